@@ -50,7 +50,9 @@ class YearOfDays : public core::DomainReader {
 
 void report(const char* what, std::vector<double> ms, double target) {
   std::sort(ms.begin(), ms.end());
-  std::printf("%-62s median %8.2f ms  worst %8.2f ms  (target < %.0f ms)\n", what, ms[ms.size() / 2], ms.back(), target);
+  const double median = ms[ms.size() / 2];
+  std::printf("%-62s median %8.2f ms  worst %8.2f ms  (target < %.0f ms)%s\n", what, median, ms.back(), target,
+              median < target ? "" : "  OVER");
 }
 
 template <class F>

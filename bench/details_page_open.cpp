@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
   }
   if (!totals.empty()) {
     std::sort(totals.begin(), totals.end());
-    std::printf("median click to painted: %.1f ms (target < 300 ms in Release)\n", totals[totals.size() / 2]);
+    const double median = totals[totals.size() / 2];
+    std::printf("median click to painted: %.1f ms (target < 300 ms in Release)%s\n", median, median < 300 ? "" : "  OVER");
   }
   duck->close();
   database->close();

@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
   std::printf("home page built:                   %7.1f ms\n", pageMs);
   std::printf("first dashboard open, 8 tiles:     %7.1f ms\n", tilesMs);
   std::printf("all 8 widgets with their data:     %7.1f ms (%d charts drawn)\n", dataMs, withData);
-  std::printf("total until painted with data:     %7.1f ms (target < 1000 ms in Release)\n", totalMs);
+  std::printf("total until painted with data:     %7.1f ms (target < 1000 ms in Release)%s\n", totalMs,
+              totalMs < 1000 ? "" : "  OVER");
   const bool ok = initialized && dataMs >= 0 && watcher.painted;
   if (!ok) std::printf("the home page did not show its 8 widgets with data within 30 s\n");
   window.close();

@@ -87,14 +87,17 @@ int runPlanningStoreBench() {
                                                                      GarminFitWorkoutExporter::Options{});
   const double fitMs = elapsedMs(timer);
 
-  std::printf("all templates (300 x 15 steps):          %8.2f ms (%zu read)    target < 30 ms\n", templatesMs,
-              allTemplates.size());
-  std::printf("one month of planned sessions (of 3,000): %8.2f ms (%zu found)   target < 20 ms\n", monthMs, month.size());
-  std::printf("one save (read, write, re-read, push):    %8.2f ms (%d pushed) target < 60 ms\n", saveMs, pushed);
-  std::printf("link status of 40 sessions (3,000 links): %8.2f ms (%lld keys)   target < 10 ms\n", statusMs,
-              static_cast<long long>(status.size()));
-  std::printf("FIT files of 30 sessions:                 %8.2f ms (%lld files)  target < 100 ms\n", fitMs,
-              static_cast<long long>(files.size()));
+  const auto over = [](double ms, double target) { return ms < target ? "" : "  OVER"; };
+  std::printf("all templates (300 x 15 steps):          %8.2f ms (%zu read)    target < 30 ms%s\n", templatesMs,
+              allTemplates.size(), over(templatesMs, 30));
+  std::printf("one month of planned sessions (of 3,000): %8.2f ms (%zu found)   target < 20 ms%s\n", monthMs, month.size(),
+              over(monthMs, 20));
+  std::printf("one save (read, write, re-read, push):    %8.2f ms (%d pushed) target < 60 ms%s\n", saveMs, pushed,
+              over(saveMs, 60));
+  std::printf("link status of 40 sessions (3,000 links): %8.2f ms (%lld keys)   target < 10 ms%s\n", statusMs,
+              static_cast<long long>(status.size()), over(statusMs, 10));
+  std::printf("FIT files of 30 sessions:                 %8.2f ms (%lld files)  target < 100 ms%s\n", fitMs,
+              static_cast<long long>(files.size()), over(fitMs, 100));
   return allTemplates.size() == 300 && files.size() == 30 ? 0 : 1;
 }
 

@@ -3,7 +3,9 @@
 // and for each: a group save of 100 more sessions (per session), the first and second start of
 // the application until the shell takes input (each in a process of its own), and the metric
 // engine's daily and monthly sums of distance, duration, average heart rate and calories over
-// the whole history. Then each figure's growth with the data as an exponent (1 is linear; a
+// the whole history, taken as the local API and the assistant take them (a table of the buckets,
+// each row made once in turn; the daily one also with every row made at once, for reference).
+// Then each figure's growth with the data as an exponent (1 is linear; a
 // save's cost a session is flat at 0), fitted over every size.
 //
 // The machine is shared, so its load comes and goes while a store is measured. Every store is
@@ -14,7 +16,9 @@
 //
 // Targets: a save's cost per session at 20,000 within 1.3x its cost at 1,250; the whole-history
 // daily query at 20,000 under 50 ms with an exponent of at most 1.0, the monthly under 150 ms
-// with one under 1.05; every start under 500 ms. Sizes as arguments ("1250 5000") run only those.
+// with one under 1.05; every start under 250 ms, the first right after an import (three imports
+// of 100 sessions a store, each followed by a first and a second start). Sizes as arguments
+// ("1250 5000") run only those.
 #include "startup_bench.h"
 
 #include "core/vadavuv_metric_query.h"
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -45,12 +50,20 @@ constexpr double kDailyQueryTargetMs = 50;
 constexpr double kDailyQueryExponentTarget = 1.0;  // at most
 constexpr double kMonthlyQueryTargetMs = 150;
 constexpr double kMonthlyQueryExponentTarget = 1.05;  // under
-constexpr double kStartTargetMs = 500;
+constexpr double kStartTargetMs = 250;
+constexpr int kStartRounds = 3;
 
 // Session n of a history, n days/2 back from the last date; negative n come after it.
 training::TrainingSession historySession(int n) { return bench::startupSessionAt(n, kLastStart - n * kEvery); }
 
 const char* over(bool missed) { return missed ? "  OVER" : ""; }
+
+// Processor time of the calling thread, in milliseconds.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 double median(std::vector<double> v) {
   if (v.empty()) return NAN;
@@ -64,18 +77,28 @@ int startOnce(const QString& documents) {
   QMainWindow window;
   app::VadavuvApp* root = startup.startRoot(window);
   const auto input = startup.runUntilInput(root);
+  // The phases first, the total last.
+  std::printf("%.1f %.1f %.1f %.1f %.1f\n", startup.windowMs, startup.databaseMs, startup.duckMs, startup.settingsMs,
+              input.firstPaintMs);
   std::printf("%.1f\n", input.ok ? input.totalMs : -1.0);
   window.close();
   return input.ok ? 0 : 1;
 }
 
-double startInChild(const QString& documents) {
+// A start in a process of its own: its total, and its phases as text.
+struct Start {
+  double totalMs = -1;
+  QByteArray phases;
+};
+
+Start startInChild(const QString& documents) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), documents});
-  if (!child.waitForFinished(60000) || child.exitCode() != 0) return -1;
+  if (!child.waitForFinished(60000) || child.exitCode() != 0) return {};
   const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
-  return lines.isEmpty() ? -1 : lines.back().toDouble();
+  if (lines.size() < 2) return {};
+  return Start{lines.back().toDouble(), lines.at(lines.size() - 2)};
 }
 
 // One history, open for its rounds.
@@ -119,8 +142,12 @@ class Store {
     return each;
   }
 
-  // The whole-history query of `timeframe`; milliseconds.
-  double query(ui::RollupTimeframe timeframe, std::size_t& rows) {
+  // The whole-history query of `timeframe` as its readers (the local API, the assistant) take it:
+  // a table of its buckets, each row made once in turn; `asRows`: every row made at once, as a
+  // caller that asks for rows gets them. Its wall time, and into `cpu` the processor time of the
+  // thread it ran on (what the machine's load does not lengthen); milliseconds.
+  double query(ui::RollupTimeframe timeframe, std::size_t& rows, std::vector<double>* cpu = nullptr,
+               bool asRows = false) {
     const DateTimeRange whole{QDateTime::fromSecsSinceEpoch(kLastStart - (sessions_ + 2) * kEvery, Qt::LocalTime),
                               QDateTime::fromSecsSinceEpoch(kLastStart + (more_ + 2) * kEvery, Qt::LocalTime)};
     static const QStringList metrics{"training.distance", "training.duration", "training.hr_average",
@@ -128,10 +155,23 @@ class Store {
     core::MetricQueryOptions options;
     options.rollupType = ui::RollupType::sum;
     options.rollupTimeframe = timeframe;
+    options.tableRows = !asRows;
     QElapsedTimer t;
     t.start();
-    rows = engine_->query(metrics, whole, options).rows.size();
-    return ms(t);
+    const double cpu0 = threadCpuMs();
+    {
+      // Its rows let go of too, within the time.
+      const core::MetricQueryResult result = engine_->query(metrics, whole, options);
+      rows = result.rows.size();
+      if (result.table) {
+        std::size_t keys = 0;
+        for (std::size_t r = 0; r < result.table->rowCount(); ++r) keys += result.table->row(r, 0).size();
+        rows = keys > 0 ? result.table->rowCount() : 0;
+      }
+    }
+    const double wall = ms(t);
+    if (cpu) cpu->push_back(threadCpuMs() - cpu0);
+    return wall;
   }
 
   void close() {
@@ -143,11 +183,10 @@ class Store {
 
   QString documents() const { return documents_.path(); }
   int sessions() const { return sessions_; }
-  int stored() const { return sessions_ + more_ - kWarmSessions; }
 
-  std::vector<double> saveMs, dailyMs, monthlyMs;
+  std::vector<double> saveMs, dailyMs, monthlyMs, dailyCpuMs, monthlyCpuMs, dailyAsRowsMs;
   std::size_t dailyRows = 0, monthlyRows = 0;
-  double firstStartMs = 0, secondStartMs = 0;
+  std::vector<Start> firstStarts, secondStarts;
 
  private:
   int sessions_;
@@ -209,16 +248,24 @@ int main(int argc, char** argv) {
   }
   // The queries first, while every store holds its named count.
   for (int r = 0; r < rounds; ++r) {
-    for (auto& s : stores) s->dailyMs.push_back(s->query(ui::RollupTimeframe::day, s->dailyRows));
-    for (auto& s : stores) s->monthlyMs.push_back(s->query(ui::RollupTimeframe::month, s->monthlyRows));
+    for (auto& s : stores) s->dailyMs.push_back(s->query(ui::RollupTimeframe::day, s->dailyRows, &s->dailyCpuMs));
+    for (auto& s : stores) s->dailyAsRowsMs.push_back(s->query(ui::RollupTimeframe::day, s->dailyRows, nullptr, true));
+    for (auto& s : stores)
+      s->monthlyMs.push_back(s->query(ui::RollupTimeframe::month, s->monthlyRows, &s->monthlyCpuMs));
   }
   for (int r = 0; r < kSaveRounds; ++r)
     for (auto& s : stores) s->saveMs.push_back(s->saveMore(kMoreSessions));
-  // The application's own opening, as a user's: a process of its own, the store closed here.
-  for (auto& s : stores) {
-    s->close();
-    s->firstStartMs = startInChild(s->documents());
-    s->secondStartMs = startInChild(s->documents());
+  // The application's own opening, as a user's: a process of its own, the store closed here,
+  // each first start right after an import of more sessions.
+  for (auto& s : stores) s->close();
+  for (int r = 0; r < kStartRounds; ++r) {
+    for (auto& s : stores) {
+      s->open();
+      s->saveMore(kMoreSessions);
+      s->close();
+      s->firstStarts.push_back(startInChild(s->documents()));
+      s->secondStarts.push_back(startInChild(s->documents()));
+    }
   }
 
   bool missed = false;
@@ -226,29 +273,40 @@ int main(int argc, char** argv) {
   for (const auto& sp : stores) {
     const Store& s = *sp;
     std::printf("%d sessions:\n", s.sessions());
-    std::printf("  group save of %d more:   %7.2f ms a session (median of %d groups, %d to %d stored)\n",
-                kMoreSessions, median(s.saveMs), kSaveRounds, s.sessions(), s.stored() - kMoreSessions);
-    const auto start = [&](const char* what, double at) {
-      const bool miss = at < 0 || at >= kStartTargetMs;
-      missed = missed || miss;
-      std::printf("  %s start until input: %7.1f ms (target < %.0f ms)%s\n", what, at, kStartTargetMs, over(miss));
+    std::printf("  group save of %d more:   %7.2f ms a session (median of %d groups, %d to %d stored; target: at the "
+                "largest within %.1fx its cost at the smallest)\n",
+                kMoreSessions, median(s.saveMs), kSaveRounds, s.sessions(), s.sessions() + (kSaveRounds - 1) * kMoreSessions,
+                kSaveGrowthTarget);
+    const auto start = [&](const char* what, const std::vector<Start>& starts) {
+      for (const Start& at : starts) {
+        const bool miss = at.totalMs < 0 || at.totalMs >= kStartTargetMs;
+        missed = missed || miss;
+        std::printf("  %s start until input: %7.1f ms (target < %.0f ms)%s; window, database, DuckDB, settings, "
+                    "first paint: %s\n",
+                    what, at.totalMs, kStartTargetMs, over(miss), at.phases.constData());
+      }
     };
-    start("first ", s.firstStartMs);
-    start("second", s.secondStartMs);
-    const auto query = [&](const char* what, const std::vector<double>& at, std::size_t rows, double targetMs) {
+    start("first ", s.firstStarts);
+    start("second", s.secondStarts);
+    const auto query = [&](const char* what, const std::vector<double>& at, const std::vector<double>& cpu,
+                           std::size_t rows, double targetMs) {
       const double m = median(at);
       const bool held = s.sessions() >= 20000;
       const bool miss = held && !(m < targetMs);
       missed = missed || miss;
-      std::printf("  whole-history %s query: %7.1f ms (%.2f us a session; fastest %.1f), %zu rows", what, m,
-                  1000 * m / s.sessions(), *std::min_element(at.begin(), at.end()), rows);
+      std::printf("  whole-history %s query: %7.1f ms (%.2f us a session; fastest %.1f; processor %.1f), %zu rows", what,
+                  m, 1000 * m / s.sessions(), *std::min_element(at.begin(), at.end()), median(cpu), rows);
       if (held) std::printf(" (target < %.0f ms at 20,000)", targetMs);
+      else std::printf(" (target at 20,000 only)");
       std::printf("%s\n", over(miss));
     };
-    query("daily  ", s.dailyMs, s.dailyRows, kDailyQueryTargetMs);
-    query("monthly", s.monthlyMs, s.monthlyRows, kMonthlyQueryTargetMs);
+    query("daily  ", s.dailyMs, s.dailyCpuMs, s.dailyRows, kDailyQueryTargetMs);
+    std::printf("  the same daily query with every row made at once: %7.1f ms (for reference)\n", median(s.dailyAsRowsMs));
+    query("monthly", s.monthlyMs, s.monthlyCpuMs, s.monthlyRows, kMonthlyQueryTargetMs);
   }
-  std::printf("(queries: medians of %d rounds; each round took every store in turn)\n", rounds);
+  std::printf("(queries: medians of %d rounds, wall and the query thread's processor time; each round took every "
+              "store in turn)\n",
+              rounds);
 
   if (stores.size() >= 2) {
     const Store& smallest = *stores.front();
@@ -276,10 +334,22 @@ int main(int argc, char** argv) {
           kDailyQueryExponentTarget, true);
     grows("monthly query:        ", fittedExponent(points([](const Store& s) { return median(s.monthlyMs); })),
           kMonthlyQueryExponentTarget, false);
-    std::printf("  first start:           exponent %.2f (target: every start < %.0f ms)\n",
-                fittedExponent(points([](const Store& s) { return s.firstStartMs; })), kStartTargetMs);
-    std::printf("  second start:          exponent %.2f (target: every start < %.0f ms)\n",
-                fittedExponent(points([](const Store& s) { return s.secondStartMs; })), kStartTargetMs);
+    std::printf("  daily query as rows at once: exponent %.3f (for reference)\n",
+                fittedExponent(points([](const Store& s) { return median(s.dailyAsRowsMs); })));
+    // The same of the processor times: what the data costs with the machine's load taken out.
+    std::printf("  daily query processor: exponent %.3f (for reference; the target is the wall time's)\n",
+                fittedExponent(points([](const Store& s) { return median(s.dailyCpuMs); })));
+    std::printf("  monthly query processor: exponent %.3f (for reference; the target is the wall time's)\n",
+                fittedExponent(points([](const Store& s) { return median(s.monthlyCpuMs); })));
+    const auto medianStart = [](const std::vector<Start>& starts) {
+      std::vector<double> v;
+      for (const Start& at : starts) v.push_back(at.totalMs);
+      return median(v);
+    };
+    std::printf("  first start:           exponent %.2f of the medians (target: every start < %.0f ms)\n",
+                fittedExponent(points([&](const Store& s) { return medianStart(s.firstStarts); })), kStartTargetMs);
+    std::printf("  second start:          exponent %.2f of the medians (target: every start < %.0f ms)\n",
+                fittedExponent(points([&](const Store& s) { return medianStart(s.secondStarts); })), kStartTargetMs);
   }
   std::printf(missed ? "some figures are OVER their targets\n" : "every figure within its target\n");
   return 0;

@@ -122,21 +122,25 @@ int main(int argc, char** argv) {
   QElapsedTimer first;
   first.start();
   const training::StoredSportHealing healed = training::healStoredSessionSports(*database, services);
-  std::printf("first start's healing of the rows: %.0f ms (target < 2000 ms for 20,000 sessions): %d retyped, %d "
+  const double firstMs = bench::ms(first);
+  std::printf("first start's healing of the rows: %.0f ms (target < 2000 ms for 20,000 sessions)%s: %d retyped, %d "
               "with best efforts moved, %d recorded to score again\n",
-              bench::ms(first), healed.sessionsRetyped, healed.bestEffortsMoved, healed.sessionsToRescore);
+              firstMs, firstMs < 2000 ? "" : "  OVER", healed.sessionsRetyped, healed.bestEffortsMoved,
+              healed.sessionsToRescore);
   QElapsedTimer background;
   background.start();
   const int rescored = training::rescoreRecordedSessions(*database, services, settings);
   const double backgroundMs = bench::ms(background);
+  const double eachMs = rescored > 0 ? backgroundMs / rescored : 0.0;
   std::printf("the load scored again after the start, in the background: %d sessions (%d samples each) in %.0f ms, "
-              "%.2f ms a session (target < 2 ms a session of ten minutes)\n",
-              rescored, bench::kSamples, backgroundMs, rescored > 0 ? backgroundMs / rescored : 0.0);
+              "%.2f ms a session (target < 2 ms a session of ten minutes)%s\n",
+              rescored, bench::kSamples, backgroundMs, eachMs, eachMs < 2 ? "" : "  OVER");
   QElapsedTimer next;
   next.start();
   const training::StoredSportHealing again = training::healStoredSessionSports(*database, services);
   const int rescoredAgain = training::rescoreRecordedSessions(*database, services, settings);
-  std::printf("next start's look: %.2f ms (target < 10 ms), %s, %d scored\n", bench::ms(next),
+  const double nextMs = bench::ms(next);
+  std::printf("next start's look: %.2f ms (target < 10 ms)%s, %s, %d scored\n", nextMs, nextMs < 10 ? "" : "  OVER",
               again.ranBefore ? "found done" : "RAN AGAIN", rescoredAgain);
   duck->close();
   database->close();

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
 
   startup.printOpeningPhases();
   std::printf("first paint of the shell's page:   %7.1f ms\n", firstPaintMs);
-  std::printf("total until the shell takes input: %7.1f ms (target < 500 ms in Release)\n", totalMs);
+  std::printf("total until the shell takes input: %7.1f ms (target < 500 ms in Release)%s\n", totalMs,
+              totalMs < 500 ? "" : "  OVER");
   const bool ok = input.ok;
   if (!ok) std::printf("the shell did not paint within 30 s\n");
   window.close();

@@ -14,7 +14,9 @@
 // one transaction, as the save commits them) into a scratch table with the same columns and
 // keys, in an analytical database of its own so that the figures of the import's own database
 // stay as they are. Beside the parse step (file read and parse, on the import's worker thread) it
-// prints the bare parser over the same bytes already in memory, on this thread.
+// prints the bare parser over the same bytes already in memory, on this thread. Beside the save's
+// wall time it prints its processor time, on the save's own thread and in the whole process, so a
+// wall time spent waiting (a disk sync, a busy machine) shows as such.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -48,10 +50,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <thread>
@@ -175,6 +179,38 @@ class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsReposit
 };
 
 double msSince(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// Processor time of the calling thread or of the whole process, in milliseconds.
+double cpuMs(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// A save's processor time beside its wall time: what the save's own thread and the whole process
+// (DuckDB's threads too) spent, so a wall time that waited for a disk sync or a processor shows
+// as such. The save runs on the import's worker; the figures are read after fileHandled.
+struct SaveClock {
+  std::atomic<double> wallMs{0}, threadMs{0}, processMs{0};
+  SaveTrainingSessionFunction around(SaveTrainingSessionFunction save) {
+    return [this, save = std::move(save)](const TrainingSession& s, SaveTrainingSessionOptions options) {
+      QElapsedTimer wall;
+      wall.start();
+      const double thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+      struct Taken {
+        SaveClock& c;
+        QElapsedTimer& wall;
+        double thread0, process0;
+        ~Taken() {
+          c.wallMs = msSince(wall);
+          c.threadMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0;
+          c.processMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
+        }
+      } taken{*this, wall, thread0, process0};
+      save(s, std::move(options));
+    };
+  }
+};
 
 struct AnalysisTimes {
   double efficiencyMs = 0.0, effortMs = 0.0, bestEffortsMs = 0.0, capacityMs = 0.0;
@@ -324,7 +360,7 @@ struct Figures {
         std::vector<double> v = it->second;
         std::sort(v.begin(), v.end());
         const int places = decimals.count(name) ? decimals.at(name) : 1;
-        std::printf("  %-34s median %8.*f  worst %8.*f  (%zu runs)", qPrintable(name), places, v[v.size() / 2],
+        std::printf("  %-36s median %8.*f  worst %8.*f  (%zu runs)", qPrintable(name), places, v[v.size() / 2],
                     places, v.back(), v.size());
         // The median is held to the target.
         if (const auto t = targets.find(name); t != targets.end() && isTenHourRide(kind))
@@ -417,7 +453,9 @@ int main(int argc, char** argv) {
       kStartMs += kDayMs;
     }
 
-    ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services), nullptr, {});
+    SaveClock saveClock;
+    ManualImportTrainingSession useCase([paths] { return paths; }, saveClock.around(saveTrainingSession(*database, services)),
+                                        nullptr, {});
     double fileStartMb = 0.0;
     auto startFile = [&] {
       resetPeak();
@@ -460,6 +498,10 @@ int main(int argc, char** argv) {
       const double zonesMs = msSince(zoneTimer);
       std::printf("%s: parse %.1f ms, save %.1f ms, import total %.1f ms (load back %.1f ms)\n", qPrintable(name),
                   r.parseMilliseconds, r.saveMilliseconds, r.parseMilliseconds + r.saveMilliseconds, loadMs);
+      const double saveWallMs = saveClock.wallMs, saveThreadMs = saveClock.threadMs, saveProcessMs = saveClock.processMs;
+      std::printf("  save: wall %.1f ms, processor %.1f ms on its thread, %.1f ms in the whole process (%.0f%% of the "
+                  "wall on its thread)\n",
+                  saveWallMs, saveThreadMs, saveProcessMs, saveWallMs > 0 ? 100.0 * saveThreadMs / saveWallMs : 0.0);
       if (analyses)
         std::printf("  post-save analyses %.1f ms (efficiency %.1f, load %.1f, best efforts %.1f, capacity %.1f), "
                     "save without them %.1f ms; zones (details page) %.1f ms, %lld s\n",
@@ -486,6 +528,8 @@ int main(int argc, char** argv) {
       const QString kind = name;
       figures.add(kind, QStringLiteral("parse ms"), r.parseMilliseconds);
       figures.add(kind, QStringLiteral("save ms"), r.saveMilliseconds);
+      figures.add(kind, QStringLiteral("  save processor ms (its thread)"), saveThreadMs);
+      figures.add(kind, QStringLiteral("  save processor ms (whole process)"), saveProcessMs);
       figures.add(kind, QStringLiteral("import total ms"), r.parseMilliseconds + r.saveMilliseconds);
       if (analyses) {
         figures.add(kind, QStringLiteral("save without analyses ms"), r.saveMilliseconds - analysesMs);

@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
     std::printf("run %d (%zu heart-rate samples back)\n", run, d.hrSamples.size());
     report("  save", saveMs);
     if (run == 1) firstSaveMs = std::max<qint64>(saveMs, 1);
-    if (run > 1)
-      std::printf("  re-save / first save: %.2f (target < 1.3)\n", static_cast<double>(saveMs) / firstSaveMs);
+    if (run > 1) {
+      const double ratio = static_cast<double>(saveMs) / firstSaveMs;
+      std::printf("  re-save / first save: %.2f (target < 1.3)%s\n", ratio, ratio < 1.3 ? "" : "  OVER");
+    }
     report("  load", loadMs);
     if (d.hrSamples.size() != static_cast<std::size_t>(kSeconds)) {
       std::fprintf(stderr, "round trip lost samples\n");

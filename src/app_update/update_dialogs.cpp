@@ -34,7 +34,6 @@ ui::VadavuvDialog* UpdateDialogs::readyDialog() const { return ready_.data(); }
 
 QString UpdateDialogs::statusText() const { return status_ ? status_->text() : QString(); }
 QString UpdateDialogs::percentText() const { return percent_ ? percent_->text() : QString(); }
-int UpdateDialogs::progressValue() const { return bar_ ? bar_->value() : 0; }
 
 void UpdateDialogs::showProgress() {
   if (progress_) return;

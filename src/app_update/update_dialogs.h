@@ -28,7 +28,6 @@ class UpdateDialogs : public QObject {
   ui::VadavuvDialog* readyDialog() const;
   QString statusText() const;
   QString percentText() const;
-  int progressValue() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

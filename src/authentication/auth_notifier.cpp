@@ -226,11 +226,6 @@ std::optional<VadavuvUserInfo> AuthNotifier::getActiveUser() const {
   return userInfo_;
 }
 
-std::optional<QString> AuthNotifier::idToken() const {
-  if (!user_) return std::nullopt;
-  return repository_->getCurrentToken();
-}
-
 void AuthNotifier::syncAllIntegrations(std::function<void()> done) {
   if (!sync_) {
     // Nothing runs syncs yet: no need to read the list.

@@ -51,7 +51,6 @@ class AuthNotifier : public QObject {
   void reload(bool notify = true, std::function<void()> done = {}, bool force = false);
   void getActiveIntegrations(std::function<void(std::vector<QString>)> done);
   std::optional<VadavuvUserInfo> getActiveUser() const;
-  std::optional<QString> idToken() const;
 
   // Signs in and reads the profile once; the connected integrations then sync. While it runs, the
   // repository's signed-in event for it is not taken as another sign-in.

@@ -14,6 +14,7 @@
 #include "backup/database_backup_utils.h"
 #include "backup/icloud_backup_files.h"
 #include "backup/kill_points.h"
+#include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
 #include "data/table/sqlite_connection.h"
@@ -134,9 +135,7 @@ QString ICloudBackupService::liveRelationalPath() const {
 }
 
 QString ICloudBackupService::liveAnalyticalPath() const {
-  if (options_.analytical) {
-    if (auto service = options_.analytical()) return service->getDatabasePath();
-  }
+  if (auto service = options_.stores ? options_.stores->analytical() : nullptr) return service->getDatabasePath();
   return QDir(options_.appDirectory ? options_.appDirectory() : QString()).filePath(options_.analyticalFileName);
 }
 
@@ -188,12 +187,12 @@ bool ICloudBackupService::backupLocked() {
     if (!ok) getLogger().warning(QStringLiteral("Failed to delete temporary backup files"));
   };
   try {
-    auto database = options_.database ? options_.database() : nullptr;
+    auto database = options_.stores ? options_.stores->database() : nullptr;
     if (!database) throw fault(QStringLiteral("the relational database is not registered"));
     relationalCopy = DatabaseBackupUtils::createOptimizedBackup(*database, temporaryFolder());
     const QString dbChecksum = FileVerificationUtils::sha256(*relationalCopy);
     const qint64 dbSize = QFileInfo(*relationalCopy).size();
-    auto analytical = options_.analytical ? options_.analytical() : nullptr;
+    auto analytical = options_.stores ? options_.stores->analytical() : nullptr;
     analyticalCopy = DatabaseBackupUtils::createDuckDBBackup(analytical.get(), temporaryFolder());
 
     ICloudBackupMetadata metadata;
@@ -318,11 +317,6 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
     list.clear();
   }
   return list;
-}
-
-void ICloudBackupService::cleanupOldBackups() {
-  std::lock_guard lock(operation_);
-  cleanupLocked();
 }
 
 void ICloudBackupService::cleanupLocked() {
@@ -630,7 +624,7 @@ bool ICloudBackupService::restoreLocked(const ICloudBackupMetadata& metadata) {
   QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
   try {
     if (!work.isValid()) throw fault(QStringLiteral("cannot create the restore work folder"));
-    const auto database = options_.database ? options_.database() : nullptr;
+    const auto database = options_.stores ? options_.stores->database() : nullptr;
     if (database && database->isOpen()) throw fault(QStringLiteral("the database is open; the restore runs at start"));
     const Candidates candidates = prepareCandidates(metadata, work.path());
     recoverInterruptedSwap();

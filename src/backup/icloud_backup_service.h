@@ -19,6 +19,7 @@ class PreferencesStore;
 }  // namespace vadavuv::platform
 namespace vadavuv::db {
 class Database;
+class OpenedStores;
 }
 namespace vadavuv::duck {
 class DuckDBService;
@@ -57,12 +58,12 @@ struct LocalFileMetadata {
   qint64 sizeBytes = 0;
 };
 
-// What the service works with; every lookup may give null.
+// What the service works with; any may be null.
 struct BackupServiceOptions {
   std::shared_ptr<platform::CloudDriveLocator> cloudDrive;
   std::shared_ptr<platform::PreferencesStore> preferences;
-  std::function<std::shared_ptr<db::Database>()> database;
-  std::function<std::shared_ptr<duck::DuckDBService>()> analytical;
+  // The live stores: the service is made before they open (it restores over their files first).
+  std::shared_ptr<db::OpenedStores> stores;
   // The application folder and the two live file names in it.
   std::function<QString()> appDirectory;
   QString relationalFileName;
@@ -91,7 +92,6 @@ class ICloudBackupService {
   bool backupDatabaseToICloud();
   // Newest first; empty on any failure.
   std::vector<ICloudBackupMetadata> listBackups();
-  void cleanupOldBackups();
 
   // At launch, before either database opens: restores the newest backup when it is newer than
   // the local relational file, is not dated after now, was neither brought in nor declined

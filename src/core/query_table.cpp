@@ -67,6 +67,21 @@ void QueryTable::addNull(std::size_t column) { add(columns_[column], null); }
 
 void QueryTable::addAbsent(std::size_t column) { add(columns_[column], absent); }
 
+void QueryTable::addCell(std::size_t column, const QueryTable& from, std::size_t fromColumn, std::size_t row) {
+  const Column& f = from.columns_[fromColumn];
+  Column& c = columns_[column];
+  if (f.constant || c.kind != f.kind) throw std::logic_error("A table cell goes to a column of its own kind");
+  if (f.cells[row] != held) return add(c, f.cells[row]);
+  switch (c.kind) {
+    case Kind::real: return addReal(column, f.reals[row]);
+    case Kind::text: {
+      const std::size_t start = row == 0 ? 0 : f.textEnds[row - 1];
+      return addText(column, std::string_view(f.texts).substr(start, f.textEnds[row] - start));
+    }
+    default: return addInteger(column, f.integers[row]);
+  }
+}
+
 void QueryTable::endRow() {
   ++rows_;
   for (const Column& c : columns_)
@@ -110,19 +125,21 @@ Json QueryTable::value(std::size_t column, std::size_t row) const {
   return nullptr;
 }
 
-QueryRow QueryTable::row(std::size_t r) const {
+QueryRow QueryTable::row(std::size_t r, std::size_t room) const {
   QueryRow out = Json::object();
   auto& entries = out.get_ref<Json::object_t&>();
-  entries.reserve(columns_.size() + 1);  // room for the date a roll-up adds
+  std::size_t held = room;
+  for (std::size_t c = 0; c < columns_.size(); ++c) held += has(c, r) ? 1 : 0;
+  entries.reserve(held);
   for (std::size_t c = 0; c < columns_.size(); ++c)
     if (has(c, r)) entries.emplace_back(columns_[c].key, value(c, r));
   return out;
 }
 
-QueryRows QueryTable::rows() const {
+QueryRows QueryTable::rows(std::size_t room) const {
   QueryRows out;
   out.reserve(rows_);
-  for (std::size_t r = 0; r < rows_; ++r) out.push_back(row(r));
+  for (std::size_t r = 0; r < rows_; ++r) out.push_back(row(r, room));
   return out;
 }
 

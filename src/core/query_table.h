@@ -30,6 +30,8 @@ class QueryTable {
   void addLocalDateTime(std::size_t column, qint64 microseconds);
   void addNull(std::size_t column);
   void addAbsent(std::size_t column);
+  // The cell `from` holds at (fromColumn, row), in a column of the same kind; no constant's.
+  void addCell(std::size_t column, const QueryTable& from, std::size_t fromColumn, std::size_t row);
   // Ends a row of which every column got its cell.
   void endRow();
 
@@ -49,8 +51,9 @@ class QueryTable {
 
   // A cell as the row holds it (null where absent).
   Json value(std::size_t column, std::size_t row) const;
-  QueryRow row(std::size_t row) const;
-  QueryRows rows() const;
+  // Each row with room for `room` keys more than it holds (a roll-up of the rows adds its date).
+  QueryRow row(std::size_t row, std::size_t room = 1) const;
+  QueryRows rows(std::size_t room = 1) const;
 
  private:
   enum Cell : std::uint8_t { absent, null, held };

@@ -281,87 +281,110 @@ TableSums sumTableColumns(const QueryTable& table, const TableBuckets& buckets, 
   return s;
 }
 
-// The rolled-up rows as applyRollup makes them of the table's rows: each bucket's first row
-// with every number rolled up and the bucket's start as its date. With `days`, the rows as
-// mergeRowsByDay then makes them: each bucket's day as its date, the date last.
-QueryRows tableBucketRows(const QueryTable& table, const TableBuckets& buckets, const TableSums& sums,
-                          ui::RollupType type, const std::vector<DateTime>* days) {
+// The rolled-up rows as applyRollup makes them of the table's rows, as a table of one row a
+// bucket: each bucket's first row with every number rolled up, and its date last: the bucket's
+// start, or with `days` each bucket's day, as mergeRowsByDay then dates the rows. A key goes to
+// one column, so the rows' keys are not copied row by row until a reader asks for a row.
+QueryTable tableBucketTable(const QueryTable& table, const TableBuckets& buckets, const TableSums& sums,
+                            ui::RollupType type, const std::vector<DateTime>* days) {
   using RT = ui::RollupType;
+  using Kind = QueryTable::Kind;
+  constexpr std::size_t kConstant = static_cast<std::size_t>(-1);
   std::vector<std::ptrdiff_t> place(table.columnCount(), -1);
   for (std::size_t j = 0; j < sums.columns.size(); ++j) place[sums.columns[j]] = static_cast<std::ptrdiff_t>(j);
-  QueryRows out;
+  QueryTable out;
+  // Where each column goes: a constant stays one, a counted key holds its bucket's size, an
+  // average is real.
+  std::vector<std::size_t> to(table.columnCount(), kConstant);
+  std::vector<bool> counted(table.columnCount(), false);
+  for (std::size_t c = 0; c < table.columnCount(); ++c) {
+    const std::string& key = table.key(c);
+    counted[c] = type == RT::count && key != "domainType";
+    if (table.isConstant(c) && !counted[c]) {
+      out.addConstant(key, table.value(c, 0));
+      continue;
+    }
+    Kind kind = table.isConstant(c) ? Kind::integer : table.kind(c);
+    if (counted[c]) kind = Kind::integer;
+    else if (type == RT::avg && table.isNumberColumn(c)) kind = Kind::real;
+    to[c] = out.addColumn(key, kind);
+  }
+  const std::size_t dateColumn = out.addColumn("date", Kind::localDateTime);
   out.reserve(buckets.starts.size());
   for (std::size_t k = 0; k < buckets.starts.size(); ++k) {
     const std::size_t r = buckets.firstRows[k];
     const std::size_t size = buckets.sizes[k];
-    QueryRow row = Json::object();
-    auto& entries = row.get_ref<Json::object_t&>();
-    // Room for the keys the row holds and its date, no more: a whole history's rows are most of
-    // the query's memory, and what the heap gives back after each query is faulted in again.
-    std::size_t held = 1;
-    for (std::size_t c = 0; c < table.columnCount(); ++c) held += table.has(c, r) ? 1 : 0;
-    entries.reserve(held);
-    bool dated = false;
     for (std::size_t c = 0; c < table.columnCount(); ++c) {
-      if (!table.has(c, r)) continue;
-      const std::string& key = table.key(c);
-      Json value;
+      const std::size_t o = to[c];
+      if (o == kConstant) continue;
       const std::size_t at = k * sums.columns.size() + static_cast<std::size_t>(std::max<std::ptrdiff_t>(place[c], 0));
-      if (key == "date") {
-        if (days) continue;
-        value = dateTimeValue(buckets.starts[k]);
-        dated = true;
-      } else if (key == "domainType") {
-        value = table.value(c, r);
-      } else if (type == RT::count) {
-        value = static_cast<qint64>(size);
+      if (!table.has(c, r)) {
+        out.addAbsent(o);
+      } else if (counted[c]) {
+        out.addInteger(o, static_cast<qint64>(size));
       } else if (size > 1 && place[c] >= 0 && sums.counts[at] > 0) {
         switch (type) {
-          case RT::avg: value = sums.reals[at] / static_cast<double>(sums.counts[at]); break;
+          case RT::avg: out.addReal(o, sums.reals[at] / static_cast<double>(sums.counts[at])); break;
           case RT::min:
-          case RT::max: value = table.value(c, sums.best[at]); break;
+          case RT::max: out.addCell(o, table, c, sums.best[at]); break;
           case RT::sum:
-            value = table.kind(c) == QueryTable::Kind::integer ? Json(sums.integers[at]) : Json(sums.reals[at]);
+            if (table.kind(c) == Kind::integer) out.addInteger(o, sums.integers[at]);
+            else out.addReal(o, sums.reals[at]);
             break;
           case RT::count: break;
         }
-      } else {
-        value = table.value(c, r);
+      } else if (type == RT::avg && table.isNumberColumn(c)) {
         // One number rolled up as rollUpKey would: an average is real.
-        if (size == 1 && type == RT::avg && value.is_number()) value = value.get<double>();
+        if (table.holdsValue(c, r)) out.addReal(o, table.number(c, r));
+        else out.addNull(o);
+      } else {
+        out.addCell(o, table, c, r);
       }
-      entries.emplace_back(key, std::move(value));
     }
-    if (!dated) entries.emplace_back("date", dateTimeValue(days ? (*days)[k] : buckets.starts[k]));
-    out.push_back(std::move(row));
+    out.addLocalDateTime(dateColumn, (days ? (*days)[k] : buckets.starts[k]).microseconds());
+    out.endRow();
   }
   return out;
 }
 
-// The table's roll-up, merged by day as mergeRowsByDay merges it where `merge` is given and the
-// rows allow (then `merged`): the rows of one domain in buckets of whole days or shorter are one
-// row a day each, so the merge only dates each row by its day. A key that mergeRowsByDay reads a
-// date from before "date" sends the rows the merge's own way.
-QueryRows rollUpTableRows(const QueryTable& table, ui::RollupType type, ui::RollupTimeframe timeframe,
-                          std::optional<MergeKey> merge, bool& merged) {
+// The table's roll-up as a table of its buckets, merged by day as mergeRowsByDay merges it where
+// `merge` is given and the rows allow (then `merged`): the rows of one domain in buckets of whole
+// days or shorter are one row a day each, so the merge only dates each row by its day. None
+// where the rows take the rows' way: a key that mergeRowsByDay reads a date from before "date"
+// (then no merge), a "date" key of the rows' own, too few rows, rows of several domains.
+std::optional<QueryTable> rollUpTableBuckets(const QueryTable& table, ui::RollupType type, ui::RollupTimeframe timeframe,
+                                             std::optional<MergeKey> merge, bool& merged) {
   merged = false;
   const std::optional<std::size_t> dateColumn = tableDateColumn(table);
   if (table.rowCount() <= 1 || timeframe == ui::RollupTimeframe::record || !dateColumn || !tableOfOneDomain(table))
-    return applyRollupPerDomain(table.rows(), type, timeframe);
-  const TableBuckets buckets = bucketTableRows(table, *dateColumn, timeframe);
-  const TableSums sums = sumTableColumns(table, buckets, type);
-  for (std::size_t c = 0; merge && c < table.columnCount(); ++c) {
+    return std::nullopt;
+  for (std::size_t c = 0; c < table.columnCount(); ++c) {
     const std::string& key = table.key(c);
+    if (key == "date") return std::nullopt;
     if (key == "time" || key == "week" || key == "month") merge.reset();
   }
-  if (!merge) return tableBucketRows(table, buckets, sums, type, nullptr);
+  const TableBuckets buckets = bucketTableRows(table, *dateColumn, timeframe);
+  for (const DateTime& start : buckets.starts)
+    if (start.isUtc()) return std::nullopt;
+  const TableSums sums = sumTableColumns(table, buckets, type);
+  if (!merge) return tableBucketTable(table, buckets, sums, type, nullptr);
   std::vector<DateTime> days;
   days.reserve(buckets.starts.size());
   MergeDays calendar;
-  for (const DateTime& start : buckets.starts)
+  for (const DateTime& start : buckets.starts) {
     days.push_back(*merge == MergeKey::calendarDay ? calendar.dayOf(start) : start);
+    if (days.back().isUtc()) return std::nullopt;
+  }
   merged = true;
-  return tableBucketRows(table, buckets, sums, type, &days);
+  return tableBucketTable(table, buckets, sums, type, &days);
+}
+
+// The same as rows: where the table's rows take the rows' way, applyRollupPerDomain of them.
+QueryRows rollUpTableRows(const QueryTable& table, ui::RollupType type, ui::RollupTimeframe timeframe,
+                          std::optional<MergeKey> merge, bool& merged) {
+  if (const std::optional<QueryTable> buckets = rollUpTableBuckets(table, type, timeframe, merge, merged))
+    return buckets->rows(0);
+  return applyRollupPerDomain(table.rows(), type, timeframe);
 }
 
 }  // namespace
@@ -462,81 +485,6 @@ QueryRows applyRollup(const QueryTable& table, ui::RollupType type, ui::RollupTi
   bool merged = false;
   return rollUpTableRows(table, type, timeframe, std::nullopt, merged);
 }
-
-struct DomainReadCache::Reads {
-  // One read the run's queries ask for, with the queries still to take its rows.
-  struct Read {
-    QString domain;
-    DomainReadRequest request;
-    int uses = 0;
-    std::shared_ptr<QueryRows> rows;
-  };
-  std::vector<Read> reads;
-  // Rows kept so far: past the bound a read is not kept, so memory stays bounded for runs of
-  // large sample reads.
-  std::size_t keptRows = 0;
-  static constexpr std::size_t kMaxKeptRows = 200'000;
-
-  static bool sameRequest(const DomainReadRequest& a, const DomainReadRequest& b) {
-    return a.start == b.start && a.end == b.end && a.requestedNames == b.requestedNames &&
-           a.variables == b.variables && a.integrations == b.integrations;
-  }
-  Read* find(const QString& domain, const DomainReadRequest& request) {
-    for (Read& r : reads)
-      if (r.domain == domain && sameRequest(r.request, request)) return &r;
-    return nullptr;
-  }
-  void expect(const QString& domain, const DomainReadRequest& request) {
-    if (Read* r = find(domain, request)) {
-      ++r->uses;
-      return;
-    }
-    reads.push_back(Read{domain, request, 1, nullptr});
-  }
-  // Kept only while a later query asks for it; the last one takes the rows themselves.
-  std::shared_ptr<QueryRows> shared(const QString& domain, DomainReader& reader, const DomainReadRequest& request) {
-    Read* r = find(domain, request);
-    if (!r || r->uses <= 1) {
-      if (r && r->rows) {
-        r->uses = 0;
-        keptRows -= r->rows->size();
-        return std::move(r->rows);
-      }
-      if (r) r->uses = 0;
-      return std::make_shared<QueryRows>(reader.read(request));
-    }
-    --r->uses;
-    if (r->rows) return r->rows;
-    auto rows = std::make_shared<QueryRows>(reader.read(request));
-    if (keptRows + rows->size() <= kMaxKeptRows) {
-      keptRows += rows->size();
-      r->rows = rows;
-    }
-    return rows;
-  }
-  bool holds(const QString& domain, const DomainReadRequest& request) {
-    const Read* r = find(domain, request);
-    return r && r->rows;
-  }
-  // An announced query that took its rows another way: the read is no longer kept for it.
-  void forgo(const QString& domain, const DomainReadRequest& request) {
-    Read* r = find(domain, request);
-    if (!r || r->uses == 0) return;
-    if (--r->uses == 0 && r->rows) {
-      keptRows -= r->rows->size();
-      r->rows.reset();
-    }
-  }
-  // The same rows as a list of the caller's own.
-  QueryRows read(const QString& domain, DomainReader& reader, const DomainReadRequest& request) {
-    std::shared_ptr<QueryRows> rows = shared(domain, reader, request);
-    if (rows.use_count() == 1) return std::move(*rows);
-    return *rows;
-  }
-};
-
-DomainReadCache::DomainReadCache() : reads_(std::make_unique<Reads>()) {}
-DomainReadCache::~DomainReadCache() = default;
 
 VadavuvMetricQuery::VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers,
                                        std::shared_ptr<TagSource> tags,
@@ -679,7 +627,8 @@ bool VadavuvMetricQuery::shareFilteredRead(const Plan& p, const MetricQueryOptio
 
 std::optional<QueryRows> VadavuvMetricQuery::rollUpTable(const Plan& p, const MetricQueryOptions& options,
                                                          DomainReadCache* cache, bool& merged,
-                                                         std::vector<DomainQueryError>& errors) const {
+                                                         std::vector<DomainQueryError>& errors,
+                                                         std::shared_ptr<const QueryTable>* asTable) const {
   merged = false;
   // A plain roll-up of one domain needs no row of its own before its buckets: a reader that
   // reads its rows column by column saves the whole history's rows (the rows already kept for
@@ -699,6 +648,15 @@ std::optional<QueryRows> VadavuvMetricQuery::rollUpTable(const Plan& p, const Me
     std::optional<MergeKey> merge;
     if (options.performDateCombining)
       merge = isSubDay(*options.rollupTimeframe) ? MergeKey::exactDate : MergeKey::calendarDay;
+    // Nothing after the roll-up but the merge, which the table's rows already are.
+    if (asTable && options.tableRows && !options.orderBy && !options.limit) {
+      if (std::optional<QueryTable> buckets =
+              rollUpTableBuckets(*table, *options.rollupType, *options.rollupTimeframe, merge, merged);
+          buckets && (merged || !options.performDateCombining)) {
+        *asTable = std::make_shared<const QueryTable>(std::move(*buckets));
+        return QueryRows{};
+      }
+    }
     return rollUpTableRows(*table, *options.rollupType, *options.rollupTimeframe, merge, merged);
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
@@ -809,7 +767,8 @@ MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const Da
   const Plan p = plan(requested, range, options, result.errors);
   if (cache && shareFilteredRead(p, options, *cache, result)) return result;
   bool merged = false;
-  std::optional<QueryRows> rolled = rollUpTable(p, options, cache, merged, result.errors);
+  std::optional<QueryRows> rolled = rollUpTable(p, options, cache, merged, result.errors, &result.table);
+  if (result.table) return result;
   QueryRows rows = rolled ? std::move(*rolled) : readRows(p, range, cache, result.errors);
   result.rows = processRows(std::move(rows), rolled.has_value(), merged, p, range, options, result.errors);
   return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain_read_cache.h"
 #include "core/metric_domain.h"
 #include "core/query_row.h"
 #include "core/query_table.h"
@@ -36,6 +37,9 @@ struct MetricQueryOptions {
   // that only filters one domain's read, and keeps every row of it, shares that read's rows
   // there rather than copying them into `rows`.
   bool shareRows = false;
+  // The caller reads MetricQueryResult::table too: a roll-up of one domain's read, neither
+  // ordered nor limited, then comes as a table rather than as rows.
+  bool tableRows = false;
 };
 
 // A domain whose reader failed; the rows of the other domains are still there.
@@ -52,23 +56,10 @@ struct MetricQueryResult {
   // `rows` is empty); queries holding the same pointer hold the same rows. Its holders change
   // it only when they alone hold it.
   std::shared_ptr<QueryRows> sharedRows{};
-};
-
-// The domain reads of a run of queries announced beforehand (VadavuvMetricQuery::expectQuery):
-// a read that several of them ask for is read once and kept until the last of them takes it (a
-// chart's series that differ only in their filters). A failed read is not kept, nor one past a
-// bound on the rows kept; a query not announced reads on its own. One run on one thread.
-class DomainReadCache {
- public:
-  DomainReadCache();
-  ~DomainReadCache();
-  DomainReadCache(const DomainReadCache&) = delete;
-  DomainReadCache& operator=(const DomainReadCache&) = delete;
-
- private:
-  friend class VadavuvMetricQuery;
-  struct Reads;
-  std::unique_ptr<Reads> reads_;
+  // With MetricQueryOptions::tableRows, the rows as a table of one row a bucket where the query
+  // made them so (then `rows` is empty): each key held once, the values in columns, a row made
+  // only when asked for (QueryTable::row with no room).
+  std::shared_ptr<const QueryTable> table{};
 };
 
 // The one entry through which widgets, the explorer and scripts read metrics: splits the names
@@ -116,8 +107,10 @@ class VadavuvMetricQuery {
             std::vector<DomainQueryError>& errors) const;
   bool shareFilteredRead(const Plan& p, const MetricQueryOptions& options, DomainReadCache& cache,
                          MetricQueryResult& result) const;
+  // With `table`, a roll-up the caller takes as a table goes there, and the rows are empty.
   std::optional<QueryRows> rollUpTable(const Plan& p, const MetricQueryOptions& options, DomainReadCache* cache,
-                                       bool& merged, std::vector<DomainQueryError>& errors) const;
+                                       bool& merged, std::vector<DomainQueryError>& errors,
+                                       std::shared_ptr<const QueryTable>* table) const;
   QueryRows readRows(const Plan& p, const DateTimeRange& range, DomainReadCache* cache,
                      std::vector<DomainQueryError>& errors) const;
   QueryRows processRows(QueryRows rows, bool rolled, bool merged, const Plan& p, const DateTimeRange& range,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 
 namespace vadavuv::db {
 class Database;
@@ -11,12 +11,11 @@ class DuckDBService;
 
 namespace vadavuv::integrations {
 
-// Where the provider runs store what they fetch, looked up when a run starts (the databases open
-// after the syncs are registered). A run without a relational database fails.
+// Where the provider runs store what they fetch. A run without a relational database fails.
 struct ProviderStores {
-  std::function<db::Database*()> database;
+  std::shared_ptr<db::Database> database;
   // The analytical store; null when it did not open.
-  std::function<duck::DuckDBService*()> samples;
+  std::shared_ptr<duck::DuckDBService> samples;
 };
 
 }  // namespace vadavuv::integrations

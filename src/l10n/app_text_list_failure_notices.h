@@ -25,3 +25,23 @@ VADAVUV_TEXT(noticeWidgetAddedToDashboard, "Widget added to dashboard successful
 VADAVUV_TEXT(noticeGraphOpenedInMetrics, "Graph opened in Metrics Explorer", "Kaavio avattiin metriikoissa")
 VADAVUV_TEXT(noticeSessionMoved, "Moved \"%1\" to %2", "\"%1\" siirrettiin klo %2")
 VADAVUV_TEXT(noticeHelpComingSoon, "Help menu integration is coming soon. Use Command Palette for now.", "Ohjevalikko on tulossa. Käytä toistaiseksi komentopalettia.")
+// A database file its store cannot read, at start and after: %1 the file, %2 the store's reason.
+VADAVUV_TEXT(damagedDatabaseTitle, "Damaged database file", "Vaurioitunut tietokantatiedosto")
+VADAVUV_TEXT(damagedDatabaseFile, "The database file %1 is damaged and cannot be read (%2).",
+             "Tietokantatiedosto %1 on vaurioitunut, eikä sitä voi lukea (%2).")
+VADAVUV_TEXT(damagedDatabaseStartFreshQuestion,
+             "Start with a fresh, empty database to go on using Vadavuv. The damaged file is not changed: it is kept as "
+             "%1 in the same folder, with its companion files, so that it can still be recovered.\n\nQuit to leave "
+             "everything as it is.",
+             "Aloita uudella, tyhjällä tietokannalla, niin voit jatkaa Vadavuvin käyttöä. Vaurioitunutta tiedostoa ei "
+             "muuteta: se säilytetään samassa kansiossa nimellä %1 oheistiedostoineen, jotta sen voi vielä "
+             "palauttaa.\n\nLopeta, niin kaikki jää ennalleen.")
+VADAVUV_TEXT(damagedDatabaseNotMovedAside, "The file could not be moved aside (%1). Vadavuv will quit; nothing was changed.",
+             "Tiedostoa ei voitu siirtää sivuun (%1). Vadavuv lopettaa; mitään ei muutettu.")
+VADAVUV_TEXT(damagedDatabaseAfterStart,
+             "What Vadavuv shows from it may be incomplete or missing. Keep a copy of the file before anything else "
+             "changes it; at the next start Vadavuv checks it again.",
+             "Vadavuvin siitä näyttämät tiedot voivat olla puutteellisia tai puuttua. Ota tiedostosta kopio ennen kuin "
+             "mikään muu muuttaa sitä; seuraavalla käynnistyskerralla Vadavuv tarkistaa sen uudelleen.")
+VADAVUV_TEXT(damagedDatabaseStartFresh, "Start with a fresh database", "Aloita uudella tietokannalla")
+VADAVUV_TEXT(damagedDatabaseQuit, "Quit", "Lopeta")

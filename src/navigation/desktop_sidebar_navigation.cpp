@@ -478,7 +478,7 @@ void DesktopSidebarNavigation::buildAuthSection() {
       if (options_.signIn) {
         options_.signIn->showLoginView(this);
       } else {
-        showSignInPlaceholder();
+        showSignInPlaceholder(this);
       }
     });
     column->addWidget(signIn);

@@ -43,21 +43,6 @@ void LazyIndexedStack::setChildren(std::vector<Builder> children) {
   showCurrent();
 }
 
-void LazyIndexedStack::replaceChild(int index, Builder builder) {
-  if (index < 0 || index >= count()) return;
-  const auto i = static_cast<std::size_t>(index);
-  builders_[i] = std::move(builder);
-  if (pages_[i]) {
-    pages_[i]->deleteLater();
-    pages_[i] = nullptr;
-  }
-  if (activated_[i]) {
-    activated_[i] = false;
-    if (index == index_) activate(index);
-  }
-  showCurrent();
-}
-
 void LazyIndexedStack::activate(int index) {
   if (index < 0 || index >= count()) return;
   const auto i = static_cast<std::size_t>(index);

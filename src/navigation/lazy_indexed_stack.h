@@ -26,8 +26,6 @@ class LazyIndexedStack : public QWidget {
   // A new child list: built pages within the new length stay, new places start unbuilt, pages
   // past the new length are deleted.
   void setChildren(std::vector<Builder> children);
-  // Swaps the builder of one place; a built page there is replaced (built again when visible).
-  void replaceChild(int index, Builder builder);
 
   bool isActivated(int index) const;
   // The built page at `index`, null when it has not been built.

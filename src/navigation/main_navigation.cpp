@@ -82,7 +82,7 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
       options_.signIn->showLoginView(this);
       return;
     }
-    showSignInPlaceholder();
+    showSignInPlaceholder(this);
   });
   leadingLayout->addWidget(signInButton_);
   // The tab bar holds four tabs; the explorers and planning open from this sheet.

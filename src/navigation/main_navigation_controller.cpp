@@ -13,6 +13,7 @@
 #include "l10n/app_texts.h"
 #include "platform/window/in_app_hot_keys.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/dialog/window_sheet.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::navigation {
@@ -253,6 +254,9 @@ void MainNavigationController::didChangeAppLifecycleState(Qt::ApplicationState s
     if (focused && (focused == self->focusTarget_ || self->focusTarget_->isAncestorOf(focused) ||
                     focused->window() != self->focusTarget_->window()))
       return;
+    // So does a sheet open over the pages (a phone's templates search being typed into).
+    for (QWidget* w = focused; w; w = w->parentWidget())
+      if (qobject_cast<ui::WindowSheet*>(w)) return;
     self->focusTarget_->setFocus(Qt::OtherFocusReason);
   });
 }

@@ -6,12 +6,12 @@
 
 namespace vadavuv::navigation {
 
-void MobileNavigationHelper::to(QWidget* screen, const QString& title, std::vector<QWidget*> actions) {
-  push(screen, title, std::move(actions));
+void MobileNavigationHelper::to(PageNavigator* navigator, QWidget* screen, const QString& title,
+                                std::vector<QWidget*> actions) {
+  push(navigator, screen, title, std::move(actions));
 }
 
-void MobileNavigationHelper::pushDetailScreen(QWidget* screen, const QString& title) {
-  PageNavigator* navigator = PageNavigator::current();
+void MobileNavigationHelper::pushDetailScreen(PageNavigator* navigator, QWidget* screen, const QString& title) {
   if (!navigator) {
     getLogger().warning(QStringLiteral("No page navigator to open \"%1\"").arg(title));
     delete screen;
@@ -22,10 +22,9 @@ void MobileNavigationHelper::pushDetailScreen(QWidget* screen, const QString& ti
   navigator->push(page);
 }
 
-void MobileNavigationHelper::push(QWidget* screen, const QString& title, std::vector<QWidget*> actions,
-                                  MaterialPageWithActions::ActionsBuilder actionsBuilder,
+void MobileNavigationHelper::push(PageNavigator* navigator, QWidget* screen, const QString& title,
+                                  std::vector<QWidget*> actions, MaterialPageWithActions::ActionsBuilder actionsBuilder,
                                   MaterialPageWithActions::ActionWidgetBuilder actionsWidgetBuilder) {
-  PageNavigator* navigator = PageNavigator::current();
   if (!navigator) {
     getLogger().warning(QStringLiteral("No page navigator to open \"%1\"").arg(title));
     delete screen;

@@ -10,15 +10,15 @@ class QWidget;
 
 namespace vadavuv::navigation {
 
-// Pushes a screen as a full-screen page with a title bar and optional actions onto the
-// application's navigator. Returns at once; without a navigator the screen is dropped.
+// Pushes a screen as a full-screen page with a title bar and optional actions onto `navigator`.
+// Returns at once; without a navigator the screen is dropped.
 class MobileNavigationHelper {
  public:
-  static void to(QWidget* screen, const QString& title, std::vector<QWidget*> actions = {});
+  static void to(PageNavigator* navigator, QWidget* screen, const QString& title, std::vector<QWidget*> actions = {});
   // A screen opened in detail on a phone-sized window: pushed, and a detail window again once
   // the window is wide.
-  static void pushDetailScreen(QWidget* screen, const QString& title);
-  static void push(QWidget* screen, const QString& title, std::vector<QWidget*> actions = {},
+  static void pushDetailScreen(PageNavigator* navigator, QWidget* screen, const QString& title);
+  static void push(PageNavigator* navigator, QWidget* screen, const QString& title, std::vector<QWidget*> actions = {},
                    MaterialPageWithActions::ActionsBuilder actionsBuilder = {},
                    MaterialPageWithActions::ActionWidgetBuilder actionsWidgetBuilder = {});
 };

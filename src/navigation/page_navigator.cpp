@@ -8,6 +8,7 @@
 
 #include "l10n/app_localizations.h"
 #include "navigation/detail_view_opener.h"
+#include "navigation/dialog_host.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -15,14 +16,6 @@
 #include <algorithm>
 
 namespace vadavuv::navigation {
-namespace {
-
-QPointer<PageNavigator>& currentNavigator() {
-  static QPointer<PageNavigator> navigator;
-  return navigator;
-}
-
-}  // namespace
 
 MaterialPageWithActions::MaterialPageWithActions(const QString& title, QWidget* child, std::vector<QWidget*> actions,
                                                  ActionsBuilder actionsBuilder,
@@ -106,7 +99,6 @@ PageNavigator::PageNavigator(QWidget* home, QWidget* parent)
   setObjectName(QStringLiteral("pageNavigator"));
   stack_->setContentsMargins(0, 0, 0, 0);
   if (home_) stack_->addWidget(home_);
-  currentNavigator() = this;
 }
 
 PageNavigator::~PageNavigator() = default;
@@ -188,6 +180,21 @@ PageNavigator* PageNavigator::of(const QWidget* widget) {
   return nullptr;
 }
 
-PageNavigator* PageNavigator::current() { return currentNavigator(); }
+PageNavigator* PageNavigator::ofWindow(const QWidget* widget) {
+  if (PageNavigator* navigator = of(widget)) return navigator;
+  if (!widget) return nullptr;
+  if (auto* self = qobject_cast<PageNavigator*>(const_cast<QWidget*>(widget))) return self;
+  return widget->window()->findChild<PageNavigator*>();
+}
+
+PageNavigatorDialogHost::PageNavigatorDialogHost(PageNavigator* navigator) : navigator_(navigator) {}
+
+PageNavigatorDialogHost::~PageNavigatorDialogHost() = default;
+
+void PageNavigatorDialogHost::attach(PageNavigator* navigator) { navigator_ = navigator; }
+
+QWidget* PageNavigatorDialogHost::dialogParent() const { return pageNavigator(); }
+
+PageNavigator* PageNavigatorDialogHost::pageNavigator() const { return static_cast<PageNavigator*>(navigator_.data()); }
 
 }  // namespace vadavuv::navigation

@@ -84,8 +84,9 @@ class PageNavigator : public QWidget {
 
   // The nearest navigator above `widget`, or null.
   static PageNavigator* of(const QWidget* widget);
-  // The main navigator of the process (the last one created that is still alive).
-  static PageNavigator* current();
+  // The navigator of `widget`'s window: the nearest above it, else the one its window holds (a
+  // sheet over the window sits beside the navigator), or null.
+  static PageNavigator* ofWindow(const QWidget* widget);
 
  Q_SIGNALS:
   void pagesChanged();

@@ -10,14 +10,14 @@
 
 namespace vadavuv::navigation {
 
-void showSignInPlaceholder() {
+void showSignInPlaceholder(const QWidget* context) {
   const QString title = l10n::uiText(l10n::Text::signIn);
   QWidget* page = new EmptyFeaturePage(title,
                                        QStringLiteral("Signing in to your Vadavuv account will be here. It connects "
                                                       "Garmin, Polar and Oura through the Vadavuv backend; everything "
                                                       "else works without an account."));
   // On desktop widths the full-window page keeps the window's top bar.
-  WindowButtonScaffold::pushPage(page, title);
+  WindowButtonScaffold::pushPage(PageNavigator::ofWindow(context), page, title);
 }
 
 }  // namespace vadavuv::navigation

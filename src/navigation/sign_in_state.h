@@ -31,7 +31,7 @@ class SignInState : public QObject {
 };
 
 // What the shell does for "Sign In" while sign-in is not available: a titled page that says
-// what it will be.
-void showSignInPlaceholder();
+// what it will be, over `context`'s window.
+void showSignInPlaceholder(const QWidget* context);
 
 }  // namespace vadavuv::navigation

@@ -8,17 +8,16 @@
 
 namespace vadavuv::navigation {
 
-void VadavuvNavigator::to(QWidget* screen, const QString& title) {
-  PageNavigator* context = PageNavigator::current();
-  if (context && ui::app_layout::isMobileSize(static_cast<const QWidget*>(context))) {
-    MobileNavigationHelper::pushDetailScreen(screen, title);
+void VadavuvNavigator::to(PageNavigator* navigator, QWidget* screen, const QString& title) {
+  if (navigator && ui::app_layout::isMobileSize(static_cast<const QWidget*>(navigator))) {
+    MobileNavigationHelper::pushDetailScreen(navigator, screen, title);
     return;
   }
-  if (DetailViewOpener* opener = context ? context->detailViewOpener() : nullptr) {
+  if (DetailViewOpener* opener = navigator ? navigator->detailViewOpener() : nullptr) {
     opener->openInDetailView(screen, title);
     return;
   }
-  MobileNavigationHelper::to(screen, title);
+  MobileNavigationHelper::to(navigator, screen, title);
 }
 
 }  // namespace vadavuv::navigation

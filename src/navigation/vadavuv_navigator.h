@@ -8,12 +8,14 @@ class QWidget;
 
 namespace vadavuv::navigation {
 
-// The one way features open a screen in detail: below 850 px of window width a pushed page
-// titled `title`, from 850 px an in-app detail window through the page navigator's opener (a
-// pushed page while it has none).
+class PageNavigator;
+
+// The one way features open a screen in detail on `navigator`'s window: below 850 px of window
+// width a pushed page titled `title`, from 850 px an in-app detail window through the
+// navigator's opener (a pushed page while it has none). Without a navigator the screen is dropped.
 class VadavuvNavigator {
  public:
-  static void to(QWidget* screen, const QString& title);
+  static void to(PageNavigator* navigator, QWidget* screen, const QString& title);
 };
 
 }  // namespace vadavuv::navigation

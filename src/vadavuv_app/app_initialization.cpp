@@ -1,5 +1,6 @@
 #include "vadavuv_app/app_initialization.h"
 
+#include <QLocale>
 #include <QThreadPool>
 
 #include <exception>
@@ -9,6 +10,7 @@
 #include "data/database/damage_reports.h"
 #include "data/database/database_file_check.h"
 #include "data/database/database_opener.h"
+#include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "vadavuv_app/initialize_dependencies.h"
@@ -229,6 +231,12 @@ void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& noti
   });
 }
 
+// The services made before the stores opened (the backup) read them from here on.
+void markStoresOpened(ServiceRegistry& registry) {
+  auto stores = registry.put(std::make_shared<db::OpenedStores>());
+  stores->setOpened(registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>());
+}
+
 // Damage a store comes upon later is shown as a notice in the same words as at start-up.
 void showDamageFoundAfterStart(ServiceRegistry& registry) {
   std::weak_ptr<ui::components::NotificationController> notifications = registerNotificationController(registry);
@@ -240,7 +248,7 @@ void showDamageFoundAfterStart(ServiceRegistry& registry) {
         controller.get(),
         [notifications, damage] {
           if (auto c = notifications.lock()) {
-            c->showNotice(ui::components::NotificationType::error, kDamagedDatabaseTitle, damagedAfterStartMessage(damage));
+            c->showNotice(ui::components::NotificationType::error, damagedDatabaseTitle(), damagedAfterStartMessage(damage));
           }
         },
         Qt::QueuedConnection);
@@ -342,6 +350,7 @@ QString analyticalUnavailableMessage(const QString& reason) {
 AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   AppInitializationData data;
   data.usedFallback = true;
+  markStoresOpened(registry);
   std::shared_ptr<settings::AbstractSettingsRepository> repository =
       registry.tryFind<settings::AbstractSettingsRepository>();
   if (!repository) {
@@ -370,6 +379,8 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   try {
     std::vector<StartupNotice> notices;
     if (!windowId) {
+      // The start's own questions (a missing folder, a damaged file) speak the user's language.
+      createLocaleProvider()->applyToApplication(QLocale::system().name());
       requireChosenStorageFolder(*createSettingsRepository(registry), dynamic_cast<MissingStorageFolderPrompt*>(prompt));
       registerBackupServices(registry);
       registerOnboardingPage(registry);
@@ -380,6 +391,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     registerRelationalDatabase(registry, prompt);
     openAnalyticalDatabaseAndWorkers(registry, prompt, notices);
     reconcileStores(registry, notices);
+    markStoresOpened(registry);
 
     initializeDependencies(registry);
     if (!windowId) healStoredSessionSports(registry);

@@ -1,4 +1,6 @@
 #include "vadavuv_app/assistant_chat_wiring.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
@@ -73,7 +75,7 @@ class ChatAssistantLauncher : public ui::components::AssistantLauncher {
     options.widgetMode = QStringLiteral("embed");
     auto* chat = new assistant::AgentChatApp(registry_.tryFind<assistant::AgentChatSessionStore>(), std::move(options));
     chat->setObjectName(QStringLiteral("assistantDetailChat"));
-    navigation::VadavuvNavigator::to(chat, QStringLiteral("vadavuv.ai"));
+    navigation::VadavuvNavigator::to(registerDialogHost(registry_)->pageNavigator(), chat, QStringLiteral("vadavuv.ai"));
   }
 
  private:

@@ -1,4 +1,5 @@
 #include "vadavuv_app/assistant_wiring.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/sleep_wiring.h"
 
 #include "data/vadavuv_database.h"
@@ -33,7 +34,7 @@
 #include "http/backend_client.h"
 #include "http/http_timers.h"
 #include "integrations/available_integrations.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
 #include "platform/directories.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_logger/log_manager.h"
@@ -51,10 +52,11 @@ namespace {
 // The assistant's pages open like every other detail: a window from 850 px, a pushed page below.
 class AppAssistantScreens : public assistant_tools::AssistantScreens {
  public:
-  explicit AppAssistantScreens(ServiceRegistry* registry) : registry_(registry) {}
+  explicit AppAssistantScreens(ServiceRegistry* registry) : registry_(registry), dialogs_(registerDialogHost(*registry)) {}
   void openTrainingSession(const QString& sessionId, const QString& title) override {
     requireWindow();
-    navigation::VadavuvNavigator::to(trainingSessionScreens(*registry_).buildDetailsWithQuery(sessionId), title);
+    navigation::VadavuvNavigator::to(dialogs_->pageNavigator(), trainingSessionScreens(*registry_).buildDetailsWithQuery(sessionId),
+                                     title);
   }
   void openSleep(const QString& sleepId, const std::optional<QString>& integration, const QString& title) override {
     requireWindow();
@@ -66,11 +68,12 @@ class AppAssistantScreens : public assistant_tools::AssistantScreens {
   }
 
  private:
-  static void requireWindow() {
-    if (!navigation::PageNavigator::current() && !QApplication::activeWindow())
+  void requireWindow() const {
+    if (!dialogs_->pageNavigator() && !QApplication::activeWindow())
       throw std::runtime_error("No window is open to show it in");
   }
   ServiceRegistry* registry_;
+  std::shared_ptr<navigation::DialogHost> dialogs_;
 };
 
 // Until user scripts are registered, sessions come as they are stored.
@@ -107,15 +110,6 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
   w->metricsProvider = nullptr;  // an object of the user-interface thread
   w->dashboardWidget = nullptr;
   auto database = reg->tryFind<db::VadavuvDatabase>();
-  w->database = [database]() -> db::Database* { return database.get(); };
-  auto templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  w->templates = [templates] { return templates; };
-  auto planned = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-  w->plannedSessions = [planned] { return planned; };
-  auto engine = reg->tryFind<core::VadavuvMetricQuery>();
-  w->metricQuery = [engine] { return engine; };
-  std::shared_ptr<const wellness::ReadinessDataSource> readiness = reg->tryFind<wellness::ReadinessDataSource>();
-  w->readiness = [readiness] { return readiness; };
   auto analytical = reg->tryFind<duck::DuckDBService>();
   w->metricAvailability = nullptr;
   if (database) {
@@ -146,14 +140,13 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
 
 std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
-  s->database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
-  s->templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
-  s->plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
-  s->metricQuery = [reg] { return reg->tryFind<core::VadavuvMetricQuery>(); };
-  s->metricsProvider = [reg] { return reg->tryFind<core::QueryableMetricsProvider>().get(); };
-  auto screens = std::make_shared<AppAssistantScreens>(reg);
-  s->screens = [screens] { return screens; };
-  s->readiness = [reg]() -> std::shared_ptr<const wellness::ReadinessDataSource> { return reg->tryFind<wellness::ReadinessDataSource>(); };
+  s->database = reg->tryFind<db::VadavuvDatabase>();
+  s->templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  s->plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
+  s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
+  s->screens = std::make_shared<AppAssistantScreens>(reg);
+  s->readiness = overTheDatabase<wellness::ReadinessDataSource>(*reg);
   s->sessionMap = [reg](const QString& id) -> std::optional<Json> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     std::shared_ptr<training::AbstractSessionScriptSource> scripts = reg->tryFind<training::AbstractSessionScriptSource>();
@@ -216,8 +209,9 @@ void registerAssistantServices(ServiceRegistry& registry) {
   options.customAssistantUrl = [settings]() -> QString {
     return settings && settings->settings().customLLMUrl ? *settings->settings().customLLMUrl : QString();
   };
-  options.notice = [](const QString& title, const QString& message) {
-    QWidget* context = navigation::PageNavigator::current();
+  const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(registry);
+  options.notice = [dialogs](const QString& title, const QString& message) {
+    QWidget* context = dialogs->dialogParent();
     if (!context) context = QApplication::activeWindow();
     if (context) ui::showVadavuvErrorSnackbar(context, title, message);
   };
@@ -246,20 +240,23 @@ void registerAssistantServices(ServiceRegistry& registry) {
     changes.allowAiToolCallsByDefault = true;
     settings->updateSettings(settings->settings().copyWith(changes));
   };
-  services.info = [](const QString& title, const QString& message) {
-    QWidget* context = navigation::PageNavigator::current();
+  services.info = [dialogs](const QString& title, const QString& message) {
+    QWidget* context = dialogs->dialogParent();
     if (!context) context = QApplication::activeWindow();
     if (context) ui::showVadavuvInfoSnackbar(context, title, message);
   };
   auto chats = std::make_shared<assistant::AgentChatSessionStore>(std::move(services));
   // A turn's end saved half a second later must not be lost to a quit.
   if (auto* app = QCoreApplication::instance()) {
+    // Weak: the tools hold the stores, which close when the registry lets them go.
     std::weak_ptr<assistant::AgentChatSessionStore> weak = chats;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, history, mcp] {
+    std::weak_ptr<assistant::ChatHistoryRepository> weakHistory = history;
+    std::weak_ptr<assistant::MCP> weakTools = mcp;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, weakHistory, weakTools] {
       // Assistant code still running stops at its next check.
-      mcp->cancelRunningCode();
+      if (auto tools = weakTools.lock()) tools->cancelRunningCode();
       if (auto c = weak.lock()) c->flushAll();
-      history->waitForIdle();
+      if (auto h = weakHistory.lock()) h->waitForIdle();
     });
   }
   registry.put<assistant::MCP>(mcp);

@@ -14,7 +14,7 @@
 #include "http/backend_reachability.h"
 #include "http/request_log.h"
 #include "l10n/app_texts.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/startup_services.h"
@@ -61,14 +61,14 @@ namespace {
 
 void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& notifier,
                         const std::shared_ptr<authentication::AuthSignInState>& signIn,
-                        const std::shared_ptr<NotificationController>& notices) {
+                        const std::shared_ptr<NotificationController>& notices,
+                        const std::shared_ptr<navigation::DialogHost>& dialogs) {
   std::weak_ptr<authentication::AuthSignInState> weakSignIn = signIn;
-  QObject::connect(notifier.get(), &authentication::AuthNotifier::sessionEnded, notices.get(), [notices, weakSignIn] {
+  QObject::connect(notifier.get(), &authentication::AuthNotifier::sessionEnded, notices.get(), [notices, weakSignIn, dialogs] {
     notices->showNotice(NotificationType::warning, QStringLiteral("Sign in again"),
                         QStringLiteral("Your session has ended. Sign in again to keep your integrations syncing."),
-                        {NotificationAction{QStringLiteral("Sign in"), [weakSignIn] {
-                                              if (auto s = weakSignIn.lock())
-                                                s->showLoginView(navigation::PageNavigator::current());
+                        {NotificationAction{QStringLiteral("Sign in"), [weakSignIn, dialogs] {
+                                              if (auto s = weakSignIn.lock()) s->showLoginView(dialogs->dialogParent());
                                             }}});
   });
   std::weak_ptr<authentication::AuthNotifier> weakNotifier = notifier;
@@ -109,7 +109,7 @@ class HostedAuthenticationStartup : public AuthenticationStartup {
 
     auto notices = registerNotificationController(registry_);
     wireReachabilityNotice(client, notifier, notices);
-    wireSessionNotices(notifier, signIn, notices);
+    wireSessionNotices(notifier, signIn, notices, registerDialogHost(registry_));
     connectSignInSync(registry_, *notifier);
     notifier->initialize();
     return notifier;

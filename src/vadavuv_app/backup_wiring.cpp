@@ -12,6 +12,7 @@
 #include "backup/icloud_backup_service.h"
 #include "backup/screens/restore_backup_dialog.h"
 #include "data/database/database_opener.h"
+#include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -19,7 +20,8 @@
 #include "l10n/app_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/main_navigation_controller.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "app_settings/repository/storage_directories.h"
@@ -113,9 +115,8 @@ std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& regist
   backup::BackupServiceOptions options;
   options.cloudDrive = platform::cloudDriveLocator();
   options.preferences = platform::preferencesStore();
-  // Looked up at each use: the stores are registered after the launch restore.
-  options.database = [&registry]() -> std::shared_ptr<db::Database> { return registry.tryFind<db::VadavuvDatabase>(); };
-  options.analytical = [&registry] { return registry.tryFind<duck::DuckDBService>(); };
+  // The stores open after the launch restore; the start-up makes them ready.
+  options.stores = registry.put(std::make_shared<db::OpenedStores>());
   options.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
   options.relationalFileName = db::getDatabaseFileName();
   options.analyticalFileName = namespacedStorageName(QString::fromLatin1(duck::kDuckDBBaseFileName));
@@ -165,7 +166,7 @@ void installRestoreOffer(ServiceRegistry& registry, QObject* owner) {
   QObject::connect(notifier.get(), &settings::SettingsNotifier::restoreBackupOffered, owner,
                    [&registry](settings::BackupLocation location) {
                      if (location != settings::BackupLocation::iCloud) return;
-                     showRestoreBackupFlow(registry, navigation::PageNavigator::current());
+                     showRestoreBackupFlow(registry, registerDialogHost(registry)->dialogParent());
                    });
 }
 
@@ -204,7 +205,7 @@ void registerBackupCommands(ServiceRegistry& registry) {
       restore.name = l10n::uiText(l10n::Text::backupRestoreFromTitle);
       restore.secondaryText = l10n::uiText(l10n::Text::backupCommandRestoreAbout);
       restore.icon = ui::LucideIcon::refreshCw;
-      restore.action = [&registry] { showRestoreBackupFlow(registry, navigation::PageNavigator::current()); };
+      restore.action = [&registry] { showRestoreBackupFlow(registry, registerDialogHost(registry)->dialogParent()); };
       list.push_back(std::move(restore));
     }
     return list;

@@ -1,7 +1,6 @@
 #include "vadavuv_app/custom_metrics_wiring.h"
 
 #include "common_components/graph/day_context_menu.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "core/canonical_metrics.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -22,7 +21,8 @@
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_app/startup_services.h"
@@ -112,20 +112,6 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   registry.lazyPut<metrics::AbstractSavedViewsRepository>(
       [settingsDirectory] { return std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory); });
 
-  // The metric picker offers the user's custom metrics after the catalogue.
-  ui::components::setCustomQuerableMetricsSource([reg] {
-    std::vector<ui::VadavuvQuerableMetric> out;
-    auto notifier = reg->tryFind<metrics::CustomMetricsNotifier>();
-    if (!notifier) return out;
-    for (const auto& m : notifier->customMetrics()) {
-      ui::VadavuvQuerableMetric q;
-      q.variable = m.name;
-      q.description = m.type == metrics::CustomMetricType::calculation ? m.expression : metrics::CustomMetricList::subtitleOf(m);
-      out.push_back(std::move(q));
-    }
-    return out;
-  });
-
   registerCustomScriptsCommand(registry);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget* context, bool) {
@@ -134,7 +120,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
       c.icon = ui::LucideIcon::sparkles;
       QPointer<QWidget> at = context;
       c.action = [reg, at] {
-        QWidget* where = at ? at.data() : navigation::PageNavigator::current();
+        QWidget* where = at ? at.data() : registerDialogHost(*reg)->dialogParent();
         metrics::showCustomMetricListDialog(where, customMetricScreenServices(*reg));
       };
       return std::vector<ui::components::Command>{c};
@@ -159,6 +145,21 @@ std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry
   if (auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>()) return notifier;
   // No use cases are registered on this road: the notifier writes to the store itself.
   return registry.put(std::make_shared<metrics::CustomMetricsNotifier>(store));
+}
+
+std::function<std::vector<ui::VadavuvQuerableMetric>()> customQuerableMetricsFrom(ServiceRegistry& registry) {
+  auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>();
+  if (!notifier) return {};
+  return [notifier] {
+    std::vector<ui::VadavuvQuerableMetric> out;
+    for (const auto& m : notifier->customMetrics()) {
+      ui::VadavuvQuerableMetric q;
+      q.variable = m.name;
+      q.description = m.type == metrics::CustomMetricType::calculation ? m.expression : metrics::CustomMetricList::subtitleOf(m);
+      out.push_back(std::move(q));
+    }
+    return out;
+  };
 }
 
 ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry) {
@@ -187,11 +188,11 @@ ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& reg
   };
   // "Assign Tag": the tag dialog for that day.
   sources.assignTag = [reg](QWidget* context, const QDate& date) {
-    QWidget* where = context ? context : navigation::PageNavigator::current();
+    QWidget* where = context ? context : registerDialogHost(*reg)->dialogParent();
     tags::AssignTagDialog::show(where, QDateTime(date, QTime(0, 0)), tagDialogServices(*reg));
   };
   sources.manualInput = [reg](QWidget* context, const QDate& date) {
-    QWidget* where = context ? context : navigation::PageNavigator::current();
+    QWidget* where = context ? context : registerDialogHost(*reg)->dialogParent();
     metrics::showCustomMetricInputDialog(where, customMetricScreenServices(*reg), date);
   };
   return sources;

@@ -2,9 +2,13 @@
 
 #include "common_components/graph/day_context_menu.h"
 
+#include "widget_spec/vadavuv_querable_metric.h"
+
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -17,12 +21,16 @@ namespace vadavuv::app {
 
 // The custom-metric stores ("custom_metrics.json" in the settings directory: untagged and
 // "cloud" one instance, "local-only" a second), their use cases and notifier, the script
-// placeholders, the metric picker's custom entries and the palette's "Custom metrics".
+// placeholders and the palette's "Custom metrics".
 void registerCustomMetricServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
 // Start-up failed before the registrations: the custom metrics live in the preferences
 // ("beta-custom_metrics", untagged and "local-only") and the notifier is built on that store.
 std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry);
+
+// The user's custom metrics as the metric pickers offer them (the editor services' list), over
+// the registered notifier; none without one.
+std::function<std::vector<ui::VadavuvQuerableMetric>()> customQuerableMetricsFrom(ServiceRegistry& registry);
 
 // The day menu of the dashboard charts: the day's nights and the manual-input form for the day.
 ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry);

@@ -5,6 +5,7 @@
 
 #include "app_settings/screens/storage_folder_watch.h"
 #include "data/database/damaged_file.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 namespace vadavuv::app {
@@ -14,27 +15,28 @@ using ui::VadavuvDialogAction;
 using ui::VadavuvDialogActionStyle;
 using ui::VadavuvDialogOptions;
 
+QString DamagedDatabaseDialogPrompt::startFreshText() { return l10n::uiText(l10n::Text::damagedDatabaseStartFresh); }
+QString DamagedDatabaseDialogPrompt::quitText() { return l10n::uiText(l10n::Text::damagedDatabaseQuit); }
+
 DamagedDatabaseChoice DamagedDatabaseDialogPrompt::ask(const db::DamagedFile& damage, const QString& asidePath) {
   VadavuvDialogOptions<DamagedDatabaseChoice> options;
-  options.title = kTitle;
+  options.title = damagedDatabaseTitle();
   options.message = damagedDatabaseQuestion(damage, asidePath);
   options.barrierDismissible = false;
   options.actions = std::vector<VadavuvDialogAction<DamagedDatabaseChoice>>{
-      {kQuit, DamagedDatabaseChoice::quit, VadavuvDialogActionStyle::cancel},
-      {kStartFresh, DamagedDatabaseChoice::startFresh, VadavuvDialogActionStyle::primary}};
+      {quitText(), DamagedDatabaseChoice::quit, VadavuvDialogActionStyle::cancel},
+      {startFreshText(), DamagedDatabaseChoice::startFresh, VadavuvDialogActionStyle::primary}};
   return VadavuvDialog::show<DamagedDatabaseChoice>(context_.data(), nullptr, std::move(options))
       .value_or(DamagedDatabaseChoice::quit);
 }
 
 void DamagedDatabaseDialogPrompt::reportSetAsideFailure(const db::DamagedFile& damage, const QString& error) {
   VadavuvDialogOptions<bool> options;
-  options.title = kTitle;
-  options.message = db::damagedFileMessage(damage.path, damage.reason) +
-                    QStringLiteral("\n\nThe file could not be moved aside (%1). Vadavuv will quit; nothing was "
-                                   "changed.")
-                        .arg(error);
+  options.title = damagedDatabaseTitle();
+  options.message = damagedFileShown(damage) + QStringLiteral("\n\n") +
+                    l10n::uiText(l10n::Text::damagedDatabaseNotMovedAside).arg(error);
   options.barrierDismissible = false;
-  options.actions = std::vector<VadavuvDialogAction<bool>>{{kQuit, true, VadavuvDialogActionStyle::primary}};
+  options.actions = std::vector<VadavuvDialogAction<bool>>{{quitText(), true, VadavuvDialogActionStyle::primary}};
   VadavuvDialog::show<bool>(context_.data(), nullptr, std::move(options));
 }
 

@@ -20,9 +20,9 @@ class DamagedDatabaseDialogPrompt : public DamagedDatabasePrompt, public Missing
   MissingStorageFolderChoice askAboutMissingFolder(const QString& folder) override;
   std::optional<QString> chooseStorageFolder(const QString& missing) override;
 
-  static inline const QString kTitle = kDamagedDatabaseTitle;
-  static inline const QString kStartFresh = QStringLiteral("Start with a fresh database");
-  static inline const QString kQuit = QStringLiteral("Quit");
+  // The damaged-file dialog's buttons, in the language in effect.
+  static QString startFreshText();
+  static QString quitText();
 
  private:
   QPointer<QWidget> context_;

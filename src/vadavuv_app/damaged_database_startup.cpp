@@ -4,22 +4,27 @@
 #include <QFileInfo>
 
 #include "data/database/damaged_file.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
 
+using l10n::Text;
+using l10n::uiText;
+
+QString damagedDatabaseTitle() { return uiText(Text::damagedDatabaseTitle); }
+
+QString damagedFileShown(const db::DamagedFile& damage) {
+  return uiText(Text::damagedDatabaseFile).arg(damage.path, damage.reason);
+}
+
 QString damagedDatabaseQuestion(const db::DamagedFile& damage, const QString& asidePath) {
-  return db::damagedFileMessage(damage.path, damage.reason) +
-         QStringLiteral("\n\nStart with a fresh, empty database to go on using Vadavuv. The damaged file is not "
-                        "changed: it is kept as %1 in the same folder, with its companion files, so that it can "
-                        "still be recovered.\n\nQuit to leave everything as it is.")
-             .arg(QFileInfo(asidePath).fileName());
+  return damagedFileShown(damage) + QStringLiteral("\n\n") +
+         uiText(Text::damagedDatabaseStartFreshQuestion).arg(QFileInfo(asidePath).fileName());
 }
 
 QString damagedAfterStartMessage(const db::DamagedFile& damage) {
-  return db::damagedFileMessage(damage.path, damage.reason) +
-         QStringLiteral(" What Vadavuv shows from it may be incomplete or missing. Keep a copy of the file before "
-                        "anything else changes it; at the next start Vadavuv checks it again.");
+  return damagedFileShown(damage) + QLatin1Char(' ') + uiText(Text::damagedDatabaseAfterStart);
 }
 
 void resolveDamagedFile(const db::DamagedFile& damage, DamagedDatabasePrompt* prompt) {

@@ -35,8 +35,12 @@ class StartupQuitRequested : public std::runtime_error {
 // the damage is only logged.
 void resolveDamagedFile(const db::DamagedFile& damage, DamagedDatabasePrompt* prompt);
 
-// The title of every word about a damaged file, at start-up and after.
-inline const QString kDamagedDatabaseTitle = QStringLiteral("Damaged database file");
+// The title of every word about a damaged file, at start-up and after, in the language in effect.
+QString damagedDatabaseTitle();
+
+// The sentence naming the damaged file and the store's reason, in the language in effect (the
+// data library's own sentence stays the log's, in English).
+QString damagedFileShown(const db::DamagedFile& damage);
 
 // The notice for damage a store came upon after start: the start-up dialog's sentence and what
 // it means for what the user sees.

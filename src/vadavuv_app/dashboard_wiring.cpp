@@ -19,6 +19,7 @@
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/sleep_wiring.h"
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
@@ -37,34 +38,34 @@ void registerDashboardServices(ServiceRegistry& registry, const QString& setting
 home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
   home::DashboardWidgetServices s;
-  s.engine = [reg] { return reg->tryFind<core::VadavuvMetricQuery>(); };
-  s.database = [reg] { return reg->tryFind<db::VadavuvDatabase>(); };
-  s.analyticalStore = [reg] { return reg->tryFind<duck::DuckDBService>(); };
-  s.athleteSettings = [reg] { return reg->tryFind<athlete::AbstractAthleteSettingsRepository>(); };
-  s.hoverBus = [reg] { return reg->tryFind<ui::ChartHoverBus>(); };
-  s.readiness = [reg] { return reg->tryFind<wellness::ReadinessDataSource>(); };
-  s.sessionMap = [reg] { return sessionMapServicesFrom(*reg); };
+  s.engine = overTheDatabase<core::VadavuvMetricQuery>(registry);
+  s.database = registry.tryFind<db::VadavuvDatabase>();
+  s.analyticalStore = registry.tryFind<duck::DuckDBService>();
+  s.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  s.hoverBus = registry.tryFind<ui::ChartHoverBus>();
+  s.readiness = overTheDatabase<wellness::ReadinessDataSource>(registry);
+  s.sessionMap = sessionMapServicesFrom(registry);
+  // A journey pins the tiles' day by registering a clock after the start.
   s.now = [reg] {
     auto clock = reg->tryFind<ui::components::WidgetClock>();
     return clock && clock->now ? clock->now() : QDateTime::currentDateTime();
   };
-  s.tableRowMenu = [reg] { return tableRowMenuDepsFrom(*reg); };
-  s.recentTrainingCard = [reg](QWidget* parent) {
-    return training::buildRecentTrainingCard(recentTrainingCardServicesFrom(*reg), parent);
+  s.tableRowMenu = tableRowMenuDepsFrom(registry);
+  s.recentTrainingCard = [card = recentTrainingCardServicesFrom(registry)](QWidget* parent) {
+    return training::buildRecentTrainingCard(card, parent);
   };
-  s.openTrainingSession = [reg](const QString& id) { trainingSessionScreens(*reg).openDetailsById(id); };
-  s.recentSleepCard = [reg](QWidget* parent) {
-    return sleep::buildRecentSleepCard(recentSleepCardServicesFrom(*reg), parent);
+  s.openTrainingSession = [screens = trainingSessionScreens(registry)](const QString& id) { screens.openDetailsById(id); };
+  s.recentSleepCard = [card = recentSleepCardServicesFrom(registry)](QWidget* parent) {
+    return sleep::buildRecentSleepCard(card, parent);
   };
-  s.openSleepRow = [reg](const Json& row) { sleep::openSleepDetailsForRow(sleepDetailsServicesFrom(*reg), row); };
-  s.newId = [reg] {
-    auto uuid = reg->tryFind<Uuid>();
-    return uuid ? uuid->v4() : Uuid().v4();
+  s.openSleepRow = [details = sleepDetailsServicesFrom(registry)](const Json& row) {
+    sleep::openSleepDetailsForRow(details, row);
   };
-  s.assistantChat = [reg] { return reg->tryFind<home::WidgetAssistantChatFactory>(); };
-  s.templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
-  s.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
-  s.tagSource = [reg] { return reg->tryFind<core::TagSource>(); };
+  s.newId = [] { return Uuid().v4(); };
+  s.assistantChat = registry.tryFind<home::WidgetAssistantChatFactory>();
+  s.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  s.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  s.tagSource = overTheDatabase<core::TagSource>(registry);
   s.dayMenu = dayContextMenuSources(registry);
   s.activeIntegrations = [reg](std::function<void(QStringList)> done) {
     auto notifier = reg->tryFind<authentication::AuthNotifier>();

@@ -43,7 +43,8 @@
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 #include "navigation/sign_in_state.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
@@ -160,7 +161,7 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     if (!dialogs->addDashboard) fillDashboardDialogs(*dialogs, *reg, controller);
     std::weak_ptr<home::HomePageController> weak = controller;
     QPointer<QWidget> at = context;
-    auto where = [at] { return at ? at.data() : navigation::PageNavigator::current(); };
+    auto where = [at, reg] { return at ? at.data() : registerDialogHost(*reg)->dialogParent(); };
     std::vector<Command> list;
     list.push_back(command(l10n::shellText(l10n::ShellText::createDashboardCommand), ui::LucideIcon::layoutDashboard,
                            [dialogs, where] { dialogs->addDashboard(where()); }));
@@ -251,8 +252,8 @@ void registerHomePageServices(ServiceRegistry& registry) {
         return controllers->find(id);
       };
       services.hoverBus = reg->tryFind<ui::ChartHoverBus>();
-      services.windowWidth = []() -> std::optional<double> {
-        QWidget* context = navigation::PageNavigator::current();
+      services.windowWidth = [dialogs = registerDialogHost(*reg)]() -> std::optional<double> {
+        QWidget* context = dialogs->dialogParent();
         if (!context || !context->window()) return std::nullopt;
         return double(context->window()->width());
       };
@@ -334,10 +335,10 @@ QWidget* buildHomeTopActions(ServiceRegistry& registry) {
   home::HomePageDialogs dialogs = homePageDialogs(registry, controller);
   std::weak_ptr<home::HomePageController> weak = controller;
   auto addEdit = dialogs.addEditWidget;
-  auto* actions = new home::HomePageTopActions(controller, std::move(dialogs), [weak, addEdit] {
+  auto* actions = new home::HomePageTopActions(controller, std::move(dialogs), [weak, addEdit, host = registerDialogHost(registry)] {
     auto c = weak.lock();
     if (!c || !addEdit) return;
-    addEdit(navigation::PageNavigator::current(), std::nullopt, std::nullopt, std::nullopt,
+    addEdit(host->dialogParent(), std::nullopt, std::nullopt, std::nullopt,
             [weak](const ui::VadavuvWidgetSpecV2& spec) {
               if (auto locked = weak.lock()) locked->placeAndAddNewWidget(spec, std::nullopt, std::nullopt, false);
             });

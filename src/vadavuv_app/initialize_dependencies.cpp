@@ -21,7 +21,6 @@
 #include "core/metric_value_suggestions_provider.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
-#include "data/data_frame/data_frame.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
@@ -108,11 +107,6 @@ void registerIntegrationTypeConverter(ServiceRegistry& registry) {
   registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
 }
 
-void registerSharedDataFrame(ServiceRegistry& registry) {
-  // The one process-wide instance; the registry must not delete it.
-  registry.put(std::shared_ptr<db::DataFrame>(&db::DataFrame::instance(), [](db::DataFrame*) {}));
-}
-
 void registerGlobalCommands(ServiceRegistry& registry) {
   ui::components::GlobalCommandService::Actions actions;
   actions.importTrainingFile = [&registry] { training::manualImportTrainingSession(manualImportServicesFrom(registry)); };
@@ -125,7 +119,7 @@ void registerGlobalCommands(ServiceRegistry& registry) {
 
 void registerCommandSearch(ServiceRegistry& registry) {
   auto search = std::make_shared<search::DatabaseCommandSearch>(
-      [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
+      registry.tryFind<db::VadavuvDatabase>(),
       [&registry](const QString& id) { trainingSessionScreens(registry).openDetailsById(id); },
       [&registry](const QString& id, const QString& integration, const QString& title) {
         sleep::openSleepDetailsById(sleepDetailsServicesFrom(registry), id,
@@ -363,8 +357,6 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSessionRoutes(registry);
   registerMyRoutesController(registry);
   registerSplitSource(registry);
-  // metric evaluators
-  registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
   registerCustomMetricServices(registry, settingsDirectory);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });

@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "navigation/commands/global_command_service.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
 namespace vadavuv::app {
@@ -26,6 +26,8 @@ constexpr qint64 kQuickRangeSeconds = 28LL * 24 * 3600;
 struct RefreshServices {
   std::weak_ptr<integrations::SyncDispatcher> dispatcher;
   std::weak_ptr<integrations::SyncLoadingController> status;
+  // Where results go once the palette or the range dialog that asked is gone.
+  std::shared_ptr<navigation::DialogHost> dialogs;
   std::function<QDateTime()> now;
   QDateTime current() const { return now ? now() : QDateTime::currentDateTime(); }
 };
@@ -46,8 +48,8 @@ QString successMessage(const RefreshServices& services, const QString& name, con
 }
 
 // The result goes to the window in front: the palette or the range dialog is gone by then.
-void showResult(const QString& title, const QString& message, SnackbarType type) {
-  if (QWidget* context = navigation::PageNavigator::current()) {
+void showResult(const RefreshServices& services, const QString& title, const QString& message, SnackbarType type) {
+  if (QWidget* context = services.dialogs->dialogParent()) {
     ui::components::showVadavuvSnackbar(context, title, message, type);
   }
 }
@@ -58,7 +60,7 @@ void performSync(const RefreshServices& services, QWidget* context, const integr
                                       SnackbarType::info);
   auto dispatcher = services.dispatcher.lock();
   if (!dispatcher) {
-    showResult(l10n::uiText(l10n::Text::refreshSyncFailedTitle),
+    showResult(services, l10n::uiText(l10n::Text::refreshSyncFailedTitle),
                l10n::uiText(l10n::Text::refreshFailedToSync).arg(display, QStringLiteral("Synchronisation is not available")),
                SnackbarType::error);
     return;
@@ -68,7 +70,7 @@ void performSync(const RefreshServices& services, QWidget* context, const integr
   std::weak_ptr<integrations::SyncDispatcher> weak = dispatcher;
   dispatcher->sync(integration, range, [services, weak, integration, display](std::exception_ptr error) {
     if (error) {
-      showResult(l10n::uiText(l10n::Text::refreshSyncFailedTitle),
+      showResult(services, l10n::uiText(l10n::Text::refreshSyncFailedTitle),
                  l10n::uiText(l10n::Text::refreshFailedToSync).arg(display, integrations::syncErrorText(error)),
                  SnackbarType::error);
       return;
@@ -77,7 +79,7 @@ void performSync(const RefreshServices& services, QWidget* context, const integr
     if (auto d = weak.lock();
         d && (d->failedSavesOfLastRun(integration) > 0 || !d->noticesOfLastRun(integration).isEmpty()))
       return;
-    showResult(l10n::uiText(l10n::Text::refreshSyncCompleteTitle), successMessage(services, integration.name(), display),
+    showResult(services, l10n::uiText(l10n::Text::refreshSyncCompleteTitle), successMessage(services, integration.name(), display),
                SnackbarType::success);
   });
 }
@@ -101,7 +103,7 @@ void refreshOverRange(const RefreshServices& services, QWidget* context, const i
                                                             context && ui::app_layout::isMobileSize(context),
                                                             services.now);
   if (!range) return;
-  performSync(services, guard ? guard.data() : navigation::PageNavigator::current(), integration, display, *range,
+  performSync(services, guard ? guard.data() : services.dialogs->dialogParent(), integration, display, *range,
               l10n::uiText(l10n::Text::refreshStartingRange));
 }
 
@@ -128,8 +130,8 @@ const RefreshCommand kRefreshCommands[] = {
 void addIntegrationRefreshCommands(ui::components::GlobalCommandService& commands,
                                    std::weak_ptr<integrations::SyncDispatcher> dispatcher,
                                    std::weak_ptr<integrations::SyncLoadingController> status,
-                                   std::function<QDateTime()> now) {
-  RefreshServices services{std::move(dispatcher), std::move(status), std::move(now)};
+                                   std::shared_ptr<navigation::DialogHost> dialogs, std::function<QDateTime()> now) {
+  RefreshServices services{std::move(dispatcher), std::move(status), std::move(dialogs), std::move(now)};
   commands.addContributor(GlobalCommandSlot::integrationRefresh, [services](QWidget* context, bool) {
     std::vector<Command> list;
     for (const RefreshCommand& entry : kRefreshCommands) {
@@ -142,7 +144,7 @@ void addIntegrationRefreshCommands(ui::components::GlobalCommandService& command
       const QString display = QString::fromUtf8(entry.display);
       QPointer<QWidget> guard(context);
       command.action = [services, guard, integration = *integration, display, range = entry.range] {
-        QWidget* at = guard ? guard.data() : navigation::PageNavigator::current();
+        QWidget* at = guard ? guard.data() : services.dialogs->dialogParent();
         if (range) {
           refreshOverRange(services, at, integration, display);
         } else {

@@ -12,6 +12,9 @@ class SyncLoadingController;
 namespace vadavuv::ui::components {
 class GlobalCommandService;
 }
+namespace vadavuv::navigation {
+class DialogHost;
+}
 
 namespace vadavuv::app {
 
@@ -20,6 +23,6 @@ namespace vadavuv::app {
 void addIntegrationRefreshCommands(ui::components::GlobalCommandService& commands,
                                    std::weak_ptr<integrations::SyncDispatcher> dispatcher,
                                    std::weak_ptr<integrations::SyncLoadingController> status,
-                                   std::function<QDateTime()> now = {});
+                                   std::shared_ptr<navigation::DialogHost> dialogs, std::function<QDateTime()> now = {});
 
 }  // namespace vadavuv::app

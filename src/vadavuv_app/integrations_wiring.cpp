@@ -59,7 +59,7 @@
 #include "integrations/screens/integrations_page.h"
 #include "integrations/stored_sessions.h"
 #include "integrations/sync_loading_controller.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "app_settings/repository/storage_directories.h"
@@ -127,19 +127,19 @@ class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
 // The registered databases, looked up when a run starts (they open after the registrations).
 integrations::ProviderStores registeredProviderStores(ServiceRegistry* registry) {
   integrations::ProviderStores stores;
-  stores.database = [registry]() -> db::Database* { return registry->tryFind<db::VadavuvDatabase>().get(); };
-  stores.samples = [registry]() -> duck::DuckDBService* { return registry->tryFind<duck::DuckDBService>().get(); };
+  stores.database = registry->tryFind<db::VadavuvDatabase>();
+  stores.samples = registry->tryFind<duck::DuckDBService>();
   return stores;
 }
 
 // Runs `show` on the UI thread with the window's context (the runs report from their threads).
-void onUiThreadWithWindow(std::function<void(QWidget*)> show) {
+void onUiThreadWithWindow(std::shared_ptr<navigation::DialogHost> dialogs, std::function<void(QWidget*)> show) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
   QMetaObject::invokeMethod(
       app,
-      [show = std::move(show)] {
-        if (QWidget* context = navigation::PageNavigator::current()) show(context);
+      [dialogs = std::move(dialogs), show = std::move(show)] {
+        if (QWidget* context = dialogs->dialogParent()) show(context);
       },
       Qt::QueuedConnection);
 }
@@ -148,8 +148,8 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
   integrations::SyncDispatcherHooks hooks;
   hooks.reconnectMessage = integrations::reconnectMessageFor;
   // An unreachable backend is told once by the client's reachability notice, not per run.
-  hooks.toast = [](const QString& title, const QString& message, bool isError) {
-    QWidget* context = navigation::PageNavigator::current();
+  hooks.toast = [dialogs = registerDialogHost(*registry)](const QString& title, const QString& message, bool isError) {
+    QWidget* context = dialogs->dialogParent();
     if (!context) return;
     ui::components::showVadavuvSnackbar(context, title, message,
                                         isError ? ui::components::SnackbarType::error
@@ -177,16 +177,16 @@ integrations::IntervalsSyncServices intervalsSyncServices(
   integrations::IntervalsSyncServices intervals;
   intervals.credentials = std::move(credentials);
   intervals.clientOptions = options;
-  intervals.database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
+  intervals.database = reg->tryFind<db::VadavuvDatabase>();
   intervals.saveSessions = registeredTrainingSaves(reg);
   intervals.storedSessions = [reg]() -> QHash<QString, bool> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     if (!database) return {};
     return integrations::storedIntervalsSessions(*database, reg->tryFind<duck::DuckDBService>().get());
   };
-  intervals.athleteSettings = [reg] { return reg->tryFind<athlete::AbstractAthleteSettingsRepository>(); };
-  intervals.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
-  intervals.templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
+  intervals.athleteSettings = reg->tryFind<athlete::AbstractAthleteSettingsRepository>();
+  intervals.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  intervals.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
   intervals.plannedSessionSyncEnabled = [reg] {
     auto settings = reg->tryFind<planning::PlanningSettingsRepository>();
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
@@ -205,11 +205,12 @@ integrations::IntervalsSyncServices intervalsSyncServices(
       }
     }, Qt::QueuedConnection);
   };
-  intervals.toast = [](const QString& title, const QString& message, integrations::IntervalsToastKind kind) {
+  intervals.toast = [dialogs = registerDialogHost(*reg)](const QString& title, const QString& message,
+                                                         integrations::IntervalsToastKind kind) {
     auto* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, [title, message, kind] {
-      QWidget* context = navigation::PageNavigator::current();
+    QMetaObject::invokeMethod(app, [dialogs, title, message, kind] {
+      QWidget* context = dialogs->dialogParent();
       if (!context) return;
       ui::components::showVadavuvSnackbar(context, title, message,
                                           kind == integrations::IntervalsToastKind::success ? ui::components::SnackbarType::success
@@ -228,8 +229,8 @@ QString appleHealthExchangeFolder() { return QDir(settings::getVadavuvAppDirecto
 
 integrations::AppleHealthSyncServices appleHealthSyncServices(ServiceRegistry* reg) {
   integrations::AppleHealthSyncServices apple;
-  apple.database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
-  apple.samples = [reg]() -> duck::DuckDBService* { return reg->tryFind<duck::DuckDBService>().get(); };
+  apple.database = reg->tryFind<db::VadavuvDatabase>();
+  apple.samples = reg->tryFind<duck::DuckDBService>();
   apple.source = []() -> std::shared_ptr<integrations::HealthDataSource> {
     auto folder = std::make_shared<integrations::HealthExchangeFolder>(appleHealthExchangeFolder());
     return folder->isAvailable() ? folder : nullptr;
@@ -322,13 +323,14 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   integrations::OuraSyncServices oura;
   oura.backend = backend;
   oura.stores = registeredProviderStores(reg);
-  oura.onOuraError = [](const http::ApiError& error) {
+  const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(registry);
+  oura.onOuraError = [dialogs](const http::ApiError& error) {
     const QString code = error.errorCode();
     const QString text = http::getUserFriendlyMessage(code, QStringLiteral("Oura"));
-    onUiThreadWithWindow([code, text](QWidget* context) { ui::components::handleOuraError(context, code, text); });
+    onUiThreadWithWindow(dialogs, [code, text](QWidget* context) { ui::components::handleOuraError(context, code, text); });
   };
-  oura.showError = [](const QString& title, const QString& message) {
-    onUiThreadWithWindow([title, message](QWidget* context) {
+  oura.showError = [dialogs](const QString& title, const QString& message) {
+    onUiThreadWithWindow(dialogs, [title, message](QWidget* context) {
       ui::components::showVadavuvSnackbar(context, title, message, ui::components::SnackbarType::error);
     });
   };
@@ -355,7 +357,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>())
-    addIntegrationRefreshCommands(*commands, dispatcher, status);
+    addIntegrationRefreshCommands(*commands, dispatcher, status, dialogs);
   registerAppleWorkoutKit(registry);
   // On quit running syncs end after their current item.
   if (auto* app = QCoreApplication::instance()) {
@@ -367,6 +369,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
 
   auto screens = std::make_shared<integrations::IntegrationScreenServices>();
   screens->dispatcher = dispatcher;
+  screens->dialogs = dialogs;
   screens->syncStatus = status;
   screens->backend = backend;
   screens->signIn = signIn;
@@ -374,13 +377,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
-  screens->metrics = [reg = &registry]() -> std::shared_ptr<core::QueryableMetricsProvider> {
-    try {
-      return reg->tryFind<core::QueryableMetricsProvider>();
-    } catch (const std::exception&) {
-      return nullptr;  // the database is not open (yet)
-    }
-  };
+  screens->metrics = overTheDatabase<core::QueryableMetricsProvider>(registry);
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {
@@ -413,13 +410,10 @@ void registerIntegrationServices(ServiceRegistry& registry) {
         .registerProtocol();
 #endif
   }
-  screens->makeHistoryImportRun = integrations::historyImportRunsOver([&registry] {
-    integrations::HistoryImportStores stores;
-    stores.database = registry.tryFind<db::VadavuvDatabase>();
-    if (!stores.database) return stores;
-    stores.training = training::trainingServicesFrom(registry);
-    return stores;
-  });
+  integrations::HistoryImportStores importStores;
+  importStores.database = registry.tryFind<db::VadavuvDatabase>();
+  if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
+  screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
   screens->settleAthleteSettings = [&registry](QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     auto settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>();
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)

@@ -48,6 +48,7 @@
 #include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_info_controller.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "navigation/dialog_host.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/main_navigation.h"
 #include "navigation/main_navigation_controller.h"
@@ -74,7 +75,6 @@ namespace {
 using navigation::GlobalMenuActionCoordinator;
 using navigation::MainNavigationController;
 
-QWidget* navigatorContext() { return navigation::PageNavigator::current(); }
 
 metrics::GraphConfiguration metricsDailyGraph(const char* id, qint64 position, const char* metric, const QString& name,
                                               ui::GraphType type, QRgb color) {
@@ -263,13 +263,19 @@ class NavigationCommandPages : public ui::components::CommandPageNavigator {
 // Feature screens opened in detail (a session's details page) go through the navigator.
 class NavigatorScreenOpener : public training::DetailScreenOpener {
  public:
-  void open(QWidget* screen, const QString& title) override { navigation::VadavuvNavigator::to(screen, title); }
+  explicit NavigatorScreenOpener(std::shared_ptr<navigation::DialogHost> dialogs) : dialogs_(std::move(dialogs)) {}
+  void open(QWidget* screen, const QString& title) override {
+    navigation::VadavuvNavigator::to(dialogs_->pageNavigator(), screen, title);
+  }
   // A screen pushed on a phone-sized window leaves the stack wherever it is in it: a trim saved
   // as new has opened the new session's page above it.
   bool close(QWidget* screen) override {
     navigation::PageNavigator* navigator = navigation::PageNavigator::of(screen);
     return navigator && navigator->removePage(navigator->pageHolding(screen));
   }
+
+ private:
+  std::shared_ptr<navigation::DialogHost> dialogs_;
 };
 
 void openPalette(ServiceRegistry& registry, QWidget* context) {
@@ -305,11 +311,14 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   if (auto theme = registry.tryFind<ui::VadavuvThemeNotifier>()) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
   }
+  services.customMetrics = customQuerableMetricsFrom(registry);
   new ui::components::EditorServicesScope(root, std::move(services));
 }
 
 QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   provideEditorServices(registry, root);
+  const std::shared_ptr<navigation::PageNavigatorDialogHost> dialogs = registerDialogHost(registry);
+  auto navigatorContext = [dialogs]() -> QWidget* { return dialogs->dialogParent(); };
   auto hotKeys = registry.tryFind<platform::InAppHotKeys>();
   if (!hotKeys) hotKeys = registry.put<platform::InAppHotKeys>(std::make_shared<platform::QtInAppHotKeys>(root));
 
@@ -318,7 +327,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
         [&registry] { training::manualImportTrainingSession(manualImportServicesFrom(registry)); }, navigatorContext));
   }
-  coordinator->setAccountExportImporter([&registry] {
+  coordinator->setAccountExportImporter([&registry, navigatorContext] {
     registerIntegrationServices(registry);
     auto garmin = registry.tryFind<integrations::GarminIntegrationInfoController>();
     auto polar = registry.tryFind<integrations::PolarIntegrationInfoController>();
@@ -350,7 +359,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   auto windows = registerWindowManagerController(registry);
   windows->setHotKeys(hotKeys);
   if (!registry.isRegistered<training::DetailScreenOpener>()) {
-    registry.put<training::DetailScreenOpener>(std::make_shared<NavigatorScreenOpener>());
+    registry.put<training::DetailScreenOpener>(std::make_shared<NavigatorScreenOpener>(dialogs));
   }
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
     registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>(registry));
@@ -385,9 +394,11 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   };
   auto* shell = new navigation::BaseNavigation(controller, std::move(options));
   auto* windowStack = new ui::components::VadavuvWindowManagerWidget(shell, windows);
-  windowStack->setPagePusher(
-      [](const QString& title, QWidget* page) { navigation::MobileNavigationHelper::pushDetailScreen(page, title); });
   auto* navigator = new navigation::PageNavigator(windowStack);
+  windowStack->setPagePusher([navigator = QPointer<navigation::PageNavigator>(navigator)](const QString& title, QWidget* page) {
+    navigation::MobileNavigationHelper::pushDetailScreen(navigator, page, title);
+  });
+  dialogs->attach(navigator);
   // Screens opened in detail are detail windows; back at full width a screen pushed while the
   // window was narrow is one again.
   navigator->setDetailViewOpener(std::make_shared<WindowManagerOpener>(windows));

@@ -1,4 +1,6 @@
 #include "vadavuv_app/onboarding_wiring.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 
 #include "navigation/commands/command_palette.h"
 #include "vadavuv_app/command_palette_wiring.h"
@@ -164,7 +166,7 @@ void showWelcomeHelp(QWidget* context) {
         if (navigator->removePage(w)) return;
       }
     });
-    navigation::MobileNavigationHelper::to(wizard, QStringLiteral("Onboarding"));
+    navigation::MobileNavigationHelper::to(registerDialogHost(registry)->pageNavigator(), wizard, QStringLiteral("Onboarding"));
   };
   actions.markSeen = [&registry] {
     auto notifier = registry.tryFind<settings::SettingsNotifier>();

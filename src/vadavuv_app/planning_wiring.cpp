@@ -25,7 +25,8 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "navigation/commands/global_command_service.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -202,7 +203,7 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
   ServiceRegistry* reg = &registry;
   commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg, appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
-    auto where = [at] { return at ? at.data() : navigation::PageNavigator::current(); };
+    auto where = [at, reg] { return at ? at.data() : registerDialogHost(*reg)->dialogParent(); };
     std::vector<ui::components::Command> list;
     ui::components::Command fit;
     fit.name = l10n::shellText(l10n::ShellText::exportWorkoutFitCommand);

@@ -3,6 +3,7 @@
 #include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "navigation/dialog_host.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
@@ -21,6 +22,11 @@ std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowMa
     ServiceRegistry& registry) {
   if (auto existing = registry.tryFind<ui::components::VadavuvWindowManagerController>()) return existing;
   return registry.put(std::make_shared<ui::components::VadavuvWindowManagerController>());
+}
+
+std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry) {
+  if (auto existing = registry.tryFind<navigation::PageNavigatorDialogHost>()) return existing;
+  return registry.put(std::make_shared<navigation::PageNavigatorDialogHost>());
 }
 
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+
+#include "dependency_injection/service_registry.h"
 
 namespace vadavuv {
 
@@ -14,6 +17,9 @@ class VadavuvWindowManagerController;
 }
 namespace platform {
 class SecureCredentialStore;
+}
+namespace navigation {
+class PageNavigatorDialogHost;
 }
 namespace settings {
 class FileSettingsRepository;
@@ -30,6 +36,9 @@ std::shared_ptr<ui::components::NotificationController> registerNotificationCont
 // The registered detail-window manager; registers one first when none is.
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
     ServiceRegistry& registry);
+// Where flows that no widget started put their dialogs, toasts and pages: over the main window's
+// page navigator, which the shell attaches once built. Registers it first when none is.
+std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry);
 // The registered secure credential store; registers the platform default first when nothing is.
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
 // A settings store over the process's preferences, the registered credential store and the
@@ -40,5 +49,16 @@ std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(Servi
 std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase();
 // Builds the default database and registers it (first one wins); returns the registered one.
 std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry);
+
+// A service built over the relational database (the engine, its catalogue, readiness, the tag
+// source); null where the start-up failed before the database opened.
+template <class T>
+std::shared_ptr<T> overTheDatabase(ServiceRegistry& registry) {
+  try {
+    return registry.tryFind<T>();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
 
 }  // namespace vadavuv::app

@@ -1,4 +1,6 @@
 #include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_app/registered_services.h"
+#include "navigation/dialog_host.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -20,21 +22,19 @@ std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceR
 
 sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {
   return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
-          sleepChartsControllerFrom(registry)};
+          sleepChartsControllerFrom(registry), registerDialogHost(registry)};
 }
 
 sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry) {
-  ServiceRegistry* reg = &registry;
   sleep::RecentSleepCardServices services;
   services.database = registry.tryFind<db::VadavuvDatabase>();
   services.analytical = registry.tryFind<duck::DuckDBService>();
-  services.training = [reg] { return training::trainingServicesFrom(*reg); };
-  services.activities = [reg] { return activity::activityRangeLoaderFrom(activityDetailsServicesFrom(*reg)); };
-  services.charts = [reg] { return sleepChartsControllerFrom(*reg); };
-  services.openActivity = [reg](const activity::DailyActivity& day) {
+  services.training = training::trainingServicesFrom(registry);
+  services.activities = activity::activityRangeLoaderFrom(activityDetailsServicesFrom(registry));
+  services.charts = sleepChartsControllerFrom(registry);
+  services.openActivity = [details = activityDetailsServicesFrom(registry)](const activity::DailyActivity& day) {
     const QDate date = day.date.toLocalTime().date();
-    activity::openActivityDetails(activityDetailsServicesFrom(*reg), date, day.integration,
-                                  activity::activityDetailsTitle(date));
+    activity::openActivityDetails(details, date, day.integration, activity::activityDetailsTitle(date));
   };
   return services;
 }

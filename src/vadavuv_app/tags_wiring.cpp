@@ -2,13 +2,12 @@
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
-#include "common_components/input/tag_input_field/tag_input_field.h"
-#include "features/tags/model/tag_model.h"
 #include "features/tags/screens/tag_list_dialog.h"
 #include "features/tags/tag_controller.h"
 #include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/startup_services.h"
 
@@ -24,16 +23,6 @@ class TagControllerStartup : public TagsStartup {
   std::shared_ptr<QObject> createController() override {
     auto controller = std::make_shared<tags::TagController>();
     registry_.put<tags::TagController>(controller);
-    // The tag fields suggest the controller's types as the user types.
-    std::weak_ptr<tags::TagController> weak = controller;
-    ui::components::TagInputField::setDefaultSuggestionSource([weak](const QString& text) {
-      std::vector<ui::components::TagSuggestion> out;
-      if (auto c = weak.lock())
-        for (const auto& type : c->getAbstractTagSuggestions(text))
-          out.push_back({type.customName.value_or(QString()), type.tagTypeCode,
-                         tags::parseTagColor(type.color).value_or(QColor(0xFF9E9E9E))});
-      return out;
-    });
     return controller;
   }
   void initialize(const std::shared_ptr<QObject>& object, std::function<void(const QString&)> onFailure) override {
@@ -78,7 +67,7 @@ void registerTagServices(ServiceRegistry& registry) {
     ui::components::Command manage;
     manage.name = l10n::shellText(l10n::ShellText::manageTagsCommand);
     manage.icon = ui::LucideIcon::tags;
-    manage.action = [reg, at] { openTagList(*reg, at ? at.data() : navigation::PageNavigator::current()); };
+    manage.action = [reg, at] { openTagList(*reg, at ? at.data() : registerDialogHost(*reg)->dialogParent()); };
     return std::vector<ui::components::Command>{manage};
   });
 }

@@ -1,4 +1,6 @@
 #include "vadavuv_app/training_wiring.h"
+#include "vadavuv_app/registered_services.h"
+#include "navigation/dialog_host.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -53,8 +55,8 @@ namespace vadavuv::app {
 
 namespace {
 
-// The details page's services with the stores registered now; the screens add the opener, the
-// comparison and the session opening.
+// The details page's services over the open stores; the screens add the opener, the comparison
+// and the session opening.
 training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& registry) {
   using namespace training;
   TrainingSessionDetailsServices services;
@@ -153,13 +155,16 @@ training::DetailScreens detailScreensFrom(ServiceRegistry& registry) {
 
 training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
   training::TrainingSessionScreenServices services;
-  services.details = [&registry] { return detailsServicesFrom(registry); };
-  services.loadSession = [&registry](const QString& id) -> std::optional<training::TrainingSession> {
+  services.details = detailsServicesFrom(registry);
+  // The stores are looked up here; the read runs on a worker and keeps the database it reads.
+  services.loadSession = [&registry](const QString& id) -> training::SessionByIdRead {
     auto database = registry.tryFind<db::VadavuvDatabase>();
     if (!database) throw std::runtime_error("The training database is not available");
-    return training::getTrainingSessionById(*database, training::trainingServicesFrom(registry), id)();
+    return [database, read = training::getTrainingSessionById(*database, training::trainingServicesFrom(registry), id)] {
+      return read();
+    };
   };
-  services.comparison = [&registry] { return comparisonServicesFrom(registry); };
+  services.comparison = comparisonServicesFrom(registry);
   services.screens = detailScreensFrom(registry);
   return training::TrainingSessionScreens(std::move(services));
 }
@@ -194,7 +199,7 @@ training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegis
 
 activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry) {
   return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
-          registry.tryFind<activity::ActivityDetailsControllers>()};
+          registry.tryFind<activity::ActivityDetailsControllers>(), registerDialogHost(registry)};
 }
 
 training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry) {

@@ -21,8 +21,8 @@ TrainingServices trainingServicesFrom(ServiceRegistry& registry);
 
 namespace vadavuv::app {
 
-// The application's training session screens (training::TrainingSessionScreens, each store
-// looked up when a page is built) and the import's "View Session", which opens the details page.
+// The application's training session screens (training::TrainingSessionScreens over the open
+// stores) and the import's "View Session", which opens the details page.
 void registerTrainingScreens(ServiceRegistry& registry);
 // What registerTrainingScreens registered; before it (a start that skips the registrations), the
 // same made for this call.

@@ -19,7 +19,6 @@
 #include <QWidget>
 #include "app_update/version_compare.h"
 #include "common_components/notifications/notification_controller.h"
-#include "dependency_injection/service_registry.h"
 #include "platform/directories.h"
 #include "platform/process_runner.h"
 #include "platform/settings_preferences_store.h"
@@ -86,7 +85,6 @@ class UpdateServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(temp.isValid());
-    ServiceRegistry::instance().reset();
     platform::setPreferencesStore(std::make_shared<platform::InMemoryPreferencesStore>());
     platform::setTemporaryDirectoryOverride(temp.path());
     platform::setExitHandler([this](int code) { exitCodes.push_back(code); });
@@ -103,7 +101,6 @@ class UpdateServiceTest : public ::testing::Test {
     platform::setExitHandler({});
     platform::setPreferencesStore(nullptr);
     platform::setTemporaryDirectoryOverride({});
-    ServiceRegistry::instance().reset();
   }
   void announce(const QByteArray& body, int status = 200) {
     backend.route("/latest-app-versions", FakeHttpResponse{status, body});

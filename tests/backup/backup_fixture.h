@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "backup/icloud_backup_service.h"
+#include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/sqlite_connection.h"
@@ -39,8 +40,7 @@ class BackupFixture : public ::testing::Test {
     BackupServiceOptions o;
     o.cloudDrive = locator_;
     o.preferences = preferences_;
-    o.database = [this]() -> std::shared_ptr<db::Database> { return database_; };
-    o.analytical = [this] { return analytical_; };
+    o.stores = stores_;
     o.appDirectory = [this] { return appDir(); };
     o.relationalFileName = QStringLiteral("vadavuv.sqlite");
     o.analyticalFileName = QStringLiteral("vadavuv.duckdb");
@@ -57,12 +57,14 @@ class BackupFixture : public ::testing::Test {
     analytical_ = std::make_shared<duck::DuckDBService>(appDir(), QStringLiteral("vadavuv.duckdb"));
     analytical_->initialize();
     analytical_->getConnection()->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS probe(v VARCHAR)"));
+    stores_->setOpened(database_, analytical_);
   }
   void closeStores() {
     if (database_) database_->close();
     if (analytical_) analytical_->close();
     database_.reset();
     analytical_.reset();
+    stores_->setOpened(nullptr, nullptr);
   }
   // The value the stores hold now (both get the same).
   void write(const QString& value) {
@@ -106,6 +108,7 @@ class BackupFixture : public ::testing::Test {
   std::shared_ptr<platform::InMemoryPreferencesStore> preferences_;
   std::shared_ptr<db::VadavuvDatabase> database_;
   std::shared_ptr<duck::DuckDBService> analytical_;
+  std::shared_ptr<db::OpenedStores> stores_ = std::make_shared<db::OpenedStores>();
   std::unique_ptr<ICloudBackupService> service_;
   DateTime clock_ = DateTime::fromQDateTime(QDateTime(QDate(2025, 3, 7), QTime(14, 25, 9)));
 };

@@ -68,6 +68,7 @@ TEST_F(Backup, TheTemporaryCopiesWaitInTheApplicationFolder) {
 TEST_F(Backup, WithoutTheAnalyticalStoreOnlyTheRelationalCopyIsWritten) {
   analytical_->close();
   analytical_.reset();
+  stores_->setOpened(database_, nullptr);
   ASSERT_TRUE(service_->backupDatabaseToICloud());
   const auto list = service_->listBackups();
   ASSERT_EQ(list.size(), 1u);

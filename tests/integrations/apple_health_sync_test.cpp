@@ -44,8 +44,8 @@ class AppleHealthSyncTest : public fixtures::TrainingStorageTest {
     fixtures::TrainingStorageTest::SetUp();
     folder = dir_.filePath(QStringLiteral("apple_health"));
     QDir().mkpath(folder);
-    services.database = [this]() -> db::Database* { return db_.get(); };
-    services.samples = [this]() -> duck::DuckDBService* { return duck_.get(); };
+    services.database = db_;
+    services.samples = duck_;
     services.source = [this]() -> std::shared_ptr<HealthDataSource> {
       auto source = std::make_shared<HealthExchangeFolder>(folder);
       return source->isAvailable() ? source : nullptr;

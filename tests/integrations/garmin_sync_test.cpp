@@ -77,8 +77,8 @@ class GarminSyncTest : public fixtures::TrainingStorageTest {
     services.saveSessions = [save](const std::vector<training::TrainingSession>& s) { return save(s, {}); };
     services.isStored = [this](const QString& id) { return sessionStoredWithSamples(*db_, duck_.get(), id); };
     services.appDirectory = [this] { return dir_.path(); };
-    services.stores.database = [this] { return db_.get(); };
-    services.stores.samples = [this] { return duck_.get(); };
+    services.stores.database = db_;
+    services.stores.samples = duck_;
     context.reporter = SyncReporter(&status);
     context.pause = [this](int ms) { pauses.push_back(ms); };
   }

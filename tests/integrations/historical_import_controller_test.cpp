@@ -342,7 +342,7 @@ class SwitchedProbe : public core::AvailabilityProbe {
 TEST_F(HistoricalImportControllerTest, AnEndedImportFindsOutAgainWhichMetricsHaveData) {
   auto probe = std::make_shared<SwitchedProbe>();
   auto metrics = std::make_shared<core::QueryableMetricsProvider>(probe);
-  services->metrics = [metrics] { return metrics; };
+  services->metrics = metrics;
   metrics->initialize();
   ASSERT_TRUE(metrics->isLoaded());
   ASSERT_TRUE(metrics->availableMetrics().size() < metrics->allMetrics().size());
@@ -375,7 +375,7 @@ TEST_F(HistoricalImportControllerTest, TheCatalogueIsProbedOnTheImportsThreadNot
     SCOPED_TRACE(cancelled ? "cancelled" : "completed");
     auto probe = std::make_shared<ThreadNotingProbe>();
     auto metrics = std::make_shared<core::QueryableMetricsProvider>(probe);
-    services->metrics = [metrics] { return metrics; };
+    services->metrics = metrics;
     metrics->initialize();
     ASSERT_LT(metrics->availableMetrics().size(), metrics->allMetrics().size());
     probe->askedOn.clear();

@@ -59,7 +59,7 @@ class IntervalsSyncTest : public fixtures::TrainingStorageTest {
     notifier->initialize();
     services.credentials = credentials;
     services.clientOptions.siteUrl = server.baseUrl();
-    services.database = [this]() -> db::Database* { return db_.get(); };
+    services.database = db_;
     auto save = training::saveTrainingSessions(*db_, fixtures::TrainingStorageTest::services());
     services.saveSessions = [this, save](const std::vector<training::TrainingSession>& batch) {
       // The failing session is refused alone; the batch's others are saved together.
@@ -74,9 +74,7 @@ class IntervalsSyncTest : public fixtures::TrainingStorageTest {
       return errors;
     };
     services.storedSessions = [this] { return storedIntervalsSessions(*db_, duck_.get()); };
-    services.athleteSettings = [this]() -> std::shared_ptr<athlete::AbstractAthleteSettingsRepository> {
-      return athleteStore;
-    };
+    services.athleteSettings = athleteStore;
     services.toast = [this](const QString& title, const QString& message, IntervalsToastKind) {
       std::lock_guard lock(toastMutex);
       toasts.push_back(title + QStringLiteral(": ") + message);
@@ -244,7 +242,7 @@ TEST_F(IntervalsSyncTest, RefusedWellnessDaysAndZoneSavesAreCountedInTheRunsWarn
     server.route("/api/v1/athlete/i9/wellness", FakeHttpResponse{200, c.wellness});
     std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settings = athleteStore;
     if (c.zonesRefused) settings = std::make_shared<RefusingAthleteSettings>();
-    services.athleteSettings = [settings] { return settings; };
+    services.athleteSettings = settings;
     // A fresh controller: the last sync time of an earlier case would hide this one's.
     status = std::make_shared<SyncLoadingController>(std::make_shared<platform::InMemoryPreferencesStore>());
     dispatcher = std::make_shared<SyncDispatcher>(status, SyncDispatcherHooks{});
@@ -270,8 +268,8 @@ TEST_F(IntervalsSyncTest, PlannedWorkoutsGoBothWaysWhenThePlanningSettingsAskFor
   auto templates = std::make_shared<planning::FileTrainingSessionTemplateRepository>(dir_.path());
   auto planned = std::make_shared<planning::FilePlannedTrainingSessionRepository>(dir_.path());
   bool enabled = false;
-  services.templates = [templates] { return templates; };
-  services.plannedSessions = [planned] { return planned; };
+  services.templates = templates;
+  services.plannedSessions = planned;
   services.plannedSessionSyncEnabled = [&enabled] { return enabled; };
   dispatcher->setProvider(IntegrationKind::intervals, intervalsBaseSync(services));
   listActivities(Json::array());

@@ -40,8 +40,8 @@ class OuraRunTest : public fixtures::TrainingStorageTest {
     http::BackendClientOptions options;
     options.baseUrl = server.baseUrl();
     services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
-    services.stores.database = [this] { return db_.get(); };
-    services.stores.samples = [this] { return duck_.get(); };
+    services.stores.database = db_;
+    services.stores.samples = duck_;
     services.onOuraError = [this](const http::ApiError& e) { ouraErrors.push_back(e.errorCode()); };
     services.showError = [this](const QString& title, const QString& message) { shown.push_back(title + ": " + message); };
     context.reporter = SyncReporter(&status);

@@ -146,8 +146,8 @@ TEST_F(PolarImportTest, TheRunChunksTheRangeImportsOnceAndReportsOtherDomainsSki
   services.save = save();
   services.storedIds = [this] { return sessionIdsStoredWithSamples(*db_, duck_.get(), "polar"); };
   services.now = [now] { return now; };
-  services.stores.database = [this] { return db_.get(); };
-  services.stores.samples = [this] { return duck_.get(); };
+  services.stores.database = db_;
+  services.stores.samples = duck_;
   ProviderRunContext context;
   context.reporter = SyncReporter(&status);
   std::vector<QString> statuses;

@@ -34,8 +34,8 @@ class PolarWellnessRunTest : public fixtures::TrainingStorageTest {
     services.save = [](const training::TrainingSession&) {};
     services.storedIds = [] { return QSet<QString>(); };
     services.now = [this] { return now; };
-    services.stores.database = [this] { return db_.get(); };
-    services.stores.samples = [this] { return duck_.get(); };
+    services.stores.database = db_;
+    services.stores.samples = duck_;
     context.reporter = SyncReporter(&status);
     QObject::connect(&status, &SyncLoadingController::progressChanged, [this] {
       const auto all = status.getAllSyncProgress();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QAbstractItemView>
+#include <QTableView>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,8 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 
 namespace vadavuv::test {
 namespace {
@@ -142,6 +145,44 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   EXPECT_TRUE(app.waitFor([&] { return nightsListed(sleep) == 365; }))
       << "the open sleep explorer lists " << nightsListed(sleep) << " nights; it says \""
       << sleep->sideList()->emptyText().toStdString() << "\"";
+}
+
+// The explorer's table: the texts of column `header`, row by row; empty when there is none.
+QStringList columnTexts(QTableView* view, const QString& header) {
+  QStringList texts;
+  auto* model = view->model();
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->headerData(c, Qt::Horizontal).toString() != header) continue;
+    for (int r = 0; r < model->rowCount(); ++r) texts << model->index(r, c).data().toString();
+  }
+  return texts;
+}
+
+// The Polar and the Garmin export each bring in the same session: the sessions explorer's
+// Integration column names each by the provider's name, not by the key it is stored under.
+TEST_P(AccountExportJourney, TheExplorersIntegrationColumnNamesEachProvider) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const bench::GeneratedExports exports = writeSmallExport(app);
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
+  ASSERT_TRUE(importAccountExport(app, exports.garminFolder, report, true, QStringLiteral("Garmin Connect")));
+  ASSERT_EQ(countOf(app, "training_sessions"), 2) << report.toStdString();
+
+  ASSERT_TRUE(goToExplorer(app, "Sessions"));
+  auto* page = app.first<SessionExplorerPageWithDrawer>();
+  ASSERT_TRUE(page) << "the sessions explorer did not open";
+  ASSERT_TRUE(app.waitFor([&] { return !page->state()->isLoading() && page->state()->sessionRows().size() == 2; }))
+      << "the explorer lists " << page->state()->sessionRows().size() << " sessions";
+  app.settle();
+  QTableView* view = nullptr;
+  for (auto* t : page->findChildren<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable")))
+    if (JourneyDriver::isShown(t)) view = t->table()->view();
+  ASSERT_TRUE(view) << "the explorer shows no table";
+  QStringList shown = columnTexts(view, QStringLiteral("Integration"));
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Garmin"), QStringLiteral("Polar")}))
+      << "the Integration column reads " << shown.join(QStringLiteral(", ")).toStdString();
 }
 
 // An export two years old under the form's own range (the last 365 days): nothing is imported,

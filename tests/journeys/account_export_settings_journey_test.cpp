@@ -93,7 +93,7 @@ TEST_P(AccountExportSettingsJourney, TheExportsZonesAreNamedAndAskedForBeforeThe
 
   // The athlete's own settings file: a max heart rate of 188 and an FTP of 270.
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
+      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
   ASSERT_TRUE(repository);
   athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
   athlete::AthleteSettingsChanges own;
@@ -103,7 +103,7 @@ TEST_P(AccountExportSettingsJourney, TheExportsZonesAreNamedAndAskedForBeforeThe
   ASSERT_EQ(settingsFile(repository->filePath())["maxHeartRate"], 188);
   // What the application holds as the athlete's (under the test runner its store reads the defaults).
   const athlete::AthleteSettings held =
-      ServiceRegistry::instance().find<athlete::UpdateAthleteSettingsUseCase>()->currentSettings();
+      app.registry().find<athlete::UpdateAthleteSettingsUseCase>()->currentSettings();
   const QString maxHr = QStringLiteral("Max Heart Rate %1 bpm → 192 bpm").arg(held.maxHeartRate);
   const QString ftp = QStringLiteral("FTP %1 W → 251 W").arg(held.ftp);
 

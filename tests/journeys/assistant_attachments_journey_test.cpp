@@ -183,11 +183,12 @@ TEST_P(AssistantAttachmentsJourney, ThePickerGoesThroughEveryKindAndPagesThrough
 
   auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
   ASSERT_TRUE(chat) << "the Metrics page opened no chat";
-  QWidget* attach = app.find("agentChatAttach", chat);
-  ASSERT_TRUE(attach) << "the composer offers no attach chip";
+  ASSERT_TRUE(app.find("agentChatAttach", chat)) << "the composer offers no attach chip";
 
   QString night;
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(attach)); }, [&](QWidget* picker) {
+  // Looked up at the press: the composer's bar may be built again meanwhile (the import's last
+  // changes reach the chat late on a busy machine).
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("agentChatAttach", chat)); }, [&](QWidget* picker) {
     // A kind's list has come in: its rows, or the words that it holds none; never an error.
     const auto listed = [&](const QString& kind) {
       chooseKind(app, picker, kind);

@@ -21,6 +21,22 @@ namespace {
 constexpr auto kEmail = "sanna@example.com";
 constexpr auto kPassword = "lenkki-7";
 
+// Notes every snack bar as it is shown: a new one replaces the one on screen, so a sync that ends
+// at once takes its "Syncing" bar away before a look at the window would find it.
+class ToastWatch : public QObject {
+ public:
+  explicit ToastWatch(std::set<QString>& seen) : seen_(seen) { qApp->installEventFilter(this); }
+  ~ToastWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* toast = qobject_cast<ui::VadavuvToast*>(watched)) seen_.insert(toast->title() + " | " + toast->message());
+    return false;
+  }
+
+ private:
+  std::set<QString>& seen_;
+};
+
 class IntegrationRefreshJourney : public ::testing::TestWithParam<QSize> {
  protected:
   void SetUp() override {
@@ -34,6 +50,7 @@ class IntegrationRefreshJourney : public ::testing::TestWithParam<QSize> {
     // The first syncs after the sign-in end before the user asks for more.
     auto status = app.registry().find<integrations::SyncLoadingController>();
     ASSERT_TRUE(app.waitFor([&] { return !status->isSyncing(); }));
+    seen.clear();
   }
 
   // The names of the palette's rows for `search`; the palette is closed again.
@@ -49,9 +66,17 @@ class IntegrationRefreshJourney : public ::testing::TestWithParam<QSize> {
     return names;
   }
 
-  // Waits for a snack bar with that title (and message, when given); notes every one seen.
+  // Waits until a snack bar with that title (and message, when given) has been shown since the
+  // set-up.
   bool sawToast(const QString& title, const QString& message = {}) {
-    return app.waitFor([&] { return toastShown(title, message); });
+    return app.waitFor([&] {
+      toastShown(title, message);
+      for (const QString& entry : seen)
+        if (entry.section(QStringLiteral(" | "), 0, 0) == title &&
+            (message.isEmpty() || entry.section(QStringLiteral(" | "), 1) == message))
+          return true;
+      return false;
+    });
   }
   bool toastShown(const QString& title, const QString& message = {}) {
     bool shown = false;
@@ -75,6 +100,7 @@ class IntegrationRefreshJourney : public ::testing::TestWithParam<QSize> {
   }
 
   std::set<QString> seen;
+  ToastWatch watch{seen};
   JourneyDriver app{GetParam()};
 };
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 #include "features/planning/screens/planning_mobile_layout.h"
@@ -46,6 +47,24 @@ class PlanningPhoneSheetsJourney : public ::testing::TestWithParam<QSize> {
     EXPECT_LT(handle->mapTo(panel, QPoint(0, 0)).y(), 4);
     auto* fab = app.first<navigation::SpeedDialFab>(app.window());
     EXPECT_FALSE(fab) << "the speed dial stands over the sheet";
+  }
+  // Tab and then Shift+Tab pressed round and round: the keys stay on the sheet's controls.
+  void expectKeysStayInside(JourneyDriver& app, QWidget* sheet) {
+    QPointer<QWidget> guard = sheet;
+    QSet<QWidget*> reached;
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+      for (int press = 0; press < 12; ++press) {
+        ASSERT_TRUE(app.press(Qt::Key_Tab, modifiers));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(guard && focus && (focus == sheet || sheet->isAncestorOf(focus)))
+            << (modifiers ? "Shift+Tab" : "Tab") << " number " << press + 1 << " took the keys out of the sheet to "
+            << (focus ? focus->metaObject()->className() : "nothing") << " "
+            << (focus ? focus->objectName().toStdString() : std::string());
+        reached.insert(focus);
+      }
+    }
+    EXPECT_GE(reached.size(), 2) << "Tab reaches no more than one control of the sheet";
   }
   void openScheduleSheet(JourneyDriver& app) {
     auto* fab = app.first<navigation::SpeedDialFab>();
@@ -196,6 +215,36 @@ TEST_P(PlanningPhoneSheetsJourney, TheSettingsSheetStandsInTheWindowAndSavesASwi
   EXPECT_TRUE(repository->loadPlanningSettings().appleWatchAutoExportEnabled) << "Save did not store the switch";
   EXPECT_TRUE(app.waitFor([&] { return page->planningState()->settings().appleWatchAutoExportEnabled; }))
       << "the page keeps the settings it had";
+}
+
+// The keyboard inside an open sheet: Tab and Shift+Tab go round the sheet's own controls and
+// never reach the page behind the backdrop; Escape closes it and the keys go back to Templates.
+TEST_P(PlanningPhoneSheetsJourney, TheKeysStayInsideTheOpenSheetAndComeBackWhenItCloses) {
+  if (GetParam().width() >= 850) GTEST_SKIP() << "the desktop lists templates in its sidebar";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
+  ASSERT_TRUE(goToPlanning(app));
+  QPointer<QWidget> templates = app.find("Templates");
+  ASSERT_TRUE(templates);
+  ASSERT_TRUE(app.click(templates));
+  QPointer<planning::PlanningTemplatesSheet> sheet = app.first<planning::PlanningTemplatesSheet>();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(app.waitForWidget("Tempo Run", sheet));
+  expectKeysStayInside(app, sheet);
+  ASSERT_TRUE(app.press(Qt::Key_Escape));
+  EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningTemplatesSheet>(); })) << "Escape leaves the sheet open";
+  ASSERT_TRUE(templates);
+  EXPECT_EQ(QApplication::focusWidget(), templates.data()) << "the keys do not come back to Templates";
+
+  // The schedule sheet's fields and buttons the same way.
+  openScheduleSheet(app);
+  if (HasFatalFailure()) return;
+  QPointer<planning::ScheduleSessionSheet> schedule = app.first<planning::ScheduleSessionSheet>();
+  ASSERT_TRUE(schedule);
+  expectKeysStayInside(app, schedule);
+  ASSERT_TRUE(app.press(Qt::Key_Escape));
+  EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::ScheduleSessionSheet>(); })) << "Escape leaves the sheet open";
 }
 
 // The window widened past the phone width while a sheet is open: the desktop arrangement comes,

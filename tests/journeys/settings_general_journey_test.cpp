@@ -249,9 +249,9 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiWithoutAKeyringSaysThePasswordIsAsked
   EXPECT_EQ(notice->text(), "The password cannot be kept on this machine: it will be asked again at the next start.");
 
   // What a machine without a keyring keeps over a restart: the settings, not the password.
-  ASSERT_TRUE(app.restart([] {
+  ASSERT_TRUE(app.restart([&app] {
     platform::setSecureCredentialStore(std::make_shared<platform::InMemoryCredentialStore>(false));
-    ServiceRegistry::instance().replace<platform::SecureCredentialStore>(platform::secureCredentialStore());
+    app.registry().replace<platform::SecureCredentialStore>(platform::secureCredentialStore());
   }));
   const auto lost = app.registry().find<settings::AbstractSettingsRepository>()->loadSettings().httpServer;
   EXPECT_EQ(lost.username, QStringLiteral("api"));

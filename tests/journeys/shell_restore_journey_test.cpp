@@ -19,8 +19,8 @@ namespace {
 
 class ShellRestoreJourney : public ::testing::TestWithParam<QSize> {};
 
-QString shownDashboard() {
-  auto home = ServiceRegistry::instance().tryFind<home::HomePageController>();
+QString shownDashboard(JourneyDriver& app) {
+  auto home = app.registry().tryFind<home::HomePageController>();
   return home && home->selectedDashboard() && !home->isLoading() ? home->selectedDashboardName() : QString();
 }
 
@@ -35,7 +35,7 @@ void pickDashboard(JourneyDriver& app, const QString& name) {
   } else {
     chooseInDropdown(app, app.find("dashboardSelector"), name);
   }
-  ASSERT_TRUE(app.waitFor([&] { return shownDashboard() == name; })) << "Home shows " << shownDashboard().toStdString();
+  ASSERT_TRUE(app.waitFor([&] { return shownDashboard(app) == name; })) << "Home shows " << shownDashboard(app).toStdString();
 }
 
 TEST_P(ShellRestoreJourney, TheLastDashboardTheLightThemeAndTheWindowsPlaceReturnAfterARestart) {
@@ -46,7 +46,7 @@ TEST_P(ShellRestoreJourney, TheLastDashboardTheLightThemeAndTheWindowsPlaceRetur
   // A second dashboard (Home › new dashboard › Pre-made › Sleep Dashboard), then back and forth.
   addPremadeDashboard(app, 2);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(app.waitFor([] { return shownDashboard() == "Sleep Dashboard"; }));
+  ASSERT_TRUE(app.waitFor([&] { return shownDashboard(app) == "Sleep Dashboard"; }));
   pickDashboard(app, QStringLiteral("default"));
   if (HasFatalFailure()) return;
   pickDashboard(app, QStringLiteral("Sleep Dashboard"));
@@ -68,8 +68,8 @@ TEST_P(ShellRestoreJourney, TheLastDashboardTheLightThemeAndTheWindowsPlaceRetur
   ASSERT_EQ(app.window()->geometry(), placed);
 
   ASSERT_TRUE(app.restart());
-  EXPECT_TRUE(app.waitFor([] { return !shownDashboard().isEmpty(); }));
-  EXPECT_EQ(shownDashboard(), "Sleep Dashboard");
+  EXPECT_TRUE(app.waitFor([&] { return !shownDashboard(app).isEmpty(); }));
+  EXPECT_EQ(shownDashboard(app), "Sleep Dashboard");
   EXPECT_FALSE(ui::ThemeController::instance().isDarkMode()) << "the app came back dark";
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), ui::ThemeController::instance().lightTheme().pageBackground);
   EXPECT_EQ(app.window()->geometry(), placed);

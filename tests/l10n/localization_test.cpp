@@ -113,7 +113,7 @@ constexpr ListedText kListed[] = {
 // Finnish, by key and by name; a Finnish form equal to the English one is a name.
 TEST(AppLocalizations, EveryListedTextHasBothForms) {
   // Words Finnish takes as they are (the legend's "min" is Finnish's abbreviation too).
-  const QStringList names{QStringLiteral("REM"), QStringLiteral("Widget"), QStringLiteral("min: "), QStringLiteral("min ")};
+  const QStringList names{QStringLiteral("REM"), QStringLiteral("HRV"), QStringLiteral("Widget"), QStringLiteral("min: "), QStringLiteral("min ")};
   const AppLocalizations& en = lookupAppLocalizations("en");
   const AppLocalizations& fi = lookupAppLocalizations("fi");
   AppLocalizations::clearCurrent();

@@ -3,6 +3,7 @@
 #include "local_http_api/local_http_api_services.h"
 
 #include "core/query_row.h"
+#include "core/query_table.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "support/loopback_http_client.h"
@@ -33,6 +34,12 @@ class LocalApi : public ::testing::Test {
       askedRange_ = range;
       askedOptions_ = options;
       core::MetricQueryResult r;
+      // As the engine answers a roll-up of a column read: a table where the caller takes one.
+      if (tableAnswer_) {
+        if (options.tableRows && options.rollupTimeframe && !options.limit) r.table = tableAnswer_;
+        else r.rows = tableAnswer_->rows(0);
+        return r;
+      }
       Json row = Json::object();
       row["date"] = core::dateTimeValue(DateTime::fromMicroseconds(1'736'899'200'000'000, true));
       row["training.distance"] = 5000;
@@ -74,6 +81,7 @@ class LocalApi : public ::testing::Test {
   QStringList askedNames_;
   DateTimeRange askedRange_;
   core::MetricQueryOptions askedOptions_;
+  std::shared_ptr<const core::QueryTable> tableAnswer_;
 };
 
 TEST(LocalApiStart, NeverRunsWithoutAUserNameAndAPassword) {
@@ -254,6 +262,37 @@ TEST_F(LocalApi, AQueryAnswersTheEnginesRows) {
   EXPECT_EQ(body["data"][1]["training.distance"], 7000.5);
   EXPECT_EQ(body["metadata"]["dataPoints"], 2);
   EXPECT_EQ(body["metadata"]["integrations"], Json::parse(R"(["garmin"])"));
+}
+
+// A whole history's roll-up that the engine gives as a table is answered as the same rows.
+TEST_F(LocalApi, ARollUpThatComesAsATableAnswersItsRows) {
+  auto table = std::make_shared<core::QueryTable>();
+  using Kind = core::QueryTable::Kind;
+  const std::size_t id = table->addColumn("training.id", Kind::text);
+  const std::size_t distance = table->addColumn("training.distance", Kind::real);
+  table->addConstant("domainType", "training");
+  const std::size_t date = table->addColumn("date", Kind::localDateTime);
+  for (int day = 0; day < 3; ++day) {
+    table->addText(id, "a session of a long id " + std::to_string(day));
+    if (day == 1) table->addAbsent(distance);
+    else table->addReal(distance, 1000.5 * day);
+    table->addLocalDateTime(date, QDateTime(QDate(2025, 1, 13 + day), QTime(0, 0)).toMSecsSinceEpoch() * 1000);
+    table->endRow();
+  }
+  tableAnswer_ = table;
+  const QByteArray query = "/api/v1/query?variables=training.distance&start=2025-01-13&end=2025-01-15&rollupType=sum"
+                           "&rollupTimeframe=day";
+  const auto asTable = get(query);
+  ASSERT_EQ(asTable.status, 200) << asTable.body.toStdString();
+  EXPECT_TRUE(askedOptions_.tableRows);
+  const auto asRows = get(query + "&limit=10");
+  ASSERT_EQ(asRows.status, 200) << asRows.body.toStdString();
+  const Json data = json(asTable)["data"];
+  ASSERT_EQ(data.size(), 3u);
+  EXPECT_EQ(data, json(asRows)["data"]);
+  EXPECT_EQ(data[1], Json::parse(R"({"training.id":"a session of a long id 1","domainType":"training",)"
+                                 R"("date":"2025-01-14T00:00:00.000"})"));
+  EXPECT_EQ(json(asTable)["metadata"]["dataPoints"], 3);
 }
 
 TEST_F(LocalApi, CatalogueAndSportTypes) {

@@ -335,7 +335,7 @@ TEST(BaseNavigation, TheSignInPageKeepsTheWindowTopBarOnDesktopWidths) {
     Shell shell(width);
     QApplication::processEvents();
     const int depth = shell.navigator->depth();
-    showSignInPlaceholder();
+    showSignInPlaceholder(shell.navigator.get());
     QApplication::processEvents();
     ASSERT_EQ(shell.navigator->depth(), depth + 1) << width;
     QWidget* top = shell.navigator->topPage();

@@ -7,6 +7,8 @@
 
 #include "navigation/empty_feature_page.h"
 #include "navigation/navigation_test_support.h"
+#include "vadavuv_ui_library/dialog/dialog_panel.h"
+#include "vadavuv_ui_library/dialog/window_sheet.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::navigation {
@@ -279,6 +281,20 @@ TEST(MainNavigationController, ResumeLeavesTheFocusInAFieldOfThePagesOrADialog) 
   ASSERT_EQ(scheduled.size(), 2u);
   scheduled[1]();
   EXPECT_EQ(QApplication::focusWidget(), dialogField);
+  dialog.hide();
+
+  // A sheet open over the pages, its search field typed into (the phone's templates sheet).
+  QApplication::setActiveWindow(&window);
+  auto* sheet = new ui::WindowSheet(&window, {});
+  auto* sheetField = new QLineEdit(sheet->panel());
+  sheet->column()->addWidget(sheetField);
+  sheet->open();
+  sheetField->setFocus();
+  if (QApplication::focusWidget() != sheetField) GTEST_SKIP() << "no focus in the sheet here";
+  controller.didChangeAppLifecycleState(Qt::ApplicationActive);
+  ASSERT_EQ(scheduled.size(), 3u);
+  scheduled[2]();
+  EXPECT_EQ(QApplication::focusWidget(), sheetField) << "the pages behind the sheet took the keys";
 }
 
 }  // namespace

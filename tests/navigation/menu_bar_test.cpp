@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "dependency_injection/service_registry.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/navigation_test_support.h"
@@ -27,9 +26,8 @@ struct MenuFixture {
   MenuFixture() {
     host.resize(1000, 820);
     ui::VadavuvToaster::install(&host);
-    controller = registry.put(std::make_shared<MainNavigationController>());
+    controller = std::make_shared<MainNavigationController>();
     palette = std::make_shared<RecordingPalette>();
-    registry.put<CommandPaletteLauncher>(palette);
     coordinator = std::make_shared<GlobalMenuActionCoordinator>([this] { ++imports; }, [this] { return &host; });
     coordinator->setNavigationController(controller);
     coordinator->setCommandPalette(palette);
@@ -44,7 +42,6 @@ struct MenuFixture {
     return nullptr;
   }
 
-  ServiceRegistry registry;
   QWidget host;
   std::shared_ptr<MainNavigationController> controller;
   std::shared_ptr<RecordingPalette> palette;

@@ -46,46 +46,49 @@ void say(const char* line) {
 
 void startProbe() {
   auto* timer = new QTimer(QCoreApplication::instance());
-  auto step = new Step(Step::waitForWindow);
-  auto ticks = new int(0);
-  auto waited = new int(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, step, ticks, waited] {
-    ++*ticks;
+  // The state lives in the slot, which goes with the timer when the application ends.
+  struct State {
+    Step step = Step::waitForWindow;
+    int ticks = 0;
+    int waited = 0;
+  };
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, state = State{}]() mutable {
+    ++state.ticks;
     // Bounded by the number of looks, not by the clock: a chat that never opens still ends the run.
-    if (*ticks > 3000 && *step != Step::closing) {
+    if (state.ticks > 3000 && state.step != Step::closing) {
       QWidget* focus = QApplication::focusWidget();
-      std::fprintf(stdout, "probe: no chat opened (step %d, focus %s)\n", static_cast<int>(*step),
+      std::fprintf(stdout, "probe: no chat opened (step %d, focus %s)\n", static_cast<int>(state.step),
                    focus ? focus->metaObject()->className() : "none");
       std::fflush(stdout);
-      *step = Step::closing;
+      state.step = Step::closing;
     }
     QMainWindow* window = shownMainWindow();
-    switch (*step) {
+    switch (state.step) {
       case Step::waitForWindow:
         // The start-up sequence has put its first page up once the shell's sidebar is there.
         if (window && window->findChild<QWidget*>(QStringLiteral("appContent"))) {
           // A desktop-sized window, as the user's screen gives it.
           window->resize(1600, 1000);
-          *step = Step::waitForDesktop;
+          state.step = Step::waitForDesktop;
         }
         return;
       case Step::waitForDesktop:
-        if (desktopShown(window)) *step = Step::openPalette;
+        if (desktopShown(window)) state.step = Step::openPalette;
         return;
       case Step::openPalette:
         window->activateWindow();
         QApplication::setActiveWindow(window);
         QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-        *step = Step::choose;
+        state.step = Step::choose;
         return;
       case Step::choose: {
         // The palette's field takes the keys once it is up (another field may hold the focus
         // until then); a palette that did not open is asked for again.
         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (!field || field->objectName() != QLatin1String("commandSearchField")) {
-          if (++*waited > 250) {
-            *waited = 0;
-            *step = Step::openPalette;
+          if (++state.waited > 250) {
+            state.waited = 0;
+            state.step = Step::openPalette;
           }
           return;
         }
@@ -95,12 +98,12 @@ void startProbe() {
               std::fprintf(stderr, "probe: focus in %s %s\n", o->metaObject()->className(), qPrintable(o->objectName()));
           }
           QTest::keyClick(field, Qt::Key_Return);
-          *step = Step::waitForChat;
+          state.step = Step::waitForChat;
         }
         return;
       }
       case Step::waitForChat:
-        if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE") && *ticks % 500 == 0) {
+        if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE") && state.ticks % 500 == 0) {
           for (QWidget* top : QApplication::topLevelWidgets())
             for (QWidget* w : top->findChildren<QWidget*>())
               if (w->objectName().contains(QLatin1String("Chat")) || w->objectName().contains(QLatin1String("chat")))
@@ -108,11 +111,11 @@ void startProbe() {
         }
         if (window && shownChat(window)) {
           say("probe: chat open");
-          *step = Step::closing;
+          state.step = Step::closing;
         } else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                   field && field->objectName() == QLatin1String("commandSearchField") && ++*waited > 100) {
+                   field && field->objectName() == QLatin1String("commandSearchField") && ++state.waited > 100) {
           // The palette is still open: its rows came after the first Enter; press it again.
-          *waited = 0;
+          state.waited = 0;
           QTest::keyClick(field, Qt::Key_Return);
         }
         return;

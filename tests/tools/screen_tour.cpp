@@ -97,7 +97,9 @@ void importExport(JourneyDriver& app) {
 void shootDialog(JourneyDriver& app, const QString& name, const std::function<void()>& open) {
   (void)app.withModal(open, [&](QWidget* dialog) {
     shoot(app, name, dialog);
-    shoot(app, name + QStringLiteral("_window"));
+    // A sheet inside the window, or a window held still under the dialog's picture of it, shows
+    // in the dialog's shot already.
+    if (dialog->isWindow() && app.window()->updatesEnabled()) shoot(app, name + QStringLiteral("_window"));
     app.press(Qt::Key_Escape);
   });
 }
@@ -324,7 +326,7 @@ TEST(ScreenTour, Walk) {
         (void)app.withModal([&] { (void)app.click(app.waitForWidget(sub.row)); },
                             [&](QWidget* dialog) {
                               shoot(app, slug, dialog);
-                              shoot(app, slug + QStringLiteral("_window"));
+                              if (dialog->isWindow() && app.window()->updatesEnabled()) shoot(app, slug + QStringLiteral("_window"));
                               app.press(Qt::Key_Escape);
                             });
       } else if (app.click(app.waitForWidget(sub.row))) {
@@ -342,7 +344,7 @@ TEST(ScreenTour, Walk) {
     if (QWidget* plus = app.find("phoneAddButton")) {
       (void)app.withModals([&] { EXPECT_TRUE(app.click(plus)); },
                            {[&](QWidget* sheet) {
-                              shoot(app, QStringLiteral("20_add_sheet"));
+                              shoot(app, QStringLiteral("20_add_sheet"), sheet);
                               EXPECT_TRUE(app.click("addSheetWidget", sheet));
                             },
                             [&](QWidget* dialog) {
@@ -402,7 +404,7 @@ TEST(ScreenTour, Walk) {
     shoot(app, QStringLiteral("26_home_table"), tile->objectName() == QLatin1String("tileCard") ? tile : table);
   }
   if (app.openPaletteAndSearch(QStringLiteral("sleep"))) {
-    shoot(app, QStringLiteral("23_palette"));
+    if (app.window()->updatesEnabled()) shoot(app, QStringLiteral("23_palette"));
     if (auto* palette = static_cast<QWidget*>(app.shownPalette())) shoot(app, QStringLiteral("23_palette_alone"), palette);
     app.press(Qt::Key_Escape);
   }

@@ -66,7 +66,7 @@ class DamagedDatabaseStartupTest : public ::testing::Test {
 };
 
 TEST_F(DamagedDatabaseStartupTest, StartingFreshKeepsTheDamagedFilesAsideUnderDatedNames) {
-  answerWith(DamagedDatabaseDialogPrompt::kStartFresh);
+  answerWith(DamagedDatabaseDialogPrompt::startFreshText());
   VadavuvApp root;
   root.resize(900, 820);
   root.show();
@@ -109,7 +109,7 @@ TEST_F(DamagedDatabaseStartupTest, StartingFreshKeepsTheDamagedFilesAsideUnderDa
 }
 
 TEST_F(DamagedDatabaseStartupTest, QuittingLeavesEveryFileAsItWas) {
-  answerWith(DamagedDatabaseDialogPrompt::kQuit);
+  answerWith(DamagedDatabaseDialogPrompt::quitText());
   VadavuvApp root;
   bool quit = false;
   QObject::connect(&root, &VadavuvApp::quitRequested, [&] { quit = true; });

@@ -8,7 +8,6 @@
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
-#include "data/data_frame/data_frame.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
@@ -41,12 +40,11 @@ class RegistryRulesTest : public ::testing::Test {
   ServiceRegistry registry;
 };
 
-TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFrame) {
+TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
   app::initializeDependencies(registry);
   auto uuid = registry.find<Uuid>();
   ASSERT_NE(uuid, nullptr);
   EXPECT_EQ(uuid->v4().size(), 36);
-  EXPECT_EQ(registry.find<db::DataFrame>().get(), &db::DataFrame::instance());
   // The palette's commands and the detail-window manager are there before the first screen.
   auto commands = registry.find<ui::components::GlobalCommandService>();
   ASSERT_NE(commands, nullptr);

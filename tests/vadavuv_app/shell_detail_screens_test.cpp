@@ -227,7 +227,7 @@ bool insideMainWindow(const QWidget* widget, const QWidget* window) {
 // window and the sidebar returns.
 TEST_F(ShellDetailScreensTest, WindowsStayInsideAtPhoneWidthAndTheLayoutFollowsTheWidthBack) {
   start(1600);
-  navigation::VadavuvNavigator::to(new QLabel(QStringLiteral("ride")), QStringLiteral("Morning ride"));
+  navigation::VadavuvNavigator::to(navigator, new QLabel(QStringLiteral("ride")), QStringLiteral("Morning ride"));
   settleShell();
   ASSERT_EQ(windows->windows().size(), 1u);
   auto* stack = root->content()->findChild<ui::components::VadavuvWindowManagerWidget*>();
@@ -243,7 +243,7 @@ TEST_F(ShellDetailScreensTest, WindowsStayInsideAtPhoneWidthAndTheLayoutFollowsT
   EXPECT_TRUE(close->isVisibleTo(root.get()));
   EXPECT_TRUE(insideMainWindow(close, root.get())) << "the close button is out of reach";
 
-  navigation::VadavuvNavigator::to(new QLabel(QStringLiteral("run")), QStringLiteral("Evening run"));
+  navigation::VadavuvNavigator::to(navigator, new QLabel(QStringLiteral("run")), QStringLiteral("Evening run"));
   settleShell();
   EXPECT_EQ(navigator->depth(), 1);
   auto* sidebar = root->content()->findChild<navigation::DesktopSidebarNavigation*>();

@@ -34,6 +34,7 @@
 #include "platform/preferences_store.h"
 #include "app_settings/repository/storage_directories.h"
 #include "support/damaged_files.h"
+#include "support/event_driving.h"
 #include "support/training_session_fixtures.h"
 #include "vadavuv_app/app_initialization.h"
 #include "vadavuv_app/damaged_database_startup.h"
@@ -358,18 +359,18 @@ TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDial
   test::writeFileBytes(path, bytes);
 
   startApp();
-  EXPECT_TRUE(noticeTexts().filter(kDamagedDatabaseTitle).isEmpty()) << "start-up itself did not see the damage";
+  EXPECT_TRUE(noticeTexts().filter(damagedDatabaseTitle()).isEmpty()) << "start-up itself did not see the damage";
   auto reopened = ServiceRegistry::instance().find<db::VadavuvDatabase>();
   EXPECT_ANY_THROW(reopened->select("SELECT COUNT(*), MAX(length(manufacturer)) FROM devices"));
-  ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(kDamagedDatabaseTitle).isEmpty(); }));
-  const QString notice = noticeTexts().filter(kDamagedDatabaseTitle).front();
+  ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(damagedDatabaseTitle()).isEmpty(); }));
+  const QString notice = noticeTexts().filter(damagedDatabaseTitle()).front();
   EXPECT_TRUE(notice.contains(db::damagedFileMessage(path, "database disk image is malformed")))
       << notice.toStdString();
-  EXPECT_TRUE(shownTexts().contains(kDamagedDatabaseTitle)) << shownTexts().join("\n").toStdString();
+  EXPECT_TRUE(shownTexts().contains(damagedDatabaseTitle())) << shownTexts().join("\n").toStdString();
   // Read again, it is not named twice.
   EXPECT_ANY_THROW(reopened->select("SELECT COUNT(*), MAX(length(manufacturer)) FROM devices"));
   QCoreApplication::processEvents();
-  EXPECT_EQ(noticeTexts().filter(kDamagedDatabaseTitle).size(), 1);
+  EXPECT_EQ(noticeTexts().filter(damagedDatabaseTitle()).size(), 1);
 }
 
 // A session of `seconds` 1 Hz samples of changing values, so its columns fill whole blocks.
@@ -418,6 +419,19 @@ qint64 sampleOnlyBlock(const QString& path) {
   return -1;
 }
 
+// The screens and the assistant's tools hold the stores themselves: once the window and the
+// registry let them go, nothing else keeps them (a store kept open is never checkpointed).
+TEST_F(StoresStartupTest, TheStoresCloseOnceTheWindowAndTheRegistryLetThemGo) {
+  startApp();
+  std::weak_ptr<duck::DuckDBService> analytical = ServiceRegistry::instance().find<duck::DuckDBService>();
+  std::weak_ptr<db::VadavuvDatabase> relational = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  root.reset();
+  ServiceRegistry::instance().reset();
+  test::processPendingEvents();
+  EXPECT_TRUE(analytical.expired()) << analytical.use_count() << " owners left";
+  EXPECT_TRUE(relational.expired()) << relational.use_count() << " owners left";
+}
+
 TEST_F(StoresStartupTest, DamageInTheAnalyticalStoreFoundAfterStartIsNamedInTheWordsOfTheStartUpDialog) {
   startApp();
   QString path;
@@ -440,21 +454,21 @@ TEST_F(StoresStartupTest, DamageInTheAnalyticalStoreFoundAfterStartIsNamedInTheW
   test::writeFileBytes(path, bytes);
 
   startApp();
-  EXPECT_TRUE(noticeTexts().filter(kDamagedDatabaseTitle).isEmpty()) << "start-up itself did not see the damage";
+  EXPECT_TRUE(noticeTexts().filter(damagedDatabaseTitle()).isEmpty()) << "start-up itself did not see the damage";
   // The details page's read of the session.
   auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
   const auto opened =
       training::getTrainingSessionById(*database, training::trainingServicesFrom(ServiceRegistry::instance()), session.id)();
   ASSERT_TRUE(opened.has_value());
-  ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(kDamagedDatabaseTitle).isEmpty(); }))
+  ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(damagedDatabaseTitle()).isEmpty(); }))
       << noticeTexts().join("\n").toStdString();
-  const QString notice = noticeTexts().filter(kDamagedDatabaseTitle).front();
+  const QString notice = noticeTexts().filter(damagedDatabaseTitle()).front();
   // The start-up dialog's sentence with DuckDB's reason in it.
   const QStringList words = db::damagedFileMessage(path, QStringLiteral("|")).split(QLatin1Char('|'));
   EXPECT_TRUE(notice.contains(words.front())) << notice.toStdString();
   EXPECT_TRUE(notice.contains(QStringLiteral("Corrupt database file"))) << notice.toStdString();
   EXPECT_TRUE(notice.contains(words.back())) << notice.toStdString();
-  EXPECT_TRUE(shownTexts().contains(kDamagedDatabaseTitle)) << shownTexts().join("\n").toStdString();
+  EXPECT_TRUE(shownTexts().contains(damagedDatabaseTitle())) << shownTexts().join("\n").toStdString();
 }
 
 // A later start, on a thread of its own as another process would be.

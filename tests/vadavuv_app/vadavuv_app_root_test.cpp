@@ -156,7 +156,7 @@ TEST(VadavuvAppRoot, TheShellCarriesTheDetailWindowsAndThePalette) {
   EXPECT_TRUE(registry.isRegistered<ui::components::CommandPageNavigator>());
   EXPECT_TRUE(registry.isRegistered<training::DetailScreenOpener>());
 
-  navigation::VadavuvNavigator::to(new QLabel("ride"), "Morning ride");
+  registry.find<training::DetailScreenOpener>()->open(new QLabel("ride"), "Morning ride");
   auto windows = registry.find<ui::components::VadavuvWindowManagerController>();
   ASSERT_EQ(windows->windows().size(), 1u);
   EXPECT_EQ(windows->windows()[0].title, "Morning ride");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -393,6 +394,32 @@ TEST_F(DialogTest, PageSheetHeaderAndValue) {
   EXPECT_FALSE(VadavuvDialog::showPageSheet(&window, [](QDialog*, QScrollArea*) { return nullptr; }, withTrailing));
   EXPECT_TRUE(spacer);
   EXPECT_FALSE(close);
+}
+
+// A dialog asked for without a context (a phone settings row's picker) belongs over the active
+// window: it covers that window, not the whole screen with its barrier.
+TEST_F(DialogTest, WithoutAContextTheDialogsCoverTheActiveWindow) {
+  window.resize(500, 900);
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  ASSERT_EQ(QApplication::activeWindow(), &window);
+  const QRect expected(window.mapToGlobal(QPoint(0, 0)), window.size());
+  QList<QRect> seen;
+  QList<QWidget*> parents;
+  onOpen([&](QDialog* d) {
+    seen << d->geometry();
+    parents << d->parentWidget();
+    kit(d)->chooseAction(0);
+  });
+  (void)VadavuvDialog::showNumberPicker(nullptr, 5, 10, 1, "", "Pick");
+  onOpen([&](QDialog* d) {
+    seen << d->geometry();
+    parents << d->parentWidget();
+    d->reject();
+  });
+  (void)VadavuvDialog::showPageSheet(nullptr, [](QDialog*, QScrollArea*) { return new QLabel("x"); }, {});
+  EXPECT_EQ(seen, (QList<QRect>{expected, expected}));
+  EXPECT_EQ(parents, (QList<QWidget*>{&window, &window}));
 }
 
 // The file pickers on a small screen: sized to the room and placed wholly inside it, so their

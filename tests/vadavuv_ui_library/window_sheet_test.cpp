@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -61,6 +64,86 @@ TEST_F(WindowSheetTest, TheBackdropAndEscapeCloseItThePanelDoesNot) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sheet) << "the closed sheet stays";
   }
+}
+
+
+// While it is open Tab and Shift+Tab go round the sheet's own fields, never to the window's
+// widgets behind the backdrop; Escape from a field closes it and the focus goes back where it was.
+TEST_F(WindowSheetTest, TheKeyboardStaysInsideItAndTheFocusComesBackWhenItCloses) {
+  auto* column = new QVBoxLayout(inner);
+  auto* before = new QLineEdit(inner);
+  auto* opener = new QPushButton(QStringLiteral("Open"), inner);
+  auto* after = new QLineEdit(inner);
+  column->addWidget(before);
+  column->addWidget(opener);
+  column->addWidget(after);
+  inner->resize(window.size());
+  for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(opener), static_cast<QWidget*>(after)}) w->show();
+  QApplication::setActiveWindow(&window);
+  opener->setFocus();
+  ASSERT_TRUE(opener->hasFocus());
+
+  QPointer<WindowSheet> sheet = new WindowSheet(inner, {});
+  auto* name = new QLineEdit(sheet->panel());
+  auto* note = new QLineEdit(sheet->panel());
+  auto* save = new QPushButton(QStringLiteral("Save"), sheet->panel());
+  for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(note), static_cast<QWidget*>(save)})
+    sheet->column()->addWidget(w);
+  sheet->open();
+  const auto keyHere = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  QStringList visited;
+  for (int press = 0; press < 7; ++press) {
+    keyHere(Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(sheet->isAncestorOf(focus)) << "Tab number " << press + 1 << " left the sheet";
+    visited << (focus == name ? "name" : focus == note ? "note" : focus == save ? "save" : "other");
+  }
+  EXPECT_EQ(visited, QStringList({"name", "note", "save", "name", "note", "save", "name"}));
+  keyHere(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), save) << "Shift+Tab from the first field does not go round to the last";
+  keyHere(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), note);
+
+  QTest::keyClick(note, Qt::Key_Escape);
+  EXPECT_TRUE(!sheet || sheet->isDismissed()) << "Escape in a field does not close the sheet";
+  EXPECT_EQ(QApplication::focusWidget(), opener) << "the focus does not come back to where it was";
+}
+
+// The focused control of an open sheet rebuilt (deleted) or the page behind it given the focus:
+// the keys come back to the sheet, so the next Tab goes round the sheet's own fields again.
+TEST_F(WindowSheetTest, TheFocusLostToARebuildOrThePageComesBackToIt) {
+  auto* behind = new QLineEdit(inner);
+  inner->resize(window.size());
+  behind->show();
+  QApplication::setActiveWindow(&window);
+  QPointer<WindowSheet> sheet = new WindowSheet(inner, {});
+  auto* name = new QLineEdit(sheet->panel());
+  QPointer<QPushButton> row = new QPushButton(QStringLiteral("Row"), sheet->panel());
+  sheet->column()->addWidget(name);
+  sheet->column()->addWidget(row);
+  sheet->open();
+  row->setFocus();
+  ASSERT_TRUE(row->hasFocus());
+
+  delete row.data();
+  QCoreApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus) << "nothing has the focus once the focused row is gone";
+  EXPECT_TRUE(focus == sheet || sheet->isAncestorOf(focus)) << "the focus went to the page behind the sheet";
+  QTest::keyClick(focus, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), name) << "Tab after the rebuild does not go to the sheet's field";
+
+  // The sheet's field typed into gets the keys back, not the sheet as a whole.
+  behind->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), name) << "the page behind the backdrop keeps the focus or the field lost it";
+
+  sheet->dismiss();
+  behind->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), behind) << "a closed sheet still takes the focus";
 }
 
 }  // namespace

@@ -289,13 +289,12 @@ void showLoginView(QWidget* context, const LoginServices& services) {
   const QWidget* top = context ? context->window() : QApplication::activeWindow();
   if (ui::app_layout::isMobileSize(top ? top->width() : 0.0)) {
     auto* view = new LoginView(services, false);
-    navigation::PageNavigator* navigator = context ? navigation::PageNavigator::of(context) : nullptr;
-    if (!navigator) navigator = navigation::PageNavigator::current();
+    navigation::PageNavigator* navigator = navigation::PageNavigator::ofWindow(context);
     QPointer<navigation::PageNavigator> guard(navigator);
     QObject::connect(view, &LoginView::closeRequested, view, [guard, view] {
       if (guard) guard->removePage(guard->pageHolding(view));
     });
-    navigation::MobileNavigationHelper::push(view, l10n::uiText(l10n::Text::authSignInTitle));
+    navigation::MobileNavigationHelper::push(navigator, view, l10n::uiText(l10n::Text::authSignInTitle));
     return;
   }
   auto* view = new LoginView(services, true);

@@ -6,9 +6,9 @@
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QUuid>
 
 namespace vadavuv::ui::components {
@@ -17,21 +17,9 @@ namespace {
 using ui::LucideIcon;
 using ui::VadavuvMenuItem;
 
+// A tag's colour dot, the trailing mark of a tag entry.
 std::function<QWidget*()> colorDot(const QString& colorText) {
-  const auto parsed = ui::parseColor(colorText);
-  const QColor color = parsed ? *parsed : QColor(0x9E, 0x9E, 0x9E);
-  return [color] {
-    auto* dot = new QLabel;
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(color);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(0, 0, 12, 12);
-    dot->setPixmap(pixmap);
-    return dot;
-  };
+  return [colorText] { return new ui::TagColorContainer(colorText, nullptr, 12); };
 }
 
 std::optional<QDateTime> rowDate(const Json& row) {

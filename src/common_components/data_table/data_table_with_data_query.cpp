@@ -1,6 +1,7 @@
 #include "common_components/data_table/data_table_with_data_query.h"
 
 #include "common_components/query/metric_query_runner.h"
+#include "common_components/data_display/attempt_to_format_data.h"
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "core/data/row_date.h"
 #include "core/query_row.h"
@@ -24,9 +25,15 @@ ui::DataTableValueReader queryRowDateReader() {
     }
     return std::nullopt;
   };
-  // The sport reads as in the sessions explorer.
-  reader.cellText = ui::sportCellText;
+  // The sport and the integration read as in the sessions explorer.
+  reader.cellText = queryNameCellText;
   return reader;
+}
+
+std::optional<QString> queryNameCellText(const QString& key, const Json& value) {
+  if (auto sport = ui::sportCellText(key, value)) return sport;
+  if (!value.is_string() || key.section(QLatin1Char('.'), -1) != QLatin1String("integration")) return std::nullopt;
+  return getIntegrationDisplayName(QString::fromStdString(value.get<std::string>()));
 }
 
 std::vector<ui::VadavuvDataTableTag> dataTableTagsOf(const std::vector<core::QueryTag>& tags) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vadavuv::core {
@@ -24,8 +25,12 @@ class DataTableWithDataQueryController;
 
 inline constexpr const char* kNoTableRowsText = "No data available";
 
-// How the table reads the engine's date-time values, a row's date and a session's sport.
+// How the table reads the engine's date-time values, a row's date and the names among its cells.
 ui::DataTableValueReader queryRowDateReader();
+// A cell's shown text where the stored value stands for a name: a session's sport by the app's
+// name for it, an integration's key ("polar", under any "...integration" key) by its display
+// name ("Polar"); none for any other cell.
+std::optional<QString> queryNameCellText(const QString& key, const Json& value);
 // The tags as the table shows them: name, parsed colour (grey when unreadable), the session id.
 std::vector<ui::VadavuvDataTableTag> dataTableTagsOf(const std::vector<core::QueryTag>& tags);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_querable_metric.h"
 
 #include <QColor>
 #include <QObject>
@@ -68,6 +69,8 @@ struct EditorServices {
   std::shared_ptr<ColorPickerLayer> colorPicker;
   // The active user theme's colour for a metric, none when it has none.
   std::function<std::optional<QColor>(const QString&)> metricThemeColor;
+  // The user's custom metrics, offered after the catalogue; read at each opening.
+  std::function<std::vector<VadavuvQuerableMetric>()> customMetrics;
 };
 
 // Hands EditorServices to every editor below a holder widget (the main window, a test's parent).

@@ -219,7 +219,8 @@ void QuerableMetricsDropdown2::attachProvider() {
 }
 
 std::vector<VadavuvQuerableMetric> QuerableMetricsDropdown2::resolveAllItems() const {
-  return resolveOfferedMetrics(options_.items, options_.items ? nullptr : provider());
+  return resolveOfferedMetrics(options_.items, options_.items ? nullptr : provider(),
+                               EditorServicesScope::of(this).customMetrics);
 }
 
 void QuerableMetricsDropdown2::updateFilteredItems(const QString& query) {

@@ -9,11 +9,6 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-std::function<std::vector<VadavuvQuerableMetric>()>& customQuerableMetricsSource() {
-  static std::function<std::vector<VadavuvQuerableMetric>()> source;
-  return source;
-}
-
 std::vector<VadavuvQuerableMetric> builtInOfferedMetrics(const core::QueryableMetricsProvider* provider) {
   try {
     if (provider) {
@@ -28,12 +23,9 @@ std::vector<VadavuvQuerableMetric> builtInOfferedMetrics(const core::QueryableMe
 
 }  // namespace
 
-void setCustomQuerableMetricsSource(std::function<std::vector<VadavuvQuerableMetric>()> source) {
-  customQuerableMetricsSource() = std::move(source);
-}
-
-std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<VadavuvQuerableMetric> out) {
-  if (const auto& custom = customQuerableMetricsSource()) {
+std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<VadavuvQuerableMetric> out,
+                                                             const CustomQuerableMetrics& custom) {
+  if (custom) {
     for (auto& m : custom()) {
       const bool known = std::any_of(out.begin(), out.end(), [&](const VadavuvQuerableMetric& o) { return o.variable == m.variable; });
       if (!known) out.push_back(std::move(m));
@@ -43,9 +35,10 @@ std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<Vadavuv
 }
 
 std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
-                                                         const core::QueryableMetricsProvider* provider) {
+                                                         const core::QueryableMetricsProvider* provider,
+                                                         const CustomQuerableMetrics& custom) {
   if (items) return *items;
-  return withCustomQuerableMetrics(builtInOfferedMetrics(provider));
+  return withCustomQuerableMetrics(builtInOfferedMetrics(provider), custom);
 }
 
 std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<VadavuvQuerableMetric>& metrics,

@@ -12,22 +12,24 @@ class QueryableMetricsProvider;
 
 namespace vadavuv::ui::components {
 
+// The user's custom metrics as a picker offers them, read at each opening (they change).
+using CustomQuerableMetrics = std::function<std::vector<VadavuvQuerableMetric>()>;
+
 // The metrics a picker offers: the owner's list when given (even empty), else the provider's
 // available metrics, else nothing once the provider has loaded, else its catalogue, else the
-// built-in catalogue; without an owner's list the user's custom metrics follow.
+// built-in catalogue; without an owner's list the user's custom metrics (`custom`) follow.
 std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
-                                                         const core::QueryableMetricsProvider* provider);
+                                                         const core::QueryableMetricsProvider* provider,
+                                                         const CustomQuerableMetrics& custom = {});
 
 // Entries whose key, or (with `searchDescriptions`) whose description, contains the query in
 // lower case; sorted by key. An empty query keeps everything.
 std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<VadavuvQuerableMetric>& metrics,
                                                          const QString& query, bool searchDescriptions = true);
 
-// `metrics` followed by the user's custom metrics it does not name already.
-std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<VadavuvQuerableMetric> metrics);
-
-// Where pickers find the user's custom metrics (set once at start-up; UI thread).
-void setCustomQuerableMetricsSource(std::function<std::vector<VadavuvQuerableMetric>()> source);
+// `metrics` followed by the custom metrics it does not name already.
+std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<VadavuvQuerableMetric> metrics,
+                                                             const CustomQuerableMetrics& custom);
 
 enum class MetricGroup { none, allSources, byIntegration };
 // "domain.metric" (not custom) is from all sources; integration-prefixed and custom keys are by

@@ -18,11 +18,6 @@ Where& Where::isNull(const QString& column) {
   return *this;
 }
 
-Where& Where::isNotNull(const QString& column) {
-  terms_.push_back({column, QStringLiteral("IS NOT NULL"), {}});
-  return *this;
-}
-
 Where& Where::in(const QString& column, SqlArgs values) {
   terms_.push_back({column, QStringLiteral("IN"), std::move(values)});
   return *this;
@@ -78,10 +73,6 @@ QString TableQuery::selectSql(SqlArgs& args) const {
 
 QString TableQuery::countSql(SqlArgs& args) const {
   return QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table->name) + where.sql(*table, args);
-}
-
-QString TableQuery::deleteSql(SqlArgs& args) const {
-  return QStringLiteral("DELETE FROM ") + quoteIdentifier(table->name) + where.sql(*table, args);
 }
 
 QString aliasedColumns(const TableDescription& table, const QString& alias) {

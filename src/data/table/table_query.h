@@ -20,7 +20,6 @@ class Where {
   Where& eq(const QString& column, SqlValue value) { return op(column, QStringLiteral("="), std::move(value)); }
   Where& op(const QString& column, const QString& sqlOperator, SqlValue value);
   Where& isNull(const QString& column);
-  Where& isNotNull(const QString& column);
   Where& in(const QString& column, SqlArgs values);
 
   bool empty() const { return terms_.empty(); }
@@ -46,7 +45,6 @@ struct TableQuery {
 
   QString selectSql(SqlArgs& args) const;
   QString countSql(SqlArgs& args) const;
-  QString deleteSql(SqlArgs& args) const;
 };
 
 // `"alias"."col" AS "alias.col", ...` for reading one table of a join by alias prefix.

@@ -46,22 +46,23 @@ class AssistantScreens {
 // A template the assistant wrote for the open template editors (nothing is stored).
 using TemplatePreviewSink = std::function<void(const planning::TrainingSessionTemplate&)>;
 
-// The services the tools reach; looked up on every call, so a missing one is an error of that
-// call only. Every member may be empty. The tools call them on the user-interface thread, except
+// The services the tools reach; a missing one is an error of the call that needs it. Every
+// member may be empty. The tools call them on the user-interface thread, except
 // the store reads, which run on a worker with the services `forWorker` gives.
 struct AssistantToolServices {
-  std::function<db::Database*()> database;
-  std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
-  std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
-  std::function<std::shared_ptr<core::VadavuvMetricQuery>()> metricQuery;
-  std::function<core::QueryableMetricsProvider*()> metricsProvider;
-  std::function<std::shared_ptr<AssistantScreens>()> screens;
+  std::shared_ptr<db::Database> database;
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templates;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessions;
+  std::shared_ptr<core::VadavuvMetricQuery> metricQuery;
+  // An object of the user-interface thread: a worker's services have none.
+  std::shared_ptr<core::QueryableMetricsProvider> metricsProvider;
+  std::shared_ptr<AssistantScreens> screens;
   TemplatePreviewSink templatePreview;
   // One training session's map (sample series included); none when no session has the id.
   std::function<std::optional<Json>(const QString& sessionId)> sessionMap;
   // Ids of the sessions that started from `from` to `to`, both included.
   std::function<std::vector<QString>(const DateTime& from, const DateTime& to)> sessionsStartingBetween;
-  std::function<std::shared_ptr<const wellness::ReadinessDataSource>()> readiness;
+  std::shared_ptr<const wellness::ReadinessDataSource> readiness;
   // Today's sleeps of one integration (none: all), latest end first: their ids.
   std::function<std::vector<QString>(const QDate& day, const std::optional<QString>& integration)> sleepsOfDay;
   // The dashboard tool of the home page (it lives above this library).

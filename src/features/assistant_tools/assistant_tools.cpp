@@ -11,21 +11,18 @@ QString AssistantToolServices::uuid() const { return newId ? newId() : Uuid().v4
 DateTime AssistantToolServices::currentTime() const { return now ? now() : DateTime::now(); }
 
 db::Database& AssistantToolServices::requireDatabase() const {
-  db::Database* d = database ? database() : nullptr;
-  if (!d) throw std::runtime_error("The database is not available");
-  return *d;
+  if (!database) throw std::runtime_error("The database is not available");
+  return *database;
 }
 
 std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AssistantToolServices::requireTemplates() const {
-  auto r = templates ? templates() : nullptr;
-  if (!r) throw std::runtime_error("The training templates are not available");
-  return r;
+  if (!templates) throw std::runtime_error("The training templates are not available");
+  return templates;
 }
 
 std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AssistantToolServices::requirePlannedSessions() const {
-  auto r = plannedSessions ? plannedSessions() : nullptr;
-  if (!r) throw std::runtime_error("The planned sessions are not available");
-  return r;
+  if (!plannedSessions) throw std::runtime_error("The planned sessions are not available");
+  return plannedSessions;
 }
 
 std::shared_ptr<const AssistantToolServices> AssistantToolServices::forWorker(const std::shared_ptr<AssistantToolServices>& services) {

@@ -182,7 +182,7 @@ assistant::AsyncAgentTool getUsersMetricsTool(std::shared_ptr<AssistantToolServi
       (void)optionalText(arguments, "integration");
       (void)optionalBool(arguments, "onlyAvailable");
       (void)optionalText(arguments, "search");
-      core::QueryableMetricsProvider* provider = services->metricsProvider ? services->metricsProvider() : nullptr;
+      core::QueryableMetricsProvider* provider = services->metricsProvider.get();
       if (!provider) throw std::runtime_error("The metric catalogue is not available");
       if (provider->isLoaded() || !services->metricAvailability) {
         if (!provider->isLoaded()) provider->initialize();
@@ -208,7 +208,7 @@ assistant::AsyncAgentTool getUsersMetricsTool(std::shared_ptr<AssistantToolServi
 assistant::AsyncAgentTool getReadinessTool(std::shared_ptr<AssistantToolServices> services) {
   return workerTool(services, [](const AssistantToolServices& worker, const Json&) -> WorkerStep {
     try {
-      auto source = worker.readiness ? worker.readiness() : nullptr;
+      const auto& source = worker.readiness;
       if (!source) throw std::runtime_error("Readiness is not available");
       const wellness::ReadinessScore r = wellness::calculateReadiness(*source, worker.currentTime().toQDateTime());
       auto factor = [](const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("unavailable"); };

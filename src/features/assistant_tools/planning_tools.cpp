@@ -534,10 +534,8 @@ assistant::AsyncAgentTool getPlannedSessionsTool(std::shared_ptr<AssistantToolSe
       for (auto& t : worker.requireTemplates()->getTemplates()) templates.emplace(t.id, t);
       std::map<QString, QString> tagNames;
       if (worker.database) {
-        if (db::Database* database = worker.database()) {
-          for (const auto& t : tags::getAbstractTags(*database))
-            tagNames[t.id] = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
-        }
+        for (const auto& t : tags::getAbstractTags(*worker.database))
+          tagNames[t.id] = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
       }
       Json list = Json::array();
       for (const auto& p : sessions) {

@@ -11,13 +11,13 @@ namespace vadavuv::assistant_tools {
 namespace {
 
 std::shared_ptr<AssistantScreens> requireScreens(const AssistantToolServices& services) {
-  auto screens = services.screens ? services.screens() : nullptr;
+  auto screens = services.screens;
   if (!screens) throw std::runtime_error("No window is open to show it in");
   return screens;
 }
 
 bool storedSession(const AssistantToolServices& services, const QString& id) {
-  db::Database* database = services.database ? services.database() : nullptr;
+  const auto& database = services.database;
   // Without the store nothing tells an id that exists from one that does not.
   if (!database) throw std::runtime_error("The database is not available");
   return !database->select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {id}).empty();

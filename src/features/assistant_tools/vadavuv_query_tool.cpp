@@ -190,24 +190,30 @@ Prepared prepare(const Json& arguments) {
       getLogger().info(QStringLiteral("Auto-applying weekly average rollup for long date range query with %1 metrics").arg(p.metrics.size()));
     }
   }
+  // A roll-up may come as a table, its rows made one at a time as they are trimmed.
+  p.options.tableRows = true;
   return p;
 }
 
-Json trimRows(const core::QueryRows& rows, const QStringList& metrics) {
-  Json out = Json::array();
-  for (const auto& row : rows) {
-    const Json& map = row;
-    Json trimmed = Json::object();
-    for (auto it = map.begin(); it != map.end(); ++it)
-      if (namesTime(it.key())) trimmed[it.key()] = it.value();
-    for (const QString& m : metrics) {
-      const std::string k = s(m);
-      if (map.contains(k) && !trimmed.contains(k)) trimmed[k] = map[k];
-    }
-    for (const char* k : {"id", "source", "type"})
-      if (map.contains(k) && !trimmed.contains(k)) trimmed[k] = map[k];
-    out.push_back(std::move(trimmed));
+Json trimmedRow(const Json& map, const QStringList& metrics) {
+  Json trimmed = Json::object();
+  for (auto it = map.begin(); it != map.end(); ++it)
+    if (namesTime(it.key())) trimmed[it.key()] = it.value();
+  for (const QString& m : metrics) {
+    const std::string k = s(m);
+    if (map.contains(k) && !trimmed.contains(k)) trimmed[k] = map[k];
   }
+  for (const char* k : {"id", "source", "type"})
+    if (map.contains(k) && !trimmed.contains(k)) trimmed[k] = map[k];
+  return trimmed;
+}
+
+// The rows or, for a roll-up that came as a table, its rows made one at a time.
+Json trimRows(const core::MetricQueryResult& result, const QStringList& metrics) {
+  Json out = Json::array();
+  for (const Json& row : result.rows) out.push_back(trimmedRow(row, metrics));
+  if (result.table)
+    for (std::size_t r = 0; r < result.table->rowCount(); ++r) out.push_back(trimmedRow(result.table->row(r, 0), metrics));
   return out;
 }
 
@@ -230,7 +236,7 @@ assistant::AsyncAgentTool vadavuvQueryTool(std::shared_ptr<AssistantToolServices
     Prepared p;
     try {
       p = prepare(arguments);
-      engine = services->metricQuery ? services->metricQuery() : nullptr;
+      engine = services->metricQuery;
       if (!engine) throw std::runtime_error("The metric query engine is not available");
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error executing Vadavuv query"), errorText(e));
@@ -244,7 +250,7 @@ assistant::AsyncAgentTool vadavuvQueryTool(std::shared_ptr<AssistantToolServices
         [engine, p, outcome] {
           try {
             const auto result = engine->query(p.metrics, p.range, p.options);
-            outcome->first = trimRows(result.rows, p.metrics);
+            outcome->first = trimRows(result, p.metrics);
           } catch (const std::exception& e) {
             outcome->second = errorText(e);
           }

@@ -20,6 +20,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "navigation/page_navigator.h"
 #include "navigation/window/window_button_scaffold.h"
 #include "app_settings/screens/licenses_page.h"
 #include "app_settings/screens/storage_switch_dialogs.h"
@@ -377,7 +378,10 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
 
   auto* licenses = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::settingsLicenses));
   licenses->setObjectName(QStringLiteral("licensesButton"));
-  licenses->setOnPressed([] { navigation::WindowButtonScaffold::pushPage(new licenses::LicensesPage, l10n::uiText(l10n::Text::settingsLicenses)); });
+  licenses->setOnPressed([column = QPointer<QWidget>(column)] {
+    navigation::WindowButtonScaffold::pushPage(navigation::PageNavigator::ofWindow(column), new licenses::LicensesPage,
+                                               l10n::uiText(l10n::Text::settingsLicenses));
+  });
   layout->addWidget(licenses, 0, Qt::AlignLeft);
 
   if (services.login && services.login->notifier) {
@@ -389,8 +393,9 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
   if (services.advanced) {
     std::function<void()> openLog;
     if (services.httpLogsPage)
-      openLog = [build = services.httpLogsPage] {
-        navigation::WindowButtonScaffold::pushPage(build(), QStringLiteral("HTTP API Request Log"));
+      openLog = [column = QPointer<QWidget>(column), build = services.httpLogsPage] {
+        navigation::WindowButtonScaffold::pushPage(navigation::PageNavigator::ofWindow(column), build(),
+                                                   QStringLiteral("HTTP API Request Log"));
       };
     layout->addWidget(card(new LocalHttpApiForm(services.advanced, openLog), QStringLiteral("localHttpApiCard")));
   }

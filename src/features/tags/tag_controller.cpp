@@ -30,11 +30,7 @@ void TagController::reload() {
 }
 
 std::vector<AbstractTag> TagController::getAbstractTagSuggestions(const QString& query) const {
-  if (query.isEmpty()) return abstractTags_;
-  std::vector<AbstractTag> out;
-  for (const auto& type : abstractTags_)
-    if (displayName(type).contains(query, Qt::CaseInsensitive)) out.push_back(type);
-  return out;
+  return tagTypesMatching(abstractTags_, query);
 }
 
 void TagController::insertAbstractTag(const AbstractTag& type) {

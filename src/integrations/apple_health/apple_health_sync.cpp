@@ -93,7 +93,7 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
     getLogger().debug(QStringLiteral("Starting Apple Health sync"));
     reporter.startSync(apple);
     try {
-      db::Database* database = services.database ? services.database() : nullptr;
+      db::Database* database = services.database.get();
       if (!database) throw std::runtime_error("The database is not open");
       devices::DeviceService deviceService(*database);
       reporter.setSyncStatus(kAhName, QStringLiteral("Initializing Apple Health sync..."));
@@ -109,7 +109,7 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
       }
       const QStringList types = getAppleHealthDataTypes(services.preferences);
       AppleHealthFailedSaves failedSaves;
-      SyncAppleHealthSleepUseCase sleep(*database, services.samples ? services.samples() : nullptr, &failedSaves);
+      SyncAppleHealthSleepUseCase sleep(*database, services.samples.get(), &failedSaves);
       SyncAppleHealthActivityUseCase activity(*database, &failedSaves);
       SyncAppleHealthVitalsUseCase vitals(*database, &failedSaves);
       AppleHealthWorkoutStep workouts =

@@ -24,8 +24,9 @@ class PreferencesStore;
 namespace vadavuv::integrations {
 
 struct AppleHealthSyncServices {
-  std::function<db::Database*()> database;
-  std::function<duck::DuckDBService*()> samples;
+  std::shared_ptr<db::Database> database;
+  // The analytical store; null when it did not open.
+  std::shared_ptr<duck::DuckDBService> samples;
   // A fresh health-data source for one run; none where Apple Health cannot be read.
   std::function<std::shared_ptr<HealthDataSource>()> source;
   // The workout step of one run over its source, counting the workouts it could not save in

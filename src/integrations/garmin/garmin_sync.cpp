@@ -41,7 +41,7 @@ bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const
     if (file.fileType == GarminFileType::hrv) hrvFiles.push_back(file.filename);
   }
   const int total = static_cast<int>(sleepFiles.size());
-  db::Database* database = services.stores.database ? services.stores.database() : nullptr;
+  db::Database* database = services.stores.database.get();
   if (!database) {
     getLogger().error(QStringLiteral("Garmin sleep was not synced: the database is not open"));
     context.reporter.updateSyncProgress(kGarminName, SyncDomain::sleep, 0, total, SyncDataTypeStatus::failed);
@@ -49,7 +49,7 @@ bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const
   }
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::sleep, 0, total);
   devices::DeviceService devices(*database);
-  const sleep::SleepStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
+  const sleep::SleepStores stores{*database, services.stores.samples.get()};
   const sleep::GarminSleepSyncResult result =
       sleep::syncGarminSleepData(*services.backend, stores, devices, sleepFiles, hrvFiles, context.stopRequested);
   context.checkStop();
@@ -71,7 +71,7 @@ bool syncGarminWellnessFiles(const std::vector<GarminVadavuvFileInfo>& files, co
     if (file.filename.contains(QStringLiteral("stress"))) stressFiles.push_back(file.filename);
     if (file.fileType == GarminFileType::dailies) dailyFiles.push_back(file.filename);
   }
-  db::Database* database = services.stores.database ? services.stores.database() : nullptr;
+  db::Database* database = services.stores.database.get();
   if (!database) {
     getLogger().error(QStringLiteral("Garmin stress and daily activity were not synced: the database is not open"));
     for (SyncDomain domain : {SyncDomain::stress, SyncDomain::activity}) {
@@ -91,7 +91,7 @@ bool syncGarminWellnessFiles(const std::vector<GarminVadavuvFileInfo>& files, co
   context.checkStop();
   const int dailyTotal = static_cast<int>(dailyFiles.size());
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::activity, 0, dailyTotal);
-  const activity::ActivityStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
+  const activity::ActivityStores stores{*database, services.stores.samples.get()};
   const activity::GarminDailySyncResult daily =
       activity::syncGarminDailyActivities(*services.backend, stores, devices, dailyFiles, context.stopRequested);
   context.checkStop();

@@ -79,7 +79,7 @@ void checkIntervalsKey(const IntervalsApiClient& client) {
 // The athlete's FTP and pace unit, for targets relative to them.
 IntervalsWorkoutUnits intervalsPlanUnits(const IntervalsSyncServices& services) {
   IntervalsWorkoutUnits units;
-  auto athlete = services.athleteSettings ? services.athleteSettings() : nullptr;
+  const auto& athlete = services.athleteSettings;
   if (!athlete) return units;
   const athlete::AthleteSettings settings = athlete->loadAthleteSettings();
   if (settings.ftp > 0) units.ftp = static_cast<double>(settings.ftp);
@@ -95,8 +95,8 @@ void syncIntervalsPlannedWorkouts(const IntervalsSyncServices& services, const I
   reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing planned workouts..."));
   reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, 4);
   try {
-    auto planned = services.plannedSessions ? services.plannedSessions() : nullptr;
-    auto templates = services.templates ? services.templates() : nullptr;
+    const auto& planned = services.plannedSessions;
+    const auto& templates = services.templates;
     const bool enabled = services.plannedSessionSyncEnabled && services.plannedSessionSyncEnabled();
     if (!enabled || !planned || !templates) {
       log.debug(QStringLiteral("Planned session sync disabled in settings"));
@@ -317,8 +317,7 @@ class IntervalsSyncRun {
   void syncZones() {
     reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing training zones..."));
     try {
-      const SyncIntervalsZonesUseCase zones(*client,
-                                            services.athleteSettings ? services.athleteSettings() : nullptr);
+      const SyncIntervalsZonesUseCase zones(*client, services.athleteSettings);
       const auto result = zones.call(SyncIntervalsZonesParams{});
       if (result.isFailure()) {
         log.warning(QStringLiteral("Zone sync failed (non-critical): ") + syncZonesFailureMessage(result.error()));
@@ -334,7 +333,7 @@ class IntervalsSyncRun {
 
   void syncWellness() {
     reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing wellness data..."));
-    db::Database* database = services.database ? services.database() : nullptr;
+    db::Database* database = services.database.get();
     if (!database) {
       for (SyncDomain d : {SyncDomain::sleep, SyncDomain::activity, SyncDomain::sensing, SyncDomain::stress})
         reporter.updateSyncProgress(kIntervalsName, d, 0, std::nullopt, SyncDataTypeStatus::skipped);

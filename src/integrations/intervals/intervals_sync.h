@@ -38,16 +38,16 @@ struct IntervalsSyncServices {
   std::shared_ptr<IntervalsCredentialsStorage> credentials;
   IntervalsClientOptions clientOptions;
   // The relational database (wellness rows); null: the wellness step is skipped.
-  std::function<db::Database*()> database;
+  std::shared_ptr<db::Database> database;
   // A batch's sessions.
   SaveSessionsTogether saveSessions;
   // The stored Intervals.icu sessions by id, and whether each has samples.
   std::function<QHash<QString, bool>()> storedSessions;
-  std::function<std::shared_ptr<athlete::AbstractAthleteSettingsRepository>()> athleteSettings;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings;
   // Planned workouts: the planning stores and the planning settings' switch (off: the step is
   // skipped; so is it without the stores).
-  std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
-  std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessions;
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templates;
   std::function<bool()> plannedSessionSyncEnabled;
   // After the import: the metric availability is looked at again.
   std::function<void()> refreshMetrics;

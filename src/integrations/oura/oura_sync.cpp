@@ -66,9 +66,9 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
     context.reporter.startSync(oura);
     try {
       if (!services.backend) throw std::runtime_error("The backend client is not available");
-      db::Database* database = services.stores.database ? services.stores.database() : nullptr;
+      db::Database* database = services.stores.database.get();
       if (!database) throw std::runtime_error("The database is not open");
-      const sleep::SleepStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
+      const sleep::SleepStores stores{*database, services.stores.samples.get()};
       devices::DeviceService devices(*database);
       context.reporter.setSyncStatus(kOuraName, QStringLiteral("Initializing Oura sync..."));
       const std::vector<OuraChunk> chunks = ouraChunks(range.start, range.end);

@@ -77,19 +77,19 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
       const QDate cutoff = now.addSecs(-2'419'200).date();
       std::exception_ptr trainingFailure;
       int trainingNotStored = 0;
-      db::Database* database = services.stores.database ? services.stores.database() : nullptr;
+      db::Database* database = services.stores.database.get();
       std::optional<devices::DeviceService> devices;
       std::optional<sleep::PolarSleepSync> sleepSync;
       if (database && services.backend) {
         devices.emplace(*database);
-        const sleep::SleepStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
+        const sleep::SleepStores stores{*database, services.stores.samples.get()};
         sleepSync = sleep::syncPolarSleepForRange(*services.backend, sleep::PolarSleepClock{services.now, context.pause},
                                                   sleep::savePolarSleepNights(stores));
       }
       bool sleepFailed = !sleepSync;
       std::optional<PolarWellnessSteps> wellness;
       if (database && services.backend) {
-        duck::DuckDBService* samples = services.stores.samples ? services.stores.samples() : nullptr;
+        duck::DuckDBService* samples = services.stores.samples.get();
         wellness.emplace(PolarWellnessSteps{
             stress::syncPolarCardioLoadForRange(*services.backend, stress::savePolarCardioLoadEntityJson(*database),
                                                 services.now),

@@ -11,50 +11,28 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common_components/data_display/labeled_data.h"
 #include "common_components/snackbar/app_snackbar.h"
 #include "integrations/base_sync.h"
 #include "integrations/oauth/oauth_coordinator.h"
 #include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/screens/integration_info_controller.h"
+#include "integrations/screens/integration_info_sections.h"
 #include "integrations/screens/manual_sync_range_dialog.h"
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
-#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "vadavuv_ui_library/theme/fonts.h"
 
 namespace vadavuv::integrations {
 
 namespace {
-
-QLabel* infoPageLabel(const QString& text, const ui::TextStyle& style, QWidget* parent = nullptr) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(style.font());
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return label;
-}
-
-QFrame* infoPageDivider() {
-  auto* line = new QFrame;
-  line->setObjectName(QStringLiteral("integrationDivider"));
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Plain);
-  line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,80)"));
-  return line;
-}
 
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
@@ -134,7 +112,7 @@ void BaseIntegrationInfoPage::rebuild() {
   lastMobile_ = mobile();
   controller_->checkWebIntegrationStatus();
   clearLayout(content_);
-  if (!lastMobile_) content_->addWidget(buildHeader());
+  if (!lastMobile_) content_->addWidget(infoPageHeader(config_.title, onClose_));
   connectionHolder_ = new QWidget;
   connectionHolder_->setObjectName(QStringLiteral("connectionSection"));
   auto* holderLayout = new QVBoxLayout(connectionHolder_);
@@ -147,27 +125,8 @@ void BaseIntegrationInfoPage::rebuild() {
     if (config_.historicalImport) content_->addWidget(buildHistoricalImportSection());
   }
   content_->addWidget(infoPageDivider());
-  content_->addWidget(buildMetricsSection());
+  content_->addWidget(metricTypesSection(config_.metricVariables));
   content_->addStretch(1);
-}
-
-QWidget* BaseIntegrationInfoPage::buildHeader() {
-  auto* header = new QWidget;
-  auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, true, header);
-  close->setObjectName(QStringLiteral("integrationInfoClose"));
-  close->setToolTip(l10n::uiText(l10n::Text::commonClose));
-  close->setOnPressed([this] {
-    if (onClose_) onClose_();
-  });
-  row->addWidget(close);
-  row->addSpacing(8);
-  auto* title = infoPageLabel(config_.title, ui::currentTheme().titleLarge, header);
-  title->setObjectName(QStringLiteral("integrationInfoTitle"));
-  title->setFont(ui::scaledFont(title->font(), 1.4));
-  row->addWidget(title, 1);
-  return header;
 }
 
 void BaseIntegrationInfoPage::refreshConnectionSection() {
@@ -494,27 +453,6 @@ QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {
     if (self) self->showHistoricalDataImportDialog();
   });
   column->addWidget(button, 0, mobile() ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
-  return section;
-}
-
-QWidget* BaseIntegrationInfoPage::buildMetricsSection() {
-  const ui::VadavuvThemeData& theme = ui::currentTheme();
-  auto* section = new QWidget;
-  section->setObjectName(QStringLiteral("metricsSection"));
-  auto* column = new QVBoxLayout(section);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  column->addWidget(infoPageLabel(l10n::uiText(l10n::Text::integrationsMetricTypes), theme.titleMedium));
-  auto* wrap = new QWidget;
-  auto* flow = new ui::FlowLayout(wrap, 8, 8);
-  flow->setContentsMargins(0, 0, 0, 0);
-  const auto brightness = theme.colorScheme.dark ? ui::Brightness::dark : ui::Brightness::light;
-  for (const QString& variable : config_.metricVariables) {
-    auto* chip = new ui::components::OutlinedText(variable, ui::getColorForVariable(variable, brightness), wrap);
-    chip->setObjectName(QStringLiteral("metricType"));
-    flow->addWidget(chip);
-  }
-  column->addWidget(wrap);
   return section;
 }
 

@@ -54,8 +54,6 @@ class BaseIntegrationInfoPage : public QWidget {
   QWidget* buildConnectionSection();
 
  private:
-  QWidget* buildHeader();
-  QWidget* buildMetricsSection();
   QWidget* buildHistoricalImportSection();
   void refreshConnectionSection();
   bool mobile() const;

@@ -251,7 +251,7 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
   // What the import stored changes which metrics have data: that is found out on the import's
   // thread after its last save, so its end costs the window only the taking in of the result.
   takeFoundCatalogue_ = nullptr;
-  if (const auto metrics = services_->metrics ? services_->metrics() : nullptr) {
+  if (const auto metrics = services_->metrics) {
     using Catalogue = core::QueryableMetricsProvider::Catalogue;
     auto found = std::make_shared<std::optional<Catalogue>>();
     run = [run = std::move(run), load = metrics->loader(), found](const std::atomic<bool>& cancel,
@@ -387,8 +387,7 @@ void HistoricalImportController::failImport(const QString& message) {
 void HistoricalImportController::refreshMetricCatalogue() {
   // What the import stored changes which metrics have data: the pickers offer the new ones.
   if (!services_ || !services_->metrics) return;
-  const auto metrics = services_->metrics();
-  if (!metrics) return;
+  const auto metrics = services_->metrics;
   const auto take = std::move(takeFoundCatalogue_);
   takeFoundCatalogue_ = nullptr;
   if (take && take(*metrics)) {

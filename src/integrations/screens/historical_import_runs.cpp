@@ -11,12 +11,11 @@
 
 namespace vadavuv::integrations {
 
-HistoryImportRunFactory historyImportRunsOver(std::function<HistoryImportStores()> stores) {
+HistoryImportRunFactory historyImportRunsOver(HistoryImportStores stores) {
   return [stores = std::move(stores)](const HistoryImportRequest& request) -> history::ExportImportJob::Run {
-    HistoryImportStores found = stores ? stores() : HistoryImportStores{};
-    if (!found.database) throw std::runtime_error("The database is not open");
-    auto database = std::move(found.database);
-    const training::TrainingServices training = std::move(found.training);
+    if (!stores.database) throw std::runtime_error("The database is not open");
+    auto database = stores.database;
+    const training::TrainingServices training = stores.training;
     return [database, training, request](const std::atomic<bool>& cancel,
                                                    const history::ExportImportProgressCallback& progress) {
       history::ExportImportOptions options;

@@ -19,8 +19,7 @@ struct HistoryImportStores {
   training::TrainingServices training;
 };
 
-// The account-export runs on the stores `stores` gives, asked for each time a run is made (the
-// stores open after the pages are wired).
-HistoryImportRunFactory historyImportRunsOver(std::function<HistoryImportStores()> stores);
+// The account-export runs on `stores`; without a database a run is refused.
+HistoryImportRunFactory historyImportRunsOver(HistoryImportStores stores);
 
 }  // namespace vadavuv::integrations

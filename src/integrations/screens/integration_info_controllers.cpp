@@ -24,22 +24,4 @@ IntegrationInfoControllers IntegrationInfoControllers::create(
   return controllers;
 }
 
-IntegrationInfoController* IntegrationInfoControllers::forKind(IntegrationKind kind) const {
-  switch (kind) {
-    case IntegrationKind::oura:
-      return oura.get();
-    case IntegrationKind::polar:
-      return polar.get();
-    case IntegrationKind::garmin:
-      return garmin.get();
-    case IntegrationKind::intervals:
-      return intervals.get();
-    case IntegrationKind::appleHealth:
-      return appleHealth.get();
-    case IntegrationKind::vadavuv:
-      break;
-  }
-  return nullptr;
-}
-
 }  // namespace vadavuv::integrations

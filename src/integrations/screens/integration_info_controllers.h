@@ -20,7 +20,6 @@ struct IntegrationInfoControllers {
   std::shared_ptr<AppleHealthIntegrationInfoController> appleHealth;
 
   static IntegrationInfoControllers create(const std::shared_ptr<IntegrationScreenServices>& services);
-  IntegrationInfoController* forKind(IntegrationKind kind) const;
 };
 
 }  // namespace vadavuv::integrations

@@ -19,6 +19,10 @@ namespace vadavuv::core {
 class QueryableMetricsProvider;
 }
 
+namespace vadavuv::navigation {
+class DialogHost;
+}
+
 namespace vadavuv::integrations {
 
 class IntervalsCredentialsStorage;
@@ -71,9 +75,11 @@ struct IntegrationScreenServices {
   HistoryExportPicker pickExportFolder;
   // Whether Apple Health data can be read on this machine (its exchange folder is there).
   std::function<bool()> appleHealthAvailable;
-  // The catalogue, for the Apple Health page's metric types; asked for when the page shows, as the
-  // stores it reads open after the registrations.
-  std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metrics;
+  // The catalogue, for the Apple Health page's metric types and the pickers after an import;
+  // null where the start-up failed before the stores opened.
+  std::shared_ptr<core::QueryableMetricsProvider> metrics;
+  // Where the pages' toasts go when no widget of theirs asked (a key checked in the background).
+  std::shared_ptr<navigation::DialogHost> dialogs;
 };
 
 }  // namespace vadavuv::integrations

@@ -207,15 +207,14 @@ void IntegrationsPage::activate(const AvailableIntegration& integration) {
     controller_->setSelectedIntegration(integration);
     return;
   }
-  navigation::PageNavigator* navigator = navigation::PageNavigator::of(this);
-  if (!navigator) navigator = navigation::PageNavigator::current();
+  navigation::PageNavigator* navigator = navigation::PageNavigator::ofWindow(this);
   QPointer<navigation::PageNavigator> guard(navigator);
   auto close = [guard] {
     if (guard) guard->pop();
   };
   auto* view = new IntegrationView(integration, controllers_, close);
   if (ui::app_layout::isMobileSize(this)) {
-    navigation::MobileNavigationHelper::to(view, integration.displayName());
+    navigation::MobileNavigationHelper::to(navigator, view, integration.displayName());
   } else if (navigator) {
     navigator->push(view);
   } else {

@@ -8,7 +8,7 @@
 #include "integrations/intervals/intervals_api_client.h"
 #include "integrations/intervals/intervals_athlete_id.h"
 #include "l10n/app_texts.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -33,7 +33,9 @@ void IntervalsIntegrationInfoController::onInit() { checkConnectionStatus(); }
 bool IntervalsIntegrationInfoController::keyPersists() const { return credentials_ && credentials_->persistsBetweenRuns(); }
 
 void IntervalsIntegrationInfoController::toast(const QString& title, const QString& message, int kind) const {
-  QWidget* context = toastContext_ ? toastContext_() : navigation::PageNavigator::current();
+  QWidget* context = toastContext_           ? toastContext_()
+                     : services().dialogs ? services().dialogs->dialogParent()
+                                          : nullptr;
   if (!context) return;
   ui::components::showVadavuvSnackbar(context, title, message, static_cast<ui::components::SnackbarType>(kind));
 }

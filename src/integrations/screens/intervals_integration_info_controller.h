@@ -42,7 +42,7 @@ class IntervalsIntegrationInfoController : public IntegrationInfoController {
   // False with the in-memory store: the key lasts until the application closes.
   bool keyPersists() const;
 
-  // "Connected"-style toasts go here (the current page by default).
+  // "Connected"-style toasts go here (the services' dialog host by default).
   void setToastContextForTesting(std::function<QWidget*()> context) { toastContext_ = std::move(context); }
 
  private:

@@ -214,6 +214,8 @@ ApiResponse handleQuery(const ApiRequest& request, const LocalHttpApiServices& s
     throw;
   }
   options.performDateCombining = true;
+  // A whole history's roll-up may come as a table: each row is made only as it is written.
+  options.tableRows = true;
   if (parsed.limit) options.limit = static_cast<int>(*parsed.limit);
   Json rows = Json::array();
   QStringList integrations;
@@ -221,6 +223,8 @@ ApiResponse handleQuery(const ApiRequest& request, const LocalHttpApiServices& s
     if (!services.query) throw std::runtime_error("the metric query engine is not available");
     const auto result = services.query(parsed.metrics, {parsed.start.toQDateTime(), parsed.end.toQDateTime()}, options);
     for (const Json& row : result.rows) rows.push_back(serialized(row));
+    if (result.table)
+      for (std::size_t r = 0; r < result.table->rowCount(); ++r) rows.push_back(serialized(result.table->row(r, 0)));
     if (services.integrationsWithData) integrations = services.integrationsWithData();
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("HTTP API: Query execution failed"), QString::fromUtf8(e.what()));

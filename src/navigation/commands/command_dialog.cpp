@@ -1,8 +1,5 @@
 #include "navigation/commands/command_dialog.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -202,7 +199,7 @@ std::vector<Command> CommandDialog::withAsk(const QString& text, std::vector<Com
 
 void CommandDialog::filterCommands(const QString& text) {
   debounce_->stop();
-  answerPending_ = false;  // an answer still on its way is for an older text
+  searchAnswer_.drop();  // an answer still on its way is for an older text
   if (text.isEmpty()) {
     showList(withAsk(QString(), given_));
     return;
@@ -210,16 +207,14 @@ void CommandDialog::filterCommands(const QString& text) {
   debounce_->start();
 }
 
-bool CommandDialog::isSearchPending() const { return debounce_->isActive() || answerPending_; }
+bool CommandDialog::isSearchPending() const { return debounce_->isActive() || searchAnswer_.pending(); }
 
 void CommandDialog::flushSearchDebounce() {
   if (debounce_->isActive()) {
     debounce_->stop();
     runSearch();
   }
-  if (!answerPending_) return;
-  searchInFlight_.waitForFinished();
-  showSearchAnswer(searchSerial_, searchInFlight_.result());
+  searchAnswer_.settle();
 }
 
 void CommandDialog::runSearch() {
@@ -229,12 +224,10 @@ void CommandDialog::runSearch() {
   searchCut_ = text.size() > kMaxCommandSearchLength;
   const QString searched = searchCut_ ? text.left(kMaxCommandSearchLength) : text;
   searchText_ = text;
-  const quint64 serial = ++searchSerial_;
-  answerPending_ = true;
   // The stores are read on a worker, so typing never waits for them.
   std::function<std::vector<Json>()> task;
   if (services_.search) task = services_.search->searchTask(searched);
-  searchInFlight_ = QtConcurrent::run([task = std::move(task)] {
+  searchAnswer_.ask([task = std::move(task)] {
     SearchAnswer answer;
     try {
       if (task) answer.rows = task();
@@ -242,19 +235,10 @@ void CommandDialog::runSearch() {
       answer.failure = QString::fromUtf8(e.what());
     }
     return answer;
-  });
-  // A watcher the dialog owns: a dialog closed before the answer hears nothing.
-  auto* watcher = new QFutureWatcher<SearchAnswer>(this);
-  connect(watcher, &QFutureWatcher<SearchAnswer>::finished, this, [this, watcher, serial] {
-    watcher->deleteLater();
-    showSearchAnswer(serial, watcher->result());
-  });
-  watcher->setFuture(searchInFlight_);
+  }, [this](SearchAnswer answer) { showSearchAnswer(std::move(answer)); });
 }
 
-void CommandDialog::showSearchAnswer(quint64 serial, SearchAnswer answer) {
-  if (!answerPending_ || serial != searchSerial_) return;
-  answerPending_ = false;
+void CommandDialog::showSearchAnswer(SearchAnswer answer) {
   // The field may have changed while the search ran.
   if (field_->text() != searchText_) return;
   const QString text = searchText_;

@@ -10,6 +10,7 @@
 
 #include "navigation/commands/command.h"
 #include "navigation/commands/command_services.h"
+#include "utils/latest_answer.h"
 
 class QLineEdit;
 class QScrollArea;
@@ -75,7 +76,7 @@ class CommandDialog : public QDialog {
     std::vector<Json> rows;
     std::optional<QString> failure;
   };
-  void showSearchAnswer(quint64 serial, SearchAnswer answer);
+  void showSearchAnswer(SearchAnswer answer);
   void showList(std::vector<Command> list);
   void rebuildRows();
   void placePanel();
@@ -98,9 +99,7 @@ class CommandDialog : public QDialog {
   QWidget* sheetHandle_ = nullptr;
   QTimer* debounce_;
   // The search running on a worker; an answer for an older text than the field's is dropped.
-  QFuture<SearchAnswer> searchInFlight_;
-  quint64 searchSerial_ = 0;
-  bool answerPending_ = false;
+  LatestAnswer<SearchAnswer> searchAnswer_;
   QString searchText_;
   bool searchCut_ = false;
   QVariantAnimation* entrance_;

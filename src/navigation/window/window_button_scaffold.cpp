@@ -32,10 +32,9 @@ WindowButtonScaffold::WindowButtonScaffold(QWidget* page, std::function<void(QWi
   if (page_) column->addWidget(page_, 1);
 }
 
-void WindowButtonScaffold::pushPage(QWidget* page, const QString& title) {
-  const QWidget* context = PageNavigator::current();
-  if (context && !ui::app_layout::isMobileSize(context)) page = new WindowButtonScaffold(page);
-  MobileNavigationHelper::push(page, title);
+void WindowButtonScaffold::pushPage(PageNavigator* navigator, QWidget* page, const QString& title) {
+  if (navigator && !ui::app_layout::isMobileSize(static_cast<const QWidget*>(navigator))) page = new WindowButtonScaffold(page);
+  MobileNavigationHelper::push(navigator, page, title);
 }
 
 }  // namespace vadavuv::navigation

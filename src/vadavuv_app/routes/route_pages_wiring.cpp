@@ -18,10 +18,7 @@ namespace vadavuv::app {
 routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
   routes::RoutePageServices services;
   services.database = registry.tryFind<db::VadavuvDatabase>();
-  services.store = [&registry]() -> std::shared_ptr<duck::DuckDBService> {
-    auto store = registry.tryFind<duck::DuckDBService>();
-    return store && store->isInitialized() ? store : nullptr;
-  };
+  if (auto store = registry.tryFind<duck::DuckDBService>(); store && store->isInitialized()) services.store = store;
   services.uuid = registry.tryFind<Uuid>();
   services.map = sessionMapServicesFrom(registry);
   if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {

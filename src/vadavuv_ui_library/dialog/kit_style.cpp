@@ -14,8 +14,17 @@ const ColorScheme& scheme() { return ThemeController::instance().theme().colorSc
 
 }  // namespace
 
+QWidget* hostWindow(const QWidget* context) {
+  if (context) return context->window();
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->windowType() == Qt::Window) return top;
+  }
+  return nullptr;
+}
+
 bool isCompactWindow(const QWidget* context) {
-  const QWidget* window = context ? context->window() : QApplication::activeWindow();
+  const QWidget* window = hostWindow(context);
   return window && isMobileSize(window);
 }
 

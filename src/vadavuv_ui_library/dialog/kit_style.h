@@ -12,6 +12,9 @@ namespace vadavuv::ui::kit {
 
 // Window narrower than 600 logical pixels (phone presentation). A null context uses the active window.
 bool isCompactWindow(const QWidget* context);
+// The window a dialog for `context` belongs over: its window, or without one the active window
+// (else the visible main window), so a dialog never dims the whole screen.
+QWidget* hostWindow(const QWidget* context);
 
 // Colour roles read from the application palette, which the theme keeps current.
 QColor primary(const QWidget* w = nullptr);

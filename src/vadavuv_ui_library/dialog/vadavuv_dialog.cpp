@@ -82,7 +82,7 @@ class PanelLayoutWatcher : public QObject {
 }  // namespace
 
 VadavuvDialog::VadavuvDialog(QWidget* context, QWidget* content, VadavuvDialogConfig config)
-    : QDialog(context ? context->window() : nullptr, Qt::FramelessWindowHint | Qt::Dialog),
+    : QDialog(kit::hostWindow(context), Qt::FramelessWindowHint | Qt::Dialog),
       config_(std::move(config)),
       form_(chooseForm(context, content, config_)) {
   setAttribute(Qt::WA_TranslucentBackground);
@@ -105,7 +105,7 @@ VadavuvDialog::VadavuvDialog(QWidget* context, QWidget* content, VadavuvDialogCo
       break;
   }
   // Cover the caller's window so that the barrier lies over it.
-  const QWidget* window = context ? context->window() : nullptr;
+  const QWidget* window = parentWidget();
   if (window) {
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
     addWindowBackdrop(window, barrier_, this);

@@ -60,11 +60,11 @@ QLabel* glyphLabel(char32_t code, int size, QColor colour, QWidget* parent) {
 class PageSheet : public QDialog {
  public:
   PageSheet(QWidget* context, VadavuvPageSheetOptions options)
-      : QDialog(context ? context->window() : nullptr, Qt::FramelessWindowHint | Qt::Dialog),
+      : QDialog(kit::hostWindow(context), Qt::FramelessWindowHint | Qt::Dialog),
         options_(std::move(options)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
-    const QWidget* window = context ? context->window() : nullptr;
+    const QWidget* window = parentWidget();
     if (window) {
       setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
       // As the kit's dialogs: the window shows dimmed under the barrier without a compositor.

@@ -3,12 +3,15 @@
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace vadavuv::ui {
 
@@ -62,19 +65,51 @@ void WindowSheet::placePanel() {
 }
 
 void WindowSheet::open() {
+  if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && !isAncestorOf(focus)) returnFocus_ = focus;
   if (window_) setGeometry(window_->rect());
   placePanel();
   show();
+  // A focused control the sheet rebuilds (a list reloaded) takes the focus with it; the keys
+  // then come back to the sheet instead of reaching the page behind the backdrop.
+  // The focus taken by the page behind goes back to the sheet's control that had it, so typing
+  // into the sheet's field goes on.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (dismissed_ || !isVisible()) return;
+    if (now && isAncestorOf(now)) lastFocus_ = now;
+    if (now && (now == this || isAncestorOf(now) || now->window() != window())) return;
+    if (now) {
+      takeFocusBack();
+      return;
+    }
+    QPointer<WindowSheet> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+      if (!self || self->dismissed_ || !self->isVisible()) return;
+      QWidget* focus = QApplication::focusWidget();
+      if (!focus || (focus != self && !self->isAncestorOf(focus) && focus->window() == self->window())) self->takeFocusBack();
+    }, Qt::QueuedConnection);
+  });
   raise();
   // The keys go to the sheet (Escape) unless its content takes the focus.
   setFocus(Qt::PopupFocusReason);
 }
 
+void WindowSheet::takeFocusBack() {
+  if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled() && isAncestorOf(lastFocus_)) {
+    lastFocus_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  setFocus(Qt::OtherFocusReason);
+}
+
 void WindowSheet::dismiss() {
   if (dismissed_) return;
   dismissed_ = true;
-  // The focus goes back to the window, not to a field under the backdrop chosen by Qt.
-  if (window_) window_->setFocus(Qt::OtherFocusReason);
+  // The focus goes back where it was, not to a field under the backdrop chosen by Qt.
+  if (returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled()) {
+    returnFocus_->setFocus(Qt::OtherFocusReason);
+  } else if (window_) {
+    window_->setFocus(Qt::OtherFocusReason);
+  }
   hide();
   Q_EMIT closed();
   deleteLater();
@@ -99,6 +134,31 @@ void WindowSheet::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+bool WindowSheet::focusNextPrevChild(bool next) {
+  // The window's focus chain runs on to the widgets behind the backdrop; only the sheet's count.
+  std::vector<QWidget*> chain;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(this) &&
+        w->isEnabled() && !w->focusProxy())
+      chain.push_back(w);
+  }
+  if (chain.empty()) {
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  const auto at = std::find(chain.begin(), chain.end(), QApplication::focusWidget());
+  QWidget* target = nullptr;
+  if (at == chain.end()) {
+    target = next ? chain.front() : chain.back();
+  } else if (next) {
+    target = std::next(at) == chain.end() ? chain.front() : *std::next(at);
+  } else {
+    target = at == chain.begin() ? chain.back() : *std::prev(at);
+  }
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
 void WindowSheet::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   placePanel();
@@ -107,7 +167,9 @@ void WindowSheet::resizeEvent(QResizeEvent* event) {
 bool WindowSheet::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && event->type() == QEvent::Resize) {
     setGeometry(window_->rect());
-  } else if (watched == handle_) {
+  } else if (watched == handle_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                                    event->type() == QEvent::MouseButtonRelease)) {
+    // The handle gets every other event too (polish, paint): only these three are mouse events.
     auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
       case QEvent::MouseButtonPress:

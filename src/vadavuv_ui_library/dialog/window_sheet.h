@@ -14,7 +14,9 @@ class DialogPanel;
 // rising from the bottom edge with a grab handle. It is no window of its own, so it needs no
 // window manager to stand where it belongs. A tap on the backdrop, Escape, or the handle dragged
 // down past the lowest height closes it; the handle dragged up or down sizes it between its
-// lowest and highest height. It deletes itself once closed.
+// lowest and highest height. While open, Tab and Shift+Tab go round its own widgets only, the
+// focus never stays on the page behind it, and once closed the focus returns to the widget that
+// had it. It deletes itself once closed.
 class WindowSheet : public QWidget {
   Q_OBJECT
 
@@ -49,11 +51,13 @@ class WindowSheet : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void placePanel();
+  void takeFocusBack();
   int areaHeight() const;
 
   Heights heights_;
@@ -62,6 +66,8 @@ class WindowSheet : public QWidget {
   QVBoxLayout* column_ = nullptr;
   QWidget* handle_ = nullptr;
   QPointer<QWidget> window_;
+  QPointer<QWidget> returnFocus_;
+  QPointer<QWidget> lastFocus_;
   bool dismissed_ = false;
   // A drag of the handle: where it started and the height then.
   bool dragging_ = false;

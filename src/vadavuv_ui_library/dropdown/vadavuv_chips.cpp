@@ -38,10 +38,10 @@ VadavuvChipWithDropdown::VadavuvChipWithDropdown(const QString& label, bool isCh
     if (onCheckedChanged_) onCheckedChanged_(v);
   });
   row->addSpacing(4);
-  auto* text = new QLabel(label, this);
-  text->setObjectName(QStringLiteral("chipLabel"));
-  text->setFont(monoFont(10, 400));
-  row->addWidget(text);
+  label_ = new QLabel(label, this);
+  label_->setObjectName(QStringLiteral("chipLabel"));
+  label_->setFont(monoFont(10, 400));
+  row->addWidget(label_);
   if (isChecked) {
     row->addSpacing(4);
     dropdown_ = new VadavuvDropdownButton(itemLabels, currentIndex, placeholder, std::nullopt, dropdownWidth, this);
@@ -57,6 +57,8 @@ VadavuvChipWithDropdown::VadavuvChipWithDropdown(const QString& label, bool isCh
 void VadavuvChipWithDropdown::setOnChanged(std::function<void(int)> action) {
   if (dropdown_) dropdown_->setOnChanged(std::move(action));
 }
+
+void VadavuvChipWithDropdown::setLabelFont(const QFont& font) { label_->setFont(font); }
 
 int VadavuvChipWithDropdown::rightPadding() const { return layout()->contentsMargins().right(); }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLabel;
 class QVariantAnimation;
 
 namespace vadavuv::ui {
@@ -26,12 +27,15 @@ class VadavuvChipWithDropdown : public QWidget {
   VadavuvCheckbox* checkbox() const { return checkbox_; }
   VadavuvDropdownButton* dropdown() const { return dropdown_; }
   int rightPadding() const;
+  // A label that is a display name ("Heart rate") rather than a key reads in the given face.
+  void setLabelFont(const QFont& font);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   VadavuvCheckbox* checkbox_;
+  QLabel* label_ = nullptr;
   VadavuvDropdownButton* dropdown_ = nullptr;
   std::function<void(bool)> onCheckedChanged_;
 };

@@ -66,6 +66,8 @@ FieldEditor::FieldEditor(const Config& config, QWidget* parent) : QWidget(parent
     plain_ = new QPlainTextEdit(this);
     plain_->setFrameShape(QFrame::NoFrame);
     plain_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A field among fields: Tab goes on to the next control rather than typing a tab.
+    plain_->setTabChangesFocus(true);
     plain_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     plain_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     plain_->document()->setDocumentMargin(0);

@@ -64,9 +64,9 @@ void TagChipSquared::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 
-TagColorContainer::TagColorContainer(const QString& colorText, QWidget* parent)
+TagColorContainer::TagColorContainer(const QString& colorText, QWidget* parent, int diameter)
     : QWidget(parent), color_(parseColor(colorText).value_or(QColor::fromRgba(0xFF9E9E9E))) {
-  setFixedSize(24, 24);
+  setFixedSize(diameter, diameter);
 }
 
 void TagColorContainer::paintEvent(QPaintEvent*) {

@@ -33,14 +33,15 @@ class TagChipSquared : public QWidget {
   QToolButton* remove_ = nullptr;
 };
 
-// A 24 px dot of a tag type's colour; grey when the text is no colour.
+// A dot of a tag type's colour, 24 px in the tag lists, 12 px as a menu entry's trailing mark;
+// grey when the text is no colour.
 class TagColorContainer : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TagColorContainer(const QString& colorText, QWidget* parent = nullptr);
+  explicit TagColorContainer(const QString& colorText, QWidget* parent = nullptr, int diameter = 24);
   QColor color() const { return color_; }
-  QSize sizeHint() const override { return {24, 24}; }
+  QSize sizeHint() const override { return size(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -138,10 +138,6 @@ DateFormatter DateFormatHelper::getDateFormatterWithoutListening(const QWidget* 
   return DateFormatter(activePattern(context));
 }
 
-DateFormatter DateFormatHelper::getDateTimeFormatterWithoutListening(const QWidget* context) {
-  return DateFormatter(activePattern(context) + QStringLiteral(" HH:mm"));
-}
-
 DateFormatter DateFormatHelper::getSimpleDateFormatWithoutListening(bool withContext,
                                                                    const QWidget* context) {
   return withContext ? DateFormatter(activePattern(context))

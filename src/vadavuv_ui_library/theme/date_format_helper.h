@@ -35,7 +35,6 @@ struct DateFormatHelper {
                                                            const QDateTime& dateTime);
   static QString formatTime(const QDateTime& dateTime);
   static DateFormatter getDateFormatterWithoutListening(const QWidget* context);
-  static DateFormatter getDateTimeFormatterWithoutListening(const QWidget* context);
   // Without a context "yyyy-MM-dd"; with one, P.
   static DateFormatter getSimpleDateFormatWithoutListening(bool withContext,
                                                            const QWidget* context = nullptr);

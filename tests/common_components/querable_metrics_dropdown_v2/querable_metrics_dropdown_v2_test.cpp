@@ -239,12 +239,12 @@ TEST(MetricPickerInADialog, SeriesRowsOfferTheCustomMetricsToo) {
   auto provider = std::make_shared<core::QueryableMetricsProvider>(std::make_shared<DomainProbe>(QStringLiteral("polar_sleeps")));
   EditorServices services;
   services.metrics = provider;
-  new EditorServicesScope(root, services);
-  setCustomQuerableMetricsSource([] {
+  services.customMetrics = [] {
     M weight;
     weight.variable = QStringLiteral("custom.weight");
     return std::vector<M>{weight};
-  });
+  };
+  auto* scope = new EditorServicesScope(root, services);
   const auto hasWeight = [&] {
     const auto offered = seriesMetricChoices(root, XAxisType::date);
     return std::count_if(offered.begin(), offered.end(), [](const M& m) { return m.variable == "custom.weight"; });
@@ -253,8 +253,16 @@ TEST(MetricPickerInADialog, SeriesRowsOfferTheCustomMetricsToo) {
   test::processPendingEvents();
   ASSERT_TRUE(provider->isLoaded());
   EXPECT_EQ(hasWeight(), 1) << "availability known";
-  setCustomQuerableMetricsSource(nullptr);
+  // The picker under the window offers them too, after the catalogue.
+  auto* picker = new QuerableMetricsDropdown2({}, root);
+  const auto offered = picker->resolveAllItems();
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered.back().variable, QStringLiteral("custom.weight"));
+  // Rows and pickers outside the window's services offer none.
+  delete scope;
   EXPECT_EQ(hasWeight(), 0);
+  const auto without = picker->resolveAllItems();
+  EXPECT_TRUE(std::none_of(without.begin(), without.end(), [](const M& m) { return m.variable == "custom.weight"; }));
 }
 
 TEST_F(MetricPickerTest, FollowsTheProviderWhileOnScreen) {

@@ -169,6 +169,30 @@ TEST(DataTableWithDataQuery, ShowsRowsTagsAndTheEmptyState) {
   EXPECT_EQ(view.message(), "No data available");
 }
 
+// The cells standing for names: a session's sport and any domain's integration key read by their
+// display names; other cells, and values that are not texts, keep the usual formatting.
+TEST(DataTableWithDataQuery, IntegrationAndSportCellsReadByTheirNames) {
+  const struct {
+    const char* key;
+    Json value;
+    std::optional<QString> shown;
+  } cases[] = {{"training.integration", "polar", QStringLiteral("Polar")},
+               {"integration", "garmin", QStringLiteral("Garmin")},
+               {"sleep.integration", "oura", QStringLiteral("Oura")},
+               {"training.integration", "intervals", QStringLiteral("Intervals.icu")},
+               {"training.integration", "apple_health", QStringLiteral("Apple Health")},
+               {"training.integration", "whoop", QStringLiteral("whoop")},
+               {"training.integration", 3, std::nullopt},
+               {"training.integration_id", "polar", std::nullopt},
+               {"training.device_name", "polar", std::nullopt},
+               {"training.type", "run", QStringLiteral("Running")}};
+  const ui::DataTableValueReader reader = queryRowDateReader();
+  for (const auto& c : cases) {
+    EXPECT_EQ(queryNameCellText(QString::fromLatin1(c.key), c.value), c.shown) << c.key;
+    EXPECT_EQ(reader.cellText(QString::fromLatin1(c.key), c.value), c.shown) << c.key << " in the table's reader";
+  }
+}
+
 TEST(WidgetViews, ADomainThatCannotBeReadIsNamedAndTheOtherDomainsRowsStand) {
   auto training = std::make_shared<testing::FakeDomainReader>(
       "training", std::vector<Json>{Json{{"id", "s1"}, {"training.start_time", when(localTime(2024, 3, 2, 8))},

@@ -121,6 +121,7 @@ struct Recorder {
   AgentMessageActions actions;
   QStringList calls;
   Recorder() {
+    actions.embeds = std::make_shared<MarkdownWidgetRegistry>();
     actions.approve = [this](const QString& id) { calls << "approve " + id; };
     actions.reject = [this](const QString& id, std::optional<QString> text) {
       calls << "reject " + id + (text ? " [" + *text + "]" : QString());
@@ -194,7 +195,7 @@ TEST(AgentMessageView, AStreamedDeltaChangesOnlyTheTextAndAWidgetKeepsItsView) {
   EXPECT_EQ(bodies[1]->markdownText(), "It was fast today.");
   EXPECT_EQ(bodies[2]->markdownText(), "Next");
   EXPECT_EQ(child(&view, "agentChatWidget"), card);
-  EXPECT_EQ(MarkdownWidgetRegistry::instance().holders("pace"), 1);
+  EXPECT_EQ(r.actions.embeds->holders("pace"), 1);
 
   // The turn's end rebuilds (actions appear) and the widget's view is still the same one.
   m.isStreaming = false;
@@ -215,16 +216,28 @@ TEST(AgentMessageView, AnEmbedStaysWhileAnyMessageHoldsIt) {
   AgentMessage third = assistantMessage("@@widget[shared] {\"title\": \"One\"}");
   third.id = "m3";
   auto copy = std::make_unique<AgentMessageWidget>(third, &r.actions);
-  EXPECT_EQ(MarkdownWidgetRegistry::instance().holders("shared"), 2);
+  EXPECT_EQ(r.actions.embeds->holders("shared"), 2);
   first.reset();
-  EXPECT_EQ(MarkdownWidgetRegistry::instance().holders("shared"), 1);
-  EXPECT_TRUE(MarkdownWidgetRegistry::instance().spec("shared"));
+  EXPECT_EQ(r.actions.embeds->holders("shared"), 1);
+  EXPECT_TRUE(r.actions.embeds->spec("shared"));
   copy.reset();
-  EXPECT_FALSE(MarkdownWidgetRegistry::instance().spec("shared"));
+  EXPECT_FALSE(r.actions.embeds->spec("shared"));
   // A reference to nothing is an error card, not an empty space.
   AgentMessage missing = assistantMessage("@@widget[gone]");
   AgentMessageWidget lost(missing, &r.actions);
   EXPECT_TRUE(lost.findChild<QWidget*>("agentChatWidgetError"));
+}
+
+TEST(AgentMessageView, AnotherChatsEmbedIsNotShownByItsId) {
+  Recorder chat;
+  Recorder otherChat;
+  AgentMessageWidget shown(assistantMessage("@@widget[shared] {\"title\": \"One\"}"), &chat.actions);
+  ASSERT_TRUE(child(&shown, "agentChatWidget"));
+  AgentMessage reference = assistantMessage("@@widget[shared]");
+  reference.id = "m2";
+  AgentMessageWidget elsewhere(reference, &otherChat.actions);
+  EXPECT_TRUE(elsewhere.findChild<QWidget*>("agentChatWidgetError")) << "an embed of one chat reached another";
+  EXPECT_EQ(otherChat.actions.embeds->holders("shared"), 0);
 }
 
 struct DecisionCase {

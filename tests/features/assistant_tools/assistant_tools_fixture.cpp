@@ -9,10 +9,9 @@ void AssistantToolsTest::SetUp() {
   templates_ = std::make_shared<planning::FileTrainingSessionTemplateRepository>(planningDir_.path());
   planned_ = std::make_shared<planning::FilePlannedTrainingSessionRepository>(planningDir_.path());
   services_ = std::make_shared<AssistantToolServices>();
-  db::Database* database = db_.get();
-  services_->database = [database] { return database; };
-  services_->templates = [this] { return templates_; };
-  services_->plannedSessions = [this] { return planned_; };
+  services_->database = db_;
+  services_->templates = templates_;
+  services_->plannedSessions = planned_;
   services_->newId = [this] { return QStringLiteral("id-%1").arg(++nextId_); };
   services_->now = [this] { return now_; };
 }

@@ -33,7 +33,7 @@ class MetricQueryToolTest : public AssistantToolsTest {
   void useEngine() {
     auto engine = std::make_shared<core::VadavuvMetricQuery>(
         std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<training::TrainingDomainReader>(*db_, services())}, nullptr);
-    services_->metricQuery = [engine] { return engine; };
+    services_->metricQuery = engine;
   }
 };
 

@@ -262,7 +262,7 @@ class RecordingScreens : public AssistantScreens {
 
 TEST_F(AssistantToolsTest, PagesOpenByIdByStartTimeOrByDayAndTheirFaultsAreNamed) {
   auto screens = std::make_shared<RecordingScreens>();
-  services_->screens = [screens] { return screens; };
+  services_->screens = screens;
   storeSession("1736925000", QDateTime(QDate(2025, 1, 15), QTime(7, 30)), 600);
   services_->sessionsStartingBetween = [](const DateTime& from, const DateTime& to) {
     return std::vector<QString>{from.toIso8601String() + " " + to.toIso8601String()};
@@ -306,7 +306,7 @@ TEST_F(AssistantToolsTest, PagesOpenByIdByStartTimeOrByDayAndTheirFaultsAreNamed
 TEST_F(AssistantToolsTest, MetricsAreListedByDomainWithWhatHasData) {
   storeSession("a", QDateTime(QDate(2025, 1, 1), QTime(7, 0)), 60);
   auto provider = std::make_shared<core::QueryableMetricsProvider>(std::make_shared<core::DatabaseAvailabilityProbe>(*db_, duck_));
-  services_->metricsProvider = [provider] { return provider.get(); };
+  services_->metricsProvider = provider;
   const Json sleep = ok("get_users_metrics", Json{{"domain", "SLEEP"}, {"onlyAvailable", false}});
   ASSERT_EQ(sleep["domains"].size(), 1u);
   const Json& domain = sleep["domains"]["sleep"];

@@ -179,7 +179,7 @@ TEST_F(AssistantToolsTest, SchedulingSavesEachDateAndNeverCallsAFailedSaveASucce
 
   // A folder that cannot be written: nothing is saved, and the answer says so.
   auto unwritable = std::make_shared<planning::FilePlannedTrainingSessionRepository>(QString());
-  services_->plannedSessions = [unwritable] { return unwritable; };
+  services_->plannedSessions = unwritable;
   const auto failed = call("schedule_training_session", Json{{"templateId", "x"}, {"validateTemplate", false}, {"scheduledDates", {"2025-02-01", "2025-02-02"}}});
   ASSERT_TRUE(failed.error);
   EXPECT_TRUE(failed.error->startsWith("Could not save the sessions for 2025-02-01T00:00:00.000, 2025-02-02T00:00:00.000")) << failed.error->toStdString();

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,25 +66,101 @@ class ThreadNotingScreens : public AssistantScreens {
   void openDailyActivity(const QDate&, const std::optional<QString>&, const QString&) override { onInterface.push_back(onInterfaceThread()); }
 };
 
+// The planning files, each read passing `onRead` first; changes go straight to the files.
+class LatchedTemplates : public planning::AbstractTrainingSessionTemplateRepository {
+ public:
+  explicit LatchedTemplates(std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> files) : files_(std::move(files)) {}
+  std::vector<planning::TrainingSessionTemplate> getTemplates() override {
+    if (onRead) onRead();
+    return files_->getTemplates();
+  }
+  std::optional<planning::TrainingSessionTemplate> getTemplateByIntegrationId(const QString& id, const QString& source) override {
+    if (onRead) onRead();
+    return files_->getTemplateByIntegrationId(id, source);
+  }
+  void saveTemplate(const planning::TrainingSessionTemplate& t) override { files_->saveTemplate(t); }
+  void updateTemplate(const planning::TrainingSessionTemplate& t) override { files_->updateTemplate(t); }
+  void deleteTemplate(const QString& id) override { files_->deleteTemplate(id); }
+  int subscribeTemplates(planning::ListListener<planning::TrainingSessionTemplate> l) override { return files_->subscribeTemplates(std::move(l)); }
+  void unsubscribeTemplates(int id) override { files_->unsubscribeTemplates(id); }
+  QString problem() const override { return files_->problem(); }
+  std::function<void()> onRead;
+
+ private:
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> files_;
+};
+
+class LatchedPlannedSessions : public planning::AbstractPlannedTrainingSessionRepository {
+ public:
+  explicit LatchedPlannedSessions(std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> files) : files_(std::move(files)) {}
+  std::vector<planning::PlannedTrainingSession> getPlannedSessions() override {
+    if (onRead) onRead();
+    return files_->getPlannedSessions();
+  }
+  std::vector<planning::PlannedTrainingSession> getPlannedSessionsForDateRange(const QDateTime& start, const QDateTime& end) override {
+    if (onRead) onRead();
+    return files_->getPlannedSessionsForDateRange(start, end);
+  }
+  std::optional<planning::PlannedTrainingSession> getSessionByIntegrationId(const QString& id, const QString& source) override {
+    if (onRead) onRead();
+    return files_->getSessionByIntegrationId(id, source);
+  }
+  void savePlannedSession(const planning::PlannedTrainingSession& s) override { files_->savePlannedSession(s); }
+  void savePlannedSessions(const std::vector<planning::PlannedTrainingSession>& s) override { files_->savePlannedSessions(s); }
+  void updatePlannedSession(const planning::PlannedTrainingSession& s) override { files_->updatePlannedSession(s); }
+  void deletePlannedSession(const QString& id) override { files_->deletePlannedSession(id); }
+  int subscribePlannedSessions(planning::ListListener<planning::PlannedTrainingSession> l) override { return files_->subscribePlannedSessions(std::move(l)); }
+  void unsubscribePlannedSessions(int id) override { files_->unsubscribePlannedSessions(id); }
+  QString problem() const override { return files_->problem(); }
+  std::function<void()> onRead;
+
+ private:
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> files_;
+};
+
+// Every SQLite statement of a connection opened while the test runs passes the latch held at the
+// database, when there is one: the tools read the database they are handed, on whatever connection.
+std::atomic<Latch*> heldAtTheDatabase{nullptr};
+
+int passTheDatabaseLatch(unsigned, void*, void*, void*) {
+  if (Latch* latch = heldAtTheDatabase.load()) latch->pass();
+  return 0;
+}
+
+int traceStatements(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, passTheDatabaseLatch, nullptr);
+  return SQLITE_OK;
+}
+
 class AssistantToolThreadsTest : public AssistantToolsTest {
  protected:
+  void SetUp() override {
+    // Before the fixture's database opens a connection.
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceStatements));
+    AssistantToolsTest::SetUp();
+  }
+  void TearDown() override {
+    heldAtTheDatabase = nullptr;
+    AssistantToolsTest::TearDown();
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceStatements));
+  }
+
   // The store reached through the latch: which service a tool reads through is the case's.
   enum class Held { database, templates, plannedSessions, sleeps, sessionMap, readiness, metricAvailability };
 
   void holdAt(Held where, const std::shared_ptr<Latch>& latch) {
-    db::Database* database = db_.get();
-    services_->database = [database, latch, where]() -> db::Database* {
-      if (where == Held::database) latch->pass();
-      return database;
-    };
-    services_->templates = [this, latch, where] {
+    kept.push_back(latch);  // a statement still running after its case may pass it
+    heldAtTheDatabase = where == Held::database ? latch.get() : nullptr;
+    if (!templates) templates = std::make_shared<LatchedTemplates>(templates_);
+    if (!planned) planned = std::make_shared<LatchedPlannedSessions>(planned_);
+    templates->onRead = [latch, where] {
       if (where == Held::templates) latch->pass();
-      return templates_;
     };
-    services_->plannedSessions = [this, latch, where] {
+    services_->templates = templates;
+    planned->onRead = [latch, where] {
       if (where == Held::plannedSessions) latch->pass();
-      return planned_;
     };
+    services_->plannedSessions = planned;
     services_->sleepsOfDay = [latch, where](const QDate&, const std::optional<QString>&) {
       if (where == Held::sleeps) latch->pass();
       return std::vector<QString>{"night-1"};
@@ -91,15 +169,15 @@ class AssistantToolThreadsTest : public AssistantToolsTest {
       if (where == Held::sessionMap) latch->pass();
       return Json{{"training.distance", 1.0}};
     };
-    auto readiness = std::make_shared<const wellness::ReadinessDataSource>(
-        [](const QDateTime&, const QDateTime&) { return std::vector<wellness::ReadinessSleep>{}; }, nullptr);
-    services_->readiness = [latch, where, readiness]() -> std::shared_ptr<const wellness::ReadinessDataSource> {
-      if (where == Held::readiness) latch->pass();
-      return readiness;
-    };
+    services_->readiness = std::make_shared<const wellness::ReadinessDataSource>(
+        [latch, where](const QDateTime&, const QDateTime&) {
+          if (where == Held::readiness) latch->pass();
+          return std::vector<wellness::ReadinessSleep>{};
+        },
+        nullptr);
     // A catalogue not loaded yet: the stores are asked which metrics have data.
     auto provider = std::make_shared<core::QueryableMetricsProvider>(nullptr);
-    services_->metricsProvider = [provider] { return provider.get(); };
+    services_->metricsProvider = provider;
     services_->metricAvailability = [latch, where](const QStringList& names) {
       if (where == Held::metricAvailability) latch->pass();
       QHash<QString, bool> none;
@@ -107,6 +185,11 @@ class AssistantToolThreadsTest : public AssistantToolsTest {
       return none;
     };
   }
+
+  std::vector<std::shared_ptr<Latch>> kept;
+  // Over the fixture's files, made at the first case.
+  std::shared_ptr<LatchedTemplates> templates;
+  std::shared_ptr<LatchedPlannedSessions> planned;
 };
 
 TEST_F(AssistantToolThreadsTest, ASlowStoreReadHoldsOnlyItsToolNeverTheWindow) {
@@ -117,7 +200,7 @@ TEST_F(AssistantToolThreadsTest, ASlowStoreReadHoldsOnlyItsToolNeverTheWindow) {
   planned_->savePlannedSession(planning::PlannedTrainingSession("ps", "tpl", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), QDateTime(QDate(2025, 1, 3), QTime(8, 0))));
   planned_->savePlannedSession(planning::PlannedTrainingSession("ps-2", "tpl", QDateTime(QDate(2025, 2, 2), QTime(9, 0)), QDateTime(QDate(2025, 1, 3), QTime(8, 0))));
   auto screens = std::make_shared<ThreadNotingScreens>();
-  services_->screens = [screens] { return screens; };
+  services_->screens = screens;
   // The planning screens hear of a change through the repositories' listeners: on their thread.
   std::vector<bool> listenedOnInterface;
   const int templateListener = templates_->subscribeTemplates([&](const auto&) { listenedOnInterface.push_back(onInterfaceThread()); });

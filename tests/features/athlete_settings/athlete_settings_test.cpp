@@ -10,6 +10,7 @@
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
+#include "l10n/app_localizations.h"
 #include "utils/refused_documents.h"
 
 namespace vadavuv::athlete {
@@ -242,6 +243,21 @@ TEST(AthleteSettingsProposals, NameEachSettingTheyWouldChangeWithBothValues) {
     for (const auto& change : athleteSettingChanges(own, c.proposal)) lines.push_back(athleteSettingChangeText(change));
     EXPECT_EQ(lines, c.lines) << c.name;
   }
+}
+
+// An athlete without zones of their own reads that in the language in effect, beside the export's.
+TEST(AthleteSettingsProposals, NoZonesOfTheirOwnReadInTheLanguageInEffect) {
+  AthleteSettings own = AthleteSettings::defaultSettings();
+  own.powerZones.clear();
+  const AthleteSettingsProposal proposal{std::nullopt, UpdatePowerZonesParams{{{"cycling", {{"Z1", 0, 80}}}}, own.ftp}};
+  for (const auto& [locale, line] : {std::pair{"en", "Power Zones none → 0–80 % FTP"},
+                                     std::pair{"fi", "Tehoalueet ei alueita → 0–80 % FTP"}}) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(locale));
+    std::vector<QString> lines;
+    for (const auto& change : athleteSettingChanges(own, proposal)) lines.push_back(athleteSettingChangeText(change));
+    EXPECT_EQ(lines, std::vector<QString>{QString::fromUtf8(line)}) << locale;
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST_F(AthleteStoreTest, NotifierLoadsOnceLazilyAndFollowsStoreWrites) {

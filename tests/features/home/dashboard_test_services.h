@@ -1,7 +1,7 @@
 #pragma once
 
 // The dashboard's services over the objects a test holds, every hook set as the application's
-// wiring sets them; each answers its object at its use (null while the test has none).
+// wiring sets them (null where the test has none).
 
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
@@ -24,17 +24,16 @@ struct DashboardTestObjects {
   training::TableRowMenuDeps tableRowMenu;
 };
 
+// The services over `objects` as they are now (a fixture makes them once it has filled them);
 // `objects` outlives the services.
 inline DashboardWidgetServices dashboardServicesOver(const DashboardTestObjects* objects) {
   DashboardWidgetServices s;
-  s.engine = [objects] { return objects->engine; };
-  s.database = [objects] { return objects->database; };
-  s.analyticalStore = [objects] { return objects->analytical; };
-  s.athleteSettings = [objects] { return objects->athleteSettings; };
-  s.hoverBus = [] { return std::shared_ptr<ui::ChartHoverBus>(); };
-  s.readiness = [objects] { return objects->readiness; };
-  s.sessionMap = [] { return training::SessionMapServices{}; };
-  s.tableRowMenu = [objects] { return objects->tableRowMenu; };
+  s.engine = objects->engine;
+  s.database = objects->database;
+  s.analyticalStore = objects->analytical;
+  s.athleteSettings = objects->athleteSettings;
+  s.readiness = objects->readiness;
+  s.tableRowMenu = objects->tableRowMenu;
   s.recentSleepCard = [objects](QWidget* parent) {
     sleep::RecentSleepCardServices card;
     card.database = objects->database;
@@ -45,10 +44,7 @@ inline DashboardWidgetServices dashboardServicesOver(const DashboardTestObjects*
     sleep::openSleepDetailsForRow({objects->database, objects->analytical, nullptr}, row);
   };
   s.newId = [] { return Uuid().v4(); };
-  s.assistantChat = [objects] { return objects->assistantChat; };
-  s.templates = [] { return std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>(); };
-  s.plannedSessions = [] { return std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>(); };
-  s.tagSource = [] { return std::shared_ptr<core::TagSource>(); };
+  s.assistantChat = objects->assistantChat;
   return s;
 }
 

@@ -5,7 +5,6 @@
 #include "core/domain_reader.h"
 #include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
-#include "dependency_injection/service_registry.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "support/event_driving.h"
@@ -87,7 +86,6 @@ class MetricsPageControllerTest : public ::testing::Test {
     return out;
   }
 
-  ServiceRegistry registry;
   std::shared_ptr<DailyTraining> reader;
   std::vector<std::pair<Json, QString>> added;
   std::unique_ptr<MetricsPageController> controller;
@@ -245,8 +243,7 @@ TEST_F(MetricsPageControllerTest, AGraphGoesToADashboardAsAChartWidgetOfThePageS
 TEST_F(MetricsPageControllerTest, ThePageDrawsAFramePerGraphAndStoresWhatAFrameChanges) {
   controller->setGraphs({graphAt("g", 0, {series("a", "training.distance")})});
   controller->updateData();
-  registry.put(std::shared_ptr<MetricsPageController>(controller.get(), [](MetricsPageController*) {}));
-  MetricsExplorerPage page(registry.find<MetricsPageController>(), nullptr);
+  MetricsExplorerPage page(std::shared_ptr<MetricsPageController>(controller.get(), [](MetricsPageController*) {}), nullptr);
   page.resize(1300, 900);
   page.show();
   test::processPendingEvents();
@@ -263,7 +260,6 @@ TEST_F(MetricsPageControllerTest, ThePageDrawsAFramePerGraphAndStoresWhatAFrameC
   controller->addGraph();
   test::processPendingEvents();
   EXPECT_EQ(page.frames().size(), 2u);
-  registry.remove<MetricsPageController>();
 }
 
 // An import stores batch after batch while another page is in view: the metrics page is not
@@ -293,9 +289,8 @@ TEST_F(MetricsPageControllerTest, AHiddenPageIsBroughtInLineWhenShown) {
     auto watching = std::make_shared<MetricsPageController>(std::move(services));
     watching->setGraphs({graphAt("g", 0, {series("a", "training.distance")})});
     watching->updateData();
-    registry.put(watching);
     {
-      MetricsExplorerPage page(registry.find<MetricsPageController>(), nullptr);
+      MetricsExplorerPage page(watching, nullptr);
       page.resize(1300, 900);
       page.show();
       test::processPendingEvents();
@@ -323,7 +318,6 @@ TEST_F(MetricsPageControllerTest, AHiddenPageIsBroughtInLineWhenShown) {
                            !(frames[0]->inputs().globalTimeRange == drawn.globalTimeRange);
       EXPECT_TRUE(changed) << "the case changes nothing the page draws";
     }
-    registry.remove<MetricsPageController>();
     watching->closeFrameControllers();
     reader->added = 0;
   }

@@ -17,7 +17,6 @@
 
 #include "core/domain_reader.h"
 #include "core/vadavuv_metric_query.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/metrics/screens/add_widget_to_dashboard_content.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
@@ -64,7 +63,6 @@ class MetricsPageViewsTest : public ::testing::Test {
   void TearDown() override { ui::VadavuvDialog::setOpenHookForTesting(nullptr); }
 
   QTemporaryDir dir;
-  ServiceRegistry registry;
   std::shared_ptr<platform::InMemoryPreferencesStore> preferences = std::make_shared<platform::InMemoryPreferencesStore>();
   std::shared_ptr<FileSavedViewsRepository> views =
       std::make_shared<FileSavedViewsRepository>(dir.path(), [] { return kViewsNow.addSecs(60); });
@@ -111,9 +109,8 @@ TEST_F(MetricsPageViewsTest, ThePageNamesAnUnreadableViewsFileWhereItsViewsWould
   file.write(QByteArray(100, '[') + QByteArray(100, ']'));
   file.close();
   auto owned = makeController();
-  registry.put(std::shared_ptr<MetricsPageController>(owned.get(), [](MetricsPageController*) {}));
   owned->initialize();
-  MetricsExplorerPage page(registry.find<MetricsPageController>(), nullptr);
+  MetricsExplorerPage page(std::shared_ptr<MetricsPageController>(owned.get(), [](MetricsPageController*) {}), nullptr);
   page.resize(1600, 1000);
   page.show();
   test::processPendingEvents();
@@ -193,11 +190,9 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   const bool phone = GetParam() < 850;
   auto owned = makeController();
   auto* controller = owned.get();
-  registry.put(std::shared_ptr<MetricsPageController>(controller, [](MetricsPageController*) {}));
-  registry.put<assistant::AgentChatSessionStore>(
-      std::make_shared<assistant::AgentChatSessionStore>(assistant::AgentChatServices{}));
+  auto chats = std::make_shared<assistant::AgentChatSessionStore>(assistant::AgentChatServices{});
   controller->setGraphs({viewGraph(QStringLiteral("g1"), 0), viewGraph(QStringLiteral("g2"), 1)});
-  MetricsExplorerPage page(registry.find<MetricsPageController>(), registry.find<assistant::AgentChatSessionStore>());
+  MetricsExplorerPage page(std::shared_ptr<MetricsPageController>(controller, [](MetricsPageController*) {}), chats);
   page.resize(GetParam(), 900);
   page.show();
   test::processPendingEvents();
@@ -308,7 +303,6 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   EXPECT_TRUE(controller->savedViews().empty());
   EXPECT_EQ(page.viewPicker(), nullptr);
   controller->closeFrameControllers();
-  registry.remove<MetricsPageController>();
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, MetricsPageScreenTest, ::testing::Values(1400, 500));

@@ -13,6 +13,7 @@
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/template_tags.h"
+#include "common_components/input/tag_input_field/tag_input_field.h"
 #include "support/event_driving.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -403,6 +404,30 @@ TEST_F(TemplateEditorTest, ANewTemplatesTagsAreNamedOnceAndLinkedAtSave) {
   ASSERT_EQ(t.tagIds.size(), 2u);
   EXPECT_EQ(t.tagIds[1], existing) << "an existing tag's name links it instead of making a second one";
   EXPECT_EQ(rowsOf(t.id), (QStringList{t.tagIds[0], t.tagIds[1]}));
+}
+
+// The field offers the stored tag types, read from the editor's own database as the user types.
+TEST_F(TemplateEditorTest, TheTagFieldOffersTheStoredTagTypesAndTakesOneChosen) {
+  existingTag(QStringLiteral("Threshold"));
+  existingTag(QStringLiteral("Hills"));
+  open();
+  auto* field = editor->findChild<ui::components::TagInputField*>("template_create_tag_input");
+  ASSERT_TRUE(field);
+  field->expand();
+  QTest::keyClicks(field->textField(), "THR");
+  QStringList offered;
+  for (const auto& s : field->suggestions()) offered << s.displayName();
+  EXPECT_EQ(offered, QStringList{"Threshold"});
+  existingTag(QStringLiteral("Threshold run"));
+  QTest::keyClick(field->textField(), Qt::Key_Backspace);
+  QTest::keyClicks(field->textField(), "R");
+  offered.clear();
+  for (const auto& s : field->suggestions()) offered << s.displayName();
+  EXPECT_EQ(offered, (QStringList{"Threshold", "Threshold run"})) << "a type stored meanwhile is not offered";
+  field->selectSuggestion(QStringLiteral("Threshold"));
+  test::fireTimers(field);
+  test::processPendingEvents();
+  EXPECT_EQ(editor->pendingTagNames(), std::vector<QString>{"Threshold"});
 }
 
 TEST_F(TemplateEditorTest, AnEditedTemplatesTagChangesWaitForSaveAndSaveWritesExactlyThem) {

@@ -16,7 +16,7 @@ class RoutePageTest : public RouteStoreTest {
   RoutePageServices services() {
     RoutePageServices s;
     s.database = std::shared_ptr<db::Database>(&db, [](db::Database*) {});
-    s.store = [this] { return service_; };
+    s.store = service_;
     s.uuid = std::shared_ptr<const Uuid>(&uuid, [](const Uuid*) {});
     s.openInDetail = [this](QWidget* screen, const QString& title) {
       opened.reset(screen);

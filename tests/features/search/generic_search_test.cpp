@@ -51,7 +51,7 @@ class GenericSearchTest : public fixtures::TrainingStorageTest {
     context.resize(1253, 868);
     context.show();
     ui::components::CommandPaletteServices services;
-    services.search = std::make_shared<DatabaseCommandSearch>([this] { return &*db_; }, [](const QString&) {});
+    services.search = std::make_shared<DatabaseCommandSearch>(db_, [](const QString&) {});
     QPointer<ui::components::CommandDialog> dialog =
         ui::components::showCommandDialog(&context, std::vector<ui::components::Command>{}, services);
     QStringList names;
@@ -211,7 +211,7 @@ TEST_F(GenericSearchTest, OuraAndPolarActivityDaysAreFoundAndOpenTheirDay) {
   EXPECT_TRUE(rows[0]["tags"].is_array());
 
   std::vector<std::pair<QDate, QString>> opened;
-  DatabaseCommandSearch search([this] { return &*db_; }, [](const QString&) {}, {},
+  DatabaseCommandSearch search(db_, [](const QString&) {}, {},
                                [&](const QDate& day, const QString& integration, const QString&) {
                                  opened.emplace_back(day, integration);
                                });

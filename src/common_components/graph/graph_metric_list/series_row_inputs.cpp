@@ -70,7 +70,8 @@ QString graphTypeLabel(GraphType type) {
 
 std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, XAxisType axis) {
   std::vector<VadavuvQuerableMetric> catalogue;
-  const auto provider = EditorServicesScope::of(context).metrics;
+  const EditorServices& services = EditorServicesScope::of(context);
+  const auto provider = services.metrics;
   if (provider && provider->isLoaded() && !provider->availableMetrics().empty()) {
     catalogue = provider->availableMetrics();
   } else {
@@ -83,7 +84,7 @@ std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, X
     catalogue = provider && !provider->allMetrics().empty() ? provider->allMetrics() : core::canonicalMetrics();
   }
   // The user's own metrics are charted like the catalogue's.
-  catalogue = withCustomQuerableMetrics(std::move(catalogue));
+  catalogue = withCustomQuerableMetrics(std::move(catalogue), services.customMetrics);
   std::vector<VadavuvQuerableMetric> out;
   for (const auto& m : catalogue) {
     if (isIntradayAxis(axis) && !m.isIntraDay) continue;

@@ -8,7 +8,6 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
 
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedLayout>
@@ -96,15 +95,13 @@ void SimpleGraphWithQuery::show(State state) {
 
 void SimpleGraphWithQuery::fetch() {
   ++fetches_;
-  const quint64 generation = ++generation_;
   errorMessage_.clear();
   show(State::loading);
   core::MetricQueryOptions options;
   options.filters = inputs_.filters ? *inputs_.filters : std::vector<ui::VadavuvFilter>{};
   options.performDateCombining = true;
   const QString metric = inputs_.metric;
-  const auto finish = [this, generation, metric](const core::MetricQueryResult* result, const QString& failure) {
-    if (generation != generation_) return;  // a newer load is on its way
+  const auto finish = [this, metric](const core::MetricQueryResult* result, const QString& failure) {
     if (!failure.isEmpty()) {
       getLogger().error(QStringLiteral("Error fetching graph data"), failure);
       errorMessage_ = QStringLiteral("Failed to load graph data: ") + failure;
@@ -141,6 +138,7 @@ void SimpleGraphWithQuery::fetch() {
     }
     show(State::graph);
   };
+  answer_.drop();
   if (!engine_) return finish(nullptr, QStringLiteral("no metric engine"));
   const QStringList metrics{metric};
   if (!async_) {
@@ -152,17 +150,9 @@ void SimpleGraphWithQuery::fetch() {
     }
     return;
   }
-  auto* watcher = new QFutureWatcher<core::MetricQueryResult>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [watcher, finish] {
-    watcher->deleteLater();
-    try {
-      const auto result = watcher->result();
-      finish(&result, {});
-    } catch (const std::exception& e) {
-      finish(nullptr, QString::fromUtf8(e.what()));
-    }
-  });
-  watcher->setFuture(engine_->queryAsync(metrics, inputs_.range, options));
+  answer_.await(engine_->queryAsync(metrics, inputs_.range, options),
+                [finish](const core::MetricQueryResult& result) { finish(&result, {}); },
+                [finish](const QString& failure) { finish(nullptr, failure); });
 }
 
 }  // namespace vadavuv::ui::components

@@ -2,6 +2,8 @@
 
 #include "common_components/graph/simple_graph/simple_graph.h"
 #include "core/query_row.h"
+#include "core/vadavuv_metric_query.h"
+#include "utils/latest_answer.h"
 
 #include <QWidget>
 
@@ -54,7 +56,8 @@ class SimpleGraphWithQuery : public QWidget {
   QWidget* loading_ = nullptr;
   QLabel* message_ = nullptr;
   SimpleGraph* graph_ = nullptr;
-  quint64 generation_ = 0;
+  // The newest fetch's answer.
+  LatestAnswer<core::MetricQueryResult> answer_;
   int fetches_ = 0;
 };
 

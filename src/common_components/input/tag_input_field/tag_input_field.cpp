@@ -21,11 +21,6 @@
 namespace vadavuv::ui::components {
 namespace {
 
-TagSuggestionSource& defaultSource() {
-  static TagSuggestionSource source;
-  return source;
-}
-
 // A squared tag chip (colour tint, name) that reports a tap.
 class SuggestionChip : public QWidget {
  public:
@@ -150,16 +145,12 @@ TagInputField::TagInputField(std::function<void(const QString&)> onSubmit, int e
 
 TagInputField::~TagInputField() { removeOverlay(); }
 
-void TagInputField::setDefaultSuggestionSource(TagSuggestionSource source) { defaultSource() = std::move(source); }
-
 std::optional<int> TagInputField::availableWidth(std::optional<int> parentMaxWidth, bool phone) {
   if (!parentMaxWidth) return std::nullopt;
   const int button = phone ? 38 : 26;
   const int reserved = 4 + button + 2 + button;
   return std::max(0, *parentMaxWidth - reserved);
 }
-
-int TagInputField::textFieldWidth() const { return edit_->isVisible() || expanded_ ? edit_->maximumWidth() : 0; }
 
 void TagInputField::relayout() {
   const double v = animation_->currentValue().isValid() ? animation_->currentValue().toDouble() : 0.0;
@@ -203,8 +194,7 @@ void TagInputField::collapse() {
 
 void TagInputField::onTextChanged(const QString& text) {
   if (!expanded_) return;
-  const TagSuggestionSource& source = source_ ? source_ : defaultSource();
-  suggestions_ = source ? source(text) : std::vector<TagSuggestion>{};
+  suggestions_ = source_ ? source_(text) : std::vector<TagSuggestion>{};
   if (!suggestions_.empty() && !text.isEmpty()) {
     showSuggestionsOverlay();
   } else {

@@ -43,9 +43,8 @@ class TagInputField : public QWidget {
                 std::optional<LucideIcon> icon = {}, QWidget* parent = nullptr);
   ~TagInputField() override;
 
-  // The tag controller's suggestions; without one the process-wide default is asked.
+  // The tag types offered while typing; without a source none are.
   void setSuggestionSource(TagSuggestionSource source) { source_ = std::move(source); }
-  static void setDefaultSuggestionSource(TagSuggestionSource source);
 
   bool isExpanded() const { return expanded_; }
   bool isSuggestionPanelShown() const { return panel_ != nullptr; }
@@ -55,7 +54,6 @@ class TagInputField : public QWidget {
   VadavuvIconButton* saveButton() const { return save_; }
   VadavuvIconButton* cancelButton() const { return cancel_; }
   QWidget* suggestionPanel() const { return panel_; }
-  int textFieldWidth() const;
 
   // Width for the text field: unlimited without a parent limit, else the limit less the buttons
   // and gaps (58 px, 82 on a phone-sized window), never below 0.

@@ -87,8 +87,6 @@ std::optional<AgentTool> MCP::getTool(const QString& name) const {
   return e->plain;
 }
 
-bool MCP::hasTool(const QString& name) const { return find(name) != nullptr; }
-
 void MCP::setArgumentCheck(const QString& name, AgentToolArgumentCheck check) {
   for (auto& e : tools_) {
     if (e.name == name) e.check = std::move(check);

@@ -64,7 +64,6 @@ class MCP {
   void registerAsyncTool(const QString& name, AsyncAgentTool tool);
   // The function of a tool registered as a plain one (the dashboard's panel wraps it).
   std::optional<AgentTool> getTool(const QString& name) const;
-  bool hasTool(const QString& name) const;
   // For a registered tool; registering the tool again drops it.
   void setArgumentCheck(const QString& name, AgentToolArgumentCheck check);
   // The error the call's arguments alone would end it in (the check's words; `toolResultOf`

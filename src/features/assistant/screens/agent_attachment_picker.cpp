@@ -398,12 +398,11 @@ void AgentAttachmentPicker::load(bool reset, std::optional<QString> searchQuery)
   refresh();
   const AttachmentPickerKind kind = *kind_;
   const int offset = reset ? 0 : nextOffset_;
-  const quint64 serial = ++serial_;
   auto task = chatDomainSearchTask(domainSearch_, attachmentPageOptions(kind.domain, offset), searchQuery);
   QPointer<AgentAttachmentPicker> self(this);
-  runChatDomainSearch(this, task, [self, serial, reset, kind, searchQuery](std::optional<search::SearchResultSet> set, const QString& error) {
-    // Only the latest load of the kind shown now counts.
-    if (!self || serial != self->serial_ || !self->kind_ || self->kind_->type != kind.type) return;
+  askChatDomainSearch(page_, task, [self, reset, kind, searchQuery](std::optional<search::SearchResultSet> set, const QString& error) {
+    // Only the latest load, of the kind shown now, counts.
+    if (!self || !self->kind_ || self->kind_->type != kind.type) return;
     std::vector<AgentAttachment> page;
     QString failure = error;
     if (set) {

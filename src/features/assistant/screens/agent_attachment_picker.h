@@ -114,7 +114,7 @@ class AgentAttachmentPicker : public QWidget {
   bool hasMore_ = true;
   bool loading_ = false;
   std::optional<QString> error_;
-  quint64 serial_ = 0;
+  LatestAnswer<ChatDomainSearchAnswer> page_;
   QString lastSearch_;
   ui::VadavuvDropdownButton* dropdown_ = nullptr;
   QWidget* searchRow_ = nullptr;

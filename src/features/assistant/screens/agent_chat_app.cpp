@@ -99,6 +99,7 @@ void AgentChatApp::wireMessageActions() {
   actions_.widgetActions = RenderedWidgetActionsConfig::fromChatActions(options_.widgetActions, options_.includeDefaultWidgetActions);
   actions_.widgetView = screens_.widgetView;
   actions_.widgetDestinations = screens_.widgetDestinations;
+  actions_.embeds = std::make_shared<MarkdownWidgetRegistry>();
   actions_.retry = [self](const QString& id) {
     if (self) chat_parts::guarded(self, QStringLiteral("Error retrying the message"), [&] { self->retryMessage(id); });
   };

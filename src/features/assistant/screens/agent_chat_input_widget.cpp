@@ -577,7 +577,7 @@ void AgentChatInputWidget::loadMentionOptions() {
   if (!parsed) {
     if (!parse_ && mentionOptions_.empty()) return;
     resetMention();
-    ++mentionRequest_;
+    mentionSearch_.drop();
     return;
   }
   parse_ = parsed;
@@ -585,7 +585,7 @@ void AgentChatInputWidget::loadMentionOptions() {
                       QStringLiteral(":") + parsed->domainQuery + QStringLiteral(":") + parsed->itemQuery;
   if (optionsKey_ == key && !mentionLoading_) return;
   if (parsed->mode == AgentMentionMode::domain) {
-    ++mentionRequest_;
+    mentionSearch_.drop();
     mentionOptions_ = domainSuggestions(*config, parsed->domainQuery);
     mentionLoading_ = false;
     optionsKey_ = key;
@@ -593,7 +593,6 @@ void AgentChatInputWidget::loadMentionOptions() {
     showMentionList();
     return;
   }
-  const quint64 request = ++mentionRequest_;
   mentionLoading_ = true;
   optionsKey_ = key;
   // What was offered for the earlier text is not chosen while the records load.
@@ -606,15 +605,15 @@ void AgentChatInputWidget::loadMentionOptions() {
   ChatDomainSearchTask task;
   if (domain) task = chatDomainSearchTask(options_.search, mentionSearchOptions(domain->searchDomain), mentionSearchText(parsed->itemQuery));
   if (!task) {
+    mentionSearch_.drop();
     mentionOptions_.clear();
     mentionLoading_ = false;
     showMentionList();
     return;
   }
   QPointer<AgentChatInputWidget> self(this);
-  runChatDomainSearch(this, std::move(task), [self, request, key](std::optional<search::SearchResultSet> set, const QString& error) {
-    // A later keystroke asked again: this answer is stale.
-    if (!self || request != self->mentionRequest_) return;
+  askChatDomainSearch(mentionSearch_, std::move(task), [self, key](std::optional<search::SearchResultSet> set, const QString& error) {
+    if (!self) return;
     if (!set) {
       getLogger().error(QStringLiteral("[AgentChatInputMention] item search failed"), error);
       self->mentionOptions_.clear();

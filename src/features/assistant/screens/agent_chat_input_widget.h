@@ -124,7 +124,7 @@ class AgentChatInputWidget : public QWidget {
   std::vector<search::SearchResult> mentionOptions_;
   bool mentionLoading_ = false;
   std::optional<QString> optionsKey_;
-  quint64 mentionRequest_ = 0;
+  LatestAnswer<ChatDomainSearchAnswer> mentionSearch_;
   int highlighted_ = 0;
   bool mentionDismissed_ = false;
   std::map<QString, MentionToken> tokens_;

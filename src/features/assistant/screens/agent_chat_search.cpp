@@ -7,24 +7,16 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vadavuv::assistant {
-namespace {
-
-struct Answer {
-  std::optional<search::SearchResultSet> results;
-  QString error;
-};
-
-}  // namespace
 
 ChatDomainSearchTask chatDomainSearchTask(const ChatDomainSearch& search, const search::SearchOptions& options,
                                           const std::optional<QString>& text) {
   return search ? search(options, text) : ChatDomainSearchTask{};
 }
 
-void runChatDomainSearch(QObject* receiver, ChatDomainSearchTask task,
+void askChatDomainSearch(LatestAnswer<ChatDomainSearchAnswer>& latest, ChatDomainSearchTask task,
                          std::function<void(std::optional<search::SearchResultSet>, const QString&)> done) {
-  auto future = QtConcurrent::run([task = std::move(task)] {
-    Answer answer;
+  latest.ask([task = std::move(task)] {
+    ChatDomainSearchAnswer answer;
     try {
       answer.results = task ? task() : search::SearchResultSet{};
     } catch (const std::exception& e) {
@@ -33,15 +25,9 @@ void runChatDomainSearch(QObject* receiver, ChatDomainSearchTask task,
       answer.error = QStringLiteral("unknown error");
     }
     return answer;
-  });
-  // Owned by the receiver: a receiver gone before the answer hears nothing.
-  auto* watcher = new QFutureWatcher<Answer>(receiver);
-  QObject::connect(watcher, &QFutureWatcher<Answer>::finished, receiver, [watcher, done = std::move(done)] {
-    watcher->deleteLater();
-    Answer answer = watcher->result();
+  }, [done = std::move(done)](ChatDomainSearchAnswer answer) {
     if (done) done(std::move(answer.results), answer.error);
   });
-  watcher->setFuture(future);
 }
 
 }  // namespace vadavuv::assistant

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/search/domain/domain_search.h"
+#include "utils/latest_answer.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,9 +22,14 @@ using ChatDomainSearch = std::function<ChatDomainSearchTask(const search::Search
 ChatDomainSearchTask chatDomainSearchTask(const ChatDomainSearch& search, const search::SearchOptions& options,
                                           const std::optional<QString>& text);
 
-// Runs the task on a worker; `done` runs on the interface thread with the results, or with the
-// error text when the search threw, unless `receiver` went first.
-void runChatDomainSearch(QObject* receiver, ChatDomainSearchTask task,
+// A search's results, or the text of what it threw.
+struct ChatDomainSearchAnswer {
+  std::optional<search::SearchResultSet> results;
+  QString error;
+};
+// Runs the task on a worker as `latest`'s newest ask; `done` runs on the interface thread with
+// the results, or with the error text when the search threw.
+void askChatDomainSearch(LatestAnswer<ChatDomainSearchAnswer>& latest, ChatDomainSearchTask task,
                          std::function<void(std::optional<search::SearchResultSet> results, const QString& error)> done);
 
 }  // namespace vadavuv::assistant

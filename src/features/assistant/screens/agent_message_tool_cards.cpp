@@ -1,5 +1,5 @@
 #include "features/assistant/screens/agent_message_widget.h"
-#include "features/assistant/screens/agent_message_parts.h"
+#include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/model/answer_bounds.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/screens/chat_spinner.h"
@@ -56,7 +56,7 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
   column->setContentsMargins(0, 4, 0, 4);
   column->setSpacing(6);
   const QString prompt = jsonString(request, "confirmationPrompt");
-  if (!prompt.isEmpty()) column->addWidget(message_parts::messageLabel(prompt, theme.bodyMedium, theme.colorScheme.onSurface, box));
+  if (!prompt.isEmpty()) column->addWidget(chat_parts::selectableLabel(prompt, theme.bodyMedium, theme.colorScheme.onSurface, box));
   const QString status = jsonString(request, "status");
   const QString selected = jsonString(request, "selectedOptionId");
   const auto options = request.find("confirmationOptions");
@@ -76,7 +76,7 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
     const QString label = jsonString(option, "label");
     auto* button = new ui::VadavuvOutlinedButton(label, box);
     button->setObjectName(QStringLiteral("agentChatConfirmationOption_") + id);
-    button->setTextColor(message_parts::messageAccent());
+    button->setTextColor(chat_parts::accent());
     const bool open = status.isEmpty() || status == QLatin1String("pending") || status == QLatin1String("failed");
     button->setEnabled(open || id == selected);
     const QString messageId = message_.id;
@@ -89,7 +89,7 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
     column->addWidget(button, 0, Qt::AlignLeft);
   }
   if (more > 0) {
-    auto* rest = message_parts::messageLabel(l10n::chatText(l10n::ChatText::moreOptions).arg(l10n::formatGrouped(more)), theme.bodySmall,
+    auto* rest = chat_parts::selectableLabel(l10n::chatText(l10n::ChatText::moreOptions).arg(l10n::formatGrouped(more)), theme.bodySmall,
                                              theme.colorScheme.onSurfaceVariant, box);
     rest->setObjectName(QStringLiteral("agentChatConfirmationMore"));
     column->addWidget(rest);
@@ -104,7 +104,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
     if (awaitsDecision(call)) pending.push_back(&call);
   }
   const bool open = message_.status != AgentMessageStatus::cancelled;
-  auto* card = new message_parts::MessageCard(theme.colorScheme.surfaceContainer, parent, theme.colorScheme.outlineVariant);
+  auto* card = new chat_parts::Bubble(theme.colorScheme.surfaceContainer, parent, theme.colorScheme.outlineVariant);
   card->setObjectName(QStringLiteral("agentChatApprovalCard"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(12, 10, 12, 10);
@@ -113,7 +113,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
   const int n = int(pending.size());
   const QString explanation = open ? (n == 1 ? l10n::uiText(l10n::Text::chatApprovalOne) : l10n::uiText(l10n::Text::chatApprovalMany).arg(n))
                                    : l10n::uiText(l10n::Text::chatApprovalStopped);
-  column->addWidget(message_parts::messageLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
+  column->addWidget(chat_parts::selectableLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
   for (const auto* call : pending) column->addWidget(buildApprovalCall(*call, open, card));
   return card;
 }
@@ -124,7 +124,7 @@ QHBoxLayout* AgentMessageWidget::buildApprovalHeader(const std::vector<const Pen
   const auto& theme = ui::currentTheme();
   auto* header = new QHBoxLayout;
   const AgentMessageActions* actions = actions_;
-  header->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolApprovalRequired), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
+  header->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolApprovalRequired), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
   if (pending.size() > 1) {
     std::vector<QString> ids;
     for (const auto* call : pending) ids.push_back(call->id);
@@ -159,15 +159,15 @@ QWidget* AgentMessageWidget::buildApprovalCall(const PendingToolCall& call, bool
   const auto& theme = ui::currentTheme();
   QPointer<AgentMessageWidget> self(this);
   const QString id = call.id;
-  auto* callCard = new message_parts::MessageCard(theme.colorScheme.surface, parent, theme.colorScheme.outlineVariant);
+  auto* callCard = new chat_parts::Bubble(theme.colorScheme.surface, parent, theme.colorScheme.outlineVariant);
   callCard->setObjectName(QStringLiteral("agentChatApproval_") + id);
   auto* callColumn = new QVBoxLayout(callCard);
   callColumn->setContentsMargins(10, 8, 10, 8);
   callColumn->setSpacing(6);
   auto* top = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
-  titles->addWidget(message_parts::messageLabel(toolDisplayName(call.toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard));
-  if (call.description) titles->addWidget(message_parts::messageLabel(*call.description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
+  titles->addWidget(chat_parts::selectableLabel(toolDisplayName(call.toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard));
+  if (call.description) titles->addWidget(chat_parts::selectableLabel(*call.description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
   top->addLayout(titles, 1);
   const bool expanded = expandedCalls_[id];
   auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
@@ -197,13 +197,13 @@ void AgentMessageWidget::addApprovalParameters(QVBoxLayout* callColumn, const Pe
   QPointer<AgentMessageWidget> self(this);
   const QString id = call.id;
   auto* paramsRow = new QHBoxLayout;
-  paramsRow->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatParameters), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
+  paramsRow->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatParameters), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, callCard);
   copy->setObjectName(QStringLiteral("agentChatCopyArguments"));
   copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyArguments));
   const QString args = formatJsonData(call.arguments);
   copy->setOnPressed([self, args] {
-    message_parts::copyToClipboard(args);
+    chat_parts::copyToClipboard(args);
     if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatArgumentsCopied));
   });
   paramsRow->addWidget(copy);
@@ -278,7 +278,7 @@ void AgentMessageWidget::addRejectInstructions(QVBoxLayout* callColumn, const QS
   const auto& theme = ui::currentTheme();
   QPointer<AgentMessageWidget> self(this);
   const AgentMessageActions* actions = actions_;
-  callColumn->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatInstructionsOptional), theme.labelMedium,
+  callColumn->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatInstructionsOptional), theme.labelMedium,
                                   theme.colorScheme.onSurface, callCard));
   auto* field = new QPlainTextEdit(callCard);
   field->setObjectName(QStringLiteral("agentChatRejectInstructions"));
@@ -314,25 +314,25 @@ void AgentMessageWidget::addRejectInstructions(QVBoxLayout* callColumn, const QS
 
 QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int index, QWidget* parent) {
   const auto& theme = ui::currentTheme();
-  auto* card = new message_parts::MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  auto* card = new chat_parts::Bubble(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
   card->setObjectName(QStringLiteral("agentChatToolResult"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(10, 6, 6, 6);
   column->setSpacing(4);
   auto* row = new QHBoxLayout;
-  auto* mark = message_parts::messageLabel(result.success ? QStringLiteral("✓") : QStringLiteral("✕"), theme.labelLarge,
+  auto* mark = chat_parts::selectableLabel(result.success ? QStringLiteral("✓") : QStringLiteral("✕"), theme.labelLarge,
                          result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card);
   mark->setObjectName(result.success ? QStringLiteral("agentChatToolResultOk") : QStringLiteral("agentChatToolResultFailed"));
   row->addWidget(mark, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
-  texts->addWidget(message_parts::messageLabel(result.toolName, theme.labelMedium, theme.colorScheme.onSurface, card));
+  texts->addWidget(chat_parts::selectableLabel(result.toolName, theme.labelMedium, theme.colorScheme.onSurface, card));
   if (result.messageToUser && !result.messageToUser->isEmpty()) {
-    auto* message = message_parts::messageLabel(*result.messageToUser, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
+    auto* message = chat_parts::selectableLabel(*result.messageToUser, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
     message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(message);
   }
   if (isCutToolValue(result.result)) {
-    auto* cut = message_parts::messageLabel(l10n::uiText(l10n::Text::chatResultCut), theme.labelSmall,
+    auto* cut = chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatResultCut), theme.labelSmall,
                              QColor(0xFFFB8C00), card);
     cut->setObjectName(QStringLiteral("agentChatToolResultCut"));
     texts->addWidget(cut);
@@ -340,7 +340,7 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   if (result.toolName.toLower().contains(QStringLiteral("query")) && result.metadata) {
     const auto warnings = result.metadata->find("validationWarnings");
     if (warnings != result.metadata->end() && warnings->is_array() && !warnings->empty()) {
-      texts->addWidget(message_parts::messageLabel(QStringLiteral("%1 warnings").arg(warnings->size()), theme.labelSmall, QColor(0xFFFB8C00), card));
+      texts->addWidget(chat_parts::selectableLabel(QStringLiteral("%1 warnings").arg(warnings->size()), theme.labelSmall, QColor(0xFFFB8C00), card));
     }
   }
   row->addLayout(texts, 1);
@@ -360,18 +360,18 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   row->addWidget(toggle, 0, Qt::AlignTop);
   column->addLayout(row);
   if (open) {
-    column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolCallInformation), theme.labelMedium, theme.colorScheme.onSurface, card));
-    column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolName) + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
-    column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatStatus) + (result.success ? l10n::uiText(l10n::Text::successTitle) : l10n::uiText(l10n::Text::chatStatusFailed)),
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolCallInformation), theme.labelMedium, theme.colorScheme.onSurface, card));
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolName) + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatStatus) + (result.success ? l10n::uiText(l10n::Text::successTitle) : l10n::uiText(l10n::Text::chatStatusFailed)),
                                 theme.labelSmall, result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card));
-    column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatExecutedAt) + isoText(result.timestamp), theme.labelSmall,
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatExecutedAt) + isoText(result.timestamp), theme.labelSmall,
                                 theme.colorScheme.onSurfaceVariant, card));
     const QString args = result.arguments && !result.arguments->empty() ? formatJsonData(*result.arguments) : QString();
     if (!args.isEmpty()) {
       auto* argsRow = new QHBoxLayout;
       argsRow->setSpacing(4);
-      argsRow->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolArguments), theme.labelMedium, theme.colorScheme.onSurface, card));
-      auto* info = message_parts::messageLabel(QString(QChar(char16_t(0xE0F9))), theme.labelMedium, theme.colorScheme.onSurfaceVariant, card);
+      argsRow->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolArguments), theme.labelMedium, theme.colorScheme.onSurface, card));
+      auto* info = chat_parts::selectableLabel(QString(QChar(char16_t(0xE0F9))), theme.labelMedium, theme.colorScheme.onSurfaceVariant, card);
       info->setFont(ui::lucideFont(12));
       info->setToolTip(l10n::uiText(l10n::Text::chatTemporaryAccess));
       argsRow->addWidget(info);
@@ -384,19 +384,19 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
     if (!result.result.is_null() || !result.arguments) {
       const QString text = formatJsonData(result.result);
       if (text != args) {
-        column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolResult), theme.labelMedium, theme.colorScheme.onSurface, card));
-        auto* box = message_parts::jsonBox(text, 200, card);
+        column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolResult), theme.labelMedium, theme.colorScheme.onSurface, card));
+        auto* box = chat_parts::jsonBox(text, 200, card);
         box->setObjectName(QStringLiteral("agentChatToolResultJson"));
         column->addWidget(box);
       }
     }
     if (result.error) {
-      column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatErrorColon), theme.labelMedium, theme.colorScheme.error, card));
-      column->addWidget(message_parts::jsonBox(*result.error, 200, card, ui::withOpacity(theme.colorScheme.error, 0.08)));
+      column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatErrorColon), theme.labelMedium, theme.colorScheme.error, card));
+      column->addWidget(chat_parts::jsonBox(*result.error, 200, card, ui::withOpacity(theme.colorScheme.error, 0.08)));
     }
     if (result.metadata && !result.metadata->empty()) {
-      column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatAdditionalMetadata), theme.labelMedium, theme.colorScheme.onSurface, card));
-      column->addWidget(message_parts::jsonBox(formatJsonData(*result.metadata), 150, card));
+      column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatAdditionalMetadata), theme.labelMedium, theme.colorScheme.onSurface, card));
+      column->addWidget(chat_parts::jsonBox(formatJsonData(*result.metadata), 150, card));
     }
   }
   if (!isTemplatePreviewResult(result)) return card;

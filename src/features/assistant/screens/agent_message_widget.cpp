@@ -1,5 +1,5 @@
 #include "features/assistant/screens/agent_message_widget.h"
-#include "features/assistant/screens/agent_message_parts.h"
+#include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/screens/chat_spinner.h"
 
@@ -108,11 +108,6 @@ void StreamingCursor::paintEvent(QPaintEvent*) {
   p.drawText(QRect(0, 2, width(), height() - 2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("|"));
 }
 
-MarkdownWidgetRegistry& MarkdownWidgetRegistry::instance() {
-  static MarkdownWidgetRegistry registry;
-  return registry;
-}
-
 void MarkdownWidgetRegistry::registerWidget(const QString& embedId, const Json& spec, const void* owner) {
   auto& entry = entries_[embedId];
   entry.spec = spec;
@@ -170,7 +165,11 @@ QString formatJsonData(const Json& value) {
 }
 
 AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent, int width)
-    : QWidget(parent), message_(message), actions_(actions), shown_(limitShownBody(bodyPieces(message_, 2 * kShownTextLimit))) {
+    : QWidget(parent),
+      message_(message),
+      actions_(actions),
+      embeds_(actions && actions->embeds ? actions->embeds : std::make_shared<MarkdownWidgetRegistry>()),
+      shown_(limitShownBody(bodyPieces(message_, 2 * kShownTextLimit))) {
   // A text laid out at a guessed width is laid out again at the real one: twice the work.
   if (width > 0) resize(width, 1);
   setObjectName(QStringLiteral("agentChatMessage_") + message.id);
@@ -212,18 +211,18 @@ void AgentMessageWidget::trackToolProgress() {
   }
 }
 
-AgentMessageWidget::~AgentMessageWidget() { MarkdownWidgetRegistry::instance().release(this); }
+AgentMessageWidget::~AgentMessageWidget() { embeds_->release(this); }
 
 QString AgentMessageWidget::structureKey() const {
   QStringList parts;
   parts << QString::number(int(message_.type)) << QString::number(int(message_.status))
-        << QString::number(message_parts::isStreamingNow(message_)) << QString::number(message_.toolResults.size())
+        << QString::number(chat_parts::isStreamingNow(message_)) << QString::number(message_.toolResults.size())
         << QString::number(message_.assistantContentBlocks.size()) << QString::number(message_.attachments.size())
         << message_.currentToolName.value_or(QString()) << message_.currentToolMessage.value_or(QString())
         << QString::number(message_.planSteps.size()) << QString::number(message_.renderedWidgets.size())
         << QString::number(showToolProgress_);
   for (const auto& call : message_.pendingToolCalls) parts << call.id << QString::number(int(call.status));
-  if (const ThinkingStep* step = message_parts::shownThinkingStep(message_)) {
+  if (const ThinkingStep* step = chat_parts::shownThinkingStep(message_)) {
     parts << step->title << step->content.value_or(QString()) << step->statusKey.value_or(QString())
           << QString::number(message_.isStreaming);
   }
@@ -254,7 +253,7 @@ void AgentMessageWidget::setMessage(const AgentMessage& message) {
   // Cut once per change: the key, the texts and a rebuild all read it.
   shown_ = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
   // A finished message is shown without the fade.
-  if (!message_parts::isStreamingNow(message_) && graphicsEffect()) endEntranceFade();
+  if (!chat_parts::isStreamingNow(message_) && graphicsEffect()) endEntranceFade();
   if (structureKey() == key_) {
     updateTexts();
     return;
@@ -282,7 +281,7 @@ void AgentMessageWidget::updateTexts() {
   std::vector<QStringList> texts;
   std::vector<QString> wholes;
   const ShownBody& shown = shown_;
-  if (hiddenNotice_) hiddenNotice_->setText(message_parts::hiddenNoticeText(shown.hidden, message_parts::isStreamingNow(message_)));
+  if (hiddenNotice_) hiddenNotice_->setText(chat_parts::hiddenNoticeText(shown.hidden, chat_parts::isStreamingNow(message_)));
   for (const auto& piece : shown.pieces) {
     if (piece.kind != BodyPiece::Kind::markdown) continue;
     wholes.push_back(piece.text);
@@ -350,7 +349,7 @@ void AgentMessageWidget::rebuild() {
   }
   markdownPieces_.clear();
   hiddenNotice_ = nullptr;
-  MarkdownWidgetRegistry::instance().release(this);
+  embeds_->release(this);
   content_ = message_.type == AgentMessageType::user ? buildUser(this) : buildAssistant(this);
   column_->addWidget(content_);
   content_->show();
@@ -371,13 +370,13 @@ QWidget* AgentMessageWidget::buildUser(QWidget* parent) {
   auto* rowLayout = new QHBoxLayout(row);
   rowLayout->setContentsMargins(0, 0, 0, 0);
   rowLayout->addStretch(1);
-  auto* bubble = new message_parts::MessageCard(theme.colorScheme.primaryContainer, row);
+  auto* bubble = new chat_parts::Bubble(theme.colorScheme.primaryContainer, row);
   bubble->setObjectName(QStringLiteral("agentChatUserMessage"));
   bubble->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   auto* column = new QVBoxLayout(bubble);
   column->setContentsMargins(12, 8, 12, 8);
   column->setSpacing(4);
-  auto* label = message_parts::messageLabel(message_.content, theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
+  auto* label = chat_parts::selectableLabel(message_.content, theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
   label->setObjectName(QStringLiteral("agentChatUserText"));
   column->addWidget(label);
   if (!message_.attachments.empty()) {
@@ -405,7 +404,7 @@ QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool ac
   const QString title = localizedThinkingTitle(step);
   if (title.isEmpty()) return nullptr;
   const auto& theme = ui::currentTheme();
-  auto* card = new message_parts::MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  auto* card = new chat_parts::Bubble(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
   card->setObjectName(QStringLiteral("agentChatThinkingStep"));
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(12, 12, 12, 12);
@@ -419,19 +418,19 @@ QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool ac
   } else {
     auto* icon = new ui::VadavuvIcon(ui::LucideIcon::sparkles, 16, mark);
     icon->setObjectName(QStringLiteral("agentChatThinkingIcon"));
-    icon->setColor(message_parts::messageAccent());
+    icon->setColor(chat_parts::accent());
     markLayout->addWidget(icon, 0, Qt::AlignCenter);
   }
   row->addWidget(mark, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  auto* titleLabel = message_parts::messageLabel(title, theme.bodyMedium, ui::withOpacity(theme.colorScheme.onSurface, 0.9), card);
+  auto* titleLabel = chat_parts::selectableLabel(title, theme.bodyMedium, ui::withOpacity(theme.colorScheme.onSurface, 0.9), card);
   titleLabel->setObjectName(QStringLiteral("agentChatThinkingTitle"));
   texts->addWidget(titleLabel);
   const QString content = step.content.value_or(QString()).trimmed();
   if (!content.isEmpty()) {
     // Three lines; the rest on request.
-    auto* details = new message_parts::LineLimitedLabel(content, 3, card);
+    auto* details = new chat_parts::LineLimitedLabel(content, 3, card);
     details->setObjectName(QStringLiteral("agentChatThinkingContent"));
     details->setFont(theme.bodySmall.font());
     QPalette palette = details->palette();
@@ -473,8 +472,8 @@ QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) 
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
-  const bool streaming = message_parts::isStreamingNow(message_);
-  auto* notice = message_parts::messageLabel(showAll_ ? l10n::uiText(l10n::Text::chatLayingOutRest) : message_parts::hiddenNoticeText(hidden, streaming),
+  const bool streaming = chat_parts::isStreamingNow(message_);
+  auto* notice = chat_parts::selectableLabel(showAll_ ? l10n::uiText(l10n::Text::chatLayingOutRest) : chat_parts::hiddenNoticeText(hidden, streaming),
                               theme.bodyMedium, theme.colorScheme.onSurfaceVariant, row);
   notice->setObjectName(QStringLiteral("agentChatHiddenTextNotice"));
   if (!showAll_) hiddenNotice_ = notice;
@@ -537,7 +536,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  auto* name = message_parts::messageLabel(QStringLiteral("vadavuv.ai"), theme.labelMedium, message_parts::messageAccent(), box);
+  auto* name = chat_parts::selectableLabel(QStringLiteral("vadavuv.ai"), theme.labelMedium, chat_parts::accent(), box);
   name->setObjectName(QStringLiteral("agentChatAssistantName"));
   column->addWidget(name);
   // What waits for the user's decision comes before the body.
@@ -546,7 +545,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     column->addWidget(buildApprovalCard(box));
     column->addSpacing(8);
   }
-  const bool streaming = message_parts::isStreamingNow(message_);
+  const bool streaming = chat_parts::isStreamingNow(message_);
   // Tool results first (a "message" result is the answer itself), oldest first.
   std::vector<size_t> results;
   for (size_t i = 0; i < message_.toolResults.size(); ++i) {
@@ -556,13 +555,13 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     return message_.toolResults[a].timestamp.microseconds() < message_.toolResults[b].timestamp.microseconds();
   });
   for (const size_t i : results) column->addWidget(buildToolResult(message_.toolResults[i], int(i), box));
-  if (const ThinkingStep* step = message_parts::shownThinkingStep(message_)) {
+  if (const ThinkingStep* step = chat_parts::shownThinkingStep(message_)) {
     if (QWidget* thinking = buildThinkingStep(*step, message_.isStreaming, box)) column->addWidget(thinking);
   }
   // The plan stands over the composer (the chat's plan card), not in the message.
   // Widgets the show-widget tool built for this message while the chat is open.
   for (const auto& rendered : message_.renderedWidgets) {
-    MarkdownWidgetRegistry::instance().registerWidget(rendered.widgetId, rendered.vadavuvWidget, this);
+    embeds_->registerWidget(rendered.widgetId, rendered.vadavuvWidget, this);
     column->addWidget(buildWidgetView(rendered.widgetId, rendered.vadavuvWidget, box));
   }
   // Widgets that the widget tool showed, from its calls' arguments.
@@ -610,7 +609,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
       case BodyPiece::Kind::widget: {
         if (piece.error) {
           getLogger().warning(QStringLiteral("Failed to parse widget configuration: ") + *piece.error);
-          auto* error = message_parts::messageLabel(l10n::uiText(l10n::Text::chatWidgetParseError) + piece.widgetId + QStringLiteral("\n") + *piece.error,
+          auto* error = chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatWidgetParseError) + piece.widgetId + QStringLiteral("\n") + *piece.error,
                                      theme.labelSmall, theme.colorScheme.error, box);
           error->setObjectName(QStringLiteral("agentChatWidgetError"));
           column->addWidget(error);
@@ -618,9 +617,9 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
         }
         std::optional<Json> spec = piece.spec;
         if (spec) {
-          MarkdownWidgetRegistry::instance().registerWidget(piece.widgetId, *spec, this);
+          embeds_->registerWidget(piece.widgetId, *spec, this);
         } else {
-          spec = MarkdownWidgetRegistry::instance().spec(piece.widgetId);
+          spec = embeds_->spec(piece.widgetId);
         }
         column->addWidget(buildWidgetView(piece.widgetId, spec, box));
         break;
@@ -628,7 +627,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
       case BodyPiece::Kind::question: {
         const AgentMessageActions* actions = actions_;
         const QString prompt = piece.prompt;
-        column->addWidget(new message_parts::QuestionPrompt(piece.text, [actions, prompt] {
+        column->addWidget(new chat_parts::QuestionPrompt(piece.text, [actions, prompt] {
           if (actions && actions->injectText) actions->injectText(prompt);
         }, box));
         break;
@@ -645,10 +644,10 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     if (message_.currentToolIndex && message_.totalTools && *message_.totalTools > 1) {
       text += QStringLiteral(" (%1 / %2)").arg(*message_.currentToolIndex + 1).arg(*message_.totalTools);
     }
-    auto* progress = message_parts::messageLabel(text, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
+    auto* progress = chat_parts::selectableLabel(text, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
     progress->setObjectName(QStringLiteral("agentChatToolProgress"));
     column->addWidget(progress);
-  } else if (pieces.empty() && message_.content.isEmpty() && results.empty() && !message_parts::shownThinkingStep(message_) &&
+  } else if (pieces.empty() && message_.content.isEmpty() && results.empty() && !chat_parts::shownThinkingStep(message_) &&
              message_.renderedWidgets.empty() &&
              (message_.status == AgentMessageStatus::sending || message_.status == AgentMessageStatus::processing ||
               message_.status == AgentMessageStatus::streaming || message_.status == AgentMessageStatus::toolProgress)) {
@@ -675,7 +674,7 @@ QWidget* AgentMessageWidget::buildStreamError(const QString& error, QWidget* par
   icon->setObjectName(QStringLiteral("agentChatStreamErrorIcon"));
   icon->setColor(theme.colorScheme.error);
   layout->addWidget(icon, 0, Qt::AlignTop);
-  auto* text = message_parts::messageLabel(error, theme.bodyMedium, theme.colorScheme.error, row);
+  auto* text = chat_parts::selectableLabel(error, theme.bodyMedium, theme.colorScheme.error, row);
   text->setObjectName(QStringLiteral("agentChatStreamErrorText"));
   layout->addWidget(text, 1, Qt::AlignTop);
   return row;
@@ -700,7 +699,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   copy->setTooltipText(l10n::uiText(l10n::Text::chatCopy));
   const QString text = message_.summaryText();
   copy->setOnPressed([self, text] {
-    message_parts::copyToClipboard(text);
+    chat_parts::copyToClipboard(text);
     if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatMessageCopied));
   });
   layout->addWidget(copy);
@@ -728,7 +727,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   layout->addWidget(remove);
   if (message_.processingTimeMs && message_.type != AgentMessageType::user) {
     layout->addSpacing(6);
-    layout->addWidget(message_parts::messageLabel(QStringLiteral("%1 s").arg(l10n::formatFixed(double(*message_.processingTimeMs) / 1000.0, 1)),
+    layout->addWidget(chat_parts::selectableLabel(QStringLiteral("%1 s").arg(l10n::formatFixed(double(*message_.processingTimeMs) / 1000.0, 1)),
                                 ui::currentTheme().labelSmall, ui::currentTheme().colorScheme.onSurfaceVariant, row));
   }
   return row;

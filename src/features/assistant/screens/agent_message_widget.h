@@ -25,11 +25,10 @@ class QVariantAnimation;
 
 namespace vadavuv::assistant {
 
-// The widget specifications embedded in assistant messages, by embed id. A message registers the
+// The widget specifications embedded in one chat's messages, by embed id. A message registers the
 // ids it shows and releases them when its view goes; an id stays while any message holds it.
 class MarkdownWidgetRegistry {
  public:
-  static MarkdownWidgetRegistry& instance();
   void registerWidget(const QString& embedId, const Json& spec, const void* owner);
   void release(const void* owner);
   std::optional<Json> spec(const QString& embedId) const;
@@ -57,6 +56,8 @@ struct AgentMessageActions {
   // The view of a proposed widget, and where its default actions lead (the chat's services).
   ChatWidgetViewFactory widgetView;
   ChatWidgetDestinations widgetDestinations;
+  // The chat's embeds, which a later message may name by id; a message without one keeps its own.
+  std::shared_ptr<MarkdownWidgetRegistry> embeds;
 };
 
 QString toolDisplayName(const QString& toolName);
@@ -144,6 +145,8 @@ class AgentMessageWidget : public QWidget {
 
   AgentMessage message_;
   const AgentMessageActions* actions_;
+  // Shared with the chat: the chat's members go before its child messages do.
+  std::shared_ptr<MarkdownWidgetRegistry> embeds_;
   // The body's pieces as shown (cut at the bound), for the current message.
   ShownBody shown_;
   QVBoxLayout* column_ = nullptr;

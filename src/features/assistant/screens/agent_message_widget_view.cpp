@@ -1,5 +1,5 @@
 #include "features/assistant/screens/agent_message_widget.h"
-#include "features/assistant/screens/agent_message_parts.h"
+#include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/screens/chat_spinner.h"
 
@@ -48,7 +48,7 @@ namespace vadavuv::assistant {
 QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   if (!spec) {
-    auto* card = message_parts::messageLabel(l10n::uiText(l10n::Text::chatWidgetParseError) + embedId + QStringLiteral("\n") + l10n::uiText(l10n::Text::chatWidgetNotFound), theme.labelSmall,
+    auto* card = chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatWidgetParseError) + embedId + QStringLiteral("\n") + l10n::uiText(l10n::Text::chatWidgetNotFound), theme.labelSmall,
                            theme.colorScheme.error, parent);
     card->setObjectName(QStringLiteral("agentChatWidgetError"));
     return card;
@@ -59,7 +59,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
     it->second->show();
     return it->second;
   }
-  auto* card = new message_parts::MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  auto* card = new chat_parts::Bubble(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
   card->setObjectName(QStringLiteral("agentChatWidget"));
   card->setProperty("embedId", embedId);
   auto* column = new QVBoxLayout(card);
@@ -67,7 +67,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   column->setSpacing(6);
   auto* header = new QHBoxLayout;
   header->setSpacing(4);
-  auto* titleLabel = new message_parts::ElidedLabel(renderedWidgetDisplayName(embedId, *spec), card);
+  auto* titleLabel = new chat_parts::ElidedLabel(renderedWidgetDisplayName(embedId, *spec), card);
   titleLabel->setObjectName(QStringLiteral("agentChatWidgetTitle"));
   titleLabel->setFont(theme.labelMedium.font());
   header->addWidget(titleLabel, 1);
@@ -85,7 +85,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   } else {
     QString kind = jsonString(*spec, "view");
     if (kind.isEmpty() && spec->contains("presentation")) kind = jsonString((*spec)["presentation"], "view");
-    view = message_parts::messageLabel(kind, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
+    view = chat_parts::selectableLabel(kind, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
   }
   const QString config = formatJsonData(*spec);
   QPointer<QWidget> cardRef(card);
@@ -125,7 +125,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
     if (!cardRef || !viewRef) return;
     auto* box = cardRef->findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig"), Qt::FindDirectChildrenOnly);
     if (!box) {
-      box = static_cast<QPlainTextEdit*>(message_parts::jsonBox(config, 400, cardRef));
+      box = static_cast<QPlainTextEdit*>(chat_parts::jsonBox(config, 400, cardRef));
       box->setObjectName(QStringLiteral("agentChatWidgetConfig"));
       box->hide();
       cardRef->layout()->addWidget(box);
@@ -156,7 +156,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyConfiguration));
   QPointer<QWidget> self(this);
   copy->setOnPressed([config, self] {
-    message_parts::copyToClipboard(config);
+    chat_parts::copyToClipboard(config);
     if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatConfigurationCopied));
   });
   header->addWidget(copy);

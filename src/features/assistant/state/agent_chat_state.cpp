@@ -116,8 +116,6 @@ void AgentChatStateNotifier::removeMessagesFromPoint(const QString& id) {
 
 void AgentChatStateNotifier::setHistoryProvider(ChatHistoryProvider* provider) { provider_ = provider; }
 
-ChatHistoryProvider* AgentChatStateNotifier::historyProvider() const { return provider_.data(); }
-
 void AgentChatStateNotifier::deleteConversation(const QString& id) {
   syncList();
   std::erase_if(state_.conversations, [&](const AgentConversation& c) { return c.id == id; });

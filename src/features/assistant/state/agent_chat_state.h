@@ -77,7 +77,6 @@ class AgentChatStateNotifier : public QObject {
   // The chat window's history list: saves, loads and deletes then go through it so the list
   // follows them. Without one they go to the repository directly.
   void setHistoryProvider(ChatHistoryProvider* provider);
-  ChatHistoryProvider* historyProvider() const;
 
   void setLoading(bool loading);
   void setError(std::optional<QString> error);

@@ -16,7 +16,7 @@ QString boundText(double bound) { return QString::number(bound, 'g', 10); }
 // "100–119, 120–139 bpm": a zone list as the athlete reads it.
 template <class Zone>
 QString zonesText(const std::vector<Zone>& zones, const QString& unit) {
-  if (zones.empty()) return QStringLiteral("none");
+  if (zones.empty()) return l10n::uiText(l10n::Text::athleteNoZones);
   QStringList parts;
   for (const Zone& z : zones)
     parts << boundText(static_cast<double>(z.lowerBound)) + QStringLiteral("–") +

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "features/explorer/sleep/sleep_explorer_state.h"
+#include "features/explorer/sleep/sleep_side_list_rows.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -31,50 +31,11 @@ namespace vadavuv::explorer {
 // Opens a night's details page: id, integration, title.
 using OpenSleepDetails = std::function<void(const QString& id, const QString& integration, const QString& title)>;
 
-// "2024 March" of a month key.
-QString sleepMonthTitle(const QString& monthKey);
-// "7h 30m", "45m".
-QString sleepListDuration(qint64 seconds);
-// "7h 30m • Score: 85 • 52 bpm", leaving out what is absent or 0.
-QString sleepMetricsLine(const SleepSessionSearchResult& sleep);
-// The theme's date pattern without its time part ("dd.MM.yyyy HH:mm" -> "dd.MM.yyyy").
-QString sleepItemDatePattern(const QString& themePattern);
-// Does the night match a filter text (its integration, or its date written
-// "yyyy-MM-dd HH:mm:ss.zzz"), case-insensitively.
-bool sleepMatchesFilter(const SleepSessionSearchResult& sleep, const QString& loweredText);
-
-// The side list's rows: a header per month shown and, under an open month, one row per night.
-// Rows are plain data; the view paints them, so ten years of nights cost no widget per night.
-class SleepSideListModel : public QAbstractListModel {
-  Q_OBJECT
-
- public:
-  enum Role { kIsHeaderRole = Qt::UserRole + 1, kMonthKeyRole, kCountRole, kOpenRole, kSleepIndexRole };
-  struct Row {
-    bool header = true;
-    QString month;
-    int count = 0;
-    bool open = false;
-    std::size_t sleep = 0;  // index into the state's nights
-    bool operator==(const Row&) const = default;
-  };
-
-  explicit SleepSideListModel(QObject* parent = nullptr);
-  void setRows(std::vector<Row> rows);
-  const std::vector<Row>& rows() const { return rows_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-
- private:
-  std::vector<Row> rows_;
-};
-
 // The sleep explorer's left column: a filter field, refresh, expand/collapse all and the month
 // order, and the nights by month. A tap on a night adds it to the workbench or takes it out; its
 // menu opens details, adds it, or adds its whole month. The filter applies 300 ms after the last
 // keystroke.
-class SleepExplorerSideList : public QWidget {
+class SleepExplorerSideList : public QWidget, public SleepSideListLooks {
   Q_OBJECT
 
  public:
@@ -103,23 +64,23 @@ class SleepExplorerSideList : public QWidget {
   void showContextMenu(int row, const QPoint& globalPosition);
 
   // The night's date as its row and its details title show it.
-  QString itemDate(const SleepSessionSearchResult& sleep) const;
+  QString itemDate(const SleepSessionSearchResult& sleep) const override;
 
   // How much of a month's nights shows while it opens or closes (200 ms): 0 to 1 opening, 1 to 0
   // closing, 1 otherwise. A closing month keeps its rows until its animation ends.
-  double monthReveal(const QString& month) const;
-  bool isMonthAnimating(const QString& month) const { return monthAnimations_.count(month) > 0; }
+  double monthReveal(const QString& month) const override;
+  bool isMonthAnimating(const QString& month) const override { return monthAnimations_.count(month) > 0; }
 
   // The border a night's card shows now: its workbench colour, faded in over 300 ms when it
   // joins and out when it leaves; transparent out of the workbench.
-  QColor borderColor(const QString& sleepId) const;
+  QColor borderColor(const QString& sleepId) const override;
   QVariantAnimation* borderAnimation(const QString& sleepId) const;
   // A night's card grows to 1.02 under the pointer and back, over 150 ms.
-  double itemScale(const QString& sleepId) const;
+  double itemScale(const QString& sleepId) const override;
   QVariantAnimation* scaleAnimation(const QString& sleepId) const;
   const std::optional<QString>& hoveredSleepId() const { return hoveredSleep_; }
   // How far a month header has taken its hover colours (0 to 1, over 150 ms).
-  double headerHover(const QString& month) const;
+  double headerHover(const QString& month) const override;
   QVariantAnimation* headerHoverAnimation(const QString& month) const;
   const std::optional<QString>& hoveredMonth() const { return hoveredMonth_; }
 

@@ -1,5 +1,6 @@
 #include "features/explorer/training/explorer_rows.h"
 
+#include "common_components/data_table/data_table_with_data_query.h"
 #include "core/data/row_date.h"
 #include "core/query_row.h"
 #include "utils/util.h"
@@ -121,8 +122,8 @@ ui::DataTableValueReader queryRowValueReader() {
     }
     return rowStartTime(row);
   };
-  // The sport reads by the app's name for it, as on the details page.
-  reader.cellText = ui::sportCellText;
+  // The sport and the integration read by the app's names for them, as on the details page.
+  reader.cellText = ui::components::queryNameCellText;
   return reader;
 }
 

@@ -13,6 +13,7 @@
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
@@ -21,7 +22,6 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -36,20 +36,6 @@ using ui::VadavuvMenuItem;
 
 
 QString text(const Json& v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString(); }
-
-// A small circle in a tag colour, the trailing mark of tag entries.
-QWidget* colorDot(const QColor& color) {
-  auto* dot = new QLabel;
-  QPixmap pixmap(12, 12);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(color);
-  p.setPen(Qt::NoPen);
-  p.drawEllipse(0, 0, 12, 12);
-  dot->setPixmap(pixmap);
-  return dot;
-}
 
 QColor tagColor(const QString& text) {
   const auto c = ui::parseColor(text);
@@ -445,8 +431,7 @@ std::optional<VadavuvMenuItem> sessionAddTagItem(const SessionMenuTarget& target
       entry.icon = LucideIcon::tag;
       entry.iconColor = tagColor(t.color);
       entry.label = typeName(t);
-      const QColor dot = tagColor(t.color);
-      entry.trailing = [dot] { return colorDot(dot); };
+      entry.trailing = [color = t.color] { return new ui::TagColorContainer(color, nullptr, 12); };
       entry.onTap = [screen, statePtr, services, id, start, t] {
         if (statePtr) quickTag(screen, *statePtr, services, id, start, t);
       };

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "common_components/graph/day_context_menu.h"
+#include "features/training/screens/components/map/session_map_services.h"
+#include "features/training/screens/table_row_menu/table_row_menu.h"
 #include "utils/json.h"
 
 #include <QDateTime>
@@ -30,10 +32,6 @@ namespace vadavuv::planning {
 class AbstractPlannedTrainingSessionRepository;
 class AbstractTrainingSessionTemplateRepository;
 }
-namespace vadavuv::training {
-struct SessionMapServices;
-struct TableRowMenuDeps;
-}
 namespace vadavuv::ui {
 class ChartHoverBus;
 }
@@ -45,19 +43,19 @@ namespace vadavuv::home {
 
 class WidgetAssistantChatFactory;
 
-// What the dashboard's tiles, their contents and the add/edit dialog use, each looked up when a
-// content, controller or dialog is built (a service started later is found then). An unset or
-// empty answer leaves the kind to its "not available" form.
+// What the dashboard's tiles, their contents and the add/edit dialog use, made before the shell
+// is built and handed in. The analytical store is null when it did not open; a null service in
+// a test's struct leaves the kind to its "not available" form.
 struct DashboardWidgetServices {
-  std::function<std::shared_ptr<core::VadavuvMetricQuery>()> engine;
-  std::function<std::shared_ptr<db::VadavuvDatabase>()> database;
-  std::function<std::shared_ptr<duck::DuckDBService>()> analyticalStore;
-  std::function<std::shared_ptr<athlete::AbstractAthleteSettingsRepository>()> athleteSettings;
+  std::shared_ptr<core::VadavuvMetricQuery> engine;
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> analyticalStore;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings;
   // Keeps the trackballs of every dashboard chart in step.
-  std::function<std::shared_ptr<ui::ChartHoverBus>()> hoverBus;
-  std::function<std::shared_ptr<wellness::ReadinessDataSource>()> readiness;
-  std::function<training::SessionMapServices()> sessionMap;
-  std::function<training::TableRowMenuDeps()> tableRowMenu;
+  std::shared_ptr<ui::ChartHoverBus> hoverBus;
+  std::shared_ptr<wellness::ReadinessDataSource> readiness;
+  training::SessionMapServices sessionMap;
+  training::TableRowMenuDeps tableRowMenu;
   std::function<QWidget*(QWidget* parent)> recentSleepCard;
   std::function<QWidget*(QWidget* parent)> recentTrainingCard;
   // A session's details page by id (a table row, a chart point).
@@ -66,12 +64,12 @@ struct DashboardWidgetServices {
   std::function<void(const Json& row)> openSleepRow;
   // A new widget's id.
   std::function<QString()> newId;
-  std::function<std::shared_ptr<WidgetAssistantChatFactory>()> assistantChat;
+  std::shared_ptr<WidgetAssistantChatFactory> assistantChat;
   // The planning files the calendar and template widgets read.
-  std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
-  std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templates;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessions;
   // Tags of days for the calendars.
-  std::function<std::shared_ptr<core::TagSource>()> tagSource;
+  std::shared_ptr<core::TagSource> tagSource;
   // The charts' menu of the day under the pointer.
   ui::components::DayContextMenuSources dayMenu;
   // The time the tiles' ranges ("this week") are resolved against; empty: the wall clock.

@@ -70,13 +70,6 @@ using ui::components::AbstractVadavuvWidgetController;
 
 namespace {
 
-// The provider's answer; empty when there is no provider.
-template <class Provider>
-auto kindLookUp(const Provider& provider) -> decltype(provider()) {
-  if (!provider) return {};
-  return provider();
-}
-
 // Controllers: made (`tag` null) or found-or-made under `tag` in `controllers`.
 
 template <class T, class Make>
@@ -90,7 +83,7 @@ template <class T>
 WidgetControllerPtr kindEngineController(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
     const ui::VadavuvWidgetSpecV2& spec,
                                          const QString* tag) {
-  auto query = kindLookUp(services.engine);
+  auto query = services.engine;
   if (!query) return nullptr;
   return kindProvide<T>(controllers, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
 }
@@ -100,7 +93,7 @@ template <class T>
 WidgetControllerPtr kindClockedEngineController(const DashboardWidgetServices& services,
                                                 ui::components::WidgetControllerRegistry* controllers,
                                                 const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
-  auto query = kindLookUp(services.engine);
+  auto query = services.engine;
   if (!query) return nullptr;
   ui::components::WidgetQueryOptions options;
   options.clock = services.now;
@@ -110,10 +103,10 @@ WidgetControllerPtr kindClockedEngineController(const DashboardWidgetServices& s
 WidgetControllerPtr kindSessionMapController(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
     const ui::VadavuvWidgetSpecV2& spec,
                                              const QString* tag) {
-  auto database = kindLookUp(services.database);
+  auto database = services.database;
   if (!database) return nullptr;
   return kindProvide<training::MultiSessionMapWithQueryController>(controllers, tag, [&services, &spec, database] {
-    auto points = std::make_shared<training::AnalyticalStoreRoutePoints>(kindLookUp(services.analyticalStore));
+    auto points = std::make_shared<training::AnalyticalStoreRoutePoints>(services.analyticalStore);
     // The controller reads through a reference; the database's owner keeps it alive.
     return std::make_shared<training::MultiSessionMapWithQueryController>(spec, *database, std::move(points),
                                                                           services.now);
@@ -130,7 +123,7 @@ std::shared_ptr<ui::components::ClockGraphWithQueryController> kindMakeClockGrap
 WidgetControllerPtr kindClockGraphController(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
     const ui::VadavuvWidgetSpecV2& spec,
                                              const QString* tag) {
-  auto query = kindLookUp(services.engine);
+  auto query = services.engine;
   if (!query) return nullptr;
   return kindProvide<ui::components::ClockGraphWithQueryController>(
       controllers, tag, [&spec, query] { return kindMakeClockGraphController(spec, query); });
@@ -146,9 +139,9 @@ WidgetControllerPtr kindNoteController(const DashboardWidgetServices&, ui::compo
 WidgetControllerPtr kindTemplateController(const DashboardWidgetServices& services,
                                            ui::components::WidgetControllerRegistry* controllers,
                                            const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
-  auto templates = kindLookUp(services.templates);
+  auto templates = services.templates;
   if (!templates) return nullptr;
-  auto database = kindLookUp(services.database);
+  auto database = services.database;
   return kindProvide<TrainingSessionTemplateWithQueryController>(controllers, tag, [&spec, templates, database] {
     auto read = [templates] { return templates->getTemplates(); };
     TrainingSessionTemplateWithQueryController::TagsSource tags;
@@ -166,9 +159,9 @@ WidgetControllerPtr kindTemplateController(const DashboardWidgetServices& servic
 WidgetControllerPtr kindProgressCalendarController(const DashboardWidgetServices& services,
                                                    ui::components::WidgetControllerRegistry* controllers,
                                                    const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
-  auto query = kindLookUp(services.engine);
+  auto query = services.engine;
   if (!query) return nullptr;
-  auto tags = kindLookUp(services.tagSource);
+  auto tags = services.tagSource;
   return kindProvide<ui::components::ProgressCalendarWithQueryController>(controllers, tag, [&spec, query, tags] {
     return std::make_shared<ui::components::ProgressCalendarWithQueryController>(spec, query, tags);
   });
@@ -177,28 +170,28 @@ WidgetControllerPtr kindProgressCalendarController(const DashboardWidgetServices
 WidgetControllerPtr kindBasicCalendarController(const DashboardWidgetServices& services,
                                                 ui::components::WidgetControllerRegistry* controllers,
                                                 const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
-  auto database = kindLookUp(services.database);
+  auto database = services.database;
   if (!database) return nullptr;
   BasicCalendarSources sources;
   // Distances in metres whatever the athlete's units: no athlete settings are passed.
   training::TrainingServices analyticalOnly;
-  analyticalOnly.analytical = kindLookUp(services.analyticalStore);
+  analyticalOnly.analytical = services.analyticalStore;
   sources.trainingRows = basicCalendarTrainingRows(database, analyticalOnly);
-  if (auto planned = kindLookUp(services.plannedSessions))
+  if (auto planned = services.plannedSessions)
     sources.plannedSessions = [planned](const QDateTime& start, const QDateTime& end) {
       return planned->getPlannedSessionsForDateRange(start, end);
     };
-  if (auto templates = kindLookUp(services.templates)) sources.templates = [templates] { return templates->getTemplates(); };
-  sources.tags = kindLookUp(services.tagSource);
-  sources.engine = kindLookUp(services.engine);
+  if (auto templates = services.templates) sources.templates = [templates] { return templates->getTemplates(); };
+  sources.tags = services.tagSource;
+  sources.engine = services.engine;
   return kindProvide<BasicCalendarQueryController>(controllers, tag, [&spec, sources] {
     return std::make_shared<BasicCalendarQueryController>(spec, sources);
   });
 }
 
-bool kindNeedsTemplates(const DashboardWidgetServices& services) { return kindLookUp(services.templates) != nullptr; }
-bool kindNeedsEngine(const DashboardWidgetServices& services) { return kindLookUp(services.engine) != nullptr; }
-bool kindNeedsDatabase(const DashboardWidgetServices& services) { return kindLookUp(services.database) != nullptr; }
+bool kindNeedsTemplates(const DashboardWidgetServices& services) { return services.templates != nullptr; }
+bool kindNeedsEngine(const DashboardWidgetServices& services) { return services.engine != nullptr; }
+bool kindNeedsDatabase(const DashboardWidgetServices& services) { return services.database != nullptr; }
 bool kindNeedsNothing(const DashboardWidgetServices&) { return true; }
 
 // Contents.
@@ -208,7 +201,7 @@ QWidget* kindGraphContent(const WidgetContentRequest& r) {
   if (!getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, tag)) return new UnavailableWidgetContent(r.parent);
   // The shared hover bus keeps the trackballs of every dashboard chart in step.
   auto* graph = new ui::components::GraphWithDataQuery(r.controllers, r.spec, tag, r.services.dayMenu,
-                                                      kindLookUp(r.services.hoverBus).get(), r.parent);
+                                                      r.services.hoverBus.get(), r.parent);
   graph->setObjectName(QStringLiteral("graphWidgetContent"));
   return graph;
 }
@@ -217,7 +210,7 @@ QWidget* kindSessionMapContent(const WidgetContentRequest& r) {
   auto controller = std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
       getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, r.spec.id));
   if (!controller) return new UnavailableWidgetContent(r.parent);
-  training::SessionMapServices services = kindLookUp(r.services.sessionMap);
+  training::SessionMapServices services = r.services.sessionMap;
   auto open = r.callbacks.onOpenDataPoint;
   auto builder = [services, open, spec = r.spec](training::MultiSessionMapWithQueryController& c,
                                                  std::function<void()>) {
@@ -251,7 +244,7 @@ QWidget* kindTableContent(const WidgetContentRequest& r) {
   if (!controller) return new UnavailableWidgetContent(r.parent);
   // The row menu opens over the tile's content; "Remove session" asks, deletes through the
   // training storage and fetches the table again.
-  training::TableRowMenuDeps deps = kindLookUp(r.services.tableRowMenu);
+  training::TableRowMenuDeps deps = r.services.tableRowMenu;
   // A dated row of another domain gets the day menu the tile's graphs give their days.
   deps.dayMenu = r.services.dayMenu;
   auto menu = training::dashboardTableMenuBuilder(r.parent, controller, std::move(deps));
@@ -260,11 +253,11 @@ QWidget* kindTableContent(const WidgetContentRequest& r) {
 
 // The session list and one session's samples, read through the stores of the moment.
 SessionSamplesSources kindSessionSamplesSources(const DashboardWidgetServices& services) {
-  auto database = kindLookUp(services.database);
+  auto database = services.database;
   if (!database) return {};
   training::TrainingServices training;
-  training.analytical = kindLookUp(services.analyticalStore);
-  training.athleteSettings = kindLookUp(services.athleteSettings);
+  training.analytical = services.analyticalStore;
+  training.athleteSettings = services.athleteSettings;
   SessionSamplesSources sources;
   sources.sessions = [database, training] { return training::readSessions(*database, training)(); };
   sources.withSamples = [database, training](const QString& id) {
@@ -274,7 +267,7 @@ SessionSamplesSources kindSessionSamplesSources(const DashboardWidgetServices& s
 }
 
 QWidget* kindSessionSamplesContent(const WidgetContentRequest& r) {
-  if (!kindLookUp(r.services.database)) return new UnavailableWidgetContent(r.parent);
+  if (!r.services.database) return new UnavailableWidgetContent(r.parent);
   return new TrainingSessionSamplesContent(r.spec, kindSessionSamplesSources(r.services), r.parent);
 }
 
@@ -296,13 +289,13 @@ QWidget* kindRecentSleepContent(const WidgetContentRequest& r) {
 }
 
 QWidget* kindPerformanceContent(const WidgetContentRequest& r) {
-  PerformanceWidgetServices services{kindLookUp(r.services.database), kindLookUp(r.services.athleteSettings),
-                                     kindLookUp(r.services.analyticalStore)};
+  PerformanceWidgetServices services{r.services.database, r.services.athleteSettings,
+                                     r.services.analyticalStore};
   return new PerformanceWidgetContent(std::move(services), r.spec, r.isFullScreen, r.parent);
 }
 
 QWidget* kindReadinessContent(const WidgetContentRequest& r) {
-  return new ReadinessWidgetContent(kindLookUp(r.services.readiness), r.parent);
+  return new ReadinessWidgetContent(r.services.readiness, r.parent);
 }
 
 // Editors.
@@ -370,7 +363,7 @@ WidgetEditor kindBasicCalendarEditor(const WidgetEditorRequest& r) {
 
 WidgetEditor kindTemplateEditor(const WidgetEditorRequest& r) {
   TrainingSessionTemplateEditor::TemplateChoices choices;
-  if (auto templates = kindLookUp(r.services.templates))
+  if (auto templates = r.services.templates)
     for (const auto& t : templates->getTemplates()) choices.emplace_back(t.id, t.title);
   return kindEditorOf(new TrainingSessionTemplateEditor(r.widget, std::move(choices), r.onChanged, r.parent));
 }
@@ -393,7 +386,7 @@ WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
 
 WidgetEditor kindClockGraphEditor(const WidgetEditorRequest& r) {
   auto create = [engine = r.services.engine, spec = r.widget] {
-    return kindMakeClockGraphController(spec, kindLookUp(engine));
+    return kindMakeClockGraphController(spec, engine);
   };
   auto* editor = new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.controllers, create, r.parent);
   // Asked without waiting; the list shows once the answer comes, if the editor is still there.

@@ -88,8 +88,6 @@ PremadeTemplatePicker::PremadeTemplatePicker(const l10n::AppLocalizations* texts
 
 void PremadeTemplatePicker::refreshRows() {
   const auto dashboards = dashboard::getPremadeDashboards(texts_, training_, recovery_);
-  titles_.clear();
-  subtitles_.clear();
   for (QAbstractButton* b : group_->buttons()) {
     group_->removeButton(b);
     b->deleteLater();
@@ -97,8 +95,6 @@ void PremadeTemplatePicker::refreshRows() {
   for (int i = 0; i < static_cast<int>(dashboards.size()); ++i) {
     const QString title = dashboard::premadeTemplateDisplayName(dashboards[static_cast<std::size_t>(i)].first, texts_);
     const QString subtitle = premadeWidgetCountText(dashboards[static_cast<std::size_t>(i)].second.size(), texts_);
-    titles_ << title;
-    subtitles_ << subtitle;
     auto* row = new QRadioButton(title + QStringLiteral("\n") + subtitle);
     ui::styleRadioButton(row);
     row->setObjectName(QStringLiteral("premadeRow%1").arg(i));
@@ -133,9 +129,6 @@ void PremadeTemplatePicker::setErrorText(const QString& text) {
 }
 
 QString PremadeTemplatePicker::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
-
-QStringList PremadeTemplatePicker::rowTitles() const { return titles_; }
-QStringList PremadeTemplatePicker::rowSubtitles() const { return subtitles_; }
 
 std::optional<std::pair<QString, std::vector<ui::VadavuvWidgetSpecV2>>> PremadeTemplatePicker::chosenDashboard() const {
   if (!selected_) return std::nullopt;

@@ -40,8 +40,6 @@ class PremadeTemplatePicker : public QWidget {
   void setRecoveryIntegration(const QString& name);
   void setErrorText(const QString& text);
   QString errorText() const;
-  QStringList rowTitles() const;
-  QStringList rowSubtitles() const;
 
   // The chosen dashboard built now for the chosen integrations: its display name and widgets.
   std::optional<std::pair<QString, std::vector<ui::VadavuvWidgetSpecV2>>> chosenDashboard() const;
@@ -59,8 +57,6 @@ class PremadeTemplatePicker : public QWidget {
   QLabel* error_;
   QButtonGroup* group_;
   QVBoxLayout* rows_;
-  QStringList titles_;
-  QStringList subtitles_;
 };
 
 }  // namespace vadavuv::home

@@ -409,7 +409,7 @@ QWidget* AddEditWidgetDialog::buildTypeDropdown(QWidget* parent, bool fullWidth)
 }
 
 QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
-  auto factory = services_.assistantChat ? services_.assistantChat() : nullptr;
+  auto factory = services_.assistantChat;
   if (!factory) {
     const auto& theme = ui::currentTheme();
     auto* text = training::styledLabel(l10n::uiText(l10n::Text::homeAssistantNotAvailable), theme.bodyMedium,

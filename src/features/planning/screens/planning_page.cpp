@@ -76,7 +76,7 @@ void PlanningPage::openTemplateEditor(const std::optional<TrainingSessionTemplat
     if (!self || !self->editor_) return;
     QPointer<QWidget> editor = self->editor_;
     self->editor_ = nullptr;
-    if (auto* navigator = navigation::PageNavigator::current(); navigator && navigator->pageHolding(editor)) {
+    if (auto* navigator = navigation::PageNavigator::of(editor); navigator && navigator->pageHolding(editor)) {
       navigator->removePage(navigator->pageHolding(editor));
     } else if (editor) {
       editor->hide();
@@ -87,7 +87,7 @@ void PlanningPage::openTemplateEditor(const std::optional<TrainingSessionTemplat
   editor_ = editor;
   if (phone) {
     editor->showUnderAppBar();
-    navigation::MobileNavigationHelper::push(editor, title);
+    navigation::MobileNavigationHelper::push(navigation::PageNavigator::ofWindow(this), editor, title);
     return;
   }
   if (body_) body_->hide();

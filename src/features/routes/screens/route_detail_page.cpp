@@ -129,7 +129,7 @@ RouteDetailPage::~RouteDetailPage() = default;
 void RouteDetailPage::load() {
   try {
     if (!services_.database) throw std::runtime_error("the database is not open");
-    const std::shared_ptr<duck::DuckDBService> store = services_.store ? services_.store() : nullptr;
+    const std::shared_ptr<duck::DuckDBService> store = services_.store;
     std::vector<RoutePoint> points = getRoutePoints(store.get(), route_.id);
     std::vector<RouteSessionMatch> matches = getMatchesForRoute(*services_.database, route_.id);
     std::vector<RouteSection> sections = getSectionsForRoute(*services_.database, route_.id);

@@ -5,14 +5,13 @@
 namespace vadavuv::search {
 
 std::vector<Json> DatabaseCommandSearch::search(const QString& text) {
-  db::Database* database = database_ ? database_() : nullptr;
-  if (!database || text.trimmed().isEmpty()) return {};
-  return performGenericSearch(*database, text);
+  if (!database_ || text.trimmed().isEmpty()) return {};
+  return performGenericSearch(*database_, text);
 }
 
 std::function<std::vector<Json>()> DatabaseCommandSearch::searchTask(const QString& text) {
-  db::Database* database = database_ ? database_() : nullptr;
-  return [database, text]() -> std::vector<Json> {
+  // The task keeps the database open while it runs.
+  return [database = database_, text]() -> std::vector<Json> {
     if (!database || text.trimmed().isEmpty()) return {};
     return performGenericSearch(*database, text);
   };

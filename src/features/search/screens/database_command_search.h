@@ -3,6 +3,7 @@
 #include "navigation/commands/command_services.h"
 
 #include <functional>
+#include <memory>
 
 namespace vadavuv::db {
 class Database;
@@ -14,10 +15,10 @@ namespace vadavuv::search {
 // its sleep results the night's details page, its activity results the day's activity details.
 class DatabaseCommandSearch : public ui::components::CommandSearchProvider {
  public:
-  // `database` gives the open database, or null when there is none (the search finds nothing).
+  // `database` is null when there is none (the search finds nothing).
   using OpenSleep = std::function<void(const QString& id, const QString& integration, const QString& title)>;
   using OpenActivity = std::function<void(const QDate& day, const QString& integration, const QString& title)>;
-  DatabaseCommandSearch(std::function<db::Database*()> database, std::function<void(const QString&)> openTraining,
+  DatabaseCommandSearch(std::shared_ptr<db::Database> database, std::function<void(const QString&)> openTraining,
                         OpenSleep openSleep = {}, OpenActivity openActivity = {})
       : database_(std::move(database)),
         openTraining_(std::move(openTraining)),
@@ -38,7 +39,7 @@ class DatabaseCommandSearch : public ui::components::CommandSearchProvider {
   bool usesMiles() const override { return usesMiles_ && usesMiles_(); }
 
  private:
-  std::function<db::Database*()> database_;
+  std::shared_ptr<db::Database> database_;
   std::function<void(const QString&)> openTraining_;
   OpenSleep openSleep_;
   OpenActivity openActivity_;

@@ -192,9 +192,11 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
         write(weak, c);
       })}));
 
-  const auto zonesRow = [weak](const QString& title, const QString& subtitle, ZoneKind kind) {
-    return tile(title, QString(), [weak, kind] {
-      if (auto n = weak.lock()) showZoneSelectionSheet(navigation::PageNavigator::current(), kind, n);
+  // The sheet goes over the window's navigator, which outlives this screen's rebuild on a save.
+  auto screen = std::make_shared<QPointer<QWidget>>();
+  const auto zonesRow = [weak, screen](const QString& title, const QString& subtitle, ZoneKind kind) {
+    return tile(title, QString(), [weak, screen, kind] {
+      if (auto n = weak.lock()) showZoneSelectionSheet(navigation::PageNavigator::ofWindow(*screen), kind, n);
     }, subtitle);
   };
   sections.push_back(new IosSettingsSection(
@@ -245,7 +247,9 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
   auto* space = new QWidget;
   space->setFixedHeight(32);
   sections.push_back(space);
-  return new IosSettingsScrollView(sections);
+  auto* view = new IosSettingsScrollView(sections);
+  *screen = view;
+  return view;
 }
 
 }  // namespace

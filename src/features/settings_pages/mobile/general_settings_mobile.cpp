@@ -164,21 +164,27 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
   sections.push_back(new IosSettingsSection(l10n::uiText(l10n::Text::settingsAiAgent), {toolsRow},
                                             l10n::uiText(l10n::Text::settingsAllowToolCallsAbout)));
 
+  // The screens the rows open go over the page's own window.
+  auto page = std::make_shared<QPointer<QWidget>>();
   if (services.advanced) {
     auto advanced = services.advanced;
     sections.push_back(new IosSettingsSection(
         l10n::uiText(l10n::Text::settingsAdvanced), {row(l10n::uiText(l10n::Text::httpApiTitle), s.httpServer.enabled ? l10n::uiText(l10n::Text::settingsOn) : l10n::uiText(l10n::Text::settingsOff),
-                                         [advanced, logs = services.httpLogsPage] {
+                                         [page, advanced, logs = services.httpLogsPage] {
                                            std::function<void()> openLog;
                                            if (logs)
-                                             openLog = [logs] {
-                                               navigation::MobileNavigationHelper::to(logs(), l10n::uiText(l10n::Text::settingsHttpRequestLog));
+                                             openLog = [page, logs] {
+                                               navigation::MobileNavigationHelper::to(navigation::PageNavigator::ofWindow(*page), logs(),
+                                                                                      l10n::uiText(l10n::Text::settingsHttpRequestLog));
                                              };
                                            auto* form = new LocalHttpApiForm(advanced, openLog);
-                                           navigation::MobileNavigationHelper::to(padded(form), l10n::uiText(l10n::Text::httpApiTitle));
+                                           navigation::MobileNavigationHelper::to(navigation::PageNavigator::ofWindow(*page), padded(form),
+                                                                                  l10n::uiText(l10n::Text::httpApiTitle));
                                          })}));
   }
-  return new IosSettingsScrollView(sections);
+  auto* view = new IosSettingsScrollView(sections);
+  *page = view;
+  return view;
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ IosUserAccountHeader::IosUserAccountHeader(const std::optional<authentication::V
     row.leading = new Avatar(QString());
     row.type = ui::IosSettingsListTileType::navigation;
     if (login) {
-      row.onTap = [services = *login] {
-        navigation::MobileNavigationHelper::to(new authentication::LoginView(services, false),
+      row.onTap = [self = QPointer<QWidget>(this), services = *login] {
+        navigation::MobileNavigationHelper::to(navigation::PageNavigator::ofWindow(self), new authentication::LoginView(services, false),
                                                l10n::uiText(l10n::Text::settingsSignInButton));
       };
     }

@@ -63,9 +63,10 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  const auto push = [](std::function<QWidget*()> build, QString title) {
-    return [build = std::move(build), title = std::move(title)] {
-      if (QWidget* screen = build()) navigation::MobileNavigationHelper::to(screen, title);
+  QPointer<QWidget> self(this);
+  const auto push = [self](std::function<QWidget*()> build, QString title) {
+    return [self, build = std::move(build), title = std::move(title)] {
+      if (QWidget* screen = build()) navigation::MobileNavigationHelper::to(navigation::PageNavigator::ofWindow(self), screen, title);
     };
   };
   auto notifier = services.login ? services.login->notifier : nullptr;

@@ -26,6 +26,14 @@ std::vector<TypedTag> readTypedTags(db::Database& database, const QString& where
 
 QString displayName(const AbstractTag& type) { return type.customName.value_or(type.tagTypeCode); }
 
+std::vector<AbstractTag> tagTypesMatching(const std::vector<AbstractTag>& types, const QString& query) {
+  if (query.isEmpty()) return types;
+  std::vector<AbstractTag> out;
+  for (const auto& type : types)
+    if (displayName(type).contains(query, Qt::CaseInsensitive)) out.push_back(type);
+  return out;
+}
+
 QDateTime tagDay(const QDateTime& moment) {
   const QDateTime local = moment.toLocalTime();
   return QDateTime(local.date(), QTime(0, 0));

@@ -24,6 +24,8 @@ struct TypedTag {
 
 // The custom name when there is one, else the tag type code.
 QString displayName(const AbstractTag& type);
+// Every type for an empty query, else those whose display name contains it, without case.
+std::vector<AbstractTag> tagTypesMatching(const std::vector<AbstractTag>& types, const QString& query);
 
 // Database failures reach the caller in every operation below.
 

@@ -23,7 +23,6 @@ struct AbstractTagModel {
   QString color;
 
   static AbstractTagModel fromEntity(const AbstractTag& row);
-  AbstractTag toEntity() const;
   QString displayName() const { return customName.value_or(tagTypeCode); }
   Json toMap() const;
   std::string toJson() const { return toMap().dump(); }
@@ -33,6 +32,5 @@ struct AbstractTagModel {
   std::size_t hash() const;
 };
 
-std::vector<AbstractTagModel> getAbstractTagModels(db::Database& database);
 
 }  // namespace vadavuv::tags

@@ -153,16 +153,6 @@ AbstractTagModel AbstractTagModel::fromEntity(const AbstractTag& row) {
   return {row.id, row.tagTypeCode, row.customName, row.integration, row.color};
 }
 
-AbstractTag AbstractTagModel::toEntity() const {
-  AbstractTag row;
-  row.id = id;
-  row.tagTypeCode = tagTypeCode;
-  row.customName = customName;
-  row.integration = integration;
-  row.color = color;
-  return row;
-}
-
 Json AbstractTagModel::toMap() const {
   Json j = Json::object();
   j["id"] = id.toStdString();
@@ -184,12 +174,6 @@ bool AbstractTagModel::operator==(const AbstractTagModel& o) const {
 
 std::size_t AbstractTagModel::hash() const {
   return static_cast<std::size_t>(qHash(id) ^ qHash(tagTypeCode) ^ qHash(integration) ^ qHash(color));
-}
-
-std::vector<AbstractTagModel> getAbstractTagModels(db::Database& database) {
-  std::vector<AbstractTagModel> out;
-  for (const auto& row : getAbstractTags(database)) out.push_back(AbstractTagModel::fromEntity(row));
-  return out;
 }
 
 }  // namespace vadavuv::tags

@@ -4,13 +4,6 @@
 
 namespace vadavuv::wellness {
 
-ReadinessSleep readinessSleepOf(const sleep::Sleep& night) {
-  std::optional<int> score;
-  if (night.sleepScore) score = static_cast<int>(*night.sleepScore);
-  return ReadinessSleep{night.date, night.duration, score, static_cast<double>(night.hrvAvg),
-                        static_cast<double>(night.hrAvg)};
-}
-
 ReadinessSleepLoader storedNightsLoader(std::shared_ptr<db::Database> database) {
   return [database](const QDateTime& from, const QDateTime& to) {
     // Only the figures readiness reads: years of nights stay cheap to load.

@@ -7,13 +7,8 @@
 namespace vadavuv::db {
 class Database;
 }
-namespace vadavuv::sleep {
-struct Sleep;
-}
 
 namespace vadavuv::wellness {
-
-ReadinessSleep readinessSleepOf(const sleep::Sleep& night);
 
 // Every provider's long nights of the window from the stored sleep tables; read failures are raised.
 ReadinessSleepLoader storedNightsLoader(std::shared_ptr<db::Database> database);

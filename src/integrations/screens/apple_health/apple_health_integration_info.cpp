@@ -1,7 +1,5 @@
 #include "integrations/screens/apple_health/apple_health_integration_info.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -9,46 +7,27 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "common_components/data_display/labeled_data.h"
 #include "core/queryable_metrics_provider.h"
 #include "integrations/base_sync.h"
+#include "integrations/screens/integration_info_sections.h"
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/color/color_utils.h"
-#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "vadavuv_ui_library/theme/fonts.h"
 
 namespace vadavuv::integrations {
 
-namespace {
-
-QLabel* ahPageLabel(const QString& text, const ui::TextStyle& style) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(style.font());
-  return label;
-}
-
-}  // namespace
-
 AppleHealthIntegrationInfoController::AppleHealthIntegrationInfoController(
     std::shared_ptr<IntegrationScreenServices> services, std::function<bool()> available,
-    std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metrics)
+    std::shared_ptr<core::QueryableMetricsProvider> metrics)
     : IntegrationInfoController(AppleHealthIntegration(), std::move(services)),
       available_(std::move(available)),
-      metricsSource_(std::move(metrics)) {}
+      metrics_(std::move(metrics)) {}
 
-core::QueryableMetricsProvider* AppleHealthIntegrationInfoController::metrics() {
-  if (!metrics_ && metricsSource_) metrics_ = metricsSource_();
-  return metrics_.get();
-}
+core::QueryableMetricsProvider* AppleHealthIntegrationInfoController::metrics() { return metrics_.get(); }
 
 void AppleHealthIntegrationInfoController::checkPermissions() {
   isLoading.set(true);
@@ -119,7 +98,6 @@ void AppleHealthIntegrationInfo::rebuild() {
     if (QWidget* w = item->widget()) w->deleteLater();
     delete item;
   }
-  const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -128,31 +106,13 @@ void AppleHealthIntegrationInfo::rebuild() {
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
   if (!mobile_) {
-    auto* header = new QWidget;
+    QWidget* header = infoPageHeader(QStringLiteral("Apple Health"), onClose_);
     header->setObjectName(QStringLiteral("appleHealthHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, true, header);
-    close->setObjectName(QStringLiteral("integrationInfoClose"));
-    close->setToolTip(l10n::uiText(l10n::Text::commonClose));
-    close->setOnPressed([this] {
-      if (onClose_) onClose_();
-    });
-    row->addWidget(close);
-    row->addSpacing(8);
-    // The large headline: the title style enlarged, as the other information pages draw it.
-    auto* title = ahPageLabel(QStringLiteral("Apple Health"), theme.titleLarge);
-    title->setObjectName(QStringLiteral("integrationInfoTitle"));
-    title->setFont(ui::scaledFont(title->font(), 1.4));
-    row->addWidget(title, 1);
     column->addWidget(header);
   }
   statusSection_ = buildStatusSection();
   column->addWidget(statusSection_);
-  auto* divider = new QFrame;
-  divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,80)"));
-  column->addWidget(divider);
+  column->addWidget(infoPageDivider());
   progressSection_ = buildProgressSection();
   column->addWidget(progressSection_);
   metricsSection_ = buildMetricsSection();
@@ -238,19 +198,19 @@ QWidget* AppleHealthIntegrationInfo::buildStatusSection() {
     return false;
   }();
   if (!controller_->hasPermission()) {
-    auto* text = ahPageLabel(l10n::uiText(l10n::Text::integrationsIosOnly), theme.bodyMedium);
+    auto* text = infoPageLabel(l10n::uiText(l10n::Text::integrationsIosOnly), theme.bodyMedium);
     text->setObjectName(QStringLiteral("appleHealthStatus"));
     column->addWidget(text);
     return section;
   }
-  auto* text = ahPageLabel(syncing ? l10n::uiText(l10n::Text::appleHealthImportingData)
+  auto* text = infoPageLabel(syncing ? l10n::uiText(l10n::Text::appleHealthImportingData)
                                    : l10n::uiText(l10n::Text::appleHealthReadable),
                            theme.bodyMedium);
   text->setObjectName(QStringLiteral("appleHealthStatus"));
   column->addWidget(text);
   if (status) {
     if (auto* texts = l10n::AppLocalizations::of()) {
-      auto* last = ahPageLabel(status->getLastSyncDisplayText(AppleHealthIntegration(), *texts), theme.labelSmall);
+      auto* last = infoPageLabel(status->getLastSyncDisplayText(AppleHealthIntegration(), *texts), theme.labelSmall);
       last->setObjectName(QStringLiteral("lastSyncText"));
       column->addWidget(last);
     }
@@ -263,7 +223,7 @@ QWidget* AppleHealthIntegrationInfo::buildStatusSection() {
     column->addWidget(import, 0, Qt::AlignLeft);
   }
   if (!controller_->importError().isEmpty()) {
-    auto* error = ahPageLabel(controller_->importError(), theme.bodySmall);
+    auto* error = infoPageLabel(controller_->importError(), theme.bodySmall);
     error->setObjectName(QStringLiteral("appleHealthImportError"));
     column->addWidget(error);
   }
@@ -280,11 +240,11 @@ QWidget* AppleHealthIntegrationInfo::buildProgressSection() {
   const auto status = controller_->services().syncStatus;
   if (!status) return section;
   const QString text = status->statusText(QStringLiteral("apple_health"));
-  if (!text.isEmpty()) column->addWidget(ahPageLabel(text, theme.bodySmall));
+  if (!text.isEmpty()) column->addWidget(infoPageLabel(text, theme.bodySmall));
   const auto progress = status->getAllSyncProgress();
   if (const auto it = progress.find(QStringLiteral("apple_health")); it != progress.end()) {
     for (const auto& p : it->second) {
-      column->addWidget(ahPageLabel(p.getDisplayText(), theme.labelSmall));
+      column->addWidget(infoPageLabel(p.getDisplayText(), theme.labelSmall));
     }
   }
   return section;
@@ -292,47 +252,25 @@ QWidget* AppleHealthIntegrationInfo::buildProgressSection() {
 
 QWidget* AppleHealthIntegrationInfo::buildMetricsSection() {
   const ui::VadavuvThemeData& theme = ui::currentTheme();
-  auto* section = new QWidget;
-  section->setObjectName(QStringLiteral("metricsSection"));
-  auto* column = new QVBoxLayout(section);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(ahPageLabel(l10n::uiText(l10n::Text::integrationsMetricTypes), theme.titleMedium));
-  column->addSpacing(8);
-  column->addWidget(ahPageLabel(
-      l10n::uiText(l10n::Text::appleHealthTypesAbout),
-      theme.bodySmall));
-  column->addSpacing(12);
   core::QueryableMetricsProvider* provider = controller_->metrics();
-  const std::vector<ui::VadavuvQuerableMetric> none;
-  const auto& metrics = provider ? provider->appleHealthMetrics() : none;
-  if (metrics.empty()) {
-    auto* empty = ahPageLabel(l10n::uiText(l10n::Text::appleHealthNoData),
-                              theme.bodySmall);
-    empty->setObjectName(QStringLiteral("appleHealthNoMetrics"));
+  QStringList variables;
+  if (provider) {
+    for (const auto& m : provider->appleHealthMetrics()) variables << m.variable;
+  }
+  QLabel* none = nullptr;
+  if (variables.isEmpty()) {
+    none = infoPageLabel(l10n::uiText(l10n::Text::appleHealthNoData), theme.bodySmall);
+    none->setObjectName(QStringLiteral("appleHealthNoMetrics"));
     QColor faded = theme.colorScheme.onSurface;
     faded.setAlphaF(0.6);
-    empty->setStyleSheet(QStringLiteral("color: %1").arg(faded.name(QColor::HexArgb)));
-    column->addWidget(empty);
+    none->setStyleSheet(QStringLiteral("color: %1").arg(faded.name(QColor::HexArgb)));
     getLogger().debug(QStringLiteral("AppleHealthIntegrationInfo: No metrics to display. Provider state: "
-                                     "isInitialized=%1, isLoading=%2, totalMetrics=%3, appleHealthMetrics=%4")
+                                     "isInitialized=%1, isLoading=%2, totalMetrics=%3")
                           .arg(provider && provider->isLoaded() ? QStringLiteral("true") : QStringLiteral("false"),
                                provider && provider->isLoading() ? QStringLiteral("true") : QStringLiteral("false"))
-                          .arg(provider ? provider->allMetrics().size() : 0)
-                          .arg(metrics.size()));
-    return section;
+                          .arg(provider ? provider->allMetrics().size() : 0));
   }
-  auto* wrap = new QWidget;
-  auto* flow = new ui::FlowLayout(wrap, 12, 12);
-  flow->setContentsMargins(0, 0, 0, 0);
-  const auto brightness = theme.colorScheme.dark ? ui::Brightness::dark : ui::Brightness::light;
-  for (const auto& m : metrics) {
-    auto* chip = new ui::components::OutlinedText(m.variable, ui::getColorForVariable(m.variable, brightness), wrap);
-    chip->setObjectName(QStringLiteral("metricType"));
-    flow->addWidget(chip);
-  }
-  column->addWidget(wrap);
-  return section;
+  return metricTypesSection(variables, l10n::uiText(l10n::Text::appleHealthTypesAbout), none);
 }
 
 }  // namespace vadavuv::integrations

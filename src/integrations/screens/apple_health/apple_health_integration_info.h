@@ -25,7 +25,7 @@ class AppleHealthIntegrationInfoController : public IntegrationInfoController {
   // exchange folder on this machine).
   AppleHealthIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services,
                                        std::function<bool()> available,
-                                       std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metrics = {});
+                                       std::shared_ptr<core::QueryableMetricsProvider> metrics = nullptr);
 
   ui::components::Observable<bool> hasPermission{false};
   ui::components::Observable<QString> importError{QString()};
@@ -36,12 +36,11 @@ class AppleHealthIntegrationInfoController : public IntegrationInfoController {
   // Runs the import over the range; `done` gets the failure's text, none on success.
   void startImport(const DateTimeRange& range, std::function<void(std::optional<QString> error)> done = {});
 
-  // The catalogue, once it can be had; none before the stores are open.
+  // The catalogue; none where the start-up failed before the stores opened.
   core::QueryableMetricsProvider* metrics();
 
  private:
   std::function<bool()> available_;
-  std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metricsSource_;
   std::shared_ptr<core::QueryableMetricsProvider> metrics_;
 };
 

@@ -121,9 +121,6 @@ QString ClockGraphLegendItem::toString() const {
   return QStringLiteral("LegendItem(variable: %1, color: %2, averageTime: %3)").arg(variable).arg(color).arg(averageTime);
 }
 
-const QDateTime& clockGraphTime(const ClockGraphData& item) {
-  return std::visit([](const auto& d) -> const QDateTime& { return d.time; }, item);
-}
 quint32 clockGraphColor(const ClockGraphData& item) {
   return std::visit([](const auto& d) { return d.color; }, item);
 }

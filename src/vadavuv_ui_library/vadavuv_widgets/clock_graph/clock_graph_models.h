@@ -114,7 +114,6 @@ struct ClockGraphAverageIndicator {
 using ClockGraphData =
     std::variant<ClockGraphPoint, ClockGraphRange, ClockGraphCluster, ClockGraphKDECurve, ClockGraphAverageIndicator>;
 
-const QDateTime& clockGraphTime(const ClockGraphData& item);
 quint32 clockGraphColor(const ClockGraphData& item);
 const QString& clockGraphLabel(const ClockGraphData& item);
 Json clockGraphDataToMap(const ClockGraphData& item);

@@ -301,10 +301,6 @@ QColor VadavuvDataTable::rowColor(int row) const {
   return {};
 }
 
-int VadavuvDataTable::minimumTableWidth() const {
-  return dataTableMinimumWidth(config_.columns, config_.selectable, isPhoneSize());
-}
-
 void VadavuvDataTable::sortByColumn(int column, bool ascending) {
   if (column < 0 || column >= static_cast<int>(columns().size())) return;
   const Column c = columns()[static_cast<std::size_t>(column)];

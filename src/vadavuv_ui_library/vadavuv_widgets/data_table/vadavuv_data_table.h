@@ -60,7 +60,6 @@ class VadavuvDataTable : public QWidget {
   int sortColumnIndex() const { return sortColumn_; }
   bool sortAscending() const { return sortAscending_; }
   std::optional<QString> highlightedRowId() const { return highlightedRowId_; }
-  int minimumTableWidth() const;
   bool isPhoneSize() const;
   QTableView* view() const { return view_; }
   QAbstractItemModel* model() const;

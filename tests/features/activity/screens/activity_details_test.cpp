@@ -11,6 +11,7 @@
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/activity/screens/widgets/activity_class_graph.h"
+#include "navigation/dialog_host.h"
 #include "navigation/page_navigator.h"
 #include "navigation/vadavuv_navigator.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
@@ -80,7 +81,8 @@ class ActivityDetailsStore : public ::testing::Test {
   }
   // Opens the day through the navigator and waits for its load.
   ActivityDetailsWithQuery* open(navigation::PageNavigator& navigator, std::optional<QString> integration) {
-    openActivityDetails(ActivityDetailsServices{db_, nullptr, nullptr}, may3().date(), std::move(integration),
+    openActivityDetails(ActivityDetailsServices{db_, nullptr, nullptr, std::make_shared<navigation::PageNavigatorDialogHost>(&navigator)},
+                        may3().date(), std::move(integration),
                         activityDetailsTitle(may3().date()));
     if (!navigator.topPage()) return nullptr;
     auto* view = navigator.topPage()->findChild<ActivityDetailsWithQuery*>();
@@ -148,7 +150,8 @@ TEST_F(ActivityDetailsStore, OnADesktopTheDayOpensInADetailWindow) {
   navigator.show();
   for (int i = 0; i < 2; ++i) test::processPendingEvents();
 
-  openActivityDetails(ActivityDetailsServices{db_, nullptr, nullptr}, may3().date(), QStringLiteral("oura"),
+  openActivityDetails(ActivityDetailsServices{db_, nullptr, nullptr, std::make_shared<navigation::PageNavigatorDialogHost>(&navigator)},
+                      may3().date(), QStringLiteral("oura"),
                       activityDetailsTitle(may3().date()));
   EXPECT_EQ(navigator.depth(), 0);
   ASSERT_EQ(windows->windows().size(), 1u);

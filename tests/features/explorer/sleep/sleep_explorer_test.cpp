@@ -29,6 +29,7 @@
 #include "features/sleep/screens/graph/sleep_multi_session_graph.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/vadavuv_navigator.h"
+#include "navigation/dialog_host.h"
 #include "navigation/page_navigator.h"
 #include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
 #include "features/sleep/sleep_store_fixture.h"
@@ -1092,7 +1093,8 @@ TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop
   navigator.show();
   const sleep::SleepDetailsServices details{
       std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}), nullptr,
-      std::make_shared<sleep::SleepChartsController>(nullptr)};
+      std::make_shared<sleep::SleepChartsController>(nullptr),
+      std::make_shared<navigation::PageNavigatorDialogHost>(&navigator)};
   OpenSleepDetails open = [details](const QString& id, const QString& integration, const QString& title) {
     sleep::openSleepDetailsById(details, id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration),
                                 title);

@@ -63,6 +63,7 @@ class DashboardTileTest : public ::testing::Test {
     objects.engine =
         std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr);
     objects.database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
+    services = dashboardServicesOver(&objects);
   }
   void TearDown() override { objects = {}; }
 
@@ -72,7 +73,7 @@ class DashboardTileTest : public ::testing::Test {
 
   QTemporaryDir dir;
   DashboardTestObjects objects;
-  DashboardWidgetServices services = dashboardServicesOver(&objects);
+  DashboardWidgetServices services;
   ui::components::WidgetControllerRegistry controllers;
 };
 
@@ -350,6 +351,7 @@ class DashboardTableMenuTest : public fixtures::TrainingStorageTest {
     objects.tableRowMenu.tags = std::make_shared<training::DatabaseSessionTagStore>(*db_);
     auto remove = training::deleteTrainingSession(*db_, services());
     objects.tableRowMenu.deleteSession = [remove](const QString& id) { remove(id); };
+    widgetServices = dashboardServicesOver(&objects);
   }
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
@@ -389,7 +391,7 @@ class DashboardTableMenuTest : public fixtures::TrainingStorageTest {
   }
 
   DashboardTestObjects objects;
-  DashboardWidgetServices widgetServices = dashboardServicesOver(&objects);
+  DashboardWidgetServices widgetServices;
   ui::components::WidgetControllerRegistry controllers;
   int asked = 0;
 };

@@ -77,6 +77,7 @@ class WidgetDialogTest : public ::testing::Test {
         std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr);
     objects.database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("v.sqlite")));
     objects.assistantChat = chat;
+    services = dashboardServicesOver(&objects);
   }
   void TearDown() override { objects = {}; }
 
@@ -95,7 +96,7 @@ class WidgetDialogTest : public ::testing::Test {
 
   QTemporaryDir dir;
   DashboardTestObjects objects;
-  DashboardWidgetServices services = dashboardServicesOver(&objects);
+  DashboardWidgetServices services;
   ui::components::WidgetControllerRegistry controllers;
   std::shared_ptr<FakeChatFactory> chat = std::make_shared<FakeChatFactory>();
   std::vector<ui::VadavuvWidgetSpecV2> saved;

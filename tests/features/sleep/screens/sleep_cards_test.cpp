@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPromise>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "features/activity/activity_test_rows.h"
 #include "features/activity/screens/details/activity_details_view.h"
@@ -16,6 +21,7 @@
 #include "features/sleep/screens/widgets/sleep_card.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "l10n/app_localizations.h"
+#include "navigation/dialog_host.h"
 #include "navigation/page_navigator.h"
 #include "support/event_driving.h"
 #include "support/local_time.h"
@@ -70,9 +76,11 @@ class RecentSleepCard : public testing::SleepStoreTest {
   SleepCardWithFuture* build(QWidget* parent) {
     RecentSleepCardServices services;
     services.database = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
-    const activity::ActivityDetailsServices days{services.database, nullptr, nullptr};
-    services.activities = [days] { return activity::activityRangeLoaderFrom(days); };
-    services.charts = [] { return std::make_shared<SleepChartsController>(nullptr); };
+    const activity::ActivityDetailsServices days{
+        services.database, nullptr, nullptr,
+        std::make_shared<navigation::PageNavigatorDialogHost>(navigation::PageNavigator::ofWindow(parent))};
+    services.activities = activity::activityRangeLoaderFrom(days);
+    services.charts = std::make_shared<SleepChartsController>(nullptr);
     services.openActivity = [days](const activity::DailyActivity& day) {
       const QDate date = day.date.toLocalTime().date();
       activity::openActivityDetails(days, date, day.integration, activity::activityDetailsTitle(date));
@@ -156,6 +164,55 @@ TEST_F(RecentSleepCard, YesterdaysNightIsNotTodays) {
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->state(), SleepCardWithFuture::State::empty);
   EXPECT_EQ(card->statusText(), kSleepCardNoSleepText);
+}
+
+// A night opened while the one before is still loading: only the newest night's day shows,
+// whichever read ends first, and a read that fails keeps what the page had.
+TEST(FullScreenSleepControllerTest, OnlyTheNewestNightsDayShows) {
+  std::vector<std::unique_ptr<QPromise<std::vector<training::TrainingSession>>>> reads;
+  FullScreenSleepController controller([&reads](const QDateTime&, const QDateTime&) {
+    reads.push_back(std::make_unique<QPromise<std::vector<training::TrainingSession>>>());
+    reads.back()->start();
+    return reads.back()->future();
+  });
+  const auto night = [](const char* id) {
+    Sleep s;
+    s.integration = QStringLiteral("oura");
+    s.id = QString::fromLatin1(id);
+    s.date = QDateTime(QDate(2024, 3, 10), QTime(0, 0));
+    return s;
+  };
+  const auto session = [](const char* id) {
+    training::TrainingSession t;
+    t.id = QString::fromLatin1(id);
+    return t;
+  };
+  const auto deliver = [] {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  };
+  int changes = 0;
+  QObject::connect(&controller, &FullScreenSleepController::changed, [&] { ++changes; });
+  controller.setSleep(night("a"));
+  controller.setSleep(night("b"));
+  ASSERT_EQ(reads.size(), 2u);
+  reads[1]->addResult(std::vector<training::TrainingSession>{session("of b")});
+  reads[1]->finish();
+  deliver();
+  reads[0]->addResult(std::vector<training::TrainingSession>{session("of a")});
+  reads[0]->finish();
+  deliver();
+  ASSERT_EQ(controller.sessions().size(), 1u);
+  EXPECT_EQ(controller.sessions().front().id, "of b");
+  EXPECT_EQ(changes, 1);
+
+  controller.setSleep(night("c"));
+  reads[2]->setException(std::make_exception_ptr(std::runtime_error("disk gone")));
+  reads[2]->finish();
+  deliver();
+  ASSERT_EQ(controller.sessions().size(), 1u);
+  EXPECT_EQ(controller.sessions().front().id, "of b");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(controller.loadCount(), 3);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "features/sleep/sleep_store_fixture.h"
 #include "l10n/app_localizations.h"
 #include "navigation/mobile_navigation_helper.h"
+#include "navigation/dialog_host.h"
 #include "navigation/page_navigator.h"
 #include "support/event_driving.h"
 #include "support/local_time.h"
@@ -296,6 +297,7 @@ class SleepDetailsById : public testing::SleepStoreTest {
   }
   SleepDetailsViewWithQuery* openOn(navigation::PageNavigator& navigator, const QString& id,
                                     std::optional<QString> integration) {
+    services.dialogs = std::make_shared<navigation::PageNavigatorDialogHost>(&navigator);
     openSleepDetailsById(services, id, std::move(integration), QStringLiteral("Sleep 2024-03-05"));
     if (!navigator.topPage()) return nullptr;
     auto* view = navigator.topPage()->findChild<SleepDetailsViewWithQuery*>();
@@ -362,6 +364,7 @@ TEST_F(SleepDetailsById, ADashboardRowOpensItsNightByIdAndProvider) {
   navigation::PageNavigator navigator(new QWidget);
   navigator.resize(500, 900);
   navigator.show();
+  services.dialogs = std::make_shared<navigation::PageNavigatorDialogHost>(&navigator);
   for (const auto& c : cases) {
     const auto identity = sleepRowIdentity(c.row);
     ASSERT_TRUE(identity.has_value()) << c.name;

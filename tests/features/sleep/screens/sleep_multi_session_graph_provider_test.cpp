@@ -112,7 +112,7 @@ TEST(SleepGraphProvider, CombinedAndNightAveragesMeetOnlyAtEqualX) {
   p.initialize({mapOf(a), mapOf(b)}, {});
   p.toggleShowAverages();
   p.toggleShowIndividualAverages();
-  const auto combined = seriesNamed(p, "Hr avg");
+  const auto combined = seriesNamed(p, "Heart rate avg");
   ASSERT_EQ(combined.size(), 1u);
   ASSERT_EQ(combined[0].points.size(), 2u);
   EXPECT_EQ(combined[0].points[0].x, 0.0);
@@ -121,9 +121,9 @@ TEST(SleepGraphProvider, CombinedAndNightAveragesMeetOnlyAtEqualX) {
   EXPECT_DOUBLE_EQ(combined[0].points[1].value, 56.0);
   EXPECT_EQ(combined[0].dashPattern, (QVector<qreal>{8, 8}));
 
-  const auto own = seriesNamed(p, "01.03.2024 oura - Hr (avg: 58.0)");
+  const auto own = seriesNamed(p, "01.03.2024 oura - Heart rate (avg: 58.0)");
   ASSERT_EQ(own.size(), 1u);
-  EXPECT_EQ(own[0].legendText, "01.03.2024 oura - Hr avg");
+  EXPECT_EQ(own[0].legendText, "01.03.2024 oura - Heart rate avg");
   EXPECT_EQ(own[0].points.front().x, 0.0);
   EXPECT_EQ(own[0].points.back().x, 600.0);
   // A night's average in its name is written as the language in effect writes numbers.
@@ -138,7 +138,7 @@ TEST(SleepGraphProvider, CombinedAndNightAveragesMeetOnlyAtEqualX) {
 
   // One night never has a combined average.
   p.initialize({mapOf(a)}, {});
-  EXPECT_TRUE(seriesNamed(p, "Hr avg").empty());
+  EXPECT_TRUE(seriesNamed(p, "Heart rate avg").empty());
 }
 
 TEST(SleepGraphProvider, DefaultSelectionPrefersHeartRateThenHrv) {
@@ -215,7 +215,7 @@ TEST(SleepGraphProvider, NamesCarryTheDateIntegrationAndVariable) {
   p.toggleVariable("hrv");
   p.toggleVariable("hypnogram");
   ASSERT_EQ(p.chartSeries().size(), 3u);
-  EXPECT_EQ(p.chartSeries()[1].name, "01.03.2024 oura - Hrv");
+  EXPECT_EQ(p.chartSeries()[1].name, "01.03.2024 oura - HRV");
   EXPECT_EQ(p.chartSeries()[2].kind, SleepGraphSeriesKind::stepLine);
   n.date.reset();
   p.initialize({mapOf(n)}, {});
@@ -338,6 +338,8 @@ TEST(SleepGraphProvider, NightsHandedOverOneByOneDrawWhatTheSameNightsDrawAtOnce
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -374,7 +376,7 @@ TEST(SleepGraphView, CommonRangeElapsedTextsAndStageNames) {
 
 TEST(SleepGraphView, TooltipShowsElapsedAndClockTimesAndStageNames) {
   SleepGraphSeries hr = seriesWith({});
-  hr.name = "01.03.2024 oura - Hr";
+  hr.name = "01.03.2024 oura - Heart rate";
   hr.points = {{3725, 55.04, localTime(2024, 3, 1, 23, 7).addSecs(5)}};
   SleepGraphSeries hyp = seriesWith({});
   hyp.name = "01.03.2024 oura - Hypnogram";
@@ -383,11 +385,11 @@ TEST(SleepGraphView, TooltipShowsElapsedAndClockTimesAndStageNames) {
                                          {{0, 55.04}, {1, 3}, {1, std::numeric_limits<double>::quiet_NaN()}});
   EXPECT_TRUE(text.contains("<b>01:02:05</b>"));
   EXPECT_TRUE(text.contains("(23:07:05)"));
-  EXPECT_TRUE(text.contains("01.03.2024 oura - Hr: 55.0"));
+  EXPECT_TRUE(text.contains("01.03.2024 oura - Heart rate: 55.0"));
   EXPECT_TRUE(text.contains("01.03.2024 oura - Hypnogram: REM"));
   EXPECT_TRUE(text.contains("Hypnogram: N/A"));
   // An average line's points carry no sample time: the title alone, or the x's clock time.
-  const std::vector<SleepGraphSeries> avg{seriesWith({58}, "Hr avg")};
+  const std::vector<SleepGraphSeries> avg{seriesWith({58}, "Heart rate avg")};
   EXPECT_FALSE(sleepGraphTooltip(avg, SleepXAxisDisplayMode::timeFromStart, 0, {{0, 58}}).contains("<i"));
   const double at = static_cast<double>(localTime(2024, 1, 1, 23, 15).toMSecsSinceEpoch());
   EXPECT_TRUE(sleepGraphTooltip(avg, SleepXAxisDisplayMode::timeOfDay, at, {{0, 58}}).contains("<b>23:15:00</b>"));
@@ -466,30 +468,44 @@ TEST(SleepGraphView, HypnogramTakesTheLeftAxisAndARightSideAddsAnAxis) {
   EXPECT_EQ(graph.chart()->valueRange(ui::kPrimaryValueAxis), std::make_pair(0.0, 5.0));
 }
 
-// The chips, the axis titles and the series name their variables in the language in effect.
+// The chips, the axis titles and the series name their variables by their display names in the
+// language in effect, the chips in the interface's face rather than the monospace one of keys.
 TEST(SleepGraphView, ChipsNameTheirVariablesInTheLanguageInEffect) {
   Night n = hrNight("a", {{0, 50}, {60, 55}});
+  n.hrv = {{kStart, 40}, {kStart.addSecs(60), 45}};
   n.breathing = {{kStart, 14.5}, {kStart.addSecs(60), 15.0}};
   n.hypnogram = {{kStart, SleepPhase::deep}, {kStart.addSecs(60), SleepPhase::rem}};
   struct Case {
     const char* locale;
-    QStringList names;
+    QStringList names;  // breathing, heart rate, hrv, hypnogram: the chips' order
     const char* stageAxis;
     const char* noAxis;
   };
-  for (const Case& c : {Case{"en", {"Breathing", "Hr", "Hypnogram"}, "Sleep Phase", "Left Axis"},
-                        Case{"fi", {"Hengitys", "Syke", "Hypnogrammi"}, "Univaihe", "Vasen akseli"}}) {
+  for (const Case& c : {Case{"en", {"Breathing", "Heart rate", "HRV", "Hypnogram"}, "Sleep Phase", "Left Axis"},
+                        Case{"fi", {"Hengitys", "Syke", "HRV", "Hypnogrammi"}, "Univaihe", "Vasen akseli"}}) {
     l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
     SleepMultiSessionGraphProvider provider;
     SleepMultiSessionGraph graph(&provider);
     provider.initialize({mapOf(n)}, {});
     QStringList names;
-    for (auto* chip : graph.chips()) names << chip->findChild<QLabel*>()->text();
+    const QString face = ui::currentTheme().labelMedium.font().family();
+    for (auto* chip : graph.chips()) {
+      auto* label = chip->findChild<QLabel*>(QStringLiteral("chipLabel"));
+      ASSERT_TRUE(label);
+      names << label->text();
+      EXPECT_EQ(label->font().family(), face) << label->text().toStdString() << " is not in the interface's face";
+      EXPECT_NE(label->font().family(), QStringLiteral("JetBrains Mono")) << label->text().toStdString();
+    }
     EXPECT_EQ(names, c.names) << c.locale;
     // The heart rate chosen by default titles the left axis and names the night's series.
     EXPECT_EQ(graph.chart()->plot()->yAxis->label(), c.names[1]) << c.locale;
     ASSERT_EQ(graph.drawnSeries().size(), 1u);
     EXPECT_TRUE(graph.drawnSeries()[0].name.endsWith(QStringLiteral(" - ") + c.names[1])) << c.locale;
+    // HRV put on the right axis titles it by the same name as its chip.
+    provider.toggleVariable("hrv");
+    provider.setVariableAxisSide("hrv", SleepGraphYAxisSide::right);
+    ASSERT_GE(graph.chart()->valueAxisCount(), 2);
+    EXPECT_EQ(graph.chart()->plot()->yAxis2->label(), c.names[2]) << c.locale;
     provider.toggleVariable("hypnogram");
     EXPECT_EQ(graph.chart()->plot()->yAxis->label(), QString::fromUtf8(c.stageAxis)) << c.locale;
     // A night without samples: no chips, no series, the left axis by its side.

@@ -258,6 +258,23 @@ class RowsOnlyReader : public core::DomainReader {
   std::shared_ptr<core::DomainReader> inner_;
 };
 
+// A caller that takes a roll-up as a table gets the rows as a table of its buckets, row for row
+// the rows; ordered or limited it gets the rows.
+void expectTheSameRowsAsATable(const core::VadavuvMetricQuery& engine, const QStringList& metrics,
+                               const DateTimeRange& range, core::MetricQueryOptions options,
+                               const core::QueryRows& rows) {
+  options.tableRows = true;
+  const core::MetricQueryResult asTable = engine.query(metrics, range, options);
+  EXPECT_TRUE(asTable.errors.empty());
+  ASSERT_TRUE(asTable.table);
+  EXPECT_TRUE(asTable.rows.empty());
+  EXPECT_EQ(asTable.table->rows(0), rows);
+  options.limit = 3;
+  const core::MetricQueryResult limited = engine.query(metrics, range, options);
+  EXPECT_FALSE(limited.table);
+  EXPECT_EQ(limited.rows, core::QueryRows(rows.begin(), rows.begin() + std::min<std::ptrdiff_t>(3, std::ssize(rows))));
+}
+
 // The whole-history roll-ups read the sessions column by column; they give what the roll-ups of
 // the rows give: each session on its own wall clock's day (a run in New York, one in Tokyo), the
 // device's texts, a value the store holds no more of, month and year buckets.
@@ -380,6 +397,7 @@ TEST_F(TrainingDomainReaderTest, WholeHistoryRollUpsEqualTheRollUpThenTheDayMerg
         EXPECT_TRUE(byColumn.errors.empty());
         EXPECT_EQ(byColumn.rows, core::mergeRowsByDay(core::applyRollup(*table, type, timeframe)));
         EXPECT_EQ(byColumn.rows, rows.query(metrics, whole, options).rows);
+        expectTheSameRowsAsATable(columns, metrics, whole, options, byColumn.rows);
         if (timeframe != TF::day || type != RT::sum || std::string(zone) != "Europe/Helsinki") continue;
         // A row for each day with sessions and none between, dated by the day's start, with
         // the day's sessions summed (the days the clocks change hold three each).
@@ -461,6 +479,7 @@ TEST_F(TrainingDomainReaderTest, YearsOfGeneratedSessionsRollUpAsTheirRows) {
       const auto byColumn = columns.query(metrics, whole, options);
       EXPECT_TRUE(byColumn.errors.empty());
       EXPECT_EQ(byColumn.rows, rows.query(metrics, whole, options).rows);
+      expectTheSameRowsAsATable(columns, metrics, whole, options, byColumn.rows);
       if (timeframe != TF::day || type != RT::count) continue;
       // A row for each day with sessions, newest first, counting that day's sessions.
       ASSERT_EQ(byColumn.rows.size(), sessionsByDay.size());

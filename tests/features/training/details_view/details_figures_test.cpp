@@ -158,12 +158,17 @@ TEST(KeyFiguresTest, DurationComesFromTheTimesAndPolarLoadsOnlyForPolar) {
   QStringList labels;
   for (const auto& f : figures) labels << f.label;
   EXPECT_EQ(labels, (QStringList{"Date", "Integration", "Duration", "Distance", "Calories"}));
+  EXPECT_EQ(figures[1].value, "Garmin") << "the integration reads by its display name";
   EXPECT_EQ(figures[2].value, "01:02:03");
   EXPECT_EQ(figures[3].value, "12.35");
   s.integration = QStringLiteral("polar");
   s.polarCardioLoadInterpretation = QStringLiteral("high");
   figures = keyFigures(s, DisplayUnits{}, QStringLiteral("d"));
   EXPECT_EQ(figures.back(), (KeyFigure{"Cardio Load", "33.3", "high"}));
+  s.integration = QStringLiteral("intervals");
+  EXPECT_EQ(keyFigures(s, DisplayUnits{}, QStringLiteral("d"))[1].value, "Intervals.icu");
+  s.integration = QStringLiteral("someday_watch");  // not one the app knows: as stored
+  EXPECT_EQ(keyFigures(s, DisplayUnits{}, QStringLiteral("d"))[1].value, "someday_watch");
 }
 
 TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {

@@ -6,7 +6,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSemaphore>
+#include <QThread>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -14,12 +17,19 @@ namespace {
 
 using State = TrainingSessionDetailsWithQuery::State;
 
-// A loader whose answers are queued up by the test, counting the reads.
+// A loader whose answers are queued up by the test, counting the reads (they run on a worker).
 struct ScriptedLoader {
   std::vector<std::function<std::optional<TrainingSession>(const QString&)>> answers;
-  int reads = 0;
+  std::atomic<int> reads = 0;
+  int loads = 0;
   SessionByIdLoader loader() {
-    return [this](const QString& id) { return answers.at(static_cast<std::size_t>(reads++))(id); };
+    return [this](const QString& id) -> SessionByIdRead {
+      auto answer = answers.at(static_cast<std::size_t>(loads++));
+      return [this, answer, id] {
+        ++reads;
+        return answer(id);
+      };
+    };
   }
 };
 
@@ -27,20 +37,34 @@ SessionDetailsBuilder labelBuilder() {
   return [](const TrainingSession& s, QWidget* parent) -> QWidget* { return new QLabel(s.type, parent); };
 }
 
-void settle() { QCoreApplication::processEvents(); }
+// The queued retry runs, the page waits for its read and shows the answer, and the view it
+// replaced goes.
+void settle(TrainingSessionDetailsWithQuery& page) {
+  QCoreApplication::processEvents();
+  page.settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 QString textOf(const QWidget* page, const char* name) {
   const auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
   return label ? label->text() : QString();
 }
 
-TEST(DetailsLoaderTest, PendingUntilTheReadEndsThenNotFoundNamesTheId) {
+TEST(DetailsLoaderTest, PendingWhileTheReadRunsOffTheWindowsThreadThenNotFoundNamesTheId) {
   ScriptedLoader script;
-  script.answers.push_back([](const QString&) { return std::nullopt; });
+  QSemaphore release;
+  QThread* readOn = nullptr;
+  script.answers.push_back([&](const QString&) -> std::optional<TrainingSession> {
+    readOn = QThread::currentThread();
+    release.acquire();
+    return std::nullopt;
+  });
   TrainingSessionDetailsWithQuery page(QString(), script.loader(), labelBuilder());
+  QCoreApplication::processEvents();
   EXPECT_EQ(page.state(), State::pending);
-  EXPECT_EQ(script.reads, 0);
-  settle();
+  release.release();
+  settle(page);
+  EXPECT_NE(readOn, QThread::currentThread());
   EXPECT_EQ(page.state(), State::notFound);
   EXPECT_EQ(textOf(&page, "notFoundText"), "The requested training session (ID: ) could not be found.");
 }
@@ -58,22 +82,21 @@ TEST(DetailsLoaderTest, RetryAfterAFailureLoadsAgainAndShowsEachFailuresText) {
   TrainingSessionDetailsWithQuery page(QStringLiteral("abc"), script.loader(), labelBuilder());
   std::vector<State> seen;
   QObject::connect(&page, &TrainingSessionDetailsWithQuery::stateChanged, [&](State s) { seen.push_back(s); });
-  settle();
+  settle(page);
   ASSERT_EQ(page.state(), State::failed);
   EXPECT_EQ(textOf(&page, "errorText"), "disk gone");
 
   auto* retry = page.findChild<QAbstractButton*>(QStringLiteral("retryButton"));
   ASSERT_NE(retry, nullptr);
   retry->click();
-  settle();
-  settle();
+  settle(page);
   // Retry shows the pending state again before the second failure.
   EXPECT_EQ(seen, (std::vector<State>{State::failed, State::pending, State::failed}));
   ASSERT_EQ(page.state(), State::failed);
   EXPECT_EQ(textOf(&page, "errorText"), "still gone");
 
   page.retry();
-  settle();
+  settle(page);
   ASSERT_EQ(page.state(), State::loaded);
   ASSERT_NE(page.content(), nullptr);
   EXPECT_EQ(page.content()->objectName(), "with_query_abc");
@@ -88,16 +111,18 @@ TEST(DetailsLoaderTest, ResizingOrShowingAgainNeverReadsTwice) {
   page.resize(400, 300);
   page.show();
   page.resize(900, 700);
-  settle();
-  settle();
+  settle(page);
+  QCoreApplication::processEvents();
   EXPECT_EQ(script.reads, 1);
 
   // Two pages for one id each read on their own.
-  TrainingSessionDetailsWithQuery second(QStringLiteral("x"), [&](const QString&) {
-    ++script.reads;
-    return std::optional<TrainingSession>();
+  TrainingSessionDetailsWithQuery second(QStringLiteral("x"), [&](const QString&) -> SessionByIdRead {
+    return [&] {
+      ++script.reads;
+      return std::optional<TrainingSession>();
+    };
   }, labelBuilder());
-  settle();
+  settle(second);
   EXPECT_EQ(script.reads, 2);
 }
 

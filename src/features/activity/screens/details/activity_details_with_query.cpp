@@ -9,7 +9,6 @@
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +16,8 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace vadavuv::activity {
 
@@ -81,6 +82,23 @@ QString activityNotFoundText(const QDate& day, const std::optional<QString>& int
   return text;
 }
 
+namespace {
+
+// A day without summaries is not found; the load's failure is the page's.
+ui::LoadingPage<std::vector<DailyActivity>>::Load activityLoad(ActivityDayLoader loader) {
+  using Found = std::optional<std::vector<DailyActivity>>;
+  return [loader = std::move(loader)]() -> QFuture<Found> {
+    if (!loader) return QtFuture::makeReadyFuture(Found());
+    return loader().then([](ActivityDayLoad load) -> Found {
+      if (load.error) throw std::runtime_error(load.error->toStdString());
+      if (load.activities.empty()) return std::nullopt;
+      return std::move(load.activities);
+    });
+  };
+}
+
+}  // namespace
+
 ActivityDetailsWithQuery::ActivityDetailsWithQuery(QDate day, std::optional<QString> integration,
                                                    ActivityDayLoader loader,
                                                    std::shared_ptr<ActivityDetailsControllers> controllers,
@@ -88,147 +106,134 @@ ActivityDetailsWithQuery::ActivityDetailsWithQuery(QDate day, std::optional<QStr
     : QWidget(parent),
       day_(day),
       integration_(std::move(integration)),
-      loader_(std::move(loader)),
       controllers_(std::move(controllers)),
-      stack_(new QStackedLayout(this)) {
+      stack_(new QStackedLayout(this)),
+      page_(new Page(activityLoad(std::move(loader)), views(), this)) {
   setObjectName(QStringLiteral("activityDetailsWithQuery"));
   stack_->setContentsMargins(0, 0, 0, 0);
-  load();
+  stack_->addWidget(page_);
+  connect(page_, &ui::LoadingPageBase::stateChanged, this, [this](ui::LoadingState state) {
+    if (state != ui::LoadingState::pending) Q_EMIT finished();
+  });
+  page_->reload();
 }
 
 ActivityDetailsView* ActivityDetailsWithQuery::details() const { return pushedDetails_ ? pushedDetails_ : details_; }
 
-void ActivityDetailsWithQuery::setContent(QWidget* content) {
-  back();
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->deleteLater();
+ActivityDetailsWithQuery::State ActivityDetailsWithQuery::state() const {
+  switch (page_->state()) {
+    case ui::LoadingState::pending: return State::loading;
+    case ui::LoadingState::failed: return State::failed;
+    case ui::LoadingState::notFound: return State::empty;
+    case ui::LoadingState::loaded: return page_->value()->size() == 1 ? State::single : State::multiple;
   }
-  content_ = content;
-  details_ = nullptr;
-  messages_.clear();
-  cards_.clear();
-  if (content_) {
-    stack_->addWidget(content_);
-    stack_->setCurrentWidget(content_);
-  }
+  return State::loading;
 }
 
-void ActivityDetailsWithQuery::load() {
-  ++loads_;
-  const int generation = ++generation_;
-  state_ = State::loading;
-  auto* holder = new QWidget(this);
-  auto* box = new QVBoxLayout(holder);
-  box->addStretch(1);
-  box->addWidget(new ui::VadavuvIconSvgBouncySpinAnimated(holder), 0, Qt::AlignCenter);
-  box->addStretch(1);
-  setContent(holder);
-  if (!loader_) {
-    present(ActivityDayLoad{});
-    return;
-  }
-  auto* watcher = new QFutureWatcher<ActivityDayLoad>(this);
-  QPointer<ActivityDetailsWithQuery> self(this);
-  connect(watcher, &QFutureWatcher<ActivityDayLoad>::finished, this, [self, watcher, generation] {
-    watcher->deleteLater();
-    // Only the latest load shows.
-    if (!self || generation != self->generation_) return;
-    ActivityDayLoad result;
-    try {
-      result = watcher->result();
-    } catch (const std::exception& e) {
-      result.error = QString::fromUtf8(e.what());
-    } catch (...) {
-      result.error = QStringLiteral("unknown error");
-    }
-    self->present(std::move(result));
-  });
-  watcher->setFuture(loader_());
-}
-
-void ActivityDetailsWithQuery::present(ActivityDayLoad result) {
-  activities_ = std::move(result.activities);
-  if (!result.error && activities_.size() == 1) {
-    auto* view = new ActivityDetailsView(activities_.front(), controllers_.get(), this);
-    setContent(view);
-    details_ = view;
-    state_ = State::single;
-    Q_EMIT finished();
-    return;
-  }
-  auto* holder = new QWidget(this);
-  setContent(holder);
-  auto* box = new QVBoxLayout(holder);
-  const auto& theme = ui::currentTheme();
-  const auto text = [&](const QString& t, bool title) {
-    auto* l = new QLabel(t, holder);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    l->setFont(title ? theme.titleMedium.font() : theme.bodyMedium.font());
-    box->addWidget(l);
-    messages_ << t;
-  };
-  if (result.error) {
-    state_ = State::failed;
+ActivityDetailsWithQuery::Page::Views ActivityDetailsWithQuery::views() {
+  Page::Views v;
+  v.pending = [this](QWidget* parent) {
+    back();
+    details_ = nullptr;
+    messages_.clear();
+    cards_.clear();
+    auto* holder = new QWidget(parent);
+    auto* box = new QVBoxLayout(holder);
     box->addStretch(1);
-    box->addWidget(activityStateIcon(ui::lucideGlyph(ui::LucideIcon::circleAlert), theme.colorScheme.error, holder));
-    text(QString::fromLatin1(kActivityLoadErrorTitle), true);
-    text(*result.error, false);
+    box->addWidget(new ui::VadavuvIconSvgBouncySpinAnimated(holder), 0, Qt::AlignCenter);
+    box->addStretch(1);
+    return holder;
+  };
+  v.failed = [this](const QString& error, QWidget* parent) {
+    QWidget* holder = messageView(parent,
+                                  activityStateIcon(ui::lucideGlyph(ui::LucideIcon::circleAlert),
+                                                    ui::currentTheme().colorScheme.error, nullptr),
+                                  {QString::fromLatin1(kActivityLoadErrorTitle), error});
     auto* retryButton = new ui::VadavuvButton(QStringLiteral("Retry"), holder);
     retryButton->setObjectName(QStringLiteral("activityRetryButton"));
     QPointer<ActivityDetailsWithQuery> self(this);
     retryButton->setOnPressed([self] {
       if (self) self->retry();
     });
-    box->addWidget(retryButton, 0, Qt::AlignCenter);
-    box->addStretch(1);
-  } else if (activities_.empty()) {
-    state_ = State::empty;
-    box->addStretch(1);
-    box->addWidget(activityStateIcon(QString(QChar(kActivitySearchOffGlyph)),
-                                     ui::withOpacity(theme.colorScheme.onSurface, 0.5), holder));
-    text(QString::fromLatin1(kActivityNotFoundTitle), true);
-    text(activityNotFoundText(day_, integration_), false);
-    box->addStretch(1);
-  } else {
-    state_ = State::multiple;
-    box->setContentsMargins(16, 16, 16, 16);
-    auto* heading = new QLabel(QString::fromLatin1(kActivityMultipleTitle), holder);
-    heading->setFont(theme.titleMedium.font());
-    heading->setWordWrap(true);
-    box->addWidget(heading);
-    messages_ << heading->text();
-    auto* scroll = new QScrollArea(holder);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget(scroll);
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 8, 0, 0);
-    QPointer<ActivityDetailsWithQuery> self(this);
-    for (std::size_t i = 0; i < activities_.size(); ++i) {
-      const DailyActivity& a = activities_[i];
-      const QString title = a.integration + QStringLiteral(" Activity Data");
-      const QString subtitle = QStringLiteral("Score: ") + QString::number(a.score) + QStringLiteral(" | Steps: ") +
-                               QString::number(a.steps) + QStringLiteral(" | Calories: ") +
-                               QString::number(a.caloriesTotal);
-      cards_.emplace_back(title, subtitle);
-      const int index = static_cast<int>(i);
-      rows->addWidget(new ActivitySourceCardRow(title, subtitle, [self, index] {
-        if (self) self->openCard(index);
-      }, list));
+    auto* box = static_cast<QVBoxLayout*>(holder->layout());
+    box->insertWidget(box->count() - 1, retryButton, 0, Qt::AlignCenter);
+    return holder;
+  };
+  v.notFound = [this](QWidget* parent) {
+    return messageView(parent,
+                       activityStateIcon(QString(QChar(kActivitySearchOffGlyph)),
+                                         ui::withOpacity(ui::currentTheme().colorScheme.onSurface, 0.5), nullptr),
+                       {QString::fromLatin1(kActivityNotFoundTitle), activityNotFoundText(day_, integration_)});
+  };
+  v.loaded = [this](const std::vector<DailyActivity>& activities, QWidget* parent) -> QWidget* {
+    if (activities.size() == 1) {
+      details_ = new ActivityDetailsView(activities.front(), controllers_.get(), parent);
+      return details_;
     }
-    rows->addStretch(1);
-    scroll->setWidget(list);
-    box->addWidget(scroll, 1);
+    return choiceView(activities, parent);
+  };
+  return v;
+}
+
+// The icon, a title and the lines under it, centred.
+QWidget* ActivityDetailsWithQuery::messageView(QWidget* parent, QWidget* icon, const QStringList& texts) {
+  auto* holder = new QWidget(parent);
+  auto* box = new QVBoxLayout(holder);
+  const auto& theme = ui::currentTheme();
+  box->addStretch(1);
+  icon->setParent(holder);
+  box->addWidget(icon);
+  for (int i = 0; i < texts.size(); ++i) {
+    auto* l = new QLabel(texts[i], holder);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setFont(i == 0 ? theme.titleMedium.font() : theme.bodyMedium.font());
+    box->addWidget(l);
   }
-  Q_EMIT finished();
+  messages_ = texts;
+  box->addStretch(1);
+  return holder;
+}
+
+// A card per provider, each opening its details on a page of its own.
+QWidget* ActivityDetailsWithQuery::choiceView(const std::vector<DailyActivity>& activities, QWidget* parent) {
+  auto* holder = new QWidget(parent);
+  auto* box = new QVBoxLayout(holder);
+  box->setContentsMargins(16, 16, 16, 16);
+  auto* heading = new QLabel(QString::fromLatin1(kActivityMultipleTitle), holder);
+  heading->setFont(ui::currentTheme().titleMedium.font());
+  heading->setWordWrap(true);
+  box->addWidget(heading);
+  messages_ = QStringList{heading->text()};
+  auto* scroll = new QScrollArea(holder);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* list = new QWidget(scroll);
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 8, 0, 0);
+  QPointer<ActivityDetailsWithQuery> self(this);
+  for (std::size_t i = 0; i < activities.size(); ++i) {
+    const DailyActivity& a = activities[i];
+    const QString title = a.integration + QStringLiteral(" Activity Data");
+    const QString subtitle = QStringLiteral("Score: ") + QString::number(a.score) + QStringLiteral(" | Steps: ") +
+                             QString::number(a.steps) + QStringLiteral(" | Calories: ") +
+                             QString::number(a.caloriesTotal);
+    cards_.emplace_back(title, subtitle);
+    const int index = static_cast<int>(i);
+    rows->addWidget(new ActivitySourceCardRow(title, subtitle, [self, index] {
+      if (self) self->openCard(index);
+    }, list));
+  }
+  rows->addStretch(1);
+  scroll->setWidget(list);
+  box->addWidget(scroll, 1);
+  return holder;
 }
 
 void ActivityDetailsWithQuery::openCard(int index) {
-  if (state_ != State::multiple || index < 0 || index >= static_cast<int>(activities_.size())) return;
+  if (state() != State::multiple || index < 0 || index >= static_cast<int>(page_->value()->size())) return;
   back();
-  const DailyActivity& a = activities_[static_cast<std::size_t>(index)];
+  const DailyActivity& a = (*page_->value())[static_cast<std::size_t>(index)];
   pushedTitle_ = a.integration + QStringLiteral(" Activity Details");
   pushed_ = new QWidget(this);
   pushed_->setObjectName(QStringLiteral("activityDetailsPushedPage"));
@@ -260,9 +265,9 @@ void ActivityDetailsWithQuery::back() {
   pushed_ = nullptr;
   pushedDetails_ = nullptr;
   pushedTitle_.clear();
-  if (content_) stack_->setCurrentWidget(content_);
+  stack_->setCurrentWidget(page_);
 }
 
-void ActivityDetailsWithQuery::retry() { load(); }
+void ActivityDetailsWithQuery::retry() { page_->reload(); }
 
 }  // namespace vadavuv::activity

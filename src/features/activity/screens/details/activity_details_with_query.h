@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/activity/model/daily_activity.h"
+#include "vadavuv_ui_library/loading_page/loading_page.h"
 
 #include <QDate>
 #include <QFuture>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace vadavuv::activity {
 
@@ -46,7 +46,7 @@ class ActivityDetailsWithQuery : public QWidget {
                            std::shared_ptr<ActivityDetailsControllers> controllers, QWidget* parent = nullptr);
 
   enum class State { loading, failed, empty, single, multiple };
-  State state() const { return state_; }
+  State state() const;
   const QDate& day() const { return day_; }
   const std::optional<QString>& integration() const { return integration_; }
   // The texts of the error, not-found or choice state, top to bottom.
@@ -62,32 +62,28 @@ class ActivityDetailsWithQuery : public QWidget {
   void back();
   // "Retry" of the error state: loads again.
   void retry();
-  int loadCount() const { return loads_; }
+  int loadCount() const { return page_->loadsStarted(); }
 
  Q_SIGNALS:
   void finished();
 
  private:
-  void load();
-  void present(ActivityDayLoad result);
-  void setContent(QWidget* content);
+  using Page = ui::LoadingPage<std::vector<DailyActivity>>;
+  Page::Views views();
+  QWidget* messageView(QWidget* parent, QWidget* icon, const QStringList& texts);
+  QWidget* choiceView(const std::vector<DailyActivity>& activities, QWidget* parent);
 
   QDate day_;
   std::optional<QString> integration_;
-  ActivityDayLoader loader_;
   std::shared_ptr<ActivityDetailsControllers> controllers_;
   QStackedLayout* stack_;
-  QWidget* content_ = nullptr;
+  Page* page_;
   QWidget* pushed_ = nullptr;
   ActivityDetailsView* details_ = nullptr;
   ActivityDetailsView* pushedDetails_ = nullptr;
-  std::vector<DailyActivity> activities_;
-  State state_ = State::loading;
   QStringList messages_;
   std::vector<std::pair<QString, QString>> cards_;
   QString pushedTitle_;
-  int loads_ = 0;
-  int generation_ = 0;
 };
 
 }  // namespace vadavuv::activity

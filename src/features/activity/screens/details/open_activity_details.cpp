@@ -5,6 +5,7 @@
 #include "features/activity/data/daily_activity_reads.h"
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
+#include "navigation/dialog_host.h"
 #include "navigation/vadavuv_navigator.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
@@ -49,7 +50,8 @@ ActivityDetailsWithQuery* buildActivityDetailsWithQuery(const ActivityDetailsSer
 
 void openActivityDetails(const ActivityDetailsServices& services, const QDate& day,
                          const std::optional<QString>& integration, const QString& title) {
-  navigation::VadavuvNavigator::to(buildActivityDetailsWithQuery(services, day, integration), title);
+  navigation::VadavuvNavigator::to(services.dialogs ? services.dialogs->pageNavigator() : nullptr,
+                                   buildActivityDetailsWithQuery(services, day, integration), title);
 }
 
 QString activityDetailsTitle(const QDate& day) {

@@ -20,6 +20,9 @@ class VadavuvDatabase;
 namespace vadavuv::duck {
 class DuckDBService;
 }
+namespace vadavuv::navigation {
+class DialogHost;
+}
 
 namespace vadavuv::activity {
 
@@ -34,6 +37,8 @@ struct ActivityDetailsServices {
   std::shared_ptr<duck::DuckDBService> analytical;
   // The controllers the pages of the run share; none: each page its own.
   std::shared_ptr<ActivityDetailsControllers> controllers;
+  // The window the opened page goes to; none: it is not opened.
+  std::shared_ptr<navigation::DialogHost> dialogs;
 };
 
 // A day's activity details read from the database (samples from the analytical store when it is

@@ -310,10 +310,6 @@ void PowerCurveDashboardPane::setPerKg(bool perKg) {
   present();
 }
 
-bool PowerCurveDashboardPane::showsNoData() const {
-  return view_ && view_->objectName() == QLatin1String("powerCurveNoData");
-}
-
 void PowerCurveDashboardPane::present() {
   QWidget* next = nullptr;
   if (!curves_) {

@@ -70,7 +70,6 @@ class PowerCurveDashboardPane : public QWidget {
   // The drop-down's choice: loads the curves of that sport.
   void reloadForSport(const QString& sport);
   bool hasData() const { return loaded_; }
-  bool showsNoData() const;
 
  private:
   void load();

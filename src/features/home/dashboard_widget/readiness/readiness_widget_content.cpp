@@ -1,6 +1,6 @@
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
 
-#include "features/assistant/screens/agent_message_parts.h"
+#include "features/assistant/screens/agent_chat_parts.h"
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/contrast.h"
@@ -60,7 +60,7 @@ QLabel* readinessLabel(const QString& text, const ui::TextStyle& style, const QC
 // At most two wrapped lines, the rest cut with an ellipsis at the width the tile gives: a height
 // capped at two lines cut a third line through the middle, and a narrow tile wrapped it so.
 QLabel* twoLines(const QString& text, const ui::TextStyle& style, const QColor& color, QWidget* parent) {
-  auto* label = new assistant::message_parts::LineLimitedLabel(text, 2, parent);
+  auto* label = new assistant::chat_parts::LineLimitedLabel(text, 2, parent);
   label->setFont(style.font());
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, color);

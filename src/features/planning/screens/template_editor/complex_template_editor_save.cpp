@@ -10,6 +10,8 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/state/template_editor_updates.h"
 #include "features/tags/data/abstract_tag.h"
+#include "features/tags/data/tag_entity.h"
+#include "features/tags/model/tag_model.h"
 #include "features/tags/template_tags.h"
 #include "common_components/input/tag_input_field/tag_input_field.h"
 #include "platform/process_runner.h"
@@ -83,6 +85,18 @@ void ComplexTemplateEditor::refreshTags() {
     QMetaObject::invokeMethod(this, [this, name] { addTagInline(name); }, Qt::QueuedConnection);
   }, 140, {}, tags_);
   input->setObjectName(QStringLiteral("template_create_tag_input"));
+  input->setSuggestionSource([database = services_.database](const QString& text) {
+    std::vector<ui::components::TagSuggestion> out;
+    if (!database) return out;
+    try {
+      for (const auto& type : tags::tagTypesMatching(tags::getAbstractTags(*database), text))
+        out.push_back({type.customName.value_or(QString()), type.tagTypeCode,
+                       tags::parseTagColor(type.color).value_or(QColor(0xFF9E9E9E))});
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Tag types not read: ") + QString::fromUtf8(e.what()));
+    }
+    return out;
+  });
   flow->addWidget(input);
 }
 

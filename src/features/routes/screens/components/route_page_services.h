@@ -28,8 +28,8 @@ struct RoutePoint;
 // What the route screens read and write through; the application fills it from its services.
 struct RoutePageServices {
   std::shared_ptr<db::Database> database;
-  // The analytical store when one is open; asked on every read of route points.
-  std::function<std::shared_ptr<duck::DuckDBService>()> store;
+  // The analytical store; null when it did not open.
+  std::shared_ptr<duck::DuckDBService> store;
   std::shared_ptr<const Uuid> uuid;
   training::SessionMapServices map;
   // Whether Garmin is connected; without it, or when it fails, there is no export button.

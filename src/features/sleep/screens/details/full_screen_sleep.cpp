@@ -4,7 +4,6 @@
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "features/training/screens/components/training_session_card.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -23,36 +22,21 @@ void FullScreenSleepController::setSleep(const Sleep& sleep) {
   loadedFor_ = key;
   const QDateTime start = sleep.date.addSecs(-24 * 3600);
   if (load_ || loadActivities_) ++loads_;
+  // Another night taking the page meanwhile drops the answers for this one; a failed read
+  // keeps what the column and the list had.
   if (loadActivities_) {
-    auto* days = new QFutureWatcher<std::vector<activity::DailyActivity>>(this);
-    connect(days, &QFutureWatcher<std::vector<activity::DailyActivity>>::finished, this, [this, days, key] {
-      days->deleteLater();
-      if (loadedFor_ != key) return;
-      try {
-        auto found = days->result();
-        // Oura's day before Polar's before Garmin's; nothing found keeps the card away.
-        if (found.empty()) return;
-        activity_ = std::move(found.front());
-      } catch (...) {
-        return;  // the column keeps what it had
-      }
+    days_.await(loadActivities_(start, sleep.date), [this](std::vector<activity::DailyActivity> found) {
+      // Oura's day before Polar's before Garmin's; nothing found keeps the card away.
+      if (found.empty()) return;
+      activity_ = std::move(found.front());
       Q_EMIT changed();
-    });
-    days->setFuture(loadActivities_(start, sleep.date));
+    }, [](const QString&) {});
   }
   if (!load_) return;
-  auto* watcher = new QFutureWatcher<std::vector<training::TrainingSession>>(this);
-  connect(watcher, &QFutureWatcher<std::vector<training::TrainingSession>>::finished, this, [this, watcher, key] {
-    watcher->deleteLater();
-    if (loadedFor_ != key) return;  // another night took the page meanwhile
-    try {
-      sessions_ = watcher->result();
-    } catch (...) {
-      return;  // the list keeps what it had
-    }
+  sessionsAnswer_.await(load_(start, sleep.date), [this](std::vector<training::TrainingSession> sessions) {
+    sessions_ = std::move(sessions);
     Q_EMIT changed();
-  });
-  watcher->setFuture(load_(start, sleep.date));
+  }, [](const QString&) {});
 }
 
 FullScreenSleep::FullScreenSleep(Sleep sleep, std::shared_ptr<FullScreenSleepController> controller,

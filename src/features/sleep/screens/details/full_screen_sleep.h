@@ -3,6 +3,7 @@
 #include "features/activity/model/daily_activity.h"
 #include "features/sleep/model/sleep.h"
 #include "features/training/model/session_model.h"
+#include "utils/latest_answer.h"
 
 #include <QFuture>
 #include <QObject>
@@ -56,6 +57,8 @@ class FullScreenSleepController : public QObject {
   std::optional<activity::DailyActivity> activity_;
   std::optional<QString> loadedFor_;
   int loads_ = 0;
+  LatestAnswer<std::vector<activity::DailyActivity>> days_;
+  LatestAnswer<std::vector<training::TrainingSession>> sessionsAnswer_;
 };
 
 inline constexpr const char* kPreviousDayActivityCaption = "Previous day activity";

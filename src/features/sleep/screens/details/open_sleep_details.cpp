@@ -6,6 +6,7 @@
 #include "features/sleep/model/sleep_map_readers.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/sleep_details_view_with_query.h"
+#include "navigation/dialog_host.h"
 #include "navigation/vadavuv_navigator.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "l10n/app_texts.h"
@@ -37,7 +38,8 @@ QWidget* buildSleepDetailsById(const SleepDetailsServices& services, const QStri
 
 void openSleepDetailsById(const SleepDetailsServices& services, const QString& id,
                           const std::optional<QString>& integration, const QString& title) {
-  navigation::VadavuvNavigator::to(buildSleepDetailsById(services, id, integration), title);
+  navigation::VadavuvNavigator::to(services.dialogs ? services.dialogs->pageNavigator() : nullptr,
+                                   buildSleepDetailsById(services, id, integration), title);
 }
 
 std::optional<SleepRowIdentity> sleepRowIdentity(const Json& row) {

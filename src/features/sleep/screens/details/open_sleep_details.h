@@ -16,6 +16,9 @@ class VadavuvDatabase;
 namespace vadavuv::duck {
 class DuckDBService;
 }
+namespace vadavuv::navigation {
+class DialogHost;
+}
 
 namespace vadavuv::sleep {
 
@@ -28,6 +31,8 @@ struct SleepDetailsServices {
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> analytical;
   std::shared_ptr<SleepChartsController> charts;
+  // The window the opened page goes to; none: it is not opened.
+  std::shared_ptr<navigation::DialogHost> dialogs;
 };
 
 // A night's details page looked up by id (and integration) in the database, with its samples

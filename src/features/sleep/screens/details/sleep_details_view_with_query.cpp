@@ -8,10 +8,10 @@
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 #include "l10n/app_texts.h"
 
-#include <QFutureWatcher>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace vadavuv::sleep {
 namespace {
@@ -24,6 +24,17 @@ QLabel* sleepStateIcon(ui::LucideIcon icon, const QColor& color, QWidget* parent
   return l;
 }
 
+// The lookup's failure as the page's failure.
+ui::LoadingPage<Sleep>::Load sleepLoad(SleepLookupLoader loader) {
+  return [loader = std::move(loader)]() -> QFuture<std::optional<Sleep>> {
+    if (!loader) return QtFuture::makeReadyFuture(std::optional<Sleep>());
+    return loader().then([](SleepLookup lookup) {
+      if (lookup.error) throw std::runtime_error(lookup.error->toStdString());
+      return lookup.sleep;
+    });
+  };
+}
+
 }  // namespace
 
 SleepDetailsViewWithQuery::SleepDetailsViewWithQuery(QString sleepId, std::optional<QString> integration,
@@ -32,105 +43,84 @@ SleepDetailsViewWithQuery::SleepDetailsViewWithQuery(QString sleepId, std::optio
     : QWidget(parent),
       sleepId_(std::move(sleepId)),
       integration_(std::move(integration)),
-      loader_(std::move(loader)),
       controller_(std::move(controller)),
-      layout_(new QVBoxLayout(this)) {
+      page_(new ui::LoadingPage<Sleep>(sleepLoad(std::move(loader)), views(), this)) {
   setObjectName(QStringLiteral("sleepDetailsViewWithQuery"));
-  layout_->setContentsMargins(0, 0, 0, 0);
-  load();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page_);
+  connect(page_, &ui::LoadingPageBase::stateChanged, this, [this](ui::LoadingState state) {
+    if (state != ui::LoadingState::pending) Q_EMIT finished();
+  });
+  page_->reload();
 }
 
 SleepDetailsViewWithQuery::~SleepDetailsViewWithQuery() = default;
 
+SleepDetailsViewWithQuery::State SleepDetailsViewWithQuery::state() const {
+  switch (page_->state()) {
+    case ui::LoadingState::pending: return State::loading;
+    case ui::LoadingState::loaded: return State::loaded;
+    case ui::LoadingState::notFound: return State::notFound;
+    case ui::LoadingState::failed: return State::failed;
+  }
+  return State::loading;
+}
+
 QStringList SleepDetailsViewWithQuery::messageTexts() const { return messages_; }
 
-void SleepDetailsViewWithQuery::clear() {
-  if (content_) {
-    layout_->removeWidget(content_);
-    content_->deleteLater();
-  }
-  content_ = nullptr;
-  details_ = nullptr;
-  messages_.clear();
-}
-
-void SleepDetailsViewWithQuery::load() {
-  ++loads_;
-  const int generation = ++generation_;
-  clear();
-  state_ = State::loading;
-  auto* artwork = new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::sleep, this);
-  content_ = new QWidget(this);
-  auto* box = new QVBoxLayout(content_);
-  box->addStretch(1);
-  box->addWidget(artwork, 0, Qt::AlignCenter);
-  artwork->setParent(content_);
-  box->addStretch(1);
-  layout_->addWidget(content_);
-  if (!loader_) {
-    present(SleepLookup{std::nullopt, std::nullopt});
-    return;
-  }
-  auto* watcher = new QFutureWatcher<SleepLookup>(this);
-  QPointer<SleepDetailsViewWithQuery> self(this);
-  connect(watcher, &QFutureWatcher<SleepLookup>::finished, this, [self, watcher, generation] {
-    watcher->deleteLater();
-    if (!self || generation != self->generation_) return;
-    SleepLookup result;
-    try {
-      result = watcher->result();
-    } catch (const std::exception& e) {
-      result.error = QString::fromUtf8(e.what());
-    } catch (...) {
-      result.error = QStringLiteral("unknown error");
-    }
-    self->present(result);
-  });
-  watcher->setFuture(loader_());
-}
-
-void SleepDetailsViewWithQuery::present(const SleepLookup& result) {
-  clear();
-  if (result.sleep && !result.error) {
-    state_ = State::loaded;
-    details_ = new SleepDetails(*result.sleep, controller_, this);
-    content_ = details_;
-    layout_->addWidget(content_);
-    Q_EMIT finished();
-    return;
-  }
-  content_ = new QWidget(this);
-  auto* box = new QVBoxLayout(content_);
-  box->addStretch(1);
-  const auto& scheme = ui::currentTheme().colorScheme;
-  const auto text = [&](const QString& t, bool bold) {
-    auto* l = new QLabel(t, content_);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    if (bold) l->setStyleSheet(QStringLiteral("font-size:16px; font-weight:600;"));
-    box->addWidget(l);
-    messages_ << t;
+ui::LoadingPage<Sleep>::Views SleepDetailsViewWithQuery::views() {
+  ui::LoadingPage<Sleep>::Views v;
+  v.pending = [this](QWidget* parent) {
+    details_ = nullptr;
+    messages_.clear();
+    auto* content = new QWidget(parent);
+    auto* box = new QVBoxLayout(content);
+    box->addStretch(1);
+    box->addWidget(new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::sleep, content), 0, Qt::AlignCenter);
+    box->addStretch(1);
+    return content;
   };
-  if (result.error) {
-    state_ = State::failed;
-    box->addWidget(sleepStateIcon(ui::LucideIcon::circleAlert, scheme.error, content_));
-    text(QString::fromLatin1(kSleepLoadErrorTitle), true);
-    text(*result.error, false);
-    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry), content_);
+  v.loaded = [this](const Sleep& sleep, QWidget* parent) {
+    details_ = new SleepDetails(sleep, controller_, parent);
+    return details_;
+  };
+  v.failed = [this](const QString& error, QWidget* parent) {
+    QWidget* content = messageView(parent, sleepStateIcon(ui::LucideIcon::circleAlert, ui::currentTheme().colorScheme.error, nullptr),
+                                   {QString::fromLatin1(kSleepLoadErrorTitle), error});
+    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry), content);
     retryButton->setObjectName(QStringLiteral("sleepRetryButton"));
     retryButton->setOnPressed([this] { retry(); });
-    box->addWidget(retryButton, 0, Qt::AlignCenter);
-  } else {
-    state_ = State::notFound;
-    box->addWidget(sleepStateIcon(ui::LucideIcon::moon, ui::withOpacity(scheme.onSurface, 0.6), content_));
-    text(QString::fromLatin1(kSleepNotFoundTitle), true);
-    text(l10n::uiText(l10n::Text::sleepDetailsNotFound).arg(sleepId_), false);
-  }
-  box->addStretch(1);
-  layout_->addWidget(content_);
-  Q_EMIT finished();
+    static_cast<QVBoxLayout*>(content->layout())->insertWidget(content->layout()->count() - 1, retryButton, 0, Qt::AlignCenter);
+    return content;
+  };
+  v.notFound = [this](QWidget* parent) {
+    const auto& scheme = ui::currentTheme().colorScheme;
+    return messageView(parent, sleepStateIcon(ui::LucideIcon::moon, ui::withOpacity(scheme.onSurface, 0.6), nullptr),
+                       {QString::fromLatin1(kSleepNotFoundTitle), l10n::uiText(l10n::Text::sleepDetailsNotFound).arg(sleepId_)});
+  };
+  return v;
 }
 
-void SleepDetailsViewWithQuery::retry() { load(); }
+// The icon, a bold title and the lines under it, centred.
+QWidget* SleepDetailsViewWithQuery::messageView(QWidget* parent, QLabel* icon, const QStringList& texts) {
+  auto* content = new QWidget(parent);
+  auto* box = new QVBoxLayout(content);
+  box->addStretch(1);
+  icon->setParent(content);
+  box->addWidget(icon);
+  for (int i = 0; i < texts.size(); ++i) {
+    auto* l = new QLabel(texts[i], content);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    if (i == 0) l->setStyleSheet(QStringLiteral("font-size:16px; font-weight:600;"));
+    box->addWidget(l);
+  }
+  messages_ = texts;
+  box->addStretch(1);
+  return content;
+}
+
+void SleepDetailsViewWithQuery::retry() { page_->reload(); }
 
 }  // namespace vadavuv::sleep

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/sleep/model/sleep.h"
+#include "vadavuv_ui_library/loading_page/loading_page.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -10,7 +11,6 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace vadavuv::sleep {
 
@@ -38,7 +38,7 @@ class SleepDetailsViewWithQuery : public QWidget {
   ~SleepDetailsViewWithQuery() override;
 
   enum class State { loading, loaded, notFound, failed };
-  State state() const { return state_; }
+  State state() const;
   const QString& sleepId() const { return sleepId_; }
   const std::optional<QString>& integration() const { return integration_; }
   SleepDetails* details() const { return details_; }
@@ -46,27 +46,21 @@ class SleepDetailsViewWithQuery : public QWidget {
   QStringList messageTexts() const;
   // "Retry" of the error state.
   void retry();
-  int loadCount() const { return loads_; }
+  int loadCount() const { return page_->loadsStarted(); }
 
  Q_SIGNALS:
   void finished();
 
  private:
-  void load();
-  void present(const SleepLookup& result);
-  void clear();
+  ui::LoadingPage<Sleep>::Views views();
+  QWidget* messageView(QWidget* parent, QLabel* icon, const QStringList& texts);
 
   QString sleepId_;
   std::optional<QString> integration_;
-  SleepLookupLoader loader_;
   std::shared_ptr<SleepChartsController> controller_;
-  QVBoxLayout* layout_;
-  QWidget* content_ = nullptr;
+  ui::LoadingPage<Sleep>* page_;
   SleepDetails* details_ = nullptr;
-  State state_ = State::loading;
   QStringList messages_;
-  int loads_ = 0;
-  int generation_ = 0;
 };
 
 }  // namespace vadavuv::sleep

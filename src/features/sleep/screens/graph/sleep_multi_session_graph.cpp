@@ -309,6 +309,8 @@ void SleepMultiSessionGraph::rebuildControls() {
                                                  {l10n::uiText(l10n::Text::sleepAxisLeft), l10n::uiText(l10n::Text::sleepAxisRight)}, side,
                                                  l10n::uiText(l10n::Text::graphAxis), 80, chipsRow_);
     chip->setObjectName(QStringLiteral("sleepGraphChip_") + v);
+    // Display names, not keys: the interface's face, not the chip's monospace one.
+    chip->setLabelFont(ui::currentTheme().labelMedium.font());
     QPointer<SleepMultiSessionGraphProvider> provider = provider_;
     chip->setOnCheckedChanged([provider, v](bool) {
       if (provider) QMetaObject::invokeMethod(provider, [provider, v] { if (provider) provider->toggleVariable(v); }, Qt::QueuedConnection);

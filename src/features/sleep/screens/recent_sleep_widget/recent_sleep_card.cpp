@@ -54,10 +54,12 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
       });
     };
   }
-  OpenFullScreenSleep open = [services, database](const Sleep& sleep) {
+  // The card opens the night over its own window.
+  auto card = std::make_shared<QPointer<QWidget>>();
+  OpenFullScreenSleep open = [services, database, card](const Sleep& sleep) {
     TrainingRangeLoader sessions;
     if (database) {
-      const training::TrainingServices training = services.training ? services.training() : training::TrainingServices{};
+      const training::TrainingServices training = services.training;
       sessions = [database, training](const QDateTime& start, const QDateTime&) {
         return QtConcurrent::run([database, training, start] {
           // Sessions starting from a day before the night up to the night's date.
@@ -66,12 +68,14 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
       };
     }
     auto controller = std::make_shared<FullScreenSleepController>(
-        std::move(sessions), services.activities ? services.activities() : ActivityRangeLoader{});
+        std::move(sessions), services.activities);
     navigation::WindowButtonScaffold::pushPage(
-        new FullScreenSleep(sleep, controller, services.charts ? services.charts() : nullptr, services.openActivity),
+        navigation::PageNavigator::ofWindow(*card), new FullScreenSleep(sleep, controller, services.charts, services.openActivity),
         QString());
   };
-  return new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);
+  auto* built = new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);
+  *card = built;
+  return built;
 }
 
 }  // namespace vadavuv::sleep

@@ -20,15 +20,15 @@ namespace vadavuv::sleep {
 class SleepChartsController;
 
 // What the Recent Sleep card reads: the nights' database (none: the card has no night), their
-// samples' analytical store, and for the full-screen view, found when it opens, the training
-// services of the day's sessions, the day's activity summaries, the charts controller and the
-// opening of a day's activity details.
+// samples' analytical store, and for the full-screen view the training services of the day's
+// sessions, the loader of the day's activity summaries, the charts controller and the opening of
+// a day's activity details.
 struct RecentSleepCardServices {
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> analytical;
-  std::function<training::TrainingServices()> training;
-  std::function<ActivityRangeLoader()> activities;
-  std::function<std::shared_ptr<SleepChartsController>()> charts;
+  training::TrainingServices training;
+  ActivityRangeLoader activities;
+  std::shared_ptr<SleepChartsController> charts;
   OpenDailyActivity openActivity;
 };
 

@@ -1,5 +1,6 @@
 #include "features/training/screens/components/session_key_figures.h"
 
+#include "common_components/data_display/attempt_to_format_data.h"
 #include "features/training/screens/components/details_text.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/model/session_model.h"
@@ -77,7 +78,7 @@ std::vector<KeyFigure> keyFigures(const TrainingSession& s, const DisplayUnits& 
   std::vector<KeyFigure> out;
   out.push_back({l10n::uiText(l10n::Text::tableDate), dateText, {}});
   if (s.device) out.push_back({l10n::uiText(l10n::Text::detailsDevice), deviceDisplayName(*s.device), {}});
-  out.push_back({l10n::uiText(l10n::Text::detailsIntegration), s.integration, {}});
+  out.push_back({l10n::uiText(l10n::Text::detailsIntegration), ui::components::getIntegrationDisplayName(s.integration), {}});
   // From the times, not the stored duration.
   const Duration length = seconds(wholeSeconds(s.endTime.difference(s.startTime)));
   out.push_back({l10n::uiText(l10n::Text::metricFieldDuration), ui::prettyFormat(length), {}});

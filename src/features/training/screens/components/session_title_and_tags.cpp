@@ -2,6 +2,8 @@
 
 #include "common_components/input/tag_input_field/tag_input_field.h"
 #include "features/training/screens/components/details_text.h"
+#include "features/tags/data/tag_entity.h"
+#include "features/tags/model/tag_model.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/model/session_model.h"
@@ -127,6 +129,19 @@ void SessionTitleAndTags::reloadTags() {
     input_ = new ui::components::TagInputField([this](const QString& name) { addTagToSession(name); }, 120, ui::LucideIcon::tag,
                                    tagArea_);
     input_->setObjectName(QStringLiteral("tagInput"));
+    // The stored tag types, read as the user types: one added elsewhere meanwhile is offered too.
+    input_->setSuggestionSource([store = tags_](const QString& text) {
+      std::vector<ui::components::TagSuggestion> out;
+      if (!store) return out;
+      try {
+        for (const auto& type : tags::tagTypesMatching(store->abstractTags(), text))
+          out.push_back({type.customName.value_or(QString()), type.tagTypeCode,
+                         tags::parseTagColor(type.color).value_or(QColor(0xFF9E9E9E))});
+      } catch (const std::exception& e) {
+        getLogger().warning(QStringLiteral("Tag types not read: ") + QString::fromUtf8(e.what()));
+      }
+      return out;
+    });
   }
   flow->addWidget(input_);
 }

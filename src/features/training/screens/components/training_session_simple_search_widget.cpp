@@ -11,7 +11,6 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,7 +18,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
@@ -132,7 +130,7 @@ TrainingSessionSimpleSearchWidget::~TrainingSessionSimpleSearchWidget() { deboun
 
 QString TrainingSessionSimpleSearchWidget::text() const { return field_->text(); }
 
-bool TrainingSessionSimpleSearchWidget::isSearchPending() const { return debounce_->isActive() || answerPending_; }
+bool TrainingSessionSimpleSearchWidget::isSearchPending() const { return debounce_->isActive() || searchAnswer_.pending(); }
 
 void TrainingSessionSimpleSearchWidget::onFocusChanged(bool focused) {
   if (focused || !results_.empty() || !showPanel_) return;
@@ -140,7 +138,7 @@ void TrainingSessionSimpleSearchWidget::onFocusChanged(bool focused) {
   refreshPanel();
 }
 
-void TrainingSessionSimpleSearchWidget::dropPendingAnswer() { answerPending_ = false; }
+void TrainingSessionSimpleSearchWidget::dropPendingAnswer() { searchAnswer_.drop(); }
 
 void TrainingSessionSimpleSearchWidget::performSearch(const QString& text) {
   debounce_->stop();
@@ -170,9 +168,7 @@ void TrainingSessionSimpleSearchWidget::flushSearchDebounce() {
     debounce_->stop();
     runSearch();
   }
-  if (!answerPending_) return;
-  searchInFlight_.waitForFinished();
-  showSearchAnswer(searchSerial_, searchInFlight_.result());
+  searchAnswer_.settle();
 }
 
 void TrainingSessionSimpleSearchWidget::runSearch() {
@@ -181,9 +177,7 @@ void TrainingSessionSimpleSearchWidget::runSearch() {
   showPanel_ = true;
   refreshPanel();
   ++searchesRun_;
-  const quint64 serial = ++searchSerial_;
-  answerPending_ = true;
-  searchInFlight_ = QtConcurrent::run([search = search_, text] {
+  searchAnswer_.ask([search = search_, text] {
     SearchAnswer answer;
     answer.text = text;
     try {
@@ -199,19 +193,10 @@ void TrainingSessionSimpleSearchWidget::runSearch() {
       answer.failure = QString::fromUtf8(e.what());
     }
     return answer;
-  });
-  // A watcher the picker owns: a picker closed before the answer hears nothing.
-  auto* watcher = new QFutureWatcher<SearchAnswer>(this);
-  connect(watcher, &QFutureWatcher<SearchAnswer>::finished, this, [this, watcher, serial] {
-    watcher->deleteLater();
-    showSearchAnswer(serial, watcher->result());
-  });
-  watcher->setFuture(searchInFlight_);
+  }, [this](SearchAnswer answer) { showSearchAnswer(std::move(answer)); });
 }
 
-void TrainingSessionSimpleSearchWidget::showSearchAnswer(quint64 serial, SearchAnswer answer) {
-  if (!answerPending_ || serial != searchSerial_) return;
-  answerPending_ = false;
+void TrainingSessionSimpleSearchWidget::showSearchAnswer(SearchAnswer answer) {
   searching_ = false;
   if (answer.failure) {
     results_.clear();

@@ -2,6 +2,7 @@
 
 #include "features/training/screens/components/training_session_search_texts.h"
 #include "features/training/model/session_model.h"
+#include "utils/latest_answer.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -62,7 +63,7 @@ class TrainingSessionSimpleSearchWidget : public QWidget {
     std::optional<QString> failure;
   };
   void runSearch();
-  void showSearchAnswer(quint64 serial, SearchAnswer answer);
+  void showSearchAnswer(SearchAnswer answer);
   // Forgets the search on its way: its answer is for an older text.
   void dropPendingAnswer();
   void refreshPanel();
@@ -77,9 +78,7 @@ class TrainingSessionSimpleSearchWidget : public QWidget {
   QString lastSearched_;
   QString pendingText_;
   int searchesRun_ = 0;
-  QFuture<SearchAnswer> searchInFlight_;
-  quint64 searchSerial_ = 0;
-  bool answerPending_ = false;
+  LatestAnswer<SearchAnswer> searchAnswer_;
   ui::VadavuvDenseTextField* field_;
   ui::VadavuvIconButton* clear_;
   QTimer* debounce_;

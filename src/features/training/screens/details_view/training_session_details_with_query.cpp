@@ -10,10 +10,11 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QStackedLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <stdexcept>
 #include "l10n/app_texts.h"
 
 namespace vadavuv::training {
@@ -30,75 +31,58 @@ QWidget* centredColumn(QWidget* parent, QVBoxLayout*& column) {
 
 }  // namespace
 
+namespace {
+
+ui::LoadingPage<TrainingSession>::Load sessionLoad(const QString& sessionId, SessionByIdLoader loader) {
+  return [sessionId, loader = std::move(loader)] {
+    if (!loader) throw std::runtime_error("session storage is not available");
+    SessionByIdRead read = loader(sessionId);
+    return QtConcurrent::run([sessionId, read = std::move(read)] {
+      try {
+        return read ? read() : std::optional<TrainingSession>();
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Error loading training session %1").arg(sessionId), QString::fromUtf8(e.what()));
+        throw;
+      }
+    });
+  };
+}
+
+}  // namespace
+
 TrainingSessionDetailsWithQuery::TrainingSessionDetailsWithQuery(QString sessionId, SessionByIdLoader loader,
                                                                  SessionDetailsBuilder builder, QWidget* parent)
-    : QWidget(parent), sessionId_(std::move(sessionId)), loader_(std::move(loader)), builder_(std::move(builder)) {
+    : LoadingPage(sessionLoad(sessionId, std::move(loader)), {}, parent), sessionId_(std::move(sessionId)) {
   setObjectName(QStringLiteral("trainingSessionDetailsWithQuery"));
-  stack_ = new QStackedLayout(this);
-  stack_->setContentsMargins(0, 0, 0, 0);
-  startLoad();
+  setViews(views(std::move(builder)));
+  reload();
 }
 
-TrainingSessionDetailsWithQuery::~TrainingSessionDetailsWithQuery() = default;
-
-void TrainingSessionDetailsWithQuery::retry() { startLoad(); }
-
-void TrainingSessionDetailsWithQuery::startLoad() {
-  ++loadsStarted_;
-  const int generation = ++generation_;
-  present(State::pending, buildPending());
-  // Queued, so the pending state is on screen before the read runs.
-  QPointer<TrainingSessionDetailsWithQuery> self(this);
-  QMetaObject::invokeMethod(
-      this, [self, generation] { if (self) self->runLoad(generation); }, Qt::QueuedConnection);
+TrainingSessionDetailsWithQuery::Views TrainingSessionDetailsWithQuery::views(SessionDetailsBuilder builder) {
+  Views v;
+  v.pending = [](QWidget* parent) { return pendingView(parent); };
+  v.failed = [this](const QString& error, QWidget* parent) { return failedView(error, parent); };
+  v.notFound = [this](QWidget* parent) { return notFoundView(sessionId_, parent); };
+  v.loaded = [builder = std::move(builder)](const TrainingSession& session, QWidget* parent) {
+    QWidget* details = builder ? builder(session, parent) : new QWidget(parent);
+    details->setObjectName(QStringLiteral("with_query_") + session.id);
+    return details;
+  };
+  return v;
 }
 
-void TrainingSessionDetailsWithQuery::runLoad(int generation) {
-  if (generation != generation_) return;  // a later load replaced this one
-  std::optional<TrainingSession> session;
-  try {
-    if (!loader_) throw std::runtime_error("session storage is not available");
-    session = loader_(sessionId_);
-  } catch (const std::exception& e) {
-    error_ = QString::fromUtf8(e.what());
-    getLogger().error(QStringLiteral("Error loading training session %1").arg(sessionId_), error_);
-    present(State::failed, buildFailed());
-    return;
-  }
-  if (!session) {
-    present(State::notFound, buildNotFound());
-    return;
-  }
-  error_.clear();
-  QWidget* details = builder_ ? builder_(*session, this) : new QWidget(this);
-  details->setObjectName(QStringLiteral("with_query_") + session->id);
-  present(State::loaded, details);
-}
-
-void TrainingSessionDetailsWithQuery::present(State state, QWidget* content) {
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->deleteLater();
-  }
-  content_ = content;
-  stack_->addWidget(content_);
-  stack_->setCurrentWidget(content_);
-  state_ = state;
-  Q_EMIT stateChanged(state);
-}
-
-QWidget* TrainingSessionDetailsWithQuery::buildPending() {
+QWidget* TrainingSessionDetailsWithQuery::pendingView(QWidget* parent) {
   QVBoxLayout* column = nullptr;
-  QWidget* box = centredColumn(this, column);
+  QWidget* box = centredColumn(parent, column);
   box->setObjectName(QStringLiteral("pending"));
   column->addWidget(new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, box), 0, Qt::AlignCenter);
   return box;
 }
 
-QWidget* TrainingSessionDetailsWithQuery::buildFailed() {
+QWidget* TrainingSessionDetailsWithQuery::failedView(const QString& error, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   QVBoxLayout* column = nullptr;
-  QWidget* box = centredColumn(this, column);
+  QWidget* box = centredColumn(parent, column);
   box->setObjectName(QStringLiteral("failed"));
   auto* icon = new ui::VadavuvIcon(ui::LucideIcon::circleAlert, 48, box);
   icon->setColor(theme.colorScheme.error);
@@ -107,7 +91,7 @@ QWidget* TrainingSessionDetailsWithQuery::buildFailed() {
   column->addWidget(styledLabel(l10n::uiText(l10n::Text::detailsLoadError), theme.titleMedium, box), 0,
                     Qt::AlignCenter);
   column->addSpacing(8);
-  auto* text = styledLabel(error_, theme.bodyMedium, box);
+  auto* text = styledLabel(error, theme.bodyMedium, box);
   text->setObjectName(QStringLiteral("errorText"));
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
@@ -117,16 +101,16 @@ QWidget* TrainingSessionDetailsWithQuery::buildFailed() {
   retryButton->setObjectName(QStringLiteral("retryButton"));
   retryButton->setOnPressed([this] {
     // The button goes away with the state it belongs to.
-    QMetaObject::invokeMethod(this, &TrainingSessionDetailsWithQuery::retry, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { retry(); }, Qt::QueuedConnection);
   });
   column->addWidget(retryButton, 0, Qt::AlignCenter);
   return box;
 }
 
-QWidget* TrainingSessionDetailsWithQuery::buildNotFound() {
+QWidget* TrainingSessionDetailsWithQuery::notFoundView(const QString& sessionId, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   QVBoxLayout* column = nullptr;
-  QWidget* box = centredColumn(this, column);
+  QWidget* box = centredColumn(parent, column);
   box->setObjectName(QStringLiteral("notFound"));
   auto* icon = new ui::VadavuvIcon(ui::LucideIcon::search, 48, box);
   icon->setColor(ui::withOpacity(theme.colorScheme.onSurface, 0.6));
@@ -136,7 +120,7 @@ QWidget* TrainingSessionDetailsWithQuery::buildNotFound() {
                     Qt::AlignCenter);
   column->addSpacing(8);
   auto* text = styledLabel(
-      l10n::uiText(l10n::Text::detailsNotFoundOpen) + sessionId_ + l10n::uiText(l10n::Text::detailsNotFoundClose),
+      l10n::uiText(l10n::Text::detailsNotFoundOpen) + sessionId + l10n::uiText(l10n::Text::detailsNotFoundClose),
       theme.bodyMedium, box);
   text->setObjectName(QStringLiteral("notFoundText"));
   text->setAlignment(Qt::AlignCenter);

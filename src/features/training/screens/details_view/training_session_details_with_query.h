@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/model/session_model.h"
+#include "vadavuv_ui_library/loading_page/loading_page.h"
 
 #include <QString>
 #include <QWidget>
@@ -8,56 +9,38 @@
 #include <functional>
 #include <optional>
 
-class QStackedLayout;
-
 namespace vadavuv::training {
 
-// Reads a session by id: the session, none when no stored session has the id; raises on failure.
-using SessionByIdLoader = std::function<std::optional<TrainingSession>(const QString& sessionId)>;
+// The read of one session, run on a worker: none when no stored session has the id; raises on
+// failure.
+using SessionByIdRead = std::function<std::optional<TrainingSession>()>;
+// Makes, on the window's thread, the read of a session by id; raises when there is nothing to
+// read from.
+using SessionByIdLoader = std::function<SessionByIdRead(const QString& sessionId)>;
 // Builds the details page for a loaded session.
 using SessionDetailsBuilder = std::function<QWidget*(const TrainingSession& session, QWidget* parent)>;
 
-// The loader page of a session known by id: the bike while loading, an error with "Retry", a
-// "not found" notice, or the details page once the session is there. It loads once when
-// created; only "Retry" loads again.
-class TrainingSessionDetailsWithQuery : public QWidget {
-  Q_OBJECT
-
+// The loader page of a session known by id: the bike while it loads off the window's thread, an
+// error with "Retry", a "not found" notice, or the details page once the session is there. It
+// loads once when created; only "Retry" loads again.
+class TrainingSessionDetailsWithQuery : public ui::LoadingPage<TrainingSession> {
  public:
-  enum class State { pending, failed, notFound, loaded };
+  using State = ui::LoadingState;
 
   TrainingSessionDetailsWithQuery(QString sessionId, SessionByIdLoader loader, SessionDetailsBuilder builder,
                                   QWidget* parent = nullptr);
-  ~TrainingSessionDetailsWithQuery() override;
 
   const QString& sessionId() const { return sessionId_; }
-  State state() const { return state_; }
-  QString errorText() const { return error_; }
-  int loadsStarted() const { return loadsStarted_; }
-  QWidget* content() const { return content_; }
   // Starts a new load that replaces a failed one.
-  void retry();
-
- Q_SIGNALS:
-  void stateChanged(vadavuv::training::TrainingSessionDetailsWithQuery::State state);
+  void retry() { reload(); }
 
  private:
-  void startLoad();
-  void runLoad(int generation);
-  void present(State state, QWidget* content);
-  QWidget* buildPending();
-  QWidget* buildFailed();
-  QWidget* buildNotFound();
+  Views views(SessionDetailsBuilder builder);
+  static QWidget* pendingView(QWidget* parent);
+  QWidget* failedView(const QString& error, QWidget* parent);
+  static QWidget* notFoundView(const QString& sessionId, QWidget* parent);
 
   QString sessionId_;
-  SessionByIdLoader loader_;
-  SessionDetailsBuilder builder_;
-  State state_ = State::pending;
-  QString error_;
-  int loadsStarted_ = 0;
-  int generation_ = 0;
-  QStackedLayout* stack_;
-  QWidget* content_ = nullptr;
 };
 
 }  // namespace vadavuv::training

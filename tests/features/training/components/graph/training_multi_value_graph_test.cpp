@@ -279,6 +279,53 @@ TEST_F(GraphTest, ADragSelectsARangeWithItsCardAndMiniChart) {
   EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 0u);
 }
 
+// A page builds its graph before it stands in its window (in a default-sized one that looks
+// like a phone's): put into a desktop window it still selects by dragging and draws the desktop
+// charts; the window narrowed to a phone's width builds the phone charts, whose drag selects nothing.
+TEST_F(GraphTest, AGraphBuiltBeforeItsWindowTakesTheFormOfTheWindowItIsShownIn) {
+  // The athlete's settings have loaded (their arrival would build the charts again).
+  settle();
+  QCoreApplication::processEvents();
+  TrainingMultiValueGraphOptions options;
+  options.graphId = session.id;
+  auto* page = new QWidget;
+  auto* graph = new TrainingMultiValueGraph(session, controller, settings, selection, options, page);
+  page->setParent(&window);
+  page->resize(1100, 800);
+  graph->resize(1100, 800);
+  // Shown as a user sees it: nothing builds the charts anew by hand.
+  const auto layOut = [&] {
+    settle();
+    QApplication::processEvents();
+    settle();
+    for (auto& [id, chart] : graph->charts()) chart->replotNow();
+  };
+  window.show();
+  layOut();
+  const auto drag = [&](ui::ChartView* chart) {
+    QWidget* surface = chart->plot();
+    send(surface, QEvent::MouseButtonPress, pointAt(chart, 300), Qt::LeftButton, Qt::LeftButton);
+    send(surface, QEvent::MouseMove, pointAt(chart, 900), Qt::NoButton, Qt::LeftButton);
+    send(surface, QEvent::MouseButtonRelease, pointAt(chart, 900), Qt::LeftButton, Qt::NoButton);
+    settle();
+  };
+  ui::ChartView* chart = graph->charts().at(session.id);
+  EXPECT_EQ(chart->plot()->xAxis->tickLabelFont().pixelSize(), 11) << "the desktop graph drew the phone's charts";
+  drag(chart);
+  ASSERT_TRUE(selection->hasSelection()) << "a drag over the desktop graph selected nothing";
+  EXPECT_NEAR(selection->selectionStart()->microseconds() / 1'000'000 - kStart, 300, 5);
+  EXPECT_FALSE(graph->selectionActions()->isHidden());
+  selection->clearSelection();
+
+  window.resize(500, 900);
+  layOut();
+  chart = graph->charts().at(session.id);
+  EXPECT_EQ(chart->plot()->xAxis->tickLabelFont().pixelSize(), 9) << "the phone graph kept the desktop's charts";
+  drag(chart);
+  EXPECT_FALSE(selection->hasSelection()) << "a drag on a phone selected a range";
+  EXPECT_TRUE(graph->selectionActions()->isHidden());
+}
+
 TEST_F(GraphTest, ViewInDetailOpensTheSnapshotOfTheSelection) {
   auto* graph = makeGraph();
   selection->startSelection(DateTime::utcFromSeconds(kStart + 60));

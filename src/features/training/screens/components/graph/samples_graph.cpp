@@ -197,8 +197,6 @@ void TrainingSessionSamplesGraph::putChipsInOneRow() {
   chips_ = row;
 }
 
-bool TrainingSessionSamplesGraph::hasShortTimeLabels() const { return shortTimeLabels_; }
-
 void TrainingSessionSamplesGraph::applyTimeLabels() {
   if (!chart_) return;
   configureTimeAxis(chart_, *data_, shortTimeLabels_);

@@ -72,7 +72,6 @@ class TrainingSessionSamplesGraph : public QWidget {
   // in one row that scrolls sideways; narrower than 600 px its time labels are the elapsed
   // minutes only, upright.
   void fitChartToHeightLeft();
-  bool hasShortTimeLabels() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -20,6 +20,7 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,6 +82,7 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
       data_(std::make_unique<SessionChartData>(SessionChartData::fromRows(prepareChartData(session), session.startTimeUtcOffset))),
       sync_(new GraphTrackballSync(this)) {
   setObjectName(QStringLiteral("trainingMultiValueGraph"));
+  new ui::WindowWidthWatcher(this, [this] { onWindowWidthChanged(); });
   sync_->setUtc(data_->utc);
   sync_->setHoverCallback([this](const DateTime& time) {
     if (options_.onHoverTimeChanged) options_.onHoverTimeChanged(time);
@@ -196,7 +198,15 @@ void TrainingMultiValueGraph::setAxisSide(const QString& key, YAxisSide side) {
 
 bool TrainingMultiValueGraph::isMobile() const {
   const QWidget* w = window();
-  return w && w->width() > 0 && w->width() < kPhoneWidth && w != this;
+  // A page built before it is put in its window stands in a default-sized one that tells nothing.
+  if (!w || w == this || (!w->isVisible() && !w->testAttribute(Qt::WA_Resized))) return false;
+  return w->width() > 0 && w->width() < kPhoneWidth;
+}
+
+void TrainingMultiValueGraph::onWindowWidthChanged() {
+  updateHeaderForm();
+  // The charts' look and their drag follow the form; a window that crosses it builds them anew.
+  if (isMobile() != builtMobile_) scheduleRebuild();
 }
 
 std::vector<QColor> TrainingMultiValueGraph::lapColors() const {
@@ -235,10 +245,12 @@ void TrainingMultiValueGraph::rebuildNow() {
 void TrainingMultiValueGraph::registerChart(const QString& chartId, ui::ChartView* chart, bool selectable) {
   charts_[chartId] = chart;
   sync_->addChart(chartId, chart);
-  if (!selectable || isMobile()) return;
+  if (!selectable) return;
   const bool utc = data_->utc;
   auto toTime = [utc](double x) { return DateTime::fromMicroseconds(static_cast<qint64>(x) * 1000, utc); };
+  // The form is the window's when the press comes: a phone selects nothing by dragging.
   connect(chart, &ui::ChartView::dragStarted, this, [this, toTime](double x) {
+    if (isMobile()) return;
     isSelecting_ = true;
     if (selection_) selection_->startSelection(toTime(x));
   });
@@ -274,7 +286,7 @@ void TrainingMultiValueGraph::rebuildCharts() {
   }
 
   SessionChartStyle style;
-  style.mobile = isMobile();
+  style.mobile = builtMobile_ = isMobile();
   style.lapColors = lapColors();
   style.axisSides = axisSides_;
   if (details_) style.athlete = details_->athleteSettings();

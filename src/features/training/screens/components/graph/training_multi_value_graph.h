@@ -110,6 +110,7 @@ class TrainingMultiValueGraph : public QWidget {
   void placeSelectionActions();
   std::vector<QColor> lapColors() const;
   bool isMobile() const;
+  void onWindowWidthChanged();
 
   TrainingSession session_;
   QPointer<TrainingSessionDetailsController> details_;
@@ -122,6 +123,8 @@ class TrainingMultiValueGraph : public QWidget {
   std::map<QString, QPointer<ui::ChartView>> charts_;
   double zoomLevel_ = 1.0;
   bool isSelecting_ = false;
+  // The form the charts were last built for.
+  bool builtMobile_ = false;
   bool rebuildQueued_ = false;
   int chartsBuilt_ = 0;
 

@@ -11,14 +11,12 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 #include "l10n/number_format.h"
 
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vadavuv::training {
 
@@ -116,35 +114,26 @@ void MultiSessionMap::setHoverPosition(std::optional<MapHoverPosition> position)
 }
 
 void MultiSessionMap::regroup() {
-  const quint64 generation = ++generation_;
   const SessionDBScanner scanner(*sessions_, options_.configuration.dbscanMinPoints);
   // Sampling is cheap and reads the sessions; the comparisons run on the samples alone.
   auto candidates = std::make_shared<std::vector<SessionDBScanner::Candidate>>(scanner.candidates());
   const qint64 minPoints = options_.configuration.dbscanMinPoints;
-  auto finish = [this, generation, candidates, sessions = sessions_, minPoints](
-                    const std::vector<std::vector<std::size_t>>& clusters) {
-    if (generation != generation_) return;  // a newer list is being grouped
+  auto finish = [this, candidates, sessions = sessions_, minPoints](const std::vector<std::vector<std::size_t>>& clusters) {
     const SessionDBScanner s(*sessions, minPoints);
     applyGroups(routeGroupsFromScan(SessionRouteAdapter::toSessionRoutes(*sessions), s.resultOf(*candidates, clusters)));
   };
   if (!options_.groupInBackground) {
+    clusters_.drop();
     finish(SessionDBScanner::clusterCandidates(*candidates, minPoints, geodesicDistanceMeters));
     return;
   }
-  grouping_ = true;
-  auto* watcher = new QFutureWatcher<std::vector<std::vector<std::size_t>>>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [watcher, finish] {
-    watcher->deleteLater();
-    finish(watcher->result());
-  });
-  watcher->setFuture(QtConcurrent::run([candidates, minPoints] {
+  clusters_.ask([candidates, minPoints] {
     return SessionDBScanner::clusterCandidates(*candidates, minPoints, geodesicDistanceMeters);
-  }));
+  }, std::move(finish));
 }
 
 void MultiSessionMap::applyGroups(OrderedRouteGroups groups) {
   groups_ = std::move(groups);
-  grouping_ = false;
   view_->setRouteGroups(asRouteGroups(groups_));
   Q_EMIT groupingFinished();
 }

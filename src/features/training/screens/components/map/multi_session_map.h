@@ -3,6 +3,7 @@
 #include "features/training/screens/components/map/session_dbscanner.h"
 #include "features/training/screens/components/map/session_map_services.h"
 #include "features/training/model/session_with_tags.h"
+#include "utils/latest_answer.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_route.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/training_session_map_configuration.h"
 
@@ -69,7 +70,7 @@ class MultiSessionMap : public QWidget {
   const OrderedRouteGroups& routeGroups() const { return groups_; }
   const std::optional<ui::SessionRoute>& selectedRoute() const { return selected_; }
   const std::vector<ui::SessionRoute>& highlightedRoutes() const { return highlighted_; }
-  bool isGrouping() const { return grouping_; }
+  bool isGrouping() const { return clusters_.pending(); }
   ui::SessionMapWidget* sessionMap() const { return view_; }
 
   // What the view reports, reachable for hosts and tests.
@@ -101,8 +102,8 @@ class MultiSessionMap : public QWidget {
   OrderedRouteGroups groups_;
   std::optional<ui::SessionRoute> selected_;
   std::vector<ui::SessionRoute> highlighted_;
-  bool grouping_ = false;
-  quint64 generation_ = 0;
+  // The clusters of the newest list.
+  LatestAnswer<std::vector<std::vector<std::size_t>>> clusters_;
 };
 
 }  // namespace vadavuv::training

@@ -13,7 +13,7 @@ TrainingSessionScreens::TrainingSessionScreens(TrainingSessionScreenServices ser
     : services_(std::make_shared<const TrainingSessionScreenServices>(std::move(services))) {}
 
 TrainingSessionDetails* TrainingSessionScreens::buildDetails(const TrainingSession& session, QWidget* parent) const {
-  TrainingSessionDetailsServices details = services_->details ? services_->details() : TrainingSessionDetailsServices{};
+  TrainingSessionDetailsServices details = services_->details;
   const TrainingSessionScreens self = *this;
   details.screens = services_->screens;
   details.compareSessions = [self](const QString& id) { self.openComparison(id); };
@@ -26,9 +26,7 @@ TrainingSessionDetailsWithQuery* TrainingSessionScreens::buildDetailsWithQuery(c
                                                                                QWidget* parent) const {
   SessionByIdLoader loader = services_->loadSession;
   if (!loader) {
-    loader = [](const QString&) -> std::optional<TrainingSession> {
-      throw std::runtime_error("The training database is not available");
-    };
+    loader = [](const QString&) -> SessionByIdRead { throw std::runtime_error("The training database is not available"); };
   }
   SessionDetailsBuilder builder = [self = *this](const TrainingSession& session, QWidget* p) -> QWidget* {
     return self.buildDetails(session, p);
@@ -45,8 +43,7 @@ void TrainingSessionScreens::openDetailsById(const QString& sessionId) const {
 }
 
 void TrainingSessionScreens::openComparison(const QString& sessionId) const {
-  const auto comparison = services_->comparison ? services_->comparison() : std::nullopt;
-  if (comparison) openSessionComparison(services_->screens, *comparison, sessionId);
+  if (services_->comparison) openSessionComparison(services_->screens, *services_->comparison, sessionId);
 }
 
 void TrainingSessionScreens::openInDetail(QWidget* screen, const QString& title) const {

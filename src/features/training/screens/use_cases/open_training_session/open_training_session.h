@@ -29,13 +29,13 @@ class DetailScreenOpener {
 
 // What the session screens are built from, gathered by the application's wiring.
 struct TrainingSessionScreenServices {
-  // The details page's services, gathered when a page is built (a store opened since start-up is
-  // found then); the screens add the page's opener, its comparison and its session opening.
-  std::function<TrainingSessionDetailsServices()> details;
+  // The details page's services; the screens add each page's opener, comparison and session
+  // opening.
+  TrainingSessionDetailsServices details;
   // A stored session by id for the loader page; raises without a database.
   SessionByIdLoader loadSession;
-  // The comparison's services when a session is compared; none without the database.
-  std::function<std::optional<SessionComparisonServices>()> comparison;
+  // The comparison's services; none without the database.
+  std::optional<SessionComparisonServices> comparison;
   // Where every screen opened from here goes.
   DetailScreens screens;
 };

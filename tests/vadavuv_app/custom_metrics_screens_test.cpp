@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QPlainTextEdit>
 
+#include "common_components/editor_services/editor_services.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "data/vadavuv_database.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
@@ -111,7 +112,6 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
   }
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-    ui::components::setCustomQuerableMetricsSource(nullptr);
     root.reset();
     settleCustomMetricsShell();
   }
@@ -153,7 +153,9 @@ TEST_P(CustomMetricsShellTest, AFormulaMadeOnThePageIsListedStoredAndOfferedByTh
   EXPECT_EQ(stored[0].name, QStringLiteral("custom.half_sleep"));
   EXPECT_EQ(stored[0].expression, QStringLiteral("sleep.total_sleep_duration / 2"));
 
-  const auto offered = ui::components::resolveOfferedMetrics(std::nullopt, nullptr);
+  // The pickers of the window offer it after the catalogue.
+  const auto offered = ui::components::resolveOfferedMetrics(std::nullopt, nullptr,
+                                                             ui::components::EditorServicesScope::of(list).customMetrics);
   EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
                           [](const auto& m) { return m.variable == QLatin1String("custom.half_sleep"); }));
 

@@ -1,0 +1,145 @@
+// With Finnish chosen, File › Import Account Export… reads Finnish all the way: the choice of
+// provider, the import form of Garmin Connect and of Polar, the question whether to take the
+// export's athlete settings, and, once an export has been brought in, the form's progress, report
+// and buttons and the notices the import showed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "account_export_steps.h"
+#include "journeys/finnish_text_checks.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+namespace vadavuv::test {
+namespace {
+
+using l10n::Text;
+using l10n::uiText;
+
+void writeZoneFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  // Every notice on screen now, as "title | message".
+  void noteToasts() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (auto* toast : top->findChildren<ui::VadavuvToast*>()) toasts.insert(toast->title() + " | " + toast->message());
+  }
+
+  // Tiedosto › Tuo tilin vientitiedosto… › `provider`: the picker and the form read Finnish; with
+  // all dates the export at `archive` is imported and the form read again once it has ended.
+  // With `zones` the zone kinds are ticked too, and the question whether to take the export's
+  // athlete settings reads Finnish before the athlete keeps their own.
+  void importInFinnish(const QString& provider, const QString& archive, bool zones = false) {
+    SCOPED_TRACE(provider.toStdString());
+    const char* select = QFileInfo(archive).isDir() ? "historicalImportSelectFolder" : "historicalImportSelect";
+    ASSERT_TRUE(app.withModals(
+        [&] {
+          EXPECT_TRUE(app.goByMenu({l10n::shellText(l10n::ShellText::menuFile),
+                                    l10n::shellText(l10n::ShellText::menuImportAccountExport)}));
+        },
+        {[&](QWidget* picker) {
+           app.settle();
+           expectNoEnglish(picker, QStringLiteral("viennin palvelun valinta"), {QStringLiteral("Garmin")});
+           ASSERT_TRUE(app.click(provider, picker));
+         },
+         [&](QWidget* dialog) {
+           app.settle();
+           ASSERT_TRUE(app.find("historicalImportForm", dialog)) << "no import form";
+           expectNoEnglish(dialog, QStringLiteral("tuontilomake ennen tuontia"));
+           auto* allDates = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
+           ASSERT_TRUE(allDates);
+           if (!allDates->value()) {
+             ASSERT_TRUE(app.click(allDates));
+           }
+           ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select, dialog)); },
+                                     [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
+           app.settle();
+           for (const Text kind : {Text::historyKindHrZones, Text::historyKindPowerZones}) {
+             if (!zones) break;
+             auto* box = app.find<ui::VadavuvCheckbox>(uiText(kind), dialog);
+             ASSERT_TRUE(box) << "the form offers no " << uiText(kind).toStdString();
+             if (!box->value()) {
+               ASSERT_TRUE(app.click(box));
+             }
+           }
+           expectNoEnglish(dialog, QStringLiteral("tuontilomake lähde valittuna"));
+           if (zones) {
+             ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportStart", dialog)); },
+                                       [&](QWidget* asked) {
+                                         app.settle();
+                                         expectNoEnglish(asked, QStringLiteral("urheilija-asetusten kysymys"));
+                                         ASSERT_TRUE(app.click(uiText(Text::historySettingsKeep), asked));
+                                       }));
+           } else {
+             ASSERT_TRUE(app.click("historicalImportStart", dialog));
+           }
+           QWidget* close = app.find("historicalImportClose", dialog);
+           ASSERT_TRUE(close);
+           ASSERT_TRUE(app.waitFor([&] {
+             noteToasts();
+             return close->isEnabled() && visibleTextOf(close) == uiText(Text::commonClose);
+           })) << "the import did not end";
+           app.settle();
+           noteToasts();
+           QWidget* report = app.find("historicalImportReport", dialog);
+           ASSERT_TRUE(report && JourneyDriver::isShown(report)) << "the form shows no report";
+           EXPECT_TRUE(englishIn(visibleTextOf(report)).isEmpty())
+               << "the report reads English: " << visibleTextOf(report).toStdString();
+           expectNoEnglish(dialog, QStringLiteral("tuontilomake tuonnin jälkeen"));
+           ASSERT_TRUE(app.click(close));
+         }}));
+  }
+
+  JourneyDriver app{GetParam()};
+  QSet<QString> toasts;
+};
+
+TEST_P(AccountExportLanguageJourney, TheProviderChoiceTheFormItsReportAndItsNoticesSpeakFinnish) {
+  ASSERT_TRUE(app.start());
+  const bench::GeneratedExports exports = writeSmallExport(app);
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+
+  importInFinnish(QStringLiteral("Polar"), exports.polarZip);
+  if (HasFatalFailure()) return;
+  // The Garmin export with zones other than the athlete's.
+  const QString wellness = exports.garminFolder + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/");
+  writeZoneFile(wellness + QStringLiteral("1_heartRateZones.json"),
+            R"([{"zone1Floor": 100, "zone2Floor": 120, "zone3Floor": 140, "zone4Floor": 160,
+                 "zone5Floor": 175, "maxHeartRateUsed": 192}])");
+  writeZoneFile(wellness + QStringLiteral("1_powerZones.json"),
+            R"([{"sport": "CYCLING", "functionalThresholdPower": 251.0, "zone1Floor": 0.0, "zone2Floor": 138.0,
+                 "zone3Floor": 188.0, "zone4Floor": 226.0, "zone5Floor": 263.0, "zone6Floor": 301.0,
+                 "zone7Floor": 376.0}])");
+  if (HasFatalFailure()) return;
+  importInFinnish(QStringLiteral("Garmin Connect"), exports.garminFolder, true);
+  if (HasFatalFailure()) return;
+
+  EXPECT_FALSE(toasts.isEmpty()) << "the imports showed no notice";
+  for (const QString& toast : toasts)
+    EXPECT_TRUE(englishIn(toast).isEmpty()) << "the notice \"" << toast.toStdString() << "\" reads English ("
+                                            << englishIn(toast).join(QStringLiteral(", ")).toStdString() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportLanguageJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

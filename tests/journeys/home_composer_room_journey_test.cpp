@@ -1,0 +1,91 @@
+// Home with a pre-made dashboard taller than the window: on a desktop the assistant's composer
+// docked at the bottom covers no tile once the dashboard is scrolled to its end, the lowest tile
+// standing wholly above the composer; a phone shows no docked composer and its lowest tile
+// reaches the bottom of the list.
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "features/home/home_page.h"
+#include "journeys/dashboard_widget_steps.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+// The shown tiles of Home, in the dashboard's scroll area.
+std::vector<QWidget*> shownTiles(QWidget* home) {
+  std::vector<QWidget*> out;
+  for (QWidget* tile : home->findChildren<QWidget*>(QStringLiteral("vadavuvWidgetWidget")))
+    if (JourneyDriver::isShown(tile)) out.push_back(tile);
+  return out;
+}
+
+QScrollArea* scrollAreaOf(QWidget* tile) {
+  for (QWidget* p = tile->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p); area && area->verticalScrollBar()->maximum() > 0) return area;
+  return nullptr;
+}
+
+class HomeComposerRoomJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(HomeComposerRoomJourney, TheLowestTileStandsAboveTheDockedComposer) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
+  app.settle();
+  addPremadeDashboard(app, 0);
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.waitFor([&] { return shownTiles(home).size() >= 4; })) << "the pre-made dashboard shows no tiles";
+  app.quiet();
+  app.settle();
+
+  QWidget* composer = app.find("bottomAiOverlay", home);
+  if (app.isPhone()) {
+    EXPECT_FALSE(composer && JourneyDriver::isShown(composer)) << "a phone shows the docked composer";
+  } else {
+    ASSERT_TRUE(composer && JourneyDriver::isShown(composer)) << "Home shows no docked composer";
+  }
+
+  std::vector<QWidget*> tiles = shownTiles(home);
+  QScrollArea* area = nullptr;
+  for (QWidget* tile : tiles)
+    if ((area = scrollAreaOf(tile))) break;
+  ASSERT_TRUE(area) << "the dashboard does not scroll at " << GetParam().width() << " px";
+  // The wheel over the dashboard, down to its end.
+  QWidget* viewport = area->viewport();
+  for (int turn = 0; turn < 60 && area->verticalScrollBar()->value() < area->verticalScrollBar()->maximum(); ++turn)
+    ASSERT_TRUE(app.wheel(viewport, viewport->rect().center(), -3));
+  app.settle();
+  ASSERT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+
+  tiles = shownTiles(home);
+  ASSERT_FALSE(tiles.empty());
+  QWidget* lowest = *std::max_element(tiles.begin(), tiles.end(), [&](QWidget* a, QWidget* b) {
+    return a->mapTo(home, a->rect().bottomLeft()).y() < b->mapTo(home, b->rect().bottomLeft()).y();
+  });
+  const int tileBottom = lowest->mapTo(home, lowest->rect().bottomLeft()).y();
+  const int visibleBottom = viewport->mapTo(home, viewport->rect().bottomLeft()).y();
+  EXPECT_LE(tileBottom, visibleBottom) << "the lowest tile runs past the dashboard's end";
+  if (app.isPhone()) return;
+  // The composer's own face: its text field and buttons, not the room around them.
+  const int composerTop = composer->mapTo(home, QPoint(0, 0)).y();
+  EXPECT_LT(tileBottom, composerTop) << "the docked composer covers the lowest tile ("
+                                     << tileBottom - composerTop + 1 << " px of it)";
+  // The tile's middle at the bottom takes the press, not the composer.
+  const QPoint probe = lowest->mapTo(home, QPoint(lowest->width() / 2, lowest->height() - 4));
+  QWidget* at = home->childAt(probe);
+  EXPECT_TRUE(at == lowest || lowest->isAncestorOf(at)) << "the lowest tile's bottom lies under another widget";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeComposerRoomJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
