@@ -82,8 +82,9 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
     auto* store = new DatabaseSessionTagStore(*database);
     services.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
     services.assignTags = [&registry, database, tags = services.tags](QWidget* context, const QString& id,
-                                                                       const QDateTime& start) {
-      assignSessionTags(context, database, trainingServicesFrom(registry), tags, id, start);
+                                                                       const QDateTime& start,
+                                                                       std::function<void()> onSaved) {
+      assignSessionTags(context, database, trainingServicesFrom(registry), tags, id, start, std::move(onSaved));
     };
     // The saver keeps the database alive for the page too.
     TrimmedSessionSaver storage = trimmedSessionStorage(*database, trainingServicesFrom(registry));

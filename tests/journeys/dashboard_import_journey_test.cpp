@@ -11,6 +11,9 @@
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/home_texts.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -117,6 +120,49 @@ TEST_P(DashboardImportJourney, EachFailureReadsAsTheDialogSaysAndAGoodFileIsStor
                               }}));
   app.quiet();
   EXPECT_EQ(storedNames(), before + QStringList{QStringLiteral("Morning routine")});
+}
+
+// In Finnish the dialog's own refusals read Finnish, the widget reader's words under a Finnish
+// lead-in, and a refused file says why in Finnish.
+TEST_P(DashboardImportJourney, TheRefusalsReadFinnishInAFinnishRun) {
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.quiet();
+  const QStringList before = storedNames();
+  const QString notUtf8 = writeFile(QStringLiteral("rikki.json"), QByteArray("{\"a\": \xff\xfe []}", 12));
+  const QString invalid = QStringLiteral("Virheellinen JSON-muoto: ");
+  const std::vector<std::pair<const char*, QString>> typed = {
+      {"   ", invalid + QStringLiteral("FormatException: Syötä JSON-tiedot")},
+      {"{\"a\": [1,}", invalid + QStringLiteral("FormatException: Teksti ei ole kelvollista JSONia (rivi 1, sarake 10)")},
+      {"[1, 2]", invalid + QStringLiteral("FormatException: Virheellinen koontinäytön muoto")},
+      {"{\"a\": [7]}", invalid + QStringLiteral("FormatException: Virheellinen widgetin sisältö")},
+      {"{\"a\": [{\"version\": 1}]}",
+       invalid + QStringLiteral("FormatException: Widgetin skeeman versiota ei tueta. Odotettiin VadavuvWidgetSpecV2-muotoa, jonka versio on 2.")},
+      {"{\"a\": [{\"version\": 2, \"presentation\": {\"view\": \"pie\"}}]}",
+       invalid + QStringLiteral("Widgettiä ei voi lukea: Unknown WidgetView: pie")},
+  };
+  const auto refusals = [&](QWidget* dialog) {
+    auto* editor = app.find<QPlainTextEdit>("importJsonEditor", dialog);
+    ASSERT_TRUE(editor);
+    for (const auto& [text, shown] : typed) {
+      SCOPED_TRACE(text);
+      ASSERT_TRUE(app.type(editor, QString::fromUtf8(text)));
+      ASSERT_TRUE(app.click(l10n::uiText(l10n::HomeText::homeImport), dialog));
+      EXPECT_EQ(shownError(dialog), shown);
+      EXPECT_TRUE(app.find(shown, dialog)) << "the message is not shown under the editor";
+    }
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("selectFile", dialog)); },
+                              [&](QWidget* picker) { ASSERT_TRUE(app.chooseFile(picker, notUtf8)); }));
+    EXPECT_EQ(shownError(dialog), QStringLiteral("Virhe tiedoston lukemisessa: tiedosto ei ole UTF-8-tekstiä"));
+    ASSERT_TRUE(app.press(Qt::Key_Escape));
+  };
+  const QString command = l10n::uiText(l10n::HomeText::homeImportDashboard);
+  ASSERT_EQ(command, QStringLiteral("Tuo koontinäyttö"));
+  // The search is typed without its last letters: the keys typed are plain ASCII.
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette(QStringLiteral("Tuo koontin"), command)); }, refusals));
+  app.quiet();
+  EXPECT_EQ(storedNames(), before) << "a refused text stored a dashboard";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, DashboardImportJourney,

@@ -125,10 +125,16 @@ void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& f
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
 }
 
-void addPremadeDashboard(JourneyDriver& app, int row) {
+void addPremadeDashboard(JourneyDriver& app, int row, const QString& recoveryIntegration) {
   const auto choose = [&](QWidget* dialog) {
     ASSERT_TRUE(app.click("Pre-made", dialog));
     app.settle();
+    if (!recoveryIntegration.isEmpty()) {
+      QWidget* recovery = app.find("recoveryIntegration", dialog);
+      ASSERT_TRUE(recovery) << "the pre-made tab offers no recovery integration";
+      chooseInDropdown(app, recovery, recoveryIntegration);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
     ASSERT_TRUE(app.click(QStringLiteral("premadeRow%1").arg(row), dialog)) << "the dialog offers no pre-made row " << row;
     ASSERT_TRUE(app.click("Add", dialog));
   };

@@ -35,8 +35,9 @@ void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric)
 // and closes it.
 void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& fill);
 // Home › new dashboard › Pre-made › the template of row `row` (0 running, 1 cycling, 2 sleep):
-// the dashboard's own button on the desktop, the floating "+" sheet's "Dashboard" on a phone.
-void addPremadeDashboard(JourneyDriver& app, int row);
+// the dashboard's own button on the desktop, the floating "+" sheet's "Dashboard" on a phone;
+// with `recoveryIntegration` its recovery widgets read that integration's data.
+void addPremadeDashboard(JourneyDriver& app, int row, const QString& recoveryIntegration = {});
 // The same with a graph of one metric.
 void addGraphWidget(JourneyDriver& app, const QString& metric);
 // A dashboard tile's actions button as the user brings it up: the pointer resting on the tile on

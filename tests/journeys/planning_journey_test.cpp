@@ -22,6 +22,7 @@
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/planning_settings_dialog.h"
 #include "features/planning/repositories/planning_settings_repository.h"
+#include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/screens/week_calendar_view.h"
@@ -362,7 +363,7 @@ TEST_P(PlanningJourney, APhoneWeekShowsTheSessionJustScheduled) {
 }
 
 // The planning page's settings: the Intervals.icu switch pressed and saved reaches the settings
-// file; on a phone the settings are a sheet across the window with its grab handle and Save.
+// file; on a phone the settings are a sheet inside the window with its grab handle and Save.
 TEST_P(PlanningJourney, ASettingsSwitchIsPressedAndSaved) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -371,21 +372,28 @@ TEST_P(PlanningJourney, ASettingsSwitchIsPressedAndSaved) {
   auto repository = app.registry().find<planning::PlanningSettingsRepository>();
   ASSERT_TRUE(repository);
   ASSERT_FALSE(repository->loadPlanningSettings().intervalsPlannedSessionSyncEnabled);
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Settings", page)); },
-                            [&](QWidget* dialog) {
-                              auto* toggle = app.find<ui::IosSwitch>("Sync planned sessions to Intervals.icu", dialog);
-                              ASSERT_TRUE(toggle) << "the setting is not the kit's switch";
-                              EXPECT_TRUE(app.click(toggle));
-                              EXPECT_TRUE(toggle->isChecked());
-                              if (app.isPhone()) {
-                                EXPECT_LE(dialog->width(), app.window()->width()) << "the sheet is wider than the window";
-                                EXPECT_TRUE(app.find("planningSettingsGrabHandle", dialog)) << "the sheet has no grab handle";
-                                auto* save = app.find("planningSettingsSave", dialog);
-                                ASSERT_TRUE(save);
-                                EXPECT_LT(save->mapTo(dialog, QPoint(0, 0)).y(), dialog->height() / 4) << "Save is not in the header";
-                              }
-                              EXPECT_TRUE(app.click("planningSettingsSave", dialog));
-                            }));
+  const auto pressAndSave = [&](QWidget* form) {
+    auto* toggle = app.find<ui::IosSwitch>("Sync planned sessions to Intervals.icu", form);
+    ASSERT_TRUE(toggle) << "the setting is not the kit's switch";
+    EXPECT_TRUE(app.click(toggle));
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(app.click("planningSettingsSave", form));
+  };
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.click("Settings", page));
+    auto* sheet = app.first<planning::PlanningSettingsSheet>();
+    ASSERT_TRUE(sheet) << "the phone's Settings opened no settings sheet";
+    EXPECT_FALSE(sheet->isWindow()) << "the sheet is a window of its own";
+    EXPECT_LE(sheet->panel()->width(), app.window()->width()) << "the sheet is wider than the window";
+    EXPECT_TRUE(JourneyDriver::isShown(sheet->grabHandle())) << "the sheet has no grab handle";
+    auto* save = app.find("planningSettingsSave", sheet);
+    ASSERT_TRUE(save);
+    EXPECT_LT(save->mapTo(sheet->panel(), QPoint(0, 0)).y(), sheet->panel()->height() / 4) << "Save is not in the header";
+    pressAndSave(sheet);
+    EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningSettingsSheet>(); })) << "the sheet stays after Save";
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Settings", page)); }, pressAndSave));
+  }
   ASSERT_TRUE(app.waitFor([&] { return repository->loadPlanningSettings().intervalsPlannedSessionSyncEnabled; }));
 }
 

@@ -1,5 +1,6 @@
 // Planning on a phone: the schedule and templates sheets open inside the window (over a dimmed
-// backdrop, from its bottom edge, with a grab handle) and the speed dial hides while one is open.
+// backdrop, from its bottom edge, with a grab handle) and the speed dial hides while one is open;
+// so do the settings, whose Save stores the switch pressed.
 // The schedule sheet's day comes from a calendar popup and its time from an hours and minutes
 // picker (the wheel over the unfocused time field changes nothing); "Schedule" writes the
 // session at that day and time into the planned-sessions file.
@@ -13,10 +14,14 @@
 
 #include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/planning_settings_dialog.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/state/planning_state.h"
 #include "journeys/planning_steps.h"
 #include "navigation/mobile/speed_dial_fab.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/input/vadavuv_picker_field.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
@@ -168,6 +173,48 @@ TEST_P(PlanningPhoneSheetsJourney, TheTemplatesSheetClosesByItsBackdropAndItsHan
   QTest::mouseRelease(handle, Qt::LeftButton, {}, moved + QPoint(0, 600));
   EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningTemplatesSheet>(); }))
       << "the handle pulled down leaves the sheet open";
+}
+
+// The header's Settings open the settings as a sheet inside the window; Escape leaves them as
+// stored, and Save writes the switch pressed into the settings file and closes the sheet.
+TEST_P(PlanningPhoneSheetsJourney, TheSettingsSheetStandsInTheWindowAndSavesASwitch) {
+  if (GetParam().width() >= 850) GTEST_SKIP() << "the desktop's settings are a dialog";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  auto repository = app.registry().find<planning::PlanningSettingsRepository>();
+  ASSERT_TRUE(repository);
+  ASSERT_FALSE(repository->loadPlanningSettings().appleWatchAutoExportEnabled);
+  const QString watch = QStringLiteral("Auto-export to Apple Watch");
+
+  ASSERT_TRUE(app.click("Settings", page));
+  QPointer<planning::PlanningSettingsSheet> sheet = app.first<planning::PlanningSettingsSheet>();
+  expectInWindowSheet(app, sheet, 0.9);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(app.click("Templates", page)) << "the page under the sheet can be pressed";
+  ASSERT_TRUE(sheet);
+  auto* toggle = app.find<ui::IosSwitch>(watch, sheet);
+  ASSERT_TRUE(toggle);
+  ASSERT_TRUE(app.click(toggle));
+  EXPECT_TRUE(toggle->isChecked());
+  ASSERT_TRUE(app.press(Qt::Key_Escape));
+  EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningSettingsSheet>(); })) << "Escape leaves the sheet open";
+  EXPECT_FALSE(repository->loadPlanningSettings().appleWatchAutoExportEnabled) << "closing the sheet saved its switch";
+  EXPECT_TRUE(app.first<navigation::SpeedDialFab>()) << "the speed dial does not come back";
+
+  ASSERT_TRUE(app.click("Settings", page));
+  sheet = app.first<planning::PlanningSettingsSheet>();
+  ASSERT_TRUE(sheet);
+  toggle = app.find<ui::IosSwitch>(watch, sheet);
+  ASSERT_TRUE(toggle);
+  EXPECT_FALSE(toggle->isChecked()) << "the sheet shows the unsaved switch again";
+  ASSERT_TRUE(app.click(toggle));
+  ASSERT_TRUE(app.click("planningSettingsSave", sheet));
+  EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningSettingsSheet>(); })) << "the sheet stays after Save";
+  EXPECT_TRUE(repository->loadPlanningSettings().appleWatchAutoExportEnabled) << "Save did not store the switch";
+  EXPECT_TRUE(app.waitFor([&] { return page->planningState()->settings().appleWatchAutoExportEnabled; }))
+      << "the page keeps the settings it had";
 }
 
 // The keyboard inside an open sheet: Tab and Shift+Tab go round the sheet's own controls and

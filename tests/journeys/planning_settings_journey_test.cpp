@@ -21,6 +21,7 @@
 #include "features/planning/state/planning_state.h"
 #include "journeys/planning_steps.h"
 #include "platform/process_runner.h"
+#include "features/planning/screens/planning_settings_dialog.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 
@@ -85,17 +86,18 @@ TEST_P(PlanningSettingsJourney, SwitchesShowTheirDetailsCancelKeepsTheFileAndSav
   const auto boxShown = [&](QWidget* dialog, const QString& heading) { return app.find(heading, dialog) != nullptr; };
 
   if (app.isPhone()) {
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Settings", page)); },
-                              [&](QWidget* sheet) {
-                                EXPECT_FALSE(app.find<ui::IosSwitch>("Export FIT files for manual upload", sheet)) << "the sheet offers the FIT switch";
-                                EXPECT_TRUE(boxShown(sheet, "FIT files will be saved to:"));
-                                EXPECT_TRUE(app.find(folder, sheet)) << "the sheet does not show " << folder.toStdString();
-                                EXPECT_FALSE(boxShown(sheet, "Sync Details"));
-                                EXPECT_TRUE(app.click(app.find<ui::IosSwitch>("Auto-export to Apple Watch", sheet)));
-                                EXPECT_TRUE(boxShown(sheet, "Sync Details")) << "the switch shows no details";
-                                EXPECT_EQ(switches(file()), switches(stored)) << "the switch wrote before Save";
-                                EXPECT_TRUE(app.click("planningSettingsSave", sheet));
-                              }));
+    // The sheet stands inside the window: no loop of its own.
+    ASSERT_TRUE(app.click("Settings", page));
+    QWidget* sheet = app.first<planning::PlanningSettingsSheet>();
+    ASSERT_TRUE(sheet) << "Settings opened no settings sheet";
+    EXPECT_FALSE(app.find<ui::IosSwitch>("Export FIT files for manual upload", sheet)) << "the sheet offers the FIT switch";
+    EXPECT_TRUE(boxShown(sheet, "FIT files will be saved to:"));
+    EXPECT_TRUE(app.find(folder, sheet)) << "the sheet does not show " << folder.toStdString();
+    EXPECT_FALSE(boxShown(sheet, "Sync Details"));
+    EXPECT_TRUE(app.click(app.find<ui::IosSwitch>("Auto-export to Apple Watch", sheet)));
+    EXPECT_TRUE(boxShown(sheet, "Sync Details")) << "the switch shows no details";
+    EXPECT_EQ(switches(file()), switches(stored)) << "the switch wrote before Save";
+    EXPECT_TRUE(app.click("planningSettingsSave", sheet));
     planning::PlanningSettings expected = stored;
     expected.appleWatchAutoExportEnabled = true;
     ASSERT_TRUE(app.waitFor([&] { return file().appleWatchAutoExportEnabled; }));

@@ -1,8 +1,9 @@
 // Tags on a session: a tag type made in the palette's "Manage tags", placed on an imported run
-// from its page's "Tag options" › "Assign tags…", shown on the page and found by the palette's
+// from its page's "Tag options" › "Tag session", shown on the page and found by the palette's
 // search under its name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 
 #include "common_components/input/tag_input_field/tag_input_field.h"
@@ -17,6 +18,7 @@
 #include "navigation/commands/command_row.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::test {
 namespace {
@@ -42,6 +44,14 @@ QStringList storedTypeNames(JourneyDriver& app) {
   for (const auto& row : database->select(QStringLiteral("SELECT custom_name FROM abstract_tags")))
     out << db::sqlValueToString(row.value(u"custom_name"));
   return out;
+}
+
+// Whether a toast with that title and message is on some window.
+bool toastShown(const QString& title, const QString& message) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (auto* toast : top->findChildren<ui::VadavuvToast*>())
+      if (toast->title() == title && toast->message() == message) return true;
+  return false;
 }
 
 class SessionTagsJourney : public ::testing::TestWithParam<QSize> {};
@@ -78,10 +88,10 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
   ASSERT_TRUE(app.waitFor([&] { return (details = app.first<training::TrainingSessionDetails>()) != nullptr; }));
   app.settle();
 
-  // "Tag options" › "Assign tags…": the type chosen, "Assign" (a sheet's confirm on a phone).
+  // "Tag options" › "Tag session": the type chosen, "Assign" (a sheet's confirm on a phone).
   const auto assignInForm = [&](QWidget* dialog) {
     auto* form = dialog->findChild<tags::AssignTagView*>();
-    ASSERT_TRUE(form) << "\"Assign tags…\" opened no assign form";
+    ASSERT_TRUE(form) << "\"Tag session\" opened no assign form";
     EXPECT_TRUE(app.find(tags::AssignTagDialog::title(true), dialog));
     // Nothing chosen: refused, and the form stays.
     ASSERT_TRUE(app.click(app.isPhone() ? "confirmAssignTag" : "Assign", dialog));
@@ -91,8 +101,10 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
     ASSERT_TRUE(app.click(app.isPhone() ? "confirmAssignTag" : "Assign", dialog));
   };
   const auto openTagOptions = [&] { ASSERT_TRUE(app.click("tagOptionsButton", details)); };
-  // The similar sessions are offered next; this store has none.
+  // The page says the tags were assigned; the similar sessions are offered next, and this store
+  // has none.
   const auto noSimilarSessions = [&](QWidget* flow) {
+    EXPECT_TRUE(app.waitFor([] { return toastShown("Success", "Tags assigned"); })) << "no toast says the tags were assigned";
     EXPECT_TRUE(app.waitForWidget("No similar sessions found", flow));
     ASSERT_TRUE(app.click("Cancel", flow));
   };
@@ -100,11 +112,11 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
     // The phone's action sheet closes before its entry runs: the form follows it, then the
     // similar sessions' page sheet.
     ASSERT_TRUE(app.withModals(openTagOptions,
-                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("Assign tags\u2026", sheet)); }, assignInForm,
+                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("Tag session", sheet)); }, assignInForm,
                                 noSimilarSessions}));
   } else {
     ASSERT_TRUE(app.withModal(openTagOptions, [&](QWidget* menu) {
-      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Assign tags\u2026", menu)); }, assignInForm));
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Tag session", menu)); }, assignInForm));
     }));
   }
   ASSERT_TRUE(app.waitFor([&] {

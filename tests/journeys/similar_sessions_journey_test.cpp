@@ -1,5 +1,5 @@
 // Tags spread to similar sessions: two runs along the same track, a tag type made in the
-// palette's "Manage tags", placed on one run from its page's "Tag options" › "Assign tags…", then
+// palette's "Manage tags", placed on one run from its page's "Tag options" › "Tag session", then
 // "Tag similar sessions" offers the other run, which is ticked and tagged too (a page sheet on a
 // phone, a dialog on the desktop).
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST_P(SimilarSessionsJourney, ATagPlacedOnARunIsSpreadToTheSimilarRun) {
   app.settle();
 
   const auto assignInForm = [&](QWidget* dialog) {
-    ASSERT_TRUE(dialog->findChild<tags::AssignTagView*>()) << "\"Assign tags…\" opened no assign form";
+    ASSERT_TRUE(dialog->findChild<tags::AssignTagView*>()) << "\"Tag session\" opened no assign form";
     ASSERT_TRUE(app.click("Track", dialog));
     ASSERT_TRUE(app.click(app.isPhone() ? "confirmAssignTag" : "Assign", dialog));
   };
@@ -94,11 +94,11 @@ TEST_P(SimilarSessionsJourney, ATagPlacedOnARunIsSpreadToTheSimilarRun) {
   const auto openTagOptions = [&] { ASSERT_TRUE(app.click("tagOptionsButton", details)); };
   if (app.isPhone()) {
     // Action sheet, the assign form's sheet, then the similar sessions' page sheet.
-    ASSERT_TRUE(app.withModals(openTagOptions, {[&](QWidget* sheet) { ASSERT_TRUE(app.click("Assign tags\u2026", sheet)); },
+    ASSERT_TRUE(app.withModals(openTagOptions, {[&](QWidget* sheet) { ASSERT_TRUE(app.click("Tag session", sheet)); },
                                                 assignInForm, tagTheSimilarRun}));
   } else {
     ASSERT_TRUE(app.withModal(openTagOptions, [&](QWidget* menu) {
-      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Assign tags\u2026", menu)); }, assignInForm));
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Tag session", menu)); }, assignInForm));
     }));
     QWidget* title = app.waitForWidget("Tag similar sessions");
     ASSERT_TRUE(title) << "no similar-session flow followed the assignment";

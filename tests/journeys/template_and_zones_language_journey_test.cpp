@@ -11,6 +11,7 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/planning_settings_dialog.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
 #include "features/planning/screens/template_sidebar.h"
@@ -137,23 +138,32 @@ TEST_P(TemplateEditorLanguageJourney, ThePlanningSettingsSpeakFinnish) {
   auto* page = app.first<planning::PlanningPage>();
   ASSERT_TRUE(page);
   QWidget* within = app.isPhone() ? static_cast<QWidget*>(page) : static_cast<QWidget*>(page->sidebar());
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(ShellText::navSettings), within)); },
-                            [&](QWidget* dialog) {
-                              app.settle();
-                              expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset"));
-                              for (const TextKey name : {PlanningText::planningSettingsFitFiles, PlanningText::planningSettingsAppleWatchAuto}) {
-                                if (auto* on = app.find<ui::IosSwitch>(uiText(name), dialog)) {
-                                  EXPECT_TRUE(app.click(on));
-                                }
-                              }
-                              app.settle();
-                              expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset, kytkimet päällä"));
-                              if (QWidget* cancel = app.find(uiText(PlanningText::planningSettingsCancel), dialog)) {
-                                EXPECT_TRUE(app.click(cancel));
-                              } else {
-                                EXPECT_TRUE(app.press(Qt::Key_Escape));
-                              }
-                            }));
+  const auto inside = [&](QWidget* dialog) {
+    app.settle();
+    expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset"));
+    for (const TextKey name : {PlanningText::planningSettingsFitFiles, PlanningText::planningSettingsAppleWatchAuto}) {
+      if (auto* on = app.find<ui::IosSwitch>(uiText(name), dialog)) {
+        EXPECT_TRUE(app.click(on));
+      }
+    }
+    app.settle();
+    expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset, kytkimet päällä"));
+    if (QWidget* cancel = app.find(uiText(PlanningText::planningSettingsCancel), dialog)) {
+      EXPECT_TRUE(app.click(cancel));
+    } else {
+      EXPECT_TRUE(app.press(Qt::Key_Escape));
+    }
+  };
+  if (app.isPhone()) {
+    // The phone's settings are a sheet inside the window.
+    ASSERT_TRUE(app.click(uiText(ShellText::navSettings), within));
+    QWidget* sheet = app.first<planning::PlanningSettingsSheet>();
+    ASSERT_TRUE(sheet) << "Asetukset opened no settings sheet";
+    inside(sheet);
+    EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningSettingsSheet>(); })) << "the sheet stays open";
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(ShellText::navSettings), within)); }, inside));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TemplateEditorLanguageJourney,

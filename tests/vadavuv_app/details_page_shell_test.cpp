@@ -14,6 +14,7 @@
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
+#include "features/tags/screens/assign_tag_dialog.h"
 #include "features/training/screens/components/graph/graph_time_span_listener.h"
 #include "features/training/screens/components/graph/session_chart_rows.h"
 #include "features/training/screens/components/session_page_actions.h"
@@ -33,6 +34,7 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
@@ -175,8 +177,8 @@ TEST_F(DetailsPageShellTest, SettingsSavedAtGeneralReachAnOpenDetailsPage) {
   EXPECT_NE(busiestPowerZone(page), zoneBefore) << "the power zones kept the old FTP";
 }
 
-// With no tag type stored the "Tag options" menu still opens with "Assign tags…" and "Tag session";
-// the latter opens the tag field.
+// With no tag type stored the "Tag options" menu still opens with "Tag session", which opens the
+// assign dialog for the session; the page's tag field opens from its own "Add tag".
 TEST_F(DetailsPageShellTest, TagMenuWithoutTagTypesOpensAndTagsTheSession) {
   start(1600);
   training::TrainingSessionDetails* page = openDetails();
@@ -192,12 +194,22 @@ TEST_F(DetailsPageShellTest, TagMenuWithoutTagTypesOpensAndTagsTheSession) {
       if (a->text() == "Tag session") a->trigger();
     menu->close();
   });
+  QStringList dialogs;
+  ui::VadavuvDialog::setOpenHookForTesting([&dialogs](QDialog* dialog) {
+    if (dialog->findChild<tags::AssignTagView*>()) dialogs << tags::AssignTagDialog::title(true);
+    dialog->reject();
+  });
   button->click();
   settleDetails();
-  EXPECT_EQ(shown, (QStringList{"Assign tags\u2026", "Tag session"}));
+  ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+  ui::setContextMenuOpenHookForTesting(nullptr);
+  EXPECT_EQ(shown, QStringList{"Tag session"});
+  EXPECT_EQ(dialogs, QStringList{"Assign Tag To Session"});
   auto* title = page->findChild<training::SessionTitleAndTags*>();
   ASSERT_NE(title, nullptr);
   ASSERT_NE(title->tagField(), nullptr);
+  EXPECT_FALSE(title->tagField()->isExpanded()) << "\"Tag session\" opened the inline field";
+  title->tagField()->addButton()->click();
   EXPECT_TRUE(title->tagField()->isExpanded());
 }
 

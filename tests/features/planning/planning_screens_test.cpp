@@ -120,9 +120,9 @@ TEST(PlanningSettingsDialogTest, SavesTheOfferedSwitchesAndKeepsTheOthers) {
   PlanningSettings stored;
   stored.garminApiExportEnabled = true;
   repository->savePlanningSettings(stored);
-  for (auto form : {PlanningSettingsDialog::Form::desktop, PlanningSettingsDialog::Form::phoneSheet}) {
-    PlanningSettingsDialog dialog(repository->loadPlanningSettings(), {}, repository, QStringLiteral("/x/GarminPlannedWorkoutFitFiles"), form);
-    EXPECT_EQ(dialog.fitExportSwitch() != nullptr, form == PlanningSettingsDialog::Form::desktop);
+  for (auto form : {PlanningSettingsForm::Form::desktop, PlanningSettingsForm::Form::phoneSheet}) {
+    PlanningSettingsForm dialog(repository->loadPlanningSettings(), {}, repository, QStringLiteral("/x/GarminPlannedWorkoutFitFiles"), form);
+    EXPECT_EQ(dialog.fitExportSwitch() != nullptr, form == PlanningSettingsForm::Form::desktop);
     dialog.intervalsSwitch()->setChecked(true);
     if (dialog.fitExportSwitch()) dialog.fitExportSwitch()->setChecked(true);
     dialog.save();
@@ -144,7 +144,7 @@ TEST(PlanningSettingsDialogTest, UnreadableSettingsShowWhyAndOfferNoSave) {
   auto repository = std::make_shared<PlanningSettingsRepository>(dir.path());
   const QString problem = repository->problem();
   ASSERT_FALSE(problem.isEmpty());
-  PlanningSettingsDialog dialog(repository->loadPlanningSettings(), problem, repository, {}, PlanningSettingsDialog::Form::desktop);
+  PlanningSettingsDialog dialog(repository->loadPlanningSettings(), problem, repository, {});
   QStringList buttons;
   for (auto* b : dialog.findChildren<QAbstractButton*>()) buttons << b->text();
   EXPECT_FALSE(buttons.contains(QStringLiteral("Save")));

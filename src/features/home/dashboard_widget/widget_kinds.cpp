@@ -244,7 +244,10 @@ QWidget* kindTableContent(const WidgetContentRequest& r) {
   if (!controller) return new UnavailableWidgetContent(r.parent);
   // The row menu opens over the tile's content; "Remove session" asks, deletes through the
   // training storage and fetches the table again.
-  auto menu = training::dashboardTableMenuBuilder(r.parent, controller, r.services.tableRowMenu);
+  training::TableRowMenuDeps deps = r.services.tableRowMenu;
+  // A dated row of another domain gets the day menu the tile's graphs give their days.
+  deps.dayMenu = r.services.dayMenu;
+  auto menu = training::dashboardTableMenuBuilder(r.parent, controller, std::move(deps));
   return new ui::components::DataTableWithDataQuery(controller, menu, r.parent);
 }
 

@@ -47,10 +47,13 @@ DashboardFileAccess DashboardFileAccess::platform() {
     // A pipe or a device picked (or a link to one) is refused before it is opened for reading.
     auto read = readRegularFile(path, kMaxDashboardImportBytes, FileLinks::followed);
     if (read.isFailure()) {
-      if (read.error().startsWith(QLatin1String("it is larger"))) throw std::runtime_error("the file is larger than 10 MB");
-      throw std::runtime_error(read.error().toStdString());
+      const QString& why = read.error();
+      if (why.startsWith(QLatin1String("it is larger"))) throw std::runtime_error(l10n::uiText(l10n::HomeText::homeImportFileTooLarge).toStdString());
+      if (why.startsWith(QLatin1String("it is a link")) || why.startsWith(QLatin1String("it is not a regular")))
+        throw std::runtime_error(l10n::uiText(l10n::HomeText::homeImportNotRegularFile).toStdString());
+      throw std::runtime_error(why.toStdString());
     }
-    if (!read.value()) throw std::runtime_error("the file is gone");
+    if (!read.value()) throw std::runtime_error(l10n::uiText(l10n::HomeText::homeImportFileGone).toStdString());
     return std::move(*read.value());
   };
   access.setClipboardText = [](const QString& text) {

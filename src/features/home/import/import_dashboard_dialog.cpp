@@ -141,22 +141,24 @@ void ImportDashboardDialogContent::tryImportJson() {
     // Read as the format error it is, as a widget's refusal is read by its own text.
     setError(l10n::uiText(l10n::HomeText::homeInvalidJson) + QStringLiteral("FormatException: ") + QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {
-    setError(l10n::uiText(l10n::HomeText::homeInvalidJson) + QString::fromUtf8(e.what()));
+    // The widget reader's refusal names the field in its own words; Finnish leads into it.
+    setError(l10n::uiText(l10n::HomeText::homeInvalidJson) +
+             l10n::uiText(l10n::HomeText::homeImportWidgetUnreadable).arg(QString::fromUtf8(e.what())));
   }
 }
 
 void ImportDashboardDialogContent::pickFile() {
   try {
-    if (!files_.pickJsonFile) throw std::runtime_error("choosing files is not available");
+    if (!files_.pickJsonFile) throw std::runtime_error(l10n::uiText(l10n::HomeText::homeImportNoFilePicker).toStdString());
     const std::optional<QByteArray> bytes = files_.pickJsonFile(this);
     if (!bytes) {
       setError(l10n::uiText(l10n::HomeText::homeNoFileReceived));
       return;
     }
-    if (bytes->size() > kMaxDashboardImportBytes) throw std::runtime_error("the file is larger than 10 MB");
+    if (bytes->size() > kMaxDashboardImportBytes) throw std::runtime_error(l10n::uiText(l10n::HomeText::homeImportFileTooLarge).toStdString());
     auto decode = QStringDecoder(QStringDecoder::Utf8);
     const QString text = decode(*bytes);
-    if (decode.hasError()) throw std::runtime_error("the file is not UTF-8 text");
+    if (decode.hasError()) throw std::runtime_error(l10n::uiText(l10n::HomeText::homeImportFileNotUtf8).toStdString());
     editor_->setPlainText(text);  // clears the message; importing is the user's next step
   } catch (const std::exception& e) {
     setError(l10n::uiText(l10n::HomeText::homeErrorReadingFile) + QString::fromUtf8(e.what()));

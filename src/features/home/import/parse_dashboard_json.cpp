@@ -1,5 +1,6 @@
 #include "features/home/import/parse_dashboard_json.h"
 
+#include "l10n/texts/home_texts.h"
 #include "utils/json_reader.h"
 
 #include <vector>
@@ -7,8 +8,13 @@
 namespace vadavuv::home {
 namespace {
 
-// Line and column of a byte offset, for a message a user can act on.
-QString positionText(const std::string& text, std::size_t offset) {
+using l10n::HomeText;
+using l10n::uiText;
+
+[[noreturn]] void refuse(const QString& message) { throw DashboardImportError(message.toStdString()); }
+
+// "not valid JSON" with the line and column of a byte offset, for a message a user can act on.
+QString notJsonText(const std::string& text, std::size_t offset) {
   int line = 1;
   int column = 1;
   for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
@@ -19,7 +25,7 @@ QString positionText(const std::string& text, std::size_t offset) {
       ++column;
     }
   }
-  return QStringLiteral("line %1, column %2").arg(line).arg(column);
+  return uiText(HomeText::homeImportNotJson).arg(line).arg(column);
 }
 
 // Trims every string value (member names stay as written), one pass over the value without
@@ -45,33 +51,37 @@ DashboardImport parseDashboardJson(const QString& input) {
   QString text = input;
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   text = text.trimmed();
-  if (text.isEmpty()) throw DashboardImportError("Please enter JSON data");
+  if (text.isEmpty()) refuse(uiText(HomeText::homeImportEnterJson));
   const std::string bytes = text.toStdString();
   if (static_cast<qint64>(bytes.size()) > kMaxDashboardImportBytes)
-    throw DashboardImportError("The text is too large to import (over 10 MB)");
+    refuse(uiText(HomeText::homeImportTextTooLarge));
 
-  auto read = readJson(bytes, JsonLimits{kDefaultJsonLimits.maxDepth, static_cast<std::size_t>(kMaxDashboardImportBytes)});
+  const JsonLimits limits{kDefaultJsonLimits.maxDepth, static_cast<std::size_t>(kMaxDashboardImportBytes)};
+  auto read = readJson(bytes, limits);
   if (read.isFailure()) {
     const JsonReadError& error = read.error();
-    if (error.kind == JsonReadError::Kind::syntax) {
-      const std::size_t offset = error.position > 0 ? error.position - 1 : 0;
-      throw DashboardImportError(("The text is not valid JSON (" + positionText(bytes, offset) + ")").toStdString());
+    switch (error.kind) {
+      case JsonReadError::Kind::syntax:
+        refuse(notJsonText(bytes, error.position > 0 ? error.position - 1 : 0));
+      case JsonReadError::Kind::tooDeep:
+        refuse(uiText(HomeText::homeImportTooDeep).arg(limits.maxDepth));
+      case JsonReadError::Kind::tooLarge:
+        refuse(uiText(HomeText::homeImportTextTooLarge));
     }
-    throw DashboardImportError("The text cannot be imported: it is " + error.message);
   }
   Json decoded = std::move(read.value());
   trimDashboardImportStrings(decoded);
-  if (!decoded.is_object()) throw DashboardImportError("Invalid dashboard format");
+  if (!decoded.is_object()) refuse(uiText(HomeText::homeImportInvalidFormat));
 
   DashboardImport out;
   for (const auto& [name, value] : decoded.items()) {
     if (!value.is_array()) continue;
     std::vector<ui::VadavuvWidgetSpecV2> widgets;
     for (const Json& element : value) {
-      if (!element.is_object()) throw DashboardImportError("Invalid widget payload");
+      if (!element.is_object()) refuse(uiText(HomeText::homeImportInvalidWidget));
       const auto version = element.find("version");
       if (version == element.end() || !version->is_number() || *version != 2)
-        throw DashboardImportError(ui::unsupportedWidgetSchemaVersionMessage().toStdString());
+        refuse(uiText(HomeText::homeImportUnsupportedVersion));
       // The widget reader's own refusal reaches the dialog as it stands.
       widgets.push_back(ui::VadavuvWidgetSpecV2::fromMap(element));
     }

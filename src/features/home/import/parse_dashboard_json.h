@@ -14,7 +14,8 @@ namespace vadavuv::home {
 using DashboardImport = std::vector<std::pair<QString, std::vector<ui::VadavuvWidgetSpecV2>>>;
 
 // A format error: the text is no JSON within the limits, or no dashboard exchange document.
-// The message is plain words for the user; the dialog shows it as the format error it is.
+// The message is plain words for the user in the language in effect; the dialog shows it as the
+// format error it is.
 class DashboardImportError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

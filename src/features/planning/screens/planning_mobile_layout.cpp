@@ -409,17 +409,13 @@ void PlanningMobileLayout::showSettingsSheet() {
   auto repository = ctx_.planning->services().settings;
   if (!repository) return;
   const QString dir = ctx_.appDirectory ? ctx_.appDirectory() : QString();
-  PlanningSettingsDialog sheet(repository->loadPlanningSettings(), repository->problem(), repository,
-                               dir.isEmpty() ? QString() : PlanningSettings::getGarminExportPath(dir),
-                               PlanningSettingsDialog::Form::phoneSheet, window());
-  fab_->collapse();
-  fab_->hide();
-  QPointer<PlanningMobileLayout> self = this;
-  const bool saved = sheet.exec() == QDialog::Accepted && sheet.savedSettings();
-  if (!self) return;
-  fab_->show();
-  placeFab();
-  if (saved && actions_.onSettingsSaved) actions_.onSettingsSaved();
+  // The sheet reads the settings file itself, as the phone's settings always have.
+  auto* sheet = new PlanningSettingsSheet(repository->loadPlanningSettings(), repository->problem(), repository,
+                                          dir.isEmpty() ? QString() : PlanningSettings::getGarminExportPath(dir), this);
+  connect(sheet, &PlanningSettingsSheet::saved, this, [this] {
+    if (actions_.onSettingsSaved) actions_.onSettingsSaved();
+  });
+  openSheetWithoutDial(sheet);
 }
 
 }  // namespace vadavuv::planning

@@ -103,7 +103,7 @@ class PlanningMobileLayout : public QWidget {
   // An open sheet goes with the layout: it works on the page's states.
   ~PlanningMobileLayout() override;
   navigation::SpeedDialFab* speedDial() const { return fab_; }
-  // The open templates or schedule sheet, if any.
+  // The open templates, schedule or settings sheet, if any.
   ui::WindowSheet* openSheet() const { return sheet_.data(); }
   void showTemplatesSheet();
   void showScheduleSheet();

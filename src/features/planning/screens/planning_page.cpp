@@ -184,8 +184,7 @@ void PlanningPage::showSettingsDialog() {
   if (!repository) return;
   const QString dir = services_.state.appDirectory ? services_.state.appDirectory() : QString();
   PlanningSettingsDialog dialog(planning_->settings(), repository->problem(), repository,
-                                dir.isEmpty() ? QString() : PlanningSettings::getGarminExportPath(dir),
-                                PlanningSettingsDialog::Form::desktop, window());
+                                dir.isEmpty() ? QString() : PlanningSettings::getGarminExportPath(dir), window());
   if (dialog.exec() == QDialog::Accepted && dialog.savedSettings()) planning_->reloadSettings();
 }
 

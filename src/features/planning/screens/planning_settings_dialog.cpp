@@ -86,32 +86,25 @@ QAbstractButton* switchRow(const QString& text, const QString& sub, bool on, QWi
 
 }  // namespace
 
-PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QString readProblem,
-                                               std::shared_ptr<PlanningSettingsRepository> repository, QString exportPath,
-                                               Form form, QWidget* parent)
-    : QDialog(parent), start_(std::move(settings)), repository_(std::move(repository)), exportPath_(std::move(exportPath)),
+PlanningSettingsForm::PlanningSettingsForm(PlanningSettings settings, QString readProblem,
+                                           std::shared_ptr<PlanningSettingsRepository> repository, QString exportPath,
+                                           Form form, QWidget* parent)
+    : QWidget(parent), start_(std::move(settings)), repository_(std::move(repository)), exportPath_(std::move(exportPath)),
       form_(form) {
-  setObjectName(QStringLiteral("planningSettingsDialog"));
-  setWindowTitle(l10n::uiText(l10n::PlanningText::planningSettingsTitle));
-  setModal(true);
+  setObjectName(QStringLiteral("planningSettingsForm"));
   auto* outer = new QVBoxLayout(this);
-  QWidget* host = parent ? parent->window() : nullptr;
-  if (form_ == Form::phoneSheet) {
-    // Across the phone window from below, as its other sheets.
-    if (host) resize(host->width(), static_cast<int>(host->height() * 0.85));
-    auto* handle = new QFrame(this);
-    handle->setObjectName(QStringLiteral("planningSettingsGrabHandle"));
-    handle->setFixedSize(40, 4);
-    handle->setStyleSheet(QStringLiteral("#planningSettingsGrabHandle { background:%1; border-radius:2px; }")
-                              .arg(ui::withOpacity(ui::currentTheme().colorScheme.onSurfaceVariant, 0.4).name(QColor::HexArgb)));
-    outer->addWidget(handle, 0, Qt::AlignHCenter);
-  } else {
-    resize(560, 640);
-  }
   auto* header = new QHBoxLayout();
   header->addWidget(label(l10n::uiText(l10n::PlanningText::planningSettingsTitle), this, 18, QFont::Bold), 1);
   outer->addLayout(header);
-  if (form_ == Form::desktop) outer->addWidget(label(l10n::uiText(l10n::PlanningText::planningSettingsAbout), this));
+  if (form_ == Form::desktop) {
+    outer->addWidget(label(l10n::uiText(l10n::PlanningText::planningSettingsAbout), this));
+  } else {
+    outer->setContentsMargins(16, 8, 16, 0);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setObjectName(QStringLiteral("planningSettingsDivider"));
+    outer->addWidget(line);
+  }
   if (!readProblem.isEmpty()) {
     // Saving over a file that cannot be read would write every switch off.
     auto* problem = label(readProblem, this);
@@ -121,7 +114,7 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
     auto* row = new QHBoxLayout();
     row->addStretch(1);
     auto* close = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::planningSettingsClose), this);
-    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(close, &QAbstractButton::clicked, this, [this] { cancel(); });
     row->addWidget(close);
     outer->addLayout(row);
     return;
@@ -181,7 +174,7 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   auto* actions = new QHBoxLayout();
   actions->addStretch(1);
   auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::planningSettingsCancel), this);
-  connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+  connect(cancel, &QAbstractButton::clicked, this, [this] { this->cancel(); });
   actions->addWidget(cancel);
   auto* saveButton = new ui::VadavuvButton(l10n::uiText(l10n::PlanningText::planningSettingsSave), this);
   saveButton->setObjectName(QStringLiteral("planningSettingsSave"));
@@ -190,13 +183,17 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   outer->addLayout(actions);
 }
 
-void PlanningSettingsDialog::updateDetails() {
+void PlanningSettingsForm::updateDetails() {
   fitDetails_->setVisible(fit_ ? fit_->isChecked() : start_.garminExportEnabled);
   watchDetails_->setVisible(watch_->isChecked());
   intervalsDetails_->setVisible(intervals_->isChecked());
 }
 
-void PlanningSettingsDialog::save() {
+void PlanningSettingsForm::cancel() {
+  if (onCancel_) onCancel_();
+}
+
+void PlanningSettingsForm::save() {
   if (saving_ || !repository_) return;
   saving_ = true;
   PlanningSettings next = start_;
@@ -204,13 +201,15 @@ void PlanningSettingsDialog::save() {
   next.appleWatchAutoExportEnabled = watch_->isChecked();
   next.intervalsPlannedSessionSyncEnabled = intervals_->isChecked();
   const bool watchSwitchedOn = form_ == Form::desktop && !start_.appleWatchAutoExportEnabled && next.appleWatchAutoExportEnabled;
-  QPointer<QWidget> anchor = parentWidget();
+  // The notice goes to the page under the dialog, or to the window the sheet stands in.
+  QWidget* host = window();
+  QPointer<QWidget> anchor = qobject_cast<QDialog*>(host) && host->parentWidget() ? host->parentWidget() : host;
   try {
     repository_->savePlanningSettings(next);
     if (watchSwitchedOn) getLogger().debug(QStringLiteral("Apple Watch not available - skipping catch-up sync"));
     saved_ = next;
     saving_ = false;
-    accept();
+    if (onSaved_) onSaved_(next);
     ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::PlanningText::planningSettingsSaved), QString(), ui::SnackbarType::success);
   } catch (const std::exception& e) {
     saving_ = false;
@@ -219,9 +218,42 @@ void PlanningSettingsDialog::save() {
   }
 }
 
+PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QString readProblem,
+                                               std::shared_ptr<PlanningSettingsRepository> repository, QString exportPath,
+                                               QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("planningSettingsDialog"));
+  setWindowTitle(l10n::uiText(l10n::PlanningText::planningSettingsTitle));
+  setModal(true);
+  resize(560, 640);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  form_ = new PlanningSettingsForm(std::move(settings), std::move(readProblem), std::move(repository), std::move(exportPath),
+                                   PlanningSettingsForm::Form::desktop, this);
+  form_->setOnSaved([this](const PlanningSettings&) { accept(); });
+  form_->setOnCancel([this] { reject(); });
+  outer->addWidget(form_);
+}
+
 int PlanningSettingsDialog::exec() {
   ui::VadavuvDialog::runOpenHook(this);
   return QDialog::exec();
+}
+
+PlanningSettingsSheet::PlanningSettingsSheet(PlanningSettings settings, QString readProblem,
+                                             std::shared_ptr<PlanningSettingsRepository> repository, QString exportPath,
+                                             QWidget* context)
+    : ui::WindowSheet(context, {0.9, 0.5, 0.95}) {
+  setObjectName(QStringLiteral("planningSettingsSheet"));
+  setAccessibleName(l10n::uiText(l10n::PlanningText::planningSettingsTitle));
+  form_ = new PlanningSettingsForm(std::move(settings), std::move(readProblem), std::move(repository), std::move(exportPath),
+                                   PlanningSettingsForm::Form::phoneSheet, panel());
+  form_->setOnSaved([this](const PlanningSettings& stored) {
+    dismiss();
+    Q_EMIT saved(stored);
+  });
+  form_->setOnCancel([this] { dismiss(); });
+  column()->addWidget(form_, 1);
 }
 
 }  // namespace vadavuv::planning

@@ -23,6 +23,7 @@
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QAbstractButton>
@@ -84,6 +85,11 @@ class DetailsPageSectionsTest : public fixtures::TrainingStorageTest {
     services.planning = PlanningSources{planning, planning, planning};
     services.templateGraph = graph;
     services.routes.saveRoute = [this](const TrainingSession&, const QString& name) { savedRoutes << name; };
+    // The assign dialog as the page meets it: asked for the session, it stores (or not) and says so.
+    services.assignTags = [this](QWidget*, const QString& id, const QDateTime& start, std::function<void()> onSaved) {
+      assignRequests.push_back({id, start});
+      if (assignStores && onSaved) onSaved();
+    };
     auto page = std::make_unique<TrainingSessionDetails>(shown, services);
     page->resize(1200, 900);
     page->show();
@@ -95,6 +101,8 @@ class DetailsPageSectionsTest : public fixtures::TrainingStorageTest {
   TrainingSession session;
   QStringList savedRoutes;
   TemplateGraphFactory graph;
+  std::vector<std::pair<QString, QDateTime>> assignRequests;
+  bool assignStores = true;
 };
 
 void settleDetailsPage() {
@@ -235,6 +243,33 @@ TEST_F(DetailsPageSectionsTest, TagMenuListsTagTypesUnderTheButtonAndAssignsAtTh
   EXPECT_EQ(std::get<QString>(*rows[0].find(u"abstract_tag_id")), "type-1");
   EXPECT_EQ(std::get<qint64>(*rows[0].find(u"start_time")), fixtures::kFixtureStartSeconds);
   EXPECT_EQ(std::get<qint64>(*rows[0].find(u"end_time")), fixtures::kFixtureStartSeconds);
+}
+
+// "Tag session" opens the assign dialog for the session at its start; only a save toasts.
+TEST_F(DetailsPageSectionsTest, TagSessionOpensTheAssignDialogAndToastsOnlyWhenItSaved) {
+  for (const bool stores : {true, false}) {
+    SCOPED_TRACE(stores ? "saved" : "cancelled");
+    assignStores = stores;
+    assignRequests.clear();
+    auto page = openPage(session);
+    auto* toaster = ui::VadavuvToaster::install(page.get());
+    ui::setContextMenuOpenHookForTesting([](QWidget* w) {
+      auto* menu = qobject_cast<QMenu*>(w);
+      ASSERT_NE(menu, nullptr);
+      ASSERT_FALSE(menu->actions().isEmpty());
+      EXPECT_EQ(menu->actions().front()->text(), "Tag session");
+      menu->actions().front()->trigger();
+      menu->close();
+    });
+    page->actions()->tagOptionsButton()->click();
+    settleDetailsPage();
+    ASSERT_EQ(assignRequests.size(), 1u);
+    EXPECT_EQ(assignRequests[0].first, session.id);
+    EXPECT_EQ(assignRequests[0].second, session.startTime.toQDateTime());
+    const ui::VadavuvToast* toast = toaster->currentToast();
+    const QString shown = toast ? toast->title() + " | " + toast->message() : QString();
+    EXPECT_EQ(shown, stores ? QStringLiteral("Success | Tags assigned") : QString());
+  }
 }
 
 TEST_F(DetailsPageSectionsTest, TheTemplateBlockDrawsThePlansStepsWithTheGraphItIsGiven) {

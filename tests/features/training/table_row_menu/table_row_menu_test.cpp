@@ -1,21 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "features/training/data/save_session.h"
-#include "features/training/data/queries/session_queries.h"
-#include "features/training/screens/details_view/session_tag_store.h"
-#include "features/training/screens/components/training_session_simple_search_widget.h"
-#include "features/training/screens/table_row_menu/table_row_menu.h"
 #include "common_components/vadavuv_clickable_path/vadavuv_clickable_path.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "features/training/screens/components/training_session_simple_search_widget.h"
+#include "features/training/screens/details_view/session_tag_store.h"
+#include "features/training/screens/table_row_menu/table_row_menu.h"
 #include "l10n/app_localizations.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -90,6 +93,44 @@ TEST_F(TableRowMenuTest, QuickAddWritesATagOfTheTypeForTheSession) {
   EXPECT_EQ(onSession[0].name, "race");
   services.removeTag("tag-1");
   EXPECT_TRUE(services.tagsForSession(s.id).empty());
+}
+
+// A dated night's row gets the day menu of its day, whose "Assign Tag" tags that day; a run's tag
+// dialog refreshes the row only when it stored tags.
+TEST_F(TableRowMenuTest, ANightGetsTheDayMenuAndTheTagDialogRefreshesOnlyAfterASave) {
+  const TrainingSession s = stored();
+  auto d = deps(true);
+  std::vector<QDate> tagged;
+  d.dayMenu.assignTag = [&](QWidget*, const QDate& day) { tagged.push_back(day); };
+  bool dialogSaves = false;
+  d.assignTags = [&](QWidget*, const QString&, const QDateTime&, std::function<void()> onSaved) {
+    if (dialogSaves) onSaved();
+  };
+  QWidget screen;
+  const auto services = tableRowMenuServices(&screen, d);
+
+  const Json night{{"id", "night-1"}, {"date", "2024-03-02T06:30:00"}, {"sleep.duration", 28800}};
+  const auto dayItems = ui::components::getDataTableMenuItems(night, db::DomainType::sleep, false, services, {});
+  QStringList labels;
+  for (const auto& item : dayItems) labels << item.label;
+  ASSERT_TRUE(labels.contains(l10n::uiText(l10n::CommonText::dayMenuAssignTag))) << labels.join(", ").toStdString();
+  EXPECT_FALSE(labels.contains(l10n::uiText(l10n::CommonText::rowMenuShowDetails)));
+  for (const auto& item : dayItems)
+    if (item.label == l10n::uiText(l10n::CommonText::dayMenuAssignTag)) item.onTap();
+  EXPECT_EQ(tagged, std::vector<QDate>{QDate(2024, 3, 2)});
+
+  const Json run{{"id", s.id.toStdString()}, {"date", "2024-03-02T08:00:00"}};
+  for (const bool saves : {false, true}) {
+    dialogSaves = saves;
+    int changed = 0;
+    const auto items = ui::components::getDataTableMenuItems(run, db::DomainType::training, true, services,
+                                                             [&](const Json&) { ++changed; });
+    const auto dialog = std::find_if(items.begin(), items.end(),
+                                     [](const auto& i) { return i.label == l10n::uiText(l10n::ExplorerText::explorerTagSession); });
+    ASSERT_NE(dialog, items.end());
+    dialog->onTap();
+    EXPECT_EQ(changed, saves ? 1 : 0) << (saves ? "a save" : "a cancel");
+  }
 }
 
 // With Finnish chosen, a failure the user caused is told in Finnish on the window's toaster; the

@@ -15,7 +15,6 @@
 
 #include <exception>
 #include "l10n/texts/common_texts.h"
-#include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
@@ -48,20 +47,22 @@ std::vector<ui::VadavuvMenuItem> SessionPageActions::tagMenuItems() {
   std::vector<ui::VadavuvMenuItem> items;
   if (!tags_) return items;
   if (onAssignTags_) {
-    ui::VadavuvMenuItem assign;
-    assign.icon = ui::LucideIcon::tags;
-    assign.label = l10n::uiText(l10n::ExplorerText::explorerAssignTagsMenu);
+    ui::VadavuvMenuItem tagSession;
+    tagSession.icon = ui::LucideIcon::tags;
+    tagSession.label = l10n::uiText(l10n::SessionText::detailsTagSession);
+    QPointer<SessionPageActions> self(this);
+    const auto saved = [self] {
+      if (self) {
+        ui::showVadavuvSnackbar(self, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::SessionText::detailsTagsAssigned),
+                                ui::SnackbarType::success);
+      }
+    };
     // Once the menu has closed: the dialog runs its own loop.
-    assign.onTap = [this, onAssignTags = onAssignTags_] { QTimer::singleShot(0, this, onAssignTags); };
-    items.push_back(std::move(assign));
+    tagSession.onTap = [this, onAssignTags = onAssignTags_, saved] {
+      QTimer::singleShot(0, this, [onAssignTags, saved] { onAssignTags(saved); });
+    };
+    items.push_back(std::move(tagSession));
   }
-  ui::VadavuvMenuItem tagSession;
-  tagSession.icon = ui::LucideIcon::tags;
-  tagSession.label = l10n::uiText(l10n::SessionText::detailsTagSession);
-  tagSession.onTap = [onTagSession = onTagSession_] {
-    if (onTagSession) onTagSession();
-  };
-  items.push_back(std::move(tagSession));
   for (const auto& type : tags_->abstractTags()) {
     const QString label = type.customName && !type.customName->isEmpty() ? *type.customName : type.tagTypeCode;
     ui::VadavuvMenuItem item;

@@ -36,14 +36,13 @@ class SessionPageActions : public QWidget {
   ui::VadavuvIconButton* addAction(ui::LucideIcon icon, const QString& tooltip, std::function<void()> onPressed,
                                    const QString& objectName = {});
   ui::VadavuvIconButton* tagOptionsButton() const { return tagOptions_; }
-  // What the menu's "Tag session" item does: the page opens its tag field on the session.
-  void setOnTagSession(std::function<void()> onTagSession) { onTagSession_ = std::move(onTagSession); }
-  // What the menu's first item "Assign tags…" does: the assign dialog for the session.
-  void setOnAssignTags(std::function<void()> onAssignTags) { onAssignTags_ = std::move(onAssignTags); }
+  // What the menu's first item "Tag session" does: opens the assign dialog for the session and
+  // calls the given function once that dialog has stored tags. Without it the item is left out.
+  using AssignTags = std::function<void(std::function<void()> onSaved)>;
+  void setOnAssignTags(AssignTags onAssignTags) { onAssignTags_ = std::move(onAssignTags); }
 
-  // The menu's items, in order ("Assign tags…" when set, "Tag session", then one per tag type),
-  // and where it opens:
-  // under the button, 48 px per item.
+  // The menu's items, in order ("Tag session" when the dialog is given, then one per tag type),
+  // and where it opens: under the button, 48 px per item.
   std::vector<ui::VadavuvMenuItem> tagMenuItems();
   std::optional<QRect> tagMenuAnchor(std::size_t itemCount) const;
   void showTagMenu();
@@ -56,8 +55,7 @@ class SessionPageActions : public QWidget {
   std::shared_ptr<SessionTagStore> tags_;
   std::shared_ptr<Uuid> uuid_;
   ui::VadavuvIconButton* tagOptions_ = nullptr;
-  std::function<void()> onTagSession_;
-  std::function<void()> onAssignTags_;
+  AssignTags onAssignTags_;
 };
 
 }  // namespace vadavuv::training

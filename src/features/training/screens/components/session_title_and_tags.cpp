@@ -186,11 +186,3 @@ void SessionTitleAndTags::addTagToSession(const QString& name) {
 }
 
 }  // namespace vadavuv::training
-
-namespace vadavuv::training {
-
-void SessionTitleAndTags::openTagField() {
-  if (input_) input_->expand();
-}
-
-}  // namespace vadavuv::training

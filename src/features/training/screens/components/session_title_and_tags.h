@@ -37,8 +37,6 @@ class SessionTitleAndTags : public QWidget {
   void addTagToSession(const QString& name);
   void removeTag(const QString& tagId);
   void reloadTags();
-  // Opens the tag field, ready for a name.
-  void openTagField();
   ui::components::TagInputField* tagField() const { return input_; }
 
  private:

@@ -254,8 +254,9 @@ void TrainingSessionDetails::buildBody() {
 void TrainingSessionDetails::addActions(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
   actions_ = new SessionPageActions(session, services_.tags, services_.uuid, body);
   if (services_.assignTags) {
-    actions_->setOnAssignTags([this, assign = services_.assignTags, id = session.id, start = session.startTime.toQDateTime()] {
-      assign(this, id, start);
+    actions_->setOnAssignTags([this, assign = services_.assignTags, id = session.id,
+                               start = session.startTime.toQDateTime()](std::function<void()> onSaved) {
+      assign(this, id, start, std::move(onSaved));
     });
   }
   column->addWidget(actions_);
@@ -269,9 +270,6 @@ void TrainingSessionDetails::addActions(QVBoxLayout* column, QWidget* body, cons
 
 void TrainingSessionDetails::addTitleAndComparison(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
   auto* titleAndTags = new SessionTitleAndTags(session, services_.tags, services_.uuid, body, services_.nowMs);
-  actions_->setOnTagSession([titleAndTags = QPointer<SessionTitleAndTags>(titleAndTags)] {
-    if (titleAndTags) titleAndTags->openTagField();
-  });
   column->addWidget(titleAndTags);
   column->addSpacing(12);
   if (!services_.compareSessions || !session.hasAnySamples()) return;

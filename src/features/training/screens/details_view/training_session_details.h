@@ -65,9 +65,10 @@ struct TrainingSessionDetailsServices {
   SessionMapServices map = {};
   // Told the sample graph's chart id and first and last sample time once it is drawn.
   std::function<void(const QString& chartId, const DateTime& first, const DateTime& last)> graphTimeSpan = {};
-  // Opens the assign-tags dialog for the session (then the similar sessions); without it the tag
-  // menu offers no "Assign tags…".
-  std::function<void(QWidget* context, const QString& sessionId, const QDateTime& start)> assignTags = {};
+  // Opens the assign-tags dialog for the session, calls `onSaved` once it stored tags, then offers
+  // the similar sessions; without it the tag menu offers no "Tag session".
+  std::function<void(QWidget* context, const QString& sessionId, const QDateTime& start, std::function<void()> onSaved)>
+      assignTags = {};
   // The clock behind the ids of tag types added by name; without it the system clock.
   std::function<qint64()> nowMs = {};
   // Where the page's parts open their screens (the trim view, a graph's snapshot).

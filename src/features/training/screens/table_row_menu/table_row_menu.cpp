@@ -43,8 +43,9 @@ TableRowMenuDeps tableRowMenuDeps(std::shared_ptr<db::VadavuvDatabase> database,
     auto remove = deleteTrainingSession(*database, training);
     deps.deleteSession = [database, remove](const QString& id) { remove(id); };
     deps.findSimilar = similarSessionsFlow(database, training, deps.tags);
-    deps.assignTags = [database, training, tags = deps.tags](QWidget* screen, const QString& id, const QDateTime& at) {
-      assignSessionTags(screen, database, training, tags, id, at);
+    deps.assignTags = [database, training, tags = deps.tags](QWidget* screen, const QString& id, const QDateTime& at,
+                                                             std::function<void()> onSaved) {
+      assignSessionTags(screen, database, training, tags, id, at, std::move(onSaved));
     };
   }
   return deps;
@@ -58,12 +59,19 @@ ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, c
     s.findSimilar = [alive, find = deps.findSimilar](const QString& id, const std::vector<ui::components::DataTableMenuTag>&) {
       if (alive) find(alive, id);
     };
-  // The dialog saves nothing it is not told to; the row reads its tags again once it closes.
+  // The dialog returns once closed; the row reads its tags again only when it stored some.
   if (deps.assignTags)
     s.openTagDialog = [alive, assign = deps.assignTags](const QDateTime& at, const QString& id) {
       if (!alive) return false;
-      assign(alive, id, at);
-      return true;
+      bool saved = false;
+      assign(alive, id, at, [&saved] { saved = true; });
+      return saved;
+    };
+  const auto& day = deps.dayMenu;
+  if (day.activities || day.sleeps || day.assignTag || day.manualInput)
+    s.dayMenu = [alive, day](const QDateTime& date) {
+      if (!alive) return std::vector<ui::VadavuvMenuItem>{};
+      return ui::components::getVadavuvContextMenuItemsDefault(date.toLocalTime().date(), day, alive);
     };
   s.showError = [alive](const QString& title, const QString& message) {
     if (alive) ui::showVadavuvErrorSnackbar(alive, title, message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/data_table/data_table_row_menu.h"
+#include "common_components/graph/day_context_menu.h"
 #include "common_components/data_table/data_table_with_data_query.h"
 #include "features/training/data/training_services.h"
 
@@ -29,9 +30,13 @@ struct TableRowMenuDeps {
   std::function<void(const QString& sessionId)> deleteSession;
   // Asks before deleting; absent: the destructive confirmation dialog. Tests answer directly.
   std::function<bool(QWidget* screen)> confirmDelete;
-  // The similar sessions to tag alike, and the assign-tags dialog (then its similar sessions).
+  // The similar sessions to tag alike, and the assign-tags dialog (`onSaved` once it stored tags,
+  // then its similar sessions).
   std::function<void(QWidget* screen, const QString& sessionId)> findSimilar;
-  std::function<void(QWidget* screen, const QString& sessionId, const QDateTime& at)> assignTags;
+  std::function<void(QWidget* screen, const QString& sessionId, const QDateTime& at, std::function<void()> onSaved)>
+      assignTags;
+  // The standard day menu of a dated row of another domain (a night, a day's figures).
+  ui::components::DayContextMenuSources dayMenu;
 };
 
 // The row menu over the application's stores: the tag store and the training storage's delete of

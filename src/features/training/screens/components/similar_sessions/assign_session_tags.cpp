@@ -11,7 +11,8 @@
 namespace vadavuv::training {
 
 void assignSessionTags(QWidget* context, std::shared_ptr<db::Database> database, TrainingServices training,
-                       std::shared_ptr<SessionTagStore> tagStore, const QString& sessionId, const QDateTime& start) {
+                       std::shared_ptr<SessionTagStore> tagStore, const QString& sessionId, const QDateTime& start,
+                       std::function<void()> onSaved) {
   if (!database) return;
   tags::AssignTagServices services;
   services.database = database.get();
@@ -29,7 +30,9 @@ void assignSessionTags(QWidget* context, std::shared_ptr<db::Database> database,
     similar.newId = [] { return Uuid().v4(); };
     showSimilarSessionsTaggingFlow(screen, stored, id, std::move(similar));
   };
-  tags::AssignTagDialog::show(context, start, std::move(services), sessionId);
+  std::function<void(const std::vector<tags::TagModel>&)> onSave;
+  if (onSaved) onSave = [onSaved = std::move(onSaved)](const std::vector<tags::TagModel>&) { onSaved(); };
+  tags::AssignTagDialog::show(context, start, std::move(services), sessionId, std::move(onSave));
 }
 
 }  // namespace vadavuv::training

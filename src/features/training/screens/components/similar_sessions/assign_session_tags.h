@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,9 +19,10 @@ namespace vadavuv::training {
 
 class SessionTagStore;
 
-// The assign-tags dialog for one session; once tags are stored, the similar sessions to tag
-// with them.
+// The assign-tags dialog for one session; once tags are stored, `onSaved` (when given), then the
+// similar sessions to tag with them.
 void assignSessionTags(QWidget* context, std::shared_ptr<db::Database> database, TrainingServices training,
-                       std::shared_ptr<SessionTagStore> tags, const QString& sessionId, const QDateTime& start);
+                       std::shared_ptr<SessionTagStore> tags, const QString& sessionId, const QDateTime& start,
+                       std::function<void()> onSaved = {});
 
 }  // namespace vadavuv::training
