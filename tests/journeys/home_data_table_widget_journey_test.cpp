@@ -34,7 +34,9 @@ namespace vadavuv::test {
 namespace {
 
 using l10n::CommonText;
+using l10n::ExplorerText;
 using l10n::HomeText;
+using l10n::TagText;
 using l10n::uiText;
 
 // What the Home tile's table paints in the first row's sport cell; empty until a row shows.
