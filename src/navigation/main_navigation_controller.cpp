@@ -215,7 +215,7 @@ int MainNavigationController::pageToTab(int page, bool aiEnabled) {
 
 void MainNavigationController::runDashboardRefreshAction() {
   if (selectedIndex_ != kHomePage) return;
-  std::shared_ptr<DashboardRefreshTarget> home = services_.homeDashboard ? services_.homeDashboard() : nullptr;
+  const std::shared_ptr<DashboardRefreshTarget>& home = services_.homeDashboard;
   if (!home || isRefreshingDashboard_) return;
   QPointer<QWidget> context = services_.navigatorContext ? services_.navigatorContext() : nullptr;
   if (!context) return;

@@ -50,7 +50,8 @@ class MainNavigationController : public QObject, public ServiceLifecycle {
     // Ctrl+Shift+P and Ctrl+R go through the menu's coordinator.
     std::function<void()> openCommandPalette;
     std::function<void()> refreshDashboard;
-    std::function<std::shared_ptr<DashboardRefreshTarget>()> homeDashboard;
+    // Ctrl+R's target on Home; it lives as long as the shell.
+    std::shared_ptr<DashboardRefreshTarget> homeDashboard;
     // The widget toasts are shown over (the navigator's context).
     std::function<QWidget*()> navigatorContext;
     std::shared_ptr<NavigationPageRegistry> pages;

@@ -350,9 +350,10 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     services.refreshDashboard = [&registry] {
       if (auto c = registry.tryFind<GlobalMenuActionCoordinator>()) c->refreshDashboard();
     };
-    services.homeDashboard = [&registry] { return registry.tryFind<navigation::DashboardRefreshTarget>(); };
-    services.navigatorContext = navigatorContext;
+    // The page table registers Home's services, its Ctrl+R target among them.
     services.pages = pageRegistry(registry);
+    services.homeDashboard = registry.tryFind<navigation::DashboardRefreshTarget>();
+    services.navigatorContext = navigatorContext;
     controller = registry.put(std::make_shared<MainNavigationController>(std::move(services)));
   }
 

@@ -91,6 +91,17 @@ TEST_P(HomeTilesJourney, ANewQueryValueTileShowsItsWholeNumber) {
   const QRect glyphs = QStyle::alignedRect(Qt::LeftToRight, number->alignment(), drawn.size(), number->contentsRect());
   EXPECT_EQ(number->visibleRegion().intersected(glyphs).boundingRect(), glyphs)
       << "the tile cuts the number " << number->text().toStdString();
+
+  // Ctrl+R on Home: the tiles fetch again (nothing connected to synchronise first).
+  // The fetches the new tile and the import asked for have run first.
+  app.fireTimers(app.window());
+  app.settle();
+  const int before = home->dataRefresh().reloads.value();
+  app.fireTimers(app.window());
+  app.settle();
+  ASSERT_EQ(home->dataRefresh().reloads.value(), before) << "the tiles still fetch without a Ctrl+R";
+  ASSERT_TRUE(app.press(Qt::Key_R, Qt::ControlModifier));
+  EXPECT_TRUE(app.waitFor([&] { return home->dataRefresh().reloads.value() > before; })) << "Ctrl+R fetched nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeTilesJourney,

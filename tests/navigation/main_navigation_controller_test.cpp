@@ -187,7 +187,7 @@ TEST(MainNavigationController, DashboardRefreshRunsOnHomeOnlyOnceAtATimeAndRepor
   auto* toaster = ui::VadavuvToaster::install(&host);
   auto dashboard = std::make_shared<FakeDashboard>();
   MainNavigationController::Services services;
-  services.homeDashboard = [&] { return dashboard; };
+  services.homeDashboard = dashboard;
   services.navigatorContext = [&] { return &host; };
   MainNavigationController controller(services);
 
