@@ -344,11 +344,12 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
       return settings ? settings->settings().aiFeaturesEnabled : true;
     };
     services.hotKeys = hotKeys;
-    services.openCommandPalette = [&registry] {
-      if (auto c = registry.tryFind<GlobalMenuActionCoordinator>()) c->openCommandPalette();
+    const std::weak_ptr<GlobalMenuActionCoordinator> menuActions = coordinator;
+    services.openCommandPalette = [menuActions] {
+      if (auto c = menuActions.lock()) c->openCommandPalette();
     };
-    services.refreshDashboard = [&registry] {
-      if (auto c = registry.tryFind<GlobalMenuActionCoordinator>()) c->refreshDashboard();
+    services.refreshDashboard = [menuActions] {
+      if (auto c = menuActions.lock()) c->refreshDashboard();
     };
     // The page table registers Home's services, its Ctrl+R target among them.
     services.pages = pageRegistry(registry);
