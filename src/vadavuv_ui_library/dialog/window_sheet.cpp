@@ -69,28 +69,30 @@ void WindowSheet::open() {
   if (window_) setGeometry(window_->rect());
   placePanel();
   show();
-  // A focused control the sheet rebuilds (a list reloaded) takes the focus with it; the keys
-  // then come back to the sheet instead of reaching the page behind the backdrop.
-  // The focus taken by the page behind goes back to the sheet's control that had it, so typing
-  // into the sheet's field goes on.
+  // Focus the page behind takes goes back to the sheet's control that had it, so typing into the
+  // sheet's field goes on; a focused control the sheet rebuilds (a list reloaded) takes the focus
+  // with it, and the keys then come back to the sheet instead of the page behind the backdrop.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (dismissed_ || !isVisible()) return;
     if (now && isAncestorOf(now)) lastFocus_ = now;
-    if (now && (now == this || isAncestorOf(now) || now->window() != window())) return;
     if (now) {
-      takeFocusBack();
+      if (isBehind(now)) takeFocusBack();
       return;
     }
     QPointer<WindowSheet> self(this);
     QMetaObject::invokeMethod(this, [self] {
       if (!self || self->dismissed_ || !self->isVisible()) return;
       QWidget* focus = QApplication::focusWidget();
-      if (!focus || (focus != self && !self->isAncestorOf(focus) && focus->window() == self->window())) self->takeFocusBack();
+      if (!focus || self->isBehind(focus)) self->takeFocusBack();
     }, Qt::QueuedConnection);
   });
   raise();
   // The keys go to the sheet (Escape) unless its content takes the focus.
   setFocus(Qt::PopupFocusReason);
+}
+
+bool WindowSheet::isBehind(const QWidget* widget) const {
+  return widget != this && !isAncestorOf(widget) && widget->window() == window();
 }
 
 void WindowSheet::takeFocusBack() {

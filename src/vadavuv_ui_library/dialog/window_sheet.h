@@ -57,6 +57,8 @@ class WindowSheet : public QWidget {
 
  private:
   void placePanel();
+  // In the sheet's window but not in the sheet: under the backdrop.
+  bool isBehind(const QWidget* widget) const;
   void takeFocusBack();
   int areaHeight() const;
 
