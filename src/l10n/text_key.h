@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cstddef>
-#include "l10n/text_key.h"
 
 namespace vadavuv::l10n {
 
@@ -53,7 +52,8 @@ class TextKey {
   std::size_t index_ = 0;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
+// The text of `key`, of any area, in the localisation in effect; English before the application
+// chose its locale.
 QString uiText(TextKey key);
 
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kAccountTextRows[] = {
 
 const TextTable kAccountTextTable{"AccountText", kAccountTextRows, std::size(kAccountTextRows)};
 
-QString uiText(AccountText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<AccountText> {
   static constexpr const TextTable* table = &kAccountTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(AccountText key);
-
 }  // namespace vadavuv::l10n

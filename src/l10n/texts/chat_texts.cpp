@@ -15,6 +15,4 @@ constexpr TextRow kChatTextRows[] = {
 
 const TextTable kChatTextTable{"ChatText", kChatTextRows, std::size(kChatTextRows)};
 
-QString uiText(ChatText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

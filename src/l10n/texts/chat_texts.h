@@ -17,7 +17,4 @@ struct TextTableOf<ChatText> {
   static constexpr const TextTable* table = &kChatTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(ChatText key);
-
 }  // namespace vadavuv::l10n

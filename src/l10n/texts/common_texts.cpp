@@ -15,6 +15,4 @@ constexpr TextRow kCommonTextRows[] = {
 
 const TextTable kCommonTextTable{"CommonText", kCommonTextRows, std::size(kCommonTextRows)};
 
-QString uiText(CommonText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<CommonText> {
   static constexpr const TextTable* table = &kCommonTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(CommonText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kExplorerTextRows[] = {
 
 const TextTable kExplorerTextTable{"ExplorerText", kExplorerTextRows, std::size(kExplorerTextRows)};
 
-QString uiText(ExplorerText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

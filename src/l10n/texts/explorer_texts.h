@@ -17,7 +17,4 @@ struct TextTableOf<ExplorerText> {
   static constexpr const TextTable* table = &kExplorerTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(ExplorerText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kGraphTextRows[] = {
 
 const TextTable kGraphTextTable{"GraphText", kGraphTextRows, std::size(kGraphTextRows)};
 
-QString uiText(GraphText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

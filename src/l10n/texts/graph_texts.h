@@ -17,7 +17,4 @@ struct TextTableOf<GraphText> {
   static constexpr const TextTable* table = &kGraphTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(GraphText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kHomeTextRows[] = {
 
 const TextTable kHomeTextTable{"HomeText", kHomeTextRows, std::size(kHomeTextRows)};
 
-QString uiText(HomeText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<HomeText> {
   static constexpr const TextTable* table = &kHomeTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(HomeText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kImportTextRows[] = {
 
 const TextTable kImportTextTable{"ImportText", kImportTextRows, std::size(kImportTextRows)};
 
-QString uiText(ImportText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<ImportText> {
   static constexpr const TextTable* table = &kImportTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(ImportText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kIntegrationTextRows[] = {
 
 const TextTable kIntegrationTextTable{"IntegrationText", kIntegrationTextRows, std::size(kIntegrationTextRows)};
 
-QString uiText(IntegrationText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<IntegrationText> {
   static constexpr const TextTable* table = &kIntegrationTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(IntegrationText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kMetricsTextRows[] = {
 
 const TextTable kMetricsTextTable{"MetricsText", kMetricsTextRows, std::size(kMetricsTextRows)};
 
-QString uiText(MetricsText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<MetricsText> {
   static constexpr const TextTable* table = &kMetricsTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(MetricsText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kNoticeTextRows[] = {
 
 const TextTable kNoticeTextTable{"NoticeText", kNoticeTextRows, std::size(kNoticeTextRows)};
 
-QString uiText(NoticeText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<NoticeText> {
   static constexpr const TextTable* table = &kNoticeTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(NoticeText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kOnboardingTextRows[] = {
 
 const TextTable kOnboardingTextTable{"OnboardingText", kOnboardingTextRows, std::size(kOnboardingTextRows)};
 
-QString uiText(OnboardingText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<OnboardingText> {
   static constexpr const TextTable* table = &kOnboardingTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(OnboardingText key);
-
 }  // namespace vadavuv::l10n

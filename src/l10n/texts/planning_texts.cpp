@@ -15,6 +15,4 @@ constexpr TextRow kPlanningTextRows[] = {
 
 const TextTable kPlanningTextTable{"PlanningText", kPlanningTextRows, std::size(kPlanningTextRows)};
 
-QString uiText(PlanningText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

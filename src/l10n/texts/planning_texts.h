@@ -17,7 +17,4 @@ struct TextTableOf<PlanningText> {
   static constexpr const TextTable* table = &kPlanningTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(PlanningText key);
-
 }  // namespace vadavuv::l10n

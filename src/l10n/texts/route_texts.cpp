@@ -15,6 +15,4 @@ constexpr TextRow kRouteTextRows[] = {
 
 const TextTable kRouteTextTable{"RouteText", kRouteTextRows, std::size(kRouteTextRows)};
 
-QString uiText(RouteText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<RouteText> {
   static constexpr const TextTable* table = &kRouteTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(RouteText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kScriptTextRows[] = {
 
 const TextTable kScriptTextTable{"ScriptText", kScriptTextRows, std::size(kScriptTextRows)};
 
-QString uiText(ScriptText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

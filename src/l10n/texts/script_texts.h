@@ -17,7 +17,4 @@ struct TextTableOf<ScriptText> {
   static constexpr const TextTable* table = &kScriptTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(ScriptText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kSessionTextRows[] = {
 
 const TextTable kSessionTextTable{"SessionText", kSessionTextRows, std::size(kSessionTextRows)};
 
-QString uiText(SessionText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<SessionText> {
   static constexpr const TextTable* table = &kSessionTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(SessionText key);
-
 }  // namespace vadavuv::l10n

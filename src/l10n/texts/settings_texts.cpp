@@ -15,6 +15,4 @@ constexpr TextRow kSettingsTextRows[] = {
 
 const TextTable kSettingsTextTable{"SettingsText", kSettingsTextRows, std::size(kSettingsTextRows)};
 
-QString uiText(SettingsText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<SettingsText> {
   static constexpr const TextTable* table = &kSettingsTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(SettingsText key);
-
 }  // namespace vadavuv::l10n

@@ -15,6 +15,4 @@ constexpr TextRow kShellTextRows[] = {
 
 const TextTable kShellTextTable{"ShellText", kShellTextRows, std::size(kShellTextRows)};
 
-QString uiText(ShellText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<ShellText> {
   static constexpr const TextTable* table = &kShellTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(ShellText key);
-
 }  // namespace vadavuv::l10n

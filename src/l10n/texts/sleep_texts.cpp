@@ -15,6 +15,4 @@ constexpr TextRow kSleepTextRows[] = {
 
 const TextTable kSleepTextTable{"SleepText", kSleepTextRows, std::size(kSleepTextRows)};
 
-QString uiText(SleepText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

@@ -17,7 +17,4 @@ struct TextTableOf<SleepText> {
   static constexpr const TextTable* table = &kSleepTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(SleepText key);
-
 }  // namespace vadavuv::l10n

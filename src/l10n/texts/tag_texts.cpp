@@ -15,6 +15,4 @@ constexpr TextRow kTagTextRows[] = {
 
 const TextTable kTagTextTable{"TagText", kTagTextRows, std::size(kTagTextRows)};
 
-QString uiText(TagText key) { return uiText(TextKey(key)); }
-
 }  // namespace vadavuv::l10n

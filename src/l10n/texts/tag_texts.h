@@ -17,7 +17,4 @@ struct TextTableOf<TagText> {
   static constexpr const TextTable* table = &kTagTextTable;
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(TagText key);
-
 }  // namespace vadavuv::l10n
