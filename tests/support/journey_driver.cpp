@@ -558,7 +558,12 @@ AssertionResult JourneyDriver::clickOnce(const QString& key, QWidget* within, bo
       return failure(QStringLiteral("\"%1\" went away before the press").arg(key));
     }
     AssertionResult ok = reachable(target, target->rect().center());
-    if (ok) return clickAt(target, target->rect().center());
+    if (ok) {
+      AssertionResult pressed = clickAt(target, target->rect().center());
+      // Rebuilt while scrolled to: looked for again, as above.
+      if (!pressed && !targetGuard) wentAway = true;
+      return pressed;
+    }
     refused << QString::fromStdString(ok.message());
   }
   return failure(refused.join(QStringLiteral("; ")));
