@@ -152,7 +152,9 @@ QString storedSessionId(JourneyDriver& app) {
   QString id;
   app.waitFor([&] {
     const auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
-    if (rows.size() != 1) return false;
+    // More than one stored will not become one: answer at once rather than wait out the timeout.
+    if (rows.size() > 1) return true;
+    if (rows.empty()) return false;
     id = db::sqlValueToString(rows[0].value(u"id"));
     return true;
   });
