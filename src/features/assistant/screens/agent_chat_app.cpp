@@ -84,9 +84,22 @@ void noticeRateLimitWait(QWidget* chat, const AgentChatSession* session) {
   chat_parts::toast(chat, l10n::uiText(l10n::ChatText::chatTooManyRequests), l10n::uiText(l10n::ChatText::chatRateLimitWait).arg((ms + 999) / 1000), false);
 }
 
+// Whether the composer can be used, is waiting for an answer and approves tools by itself.
+void showSessionState(AgentChatInputWidget* input, AgentChatSession* session, AgentChatSessionStore* store, const QString& hintText) {
+  const bool usable = session && session->available() && session->conversation() && !session->notifier().state().error;
+  input->setEnabledInput(usable);
+  const bool loading = session && session->notifier().state().isLoading;
+  input->setLoading(loading);
+  // The message being answered shows its own progress; the send button spins only otherwise.
+  input->setShowLoadingIndicator(!(loading && session->notifier().state().currentProcessingMessageId));
+  input->setAutoApproval(store && store->services().autoApprove && store->services().autoApprove());
+  if (hintText.isEmpty()) {
+    input->setHintText(session && session->conversation() ? l10n::uiText(l10n::ChatText::chatAskHint)
+                                                          : l10n::uiText(l10n::ChatText::chatStartConversationFirst));
+  }
+}
+
 }  // namespace
-
-
 
 AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentChatAppOptions options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), store_(std::move(store)) {
@@ -112,7 +125,7 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   stack_->addWidget(chatPage_);
   openSession();
   QPointer<AgentChatApp> self(this);
-  updateInputState();
+  showSessionState(input_, session_.get(), store_.get(), options_.hintText);
   setAttachments(options_.attachments);
   loadChatDataInfo(input_, screens_.dataInfo ? screens_.dataInfo() : ChatDataInfoTask{}, [self](const ChatDataInfo& info) {
     if (self) self->input_->setDataInfo(info.integrations, info.sportTypes);
@@ -297,22 +310,8 @@ void AgentChatApp::showEvent(QShowEvent* event) {
   });
 }
 
-void AgentChatApp::updateInputState() {
-  const bool usable = session_ && session_->available() && session_->conversation() && !session_->notifier().state().error;
-  input_->setEnabledInput(usable);
-  const bool loading = session_ && session_->notifier().state().isLoading;
-  input_->setLoading(loading);
-  // The message being answered shows its own progress; the send button spins only otherwise.
-  input_->setShowLoadingIndicator(!(loading && session_->notifier().state().currentProcessingMessageId));
-  input_->setAutoApproval(store_ && store_->services().autoApprove && store_->services().autoApprove());
-  if (options_.hintText.isEmpty()) {
-    input_->setHintText(session_ && session_->conversation() ? l10n::uiText(l10n::ChatText::chatAskHint)
-                                                             : l10n::uiText(l10n::ChatText::chatStartConversationFirst));
-  }
-}
-
 void AgentChatApp::scheduleRender() {
-  updateInputState();
+  showSessionState(input_, session_.get(), store_.get(), options_.hintText);
   // Many stream events arrive at once; one update for all of them.
   if (renderPending_) return;
   renderPending_ = true;

@@ -127,7 +127,6 @@ class AgentChatApp : public QWidget {
 
   void renderMessages();
   void scheduleRender();
-  void updateInputState();
   void updateLayout();
   void retryMessage(const QString& id);
 
