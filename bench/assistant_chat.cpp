@@ -13,6 +13,7 @@
 #include "features/search/domain/domain_search.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_message_list.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/agent_plan_progress_header.h"
 #include "features/assistant/state/agent_chat_state.h"
@@ -160,8 +161,8 @@ int main(int argc, char** argv) {
   QWidget* viewport = scroll->viewport();
   double worst = 0;
   int frames = 0;
-  std::printf("  (%d of 200 messages built at first)\n", int(chat->messageViews().size()));
-  while (frames < 5000 && !(bar->value() == 0 && chat->messageViews().size() == 200)) {
+  std::printf("  (%d of 200 messages built at first)\n", int(chat->messageList()->views().size()));
+  while (frames < 5000 && !(bar->value() == 0 && chat->messageList()->views().size() == 200)) {
     t.restart();
     QWheelEvent up(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, 480), Qt::NoButton, {},
                    Qt::NoScrollPhase, false);
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
     worst = std::max(worst, ms(t));
     ++frames;
   }
-  std::printf("  (%d frames, %d messages built, %d px)\n", frames, int(chat->messageViews().size()), bar->maximum());
+  std::printf("  (%d frames, %d messages built, %d px)\n", frames, int(chat->messageList()->views().size()), bar->maximum());
   report("scrolled end to start, worst frame", worst, 16);
   delete chat;
   }

@@ -7,6 +7,7 @@
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_editor/template_tags_editor.h"
 #include "features/planning/screens/template_preview/template_preview_data.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/state/planning_state.h"
@@ -106,7 +107,7 @@ int run() {
     editor->resize(1600, 1000);
     editor->show();
     settle();
-    editor->preview()->chart()->replotNow();
+    editor->structure()->preview()->chart()->replotNow();
     opened.push_back(elapsedMs(timer));
   }
   const double firstOpen = opened.front();
@@ -120,7 +121,7 @@ int run() {
     auto* card = editor->phaseEditors()[static_cast<std::size_t>(1 + i)];
     timer.restart();
     card->chooseIntensityClass(i % 2 ? IntensityClass::active : IntensityClass::rest);
-    editor->preview()->chart()->replotNow();
+    editor->structure()->preview()->chart()->replotNow();
     worst = std::max(worst, elapsedMs(timer));
     settle();
   }
@@ -133,7 +134,7 @@ int run() {
     points = buildPreviewChartData(t.structure, QStringLiteral("heartRate"), nullptr, true, true).points.size();
   std::printf("chart data: %.2f ms (%zu points; target 5)\n", elapsedMs(timer) / rounds, points);
 
-  editor->addTagInline(QStringLiteral("Endurance"));
+  editor->properties()->tags()->addTagInline(QStringLiteral("Endurance"));
   timer.restart();
   const bool saved = editor->saveTemplate();
   while (state.exportsPending()) QCoreApplication::processEvents();

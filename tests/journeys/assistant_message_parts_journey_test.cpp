@@ -13,6 +13,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_message_list.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/repositories/planning_repositories.h"
@@ -31,7 +32,7 @@ using Json = nlohmann::ordered_json;
 class AssistantMessagePartsJourney : public ::testing::TestWithParam<QSize> {};
 
 assistant::AgentMessageWidget* lastAnswer(assistant::AgentChatApp* chat) {
-  const auto views = chat->messageViews();
+  const auto views = chat->messageList()->views();
   return views.empty() ? nullptr : views.back();
 }
 

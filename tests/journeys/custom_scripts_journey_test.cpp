@@ -25,6 +25,9 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "features/custom_scripting/screens/custom_script_text_field.h"
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
+#include "features/custom_scripting/screens/script_code_field.h"
+#include "features/custom_scripting/screens/script_output_panel.h"
+#include "features/custom_scripting/screens/script_test_run.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "local_http_api/local_http_api_server.h"
 #include "app_settings/settings_model/settings_model.h"
@@ -83,7 +86,7 @@ class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
                                         const QStringList& lines) {
     QWidget* window = editor->window();
     if (auto r = app.type(app.find("Script Name", window), name); !r) return r;
-    if (auto r = app.clickAt(editor->codeField(), QPoint(80, 12)); !r) return r;
+    if (auto r = app.clickAt(editor->code(), QPoint(80, 12)); !r) return r;
     if (auto r = app.press(Qt::Key_A, Qt::ControlModifier); !r) return r;
     for (const QString& line : lines) {
       if (auto r = app.typeHere(line); !r) return r;
@@ -135,7 +138,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   app.settle();
   // A fresh editor holds the default session script, named after its function: nothing is wrong
   // on a fresh form and it can run as it is.
-  EXPECT_TRUE(editor->scriptText().startsWith("function calculate_session_metric(session"));
+  EXPECT_TRUE(editor->code()->text().startsWith("function calculate_session_metric(session"));
   auto* name = qobject_cast<QLineEdit*>(app.find("Script Name", window));
   ASSERT_TRUE(name);
   EXPECT_EQ(name->text(), "calculate_session_metric");
@@ -152,10 +155,10 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
     EXPECT_FALSE(shownText(window, "must appear as a function name")) << "red after " << name->text().toStdString();
     EXPECT_TRUE(app.find("Save", window)->isEnabled());
   }
-  EXPECT_TRUE(editor->scriptText().startsWith("function hr_tss(session")) << editor->scriptText().toStdString();
+  EXPECT_TRUE(editor->code()->text().startsWith("function hr_tss(session")) << editor->code()->text().toStdString();
   // The date template takes the name given.
   ASSERT_TRUE(chooseDateType(app, window));
-  EXPECT_TRUE(editor->scriptText().startsWith("function hr_tss(historicalData")) << editor->scriptText().toStdString();
+  EXPECT_TRUE(editor->code()->text().startsWith("function hr_tss(historicalData")) << editor->code()->text().toStdString();
   EXPECT_EQ(name->text(), "hr_tss");
   EXPECT_FALSE(shownText(window, "must appear as a function name"));
   auto* type = qobject_cast<QComboBox*>(app.find("Script Type", window));
@@ -166,7 +169,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   ASSERT_EQ(type->currentText(), "session");
 
   // Near its first line: a code field scrolls into view by its caret, not by its middle.
-  ASSERT_TRUE(app.clickAt(editor->codeField(), QPoint(80, 12)));
+  ASSERT_TRUE(app.clickAt(editor->code(), QPoint(80, 12)));
   ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));
   const QStringList lines{"function hr_tss(session)", "logger:log(\"minutes\")",
                           "return {[\"custom.hr_tss\"] = session[\"training.duration\"] / 36}", "end"};
@@ -180,7 +183,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
                JourneyDriver::isShown(app.find("Fix script name errors to run/save", window)));
   // Format Code puts the body one level in.
   ASSERT_TRUE(app.click("Format Code", window));
-  EXPECT_TRUE(editor->scriptText().contains("\n  logger:log(\"minutes\")")) << editor->scriptText().toStdString();
+  EXPECT_TRUE(editor->code()->text().contains("\n  logger:log(\"minutes\")")) << editor->code()->text().toStdString();
 
   ASSERT_TRUE(app.click("Add Variable", window));
   ASSERT_TRUE(app.type(app.find("Variable Name", window), "hr_tss"));
@@ -195,18 +198,18 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   if (HasFatalFailure()) return;
 
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
-  const auto result = *editor->executionResult();
+  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
+  const auto result = *editor->testRun()->result();
   ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
   EXPECT_EQ(result.logs, QStringList{"minutes"});
   ASSERT_TRUE(result.originalResult.is_array() && !result.originalResult.empty()) << result.originalResult.dump();
   EXPECT_NEAR(result.originalResult[0]["custom.hr_tss"].get<double>(), 50.0, 1e-9);  // 1800 s / 36
   // The output shows what the script returned, not the whole session map it was merged into.
   EXPECT_GT(result.originalResult[0].size(), 20u);
-  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
-  EXPECT_EQ(editor->resultTree()->data(), Json({{"custom.hr_tss", 50.0}}));
-  EXPECT_TRUE(app.find("Script Result", editor->resultTree()));
-  EXPECT_TRUE(app.find("Object (1)", editor->resultTree()));
+  ASSERT_TRUE(editor->output()->resultTree() && JourneyDriver::isShown(editor->output()->resultTree()));
+  EXPECT_EQ(editor->output()->resultTree()->data(), Json({{"custom.hr_tss", 50.0}}));
+  EXPECT_TRUE(app.find("Script Result", editor->output()->resultTree()));
+  EXPECT_TRUE(app.find("Object (1)", editor->output()->resultTree()));
 
   ASSERT_TRUE(app.click("Save", window));
   auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
@@ -222,7 +225,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
 
   // New Script and Load Saved Script bring it back.
   ASSERT_TRUE(app.click("New Script", window));
-  EXPECT_TRUE(editor->scriptText().startsWith("function calculate_session_metric"));
+  EXPECT_TRUE(editor->code()->text().startsWith("function calculate_session_metric"));
   auto* load = qobject_cast<QComboBox*>(app.find("Load Saved Script", window));
   ASSERT_TRUE(load);
   ASSERT_TRUE(app.click(load));
@@ -232,7 +235,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
     ASSERT_TRUE(app.press(Qt::Key_Escape));
   }
   ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
-  EXPECT_EQ(editor->scriptText(), saved.script);
+  EXPECT_EQ(editor->code()->text(), saved.script);
 
   // The metric query engine computes the saved variable for the session's day.
   const auto rows = app.registry().find<core::VadavuvMetricQuery>()->query(
@@ -287,18 +290,18 @@ TEST_P(CustomScriptsJourney, ADateScriptRunsOverTheTestRange) {
                          {"function daily(days)", "local out = {}", "for i, day in ipairs(days) do out[i] = {n = i} end",
                           "return out", "end"}));
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
-  const auto result = *editor->executionResult();
+  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
+  const auto result = *editor->testRun()->result();
   ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
   ASSERT_TRUE(result.originalResult.is_array()) << result.originalResult.dump();
   const auto days = result.originalResult.size();
   EXPECT_GE(days, 30u);
   EXPECT_EQ(result.originalResult.back()["n"], days);
-  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
-  EXPECT_TRUE(app.find(QStringLiteral("Array (%1)").arg(days), editor->resultTree()));
-  ASSERT_TRUE(app.click("Expand ", editor->resultTree()));
-  ASSERT_TRUE(app.click("Expand 0", editor->resultTree()));
-  EXPECT_TRUE(app.waitForWidget("n: ", editor->resultTree()));
+  ASSERT_TRUE(editor->output()->resultTree() && JourneyDriver::isShown(editor->output()->resultTree()));
+  EXPECT_TRUE(app.find(QStringLiteral("Array (%1)").arg(days), editor->output()->resultTree()));
+  ASSERT_TRUE(app.click("Expand ", editor->output()->resultTree()));
+  ASSERT_TRUE(app.click("Expand 0", editor->output()->resultTree()));
+  EXPECT_TRUE(app.waitForWidget("n: ", editor->output()->resultTree()));
 }
 
 // An endless script runs off the window's thread: the window goes on answering, Run reads Stop,
@@ -312,24 +315,24 @@ TEST_P(CustomScriptsJourney, AnEndlessScriptStopsAtStopAndAHostileOneShowsItsErr
   ASSERT_TRUE(chooseDateType(app, window));
   ASSERT_TRUE(typeScript(app, editor, "spin", {"function spin(days)", "while true do end", "end"}));
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return editor->isExecuting(); }));
+  ASSERT_TRUE(app.waitFor([&] { return editor->testRun()->isRunning(); }));
   EXPECT_FALSE(app.find("Run", window) && JourneyDriver::isShown(app.find("Run", window)));
   // The window answers while the script runs: Format Code formats and says so.
   ASSERT_TRUE(app.click("Format Code", window));
-  EXPECT_TRUE(editor->scriptText().contains("\n  while true do")) << editor->scriptText().toStdString();
+  EXPECT_TRUE(editor->code()->text().contains("\n  while true do")) << editor->code()->text().toStdString();
   EXPECT_TRUE(app.waitForWidget("Code formatted successfully"));
-  EXPECT_TRUE(editor->isExecuting());
+  EXPECT_TRUE(editor->testRun()->isRunning());
   ASSERT_TRUE(app.click("Stop", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting(); }));
-  ASSERT_TRUE(editor->executionResult().has_value());
-  EXPECT_EQ(editor->executionResult()->errors, QStringList{"Script execution was stopped"});
+  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning(); }));
+  ASSERT_TRUE(editor->testRun()->result().has_value());
+  EXPECT_EQ(editor->testRun()->result()->errors, QStringList{"Script execution was stopped"});
   EXPECT_TRUE(shownText(editor, "Script execution was stopped"));
   EXPECT_TRUE(app.find("Run", window) && JourneyDriver::isShown(app.find("Run", window)));
 
   ASSERT_TRUE(typeScript(app, editor, "spin", {"function spin(days)", "error({ code = 7 })", "end"}));
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
-  EXPECT_EQ(editor->executionResult()->errors, QStringList{R"(Script compilation or execution error: {"code":7})"});
+  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
+  EXPECT_EQ(editor->testRun()->result()->errors, QStringList{R"(Script compilation or execution error: {"code":7})"});
   EXPECT_TRUE(shownText(editor, R"({"code":7})"));
 }
 
@@ -522,9 +525,9 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
   ASSERT_TRUE(editor);
   QWidget* window = editor->window();
   app.settle();
-  EXPECT_TRUE(editor->scriptText().contains("session[\"training.distance\"]")) << editor->scriptText().toStdString();
+  EXPECT_TRUE(editor->code()->text().contains("session[\"training.distance\"]")) << editor->code()->text().toStdString();
   ASSERT_TRUE(app.type(app.find("Script Name", window), "dist_km"));
-  ASSERT_TRUE(app.clickAt(editor->codeField(), QPoint(80, 12)));
+  ASSERT_TRUE(app.clickAt(editor->code(), QPoint(80, 12)));
   ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));
   const QStringList lines{"function dist_km(session)", "return {dist_km = (session[\"training.distance\"] or 0) / 1000}",
                           "end"};
@@ -544,8 +547,8 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
   chooseTestRun(app, picker);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
-  const auto result = *editor->executionResult();
+  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
+  const auto result = *editor->testRun()->result();
   ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
   ASSERT_TRUE(result.originalResult.is_array() && !result.originalResult.empty()) << result.originalResult.dump();
   const double tested = result.originalResult[0]["dist_km"].get<double>();
@@ -598,20 +601,20 @@ TEST_P(CustomScriptsJourney, AnUndeclaredOutputShowsInTheResultTree) {
   chooseTestRun(app, app.find("trainingSessionSimpleSearchWidget", window));
   if (HasFatalFailure()) return;
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
-  ASSERT_TRUE(editor->executionResult()->errors.isEmpty()) << editor->executionResult()->errors.join("; ").toStdString();
-  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
-  const Json shown = editor->resultTree()->data();
+  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
+  ASSERT_TRUE(editor->testRun()->result()->errors.isEmpty()) << editor->testRun()->result()->errors.join("; ").toStdString();
+  ASSERT_TRUE(editor->output()->resultTree() && JourneyDriver::isShown(editor->output()->resultTree()));
+  const Json shown = editor->output()->resultTree()->data();
   ASSERT_TRUE(shown.is_object() && shown.contains("custom.x")) << shown.dump();
   EXPECT_EQ(shown.size(), 1u) << shown.dump();
-  EXPECT_TRUE(app.find("Object (1)", editor->resultTree()));
+  EXPECT_TRUE(app.find("Object (1)", editor->output()->resultTree()));
 
   ASSERT_TRUE(typeScript(app, editor, "km", {"function km(session)", "return {}", "end"}));
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
-  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
-  EXPECT_TRUE(app.find("Object (0)", editor->resultTree()));
-  EXPECT_FALSE(JourneyDriver::isShown(editor->resultText()));
+  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
+  ASSERT_TRUE(editor->output()->resultTree() && JourneyDriver::isShown(editor->output()->resultTree()));
+  EXPECT_TRUE(app.find("Object (0)", editor->output()->resultTree()));
+  EXPECT_FALSE(JourneyDriver::isShown(editor->output()->resultText()));
 }
 
 // A Polar session keeps the wall clock's offset it was recorded in (+2 h): once chosen for the

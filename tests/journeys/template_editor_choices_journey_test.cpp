@@ -12,6 +12,7 @@
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_target_section.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/planning_steps.h"
 #include "support/journey_driver.h"
@@ -74,9 +75,9 @@ TEST_P(TemplateEditorChoicesJourney, ADropDownPressedAfterTypingTakesItsChoiceIn
   if (HasFatalFailure()) return;
   app.settle();
   ASSERT_TRUE(card) << "the card was made anew under the press";
-  ASSERT_TRUE(card->targetMinField()) << "the target type chosen after typing did not take";
-  ASSERT_TRUE(app.type(card->targetMinField(), "250"));
-  ASSERT_TRUE(app.type(card->targetMaxField(), "270"));
+  ASSERT_TRUE(card->target()->minField()) << "the target type chosen after typing did not take";
+  ASSERT_TRUE(app.type(card->target()->minField(), "250"));
+  ASSERT_TRUE(app.type(card->target()->maxField(), "270"));
 
   ASSERT_TRUE(app.click("templateEditorSave", editor));
   ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).size() == 1; })) << "Save wrote no template";

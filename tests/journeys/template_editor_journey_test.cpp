@@ -23,7 +23,10 @@
 #include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_duration_section.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_target_section.h"
+#include "features/planning/screens/template_editor/template_tags_editor.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/screens/template_sidebar.h"
 #include "features/assistant/screens/agent_chat_app.h"
@@ -95,7 +98,7 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   // The first phase: a 10-minute warm-up.
   auto* warm = editor->phaseEditors().front();
   ASSERT_TRUE(app.type(warm->nameField(), "Easy Start"));
-  ASSERT_TRUE(app.type(warm->durationTimeField()->minutesBox(), "10"));
+  ASSERT_TRUE(app.type(warm->duration()->timeField()->minutesBox(), "10"));
   chooseIn(app, app.find("intensity_class_", warm), "Warm Up");
   ASSERT_TRUE(app.waitFor([&] {
     return !editor->phases().empty() && editor->phases().front().intensityClass == planning::IntensityClass::warmUp;
@@ -105,10 +108,10 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 2; }));
   auto* work = editor->phaseEditors().back();
   chooseIn(app, app.find("target_type_", work), "Heart Rate BPM");
-  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().back()->targetMinField() != nullptr; }));
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().back()->target()->minField() != nullptr; }));
   work = editor->phaseEditors().back();
-  ASSERT_TRUE(app.type(work->targetMinField(), "150"));
-  ASSERT_TRUE(app.type(work->targetMaxField(), "160"));
+  ASSERT_TRUE(app.type(work->target()->minField(), "150"));
+  ASSERT_TRUE(app.type(work->target()->maxField(), "160"));
   // The preview follows once the typing has left the card and its delays have run: 15 minutes,
   // the work at 155.
   app.fireTimers(editor);
@@ -116,7 +119,7 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   app.fireTimers(editor);
   app.settle();
   ASSERT_TRUE(app.waitFor([&] {
-    const auto& points = editor->preview()->chartData().points;
+    const auto& points = editor->structure()->preview()->chartData().points;
     return !points.empty() && points.back().timeMinutes == 15.0 && points.back().intensity == 155.0;
   })) << "the preview does not show what was typed: " << [&] {
     QString all;
@@ -144,7 +147,7 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   ASSERT_TRUE(app.type(app.find("Tag name", editor), "Hills"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
   app.fireTimers(editor);
-  ASSERT_TRUE(app.waitFor([&] { return editor->pendingTagNames().size() == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return editor->properties()->tags()->pendingTagNames().size() == 1; }));
 
   // Nothing is cut off sideways: the editor fits the window.
   for (auto* area : editor->findChildren<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
@@ -206,8 +209,8 @@ TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsPro
   ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Base Ride"));
   ASSERT_TRUE(app.click("vadavuv.ai", editor));
   app.settle();
-  ASSERT_TRUE(editor->isAssistantShown());
-  auto* chat = qobject_cast<assistant::AgentChatApp*>(editor->assistantPanel());
+  ASSERT_TRUE(editor->assistant()->isShown());
+  auto* chat = editor->assistant()->chat();
   ASSERT_TRUE(chat) << "vadavuv.ai opens no chat";
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Add 10min warm-up"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
@@ -240,7 +243,7 @@ TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsPro
   EXPECT_TRUE(templatesFile(app).empty());
   ASSERT_TRUE(app.click("Collapse to side", editor));
   app.settle();
-  EXPECT_FALSE(editor->isAssistantShown());
+  EXPECT_FALSE(editor->assistant()->isShown());
   ASSERT_TRUE(app.click("templateEditorSave", editor));
   ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).size() == 1; }));
   EXPECT_EQ(templatesFile(app).front().title, "Base Ride with Warm-up");
@@ -300,7 +303,7 @@ TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStores
   auto* chip = app.find("Threshold", editor);
   ASSERT_TRUE(chip) << "the template's tag is not shown";
   ASSERT_TRUE(app.click(chip->parentWidget()->findChild<QAbstractButton*>()));
-  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor()->tagIds().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor()->properties()->tags()->tagIds().empty(); }));
   ASSERT_TRUE(app.click("Back to Planning", editor));
   ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() == nullptr; }));
   EXPECT_EQ(templatesFile(app).front().title, "Tempo Run");
@@ -314,7 +317,7 @@ TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStores
   chip = app.find("Threshold", editor);
   ASSERT_TRUE(chip);
   ASSERT_TRUE(app.click(chip->parentWidget()->findChild<QAbstractButton*>()));
-  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor()->tagIds().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor()->properties()->tags()->tagIds().empty(); }));
   ASSERT_TRUE(app.click("templateEditorSave", editor));
   ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).front().title == "Tempo Run Long"; }));
   const auto saved = templatesFile(app).front();
@@ -402,13 +405,13 @@ TEST_P(TemplateEditorJourney, AWheelOverAnUnfocusedDurationLeavesItAsTyped) {
   ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
   auto* phase = editor->phaseEditors().front();
   ASSERT_TRUE(app.type(phase->nameField(), "Easy Start"));
-  ASSERT_TRUE(app.type(phase->durationTimeField()->minutesBox(), "10"));
+  ASSERT_TRUE(app.type(phase->duration()->timeField()->minutesBox(), "10"));
   // The user goes back to the name: the duration no longer has the focus.
   ASSERT_TRUE(app.click(phase->nameField()));
   app.fireTimers(editor);
-  const QTime typed = phase->durationTimeField()->time();
+  const QTime typed = phase->duration()->timeField()->time();
   ASSERT_EQ(typed.minute(), 10);
-  QPointer<QSpinBox> minutes = phase->durationTimeField()->minutesBox();
+  QPointer<QSpinBox> minutes = phase->duration()->timeField()->minutesBox();
   // The page scrolled to the name: the user brings the duration back into view.
   for (int pass = 0; pass < 2; ++pass) {
     app.settle();
@@ -422,7 +425,7 @@ TEST_P(TemplateEditorJourney, AWheelOverAnUnfocusedDurationLeavesItAsTyped) {
   ASSERT_TRUE(app.wheel(minutes, minutes->rect().center(), -1));
   app.fireTimers(editor);
   ASSERT_TRUE(minutes) << "the wheel changed the duration";
-  EXPECT_EQ(editor->phaseEditors().front()->durationTimeField()->time(), typed);
+  EXPECT_EQ(editor->phaseEditors().front()->duration()->timeField()->time(), typed);
   EXPECT_FALSE(minutes->hasFocus() || minutes->isAncestorOf(QApplication::focusWidget()));
   // Out of the phase before the window goes: its name field's focus-out rebuilds the preview.
   ASSERT_TRUE(app.click(app.find("template_create_name_field", editor)));

@@ -9,7 +9,9 @@
 #include "features/planning/model/workout_step.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_duration_section.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_repeat_section.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/planning_steps.h"
 #include "support/journey_driver.h"
@@ -86,10 +88,10 @@ TEST_P(TemplateEditorRepeatsJourney, SubPhasesMakeARepeatedBlockWhoseConditionIs
   ASSERT_TRUE(block().repeatCondition.has_value());
   EXPECT_EQ(block().repeatCondition->type, RepeatConditionType::stepCount);
   EXPECT_EQ(block().repeatCondition->value, 3.0);
-  ASSERT_TRUE(blockCard()->repeatValueField()) << "the block shows no repeat condition";
+  ASSERT_TRUE(blockCard()->repeat()) << "the block shows no repeat condition";
 
   // The count typed: 5 times.
-  ASSERT_TRUE(app.type(blockCard()->repeatValueField(), "5"));
+  ASSERT_TRUE(app.type(blockCard()->repeat()->valueField(), "5"));
   leaveAndSettle();
   ASSERT_TRUE(app.waitFor([&] { return block().repeatCondition && block().repeatCondition->value == 5.0; }))
       << "the count typed did not reach the template";
@@ -97,7 +99,7 @@ TEST_P(TemplateEditorRepeatsJourney, SubPhasesMakeARepeatedBlockWhoseConditionIs
   // The first sub-phase renamed and made three minutes long.
   ASSERT_EQ(subCards().size(), 2u) << "the block does not list its sub-phases";
   ASSERT_TRUE(app.type(subCards()[0]->nameField(), "Uphill"));
-  ASSERT_TRUE(app.type(subCards()[0]->durationTimeField()->minutesBox(), "3"));
+  ASSERT_TRUE(app.type(subCards()[0]->duration()->timeField()->minutesBox(), "3"));
   leaveAndSettle();
   ASSERT_TRUE(app.waitFor([&] { return subNames(block()).value(0) == "Uphill" && block().steps->front().length.value == 180.0; }))
       << "the sub-phase's name and time did not reach the template";
@@ -115,7 +117,7 @@ TEST_P(TemplateEditorRepeatsJourney, SubPhasesMakeARepeatedBlockWhoseConditionIs
   chooseInDropdown(app, app.find("repeat_condition_", blockCard()), "Until Time");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(app.waitFor([&] { return block().repeatCondition && block().repeatCondition->type == RepeatConditionType::time; }));
-  ASSERT_TRUE(app.type(blockCard()->repeatValueField(), "10"));
+  ASSERT_TRUE(app.type(blockCard()->repeat()->valueField(), "10"));
   leaveAndSettle();
   ASSERT_TRUE(app.waitFor([&] { return block().repeatCondition && block().repeatCondition->value == 600.0; }))
       << "ten minutes did not reach the template as 600 seconds";

@@ -1,7 +1,9 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_commands.h"
 #include "features/assistant/screens/agent_chat_history_menu.h"
+#include "features/assistant/screens/agent_chat_message_list.h"
 #include "features/assistant/screens/agent_chat_privacy_sheet.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/chat_history_text.h"
@@ -507,14 +509,14 @@ TEST(AgentChat, MessagesFollowTheEndUntilTheUserScrollsBack) {
   auto* bar = chat.findChild<QScrollArea*>("agentChatMessages")->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum());
-  EXPECT_EQ(chat.messageViews().size(), 12u);
+  EXPECT_EQ(chat.messageList()->views().size(), 12u);
 
   // A wheel turn back: the chat leaves the user where they read.
   QWidget* viewport = chat.findChild<QScrollArea*>("agentChatMessages")->viewport();
   QWheelEvent up(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 240), Qt::NoButton, {}, Qt::NoScrollPhase, false);
   QApplication::sendEvent(viewport, &up);
   processPendingEvents();
-  ASSERT_TRUE(chat.userScrolledAway());
+  ASSERT_TRUE(chat.messageList()->userScrolledAway());
   const int reading = bar->value();
   ASSERT_LT(reading, bar->maximum() - 50);
   AgentMessage later = AgentMessage::user("One more");
@@ -525,7 +527,7 @@ TEST(AgentChat, MessagesFollowTheEndUntilTheUserScrollsBack) {
   EXPECT_EQ(bar->value(), reading);
   // Back at the end, it follows again.
   bar->setValue(bar->maximum());
-  EXPECT_FALSE(chat.userScrolledAway());
+  EXPECT_FALSE(chat.messageList()->userScrolledAway());
   AgentMessage last = AgentMessage::user("And another");
   last.id = "last";
   notifier.addMessage(last);
@@ -551,18 +553,18 @@ TEST(AgentChat, ALongConversationBuildsItsLastMessagesAndEarlierOnesAtTheTop) {
   chat.resize(900, 500);
   chat.show();
   processPendingEvents();
-  ASSERT_EQ(chat.messageViews().size(), std::size_t(kInitialMessageViews));
-  EXPECT_EQ(chat.messageViews().front()->message().id, "m15");
+  ASSERT_EQ(chat.messageList()->views().size(), std::size_t(kInitialMessageViews));
+  EXPECT_EQ(chat.messageList()->views().front()->message().id, "m15");
   auto* scroll = chat.findChild<QScrollArea*>("agentChatMessages");
   QWidget* viewport = scroll->viewport();
   // The user wheels up to the first built message; the earlier ones come in above it.
-  for (int i = 0; i < 200 && chat.messageViews().size() < c.messages.size(); ++i) {
+  for (int i = 0; i < 200 && chat.messageList()->views().size() < c.messages.size(); ++i) {
     QWheelEvent up(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 480), Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up);
     processPendingEvents();
   }
-  ASSERT_EQ(chat.messageViews().size(), c.messages.size());
-  EXPECT_EQ(chat.messageViews().front()->message().id, "m0");
+  ASSERT_EQ(chat.messageList()->views().size(), c.messages.size());
+  EXPECT_EQ(chat.messageList()->views().front()->message().id, "m0");
   // What was on screen stayed: the view did not jump to the new top or to the end.
   EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
   EXPECT_LT(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
@@ -600,7 +602,7 @@ TEST(AgentChat, ClearAllSaysTheConversationsStayAndCopyFillsTheClipboard) {
       }
     }
   });
-  chat.clearAllConversations();
+  chat.commands()->clearAllConversations();
   ui::VadavuvDialog::setOpenHookForTesting({});
   EXPECT_TRUE(answered);
   EXPECT_TRUE(shownText.contains("Remove all conversations from this chat? They stay in Chat History.")) << shownText.toStdString();
@@ -666,7 +668,7 @@ TEST(AgentChat, TheHistoryDialogSearchesAndDeletesStoredConversations) {
     dialog->reject();
     closed = true;
   });
-  chat.history()->showDialog();
+  chat.commands()->history()->showDialog();
   ASSERT_TRUE(test::pumpUntil([&] { return closed; }));
   ui::VadavuvDialog::setOpenHookForTesting({});
   all.sort();
@@ -844,9 +846,9 @@ TEST(AgentChat, AMessageFirstShownWhileStreamingFadesInOnce) {
   answer.id = "answer";
   chat.session()->notifier().addMessage(answer);
   processPendingEvents();
-  ASSERT_EQ(chat.messageViews().size(), 2u);
-  AgentMessageWidget* user = chat.messageViews()[0];
-  AgentMessageWidget* streaming = chat.messageViews()[1];
+  ASSERT_EQ(chat.messageList()->views().size(), 2u);
+  AgentMessageWidget* user = chat.messageList()->views()[0];
+  AgentMessageWidget* streaming = chat.messageList()->views()[1];
   EXPECT_FALSE(user->graphicsEffect()) << "a finished message is shown without the fade";
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(streaming->graphicsEffect());
   ASSERT_TRUE(effect);
@@ -861,7 +863,7 @@ TEST(AgentChat, AMessageFirstShownWhileStreamingFadesInOnce) {
   answer.content = "On it";
   chat.session()->notifier().updateMessage(answer.id, answer);
   processPendingEvents();
-  EXPECT_EQ(chat.messageViews()[1], streaming);
+  EXPECT_EQ(chat.messageList()->views()[1], streaming);
   EXPECT_FALSE(streaming->graphicsEffect());
 }
 

@@ -67,20 +67,20 @@ TEST(ScriptEditorRules, NamesMustBeUrlSafeAndBeTheFunction) {
       {"hr", "function hr_tss(s) end", "Script name \"hr\" must appear as a function name in the script content"},
   };
   for (const auto& c : cases) {
-    const auto error = CustomScriptTextField::validateName(c.name, c.text);
+    const auto error = validateScriptName(c.name, c.text);
     if (c.error) EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.name;
     else EXPECT_FALSE(error) << c.name;
   }
   const std::vector<ui::VadavuvQuerableMetric> results{{"hr_tss", "d"}};
-  EXPECT_EQ(CustomScriptTextField::parseUsedMetrics(
+  EXPECT_EQ(parseUsedMetrics(
                 "local a = s['sleep.score'] + s[\"training.duration\"] + s['sleep.score']\nreturn {[\"custom.hr_tss\"] = a}", results),
             QStringList({"sleep.score", "training.duration"}));
   // What the script writes is no metric it reads, declared as a result or not; a comparison reads.
-  EXPECT_EQ(CustomScriptTextField::parseUsedMetrics("return {[\"custom.x\"] = s['training.distance'] / 1000}", {}),
+  EXPECT_EQ(parseUsedMetrics("return {[\"custom.x\"] = s['training.distance'] / 1000}", {}),
             QStringList{"training.distance"});
-  EXPECT_EQ(CustomScriptTextField::parseUsedMetrics("s['custom.y']  =  1\nif s[\"sleep.score\"] == 70 then end", {}),
+  EXPECT_EQ(parseUsedMetrics("s['custom.y']  =  1\nif s[\"sleep.score\"] == 70 then end", {}),
             QStringList{"sleep.score"});
-  EXPECT_EQ(CustomScriptTextField::parseUsedMetrics("s['a'] = s['a'] * 2", {}), QStringList{"a"});
+  EXPECT_EQ(parseUsedMetrics("s['a'] = s['a'] * 2", {}), QStringList{"a"});
 }
 
 TEST(CustomScriptsPage, ATestRunNeedsItsInputsBeforeAnythingRuns) {

@@ -4,7 +4,11 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_duration_section.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_repeat_section.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_target_section.h"
+#include "features/planning/screens/template_editor/template_tags_editor.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/state/planning_state.h"
@@ -133,7 +137,7 @@ TEST_F(PhaseEditorTest, RebuildsKeepWhatTheCardHasNoControlFor) {
     EXPECT_EQ(sent.back().intensityTarget->unit, c.target.unit) << c.label;
     EXPECT_EQ(sent.back().intensityTarget->value, c.target.value) << c.label;
     // Another kind picked: the kept target goes.
-    editor->chooseTargetType(IntensityUnit::none);
+    editor->target()->chooseTargetType(IntensityUnit::none);
     EXPECT_FALSE(sent.back().intensityTarget) << c.label;
   }
 }
@@ -142,13 +146,13 @@ TEST_F(PhaseEditorTest, AnotherTargetKindEmptiesTheBoundsAndWaitsForOne) {
   WorkoutStep phase = plain("Tempo");
   phase.intensityTarget = IntensityTarget{IntensityUnit::heartRate, 150, 140.0, 160.0};
   open(phase);
-  EXPECT_EQ(editor->targetMinField()->text(), "140.0");
-  editor->chooseTargetType(IntensityUnit::power);
+  EXPECT_EQ(editor->target()->minField()->text(), "140.0");
+  editor->target()->chooseTargetType(IntensityUnit::power);
   EXPECT_TRUE(sent.empty()) << "a kind without bounds rebuilt the phase";
-  ASSERT_TRUE(editor->targetMinField());
-  EXPECT_TRUE(editor->targetMinField()->text().isEmpty());
-  EXPECT_TRUE(editor->targetMaxField()->text().isEmpty());
-  typeInto(editor->targetMaxField(), "250");
+  ASSERT_TRUE(editor->target()->minField());
+  EXPECT_TRUE(editor->target()->minField()->text().isEmpty());
+  EXPECT_TRUE(editor->target()->maxField()->text().isEmpty());
+  typeInto(editor->target()->maxField(), "250");
   editor->flushPending();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.back().intensityTarget->unit, IntensityUnit::power);
@@ -160,7 +164,7 @@ TEST_F(PhaseEditorTest, TheRepeatKindChangesItsCaptionAtOnceAndKeepsTheTypedNumb
   WorkoutStep phase = withAddedSubPhase(plain("Block"));
   phase.repeatCondition = RepeatCondition::stepCount(4);
   open(phase);
-  editor->chooseRepeatType(RepeatConditionType::distance);
+  editor->repeat()->chooseRepeatType(RepeatConditionType::distance);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.back().repeatCondition->type, RepeatConditionType::distance);
   EXPECT_EQ(sent.back().repeatCondition->value, 4000.0);
@@ -174,14 +178,14 @@ TEST_F(PhaseEditorTest, NegativeNumbersAreRefusedUnderTheField) {
   WorkoutStep phase = plain("Repeat");
   phase.length = {LengthUnit::meter, 400};
   open(phase);
-  ASSERT_TRUE(editor->durationField());
-  typeInto(editor->durationField(), "-3");
-  EXPECT_EQ(editor->durationField()->errorText(), QStringLiteral("Must be 0 or more"));
+  ASSERT_TRUE(editor->duration()->valueField());
+  typeInto(editor->duration()->valueField(), "-3");
+  EXPECT_EQ(editor->duration()->valueField()->errorText(), QStringLiteral("Must be 0 or more"));
   editor->flushPending();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.back().length.value, 0.0);
-  typeInto(editor->durationField(), "800");
-  EXPECT_TRUE(editor->durationField()->errorText().isEmpty());
+  typeInto(editor->duration()->valueField(), "800");
+  EXPECT_TRUE(editor->duration()->valueField()->errorText().isEmpty());
 }
 
 TEST_F(PhaseEditorTest, SubPhasesAreKeyedByPlaceAndTheirChangesMergeWithTheParents) {
@@ -224,7 +228,7 @@ TEST_F(PhaseEditorTest, FoldedSubPhasesAppearByTheToggleNestedAsTheyAreAndSendNo
   ASSERT_TRUE(toggle);
   QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
   test::processPendingEvents();
-  EXPECT_TRUE(editor->subPhasesExpanded());
+  EXPECT_TRUE(editor->subPhases()->isExpanded());
   const auto& subs = editor->subPhaseEditors();
   ASSERT_EQ(subs.size(), 2u);
   const QStringList names = {QStringLiteral("Work"), QStringLiteral("Pairs")};
@@ -251,7 +255,7 @@ TEST_F(PhaseEditorTest, DeletingTheOnlySubPhaseSendsAPlainStepAtOnce) {
   WorkoutStep phase = withAddedSubPhase(plain("Block"));
   open(phase);
   ASSERT_EQ(editor->subPhaseEditors().size(), 1u);
-  editor->toggleSubPhases();
+  editor->subPhases()->toggle();
   auto* remove = editor->subPhaseEditors().front()->findChild<QWidget*>(QStringLiteral("deletePhase"));
   ASSERT_TRUE(remove);
   QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
@@ -334,27 +338,27 @@ class TemplateEditorTest : public fixtures::TrainingStorageTest {
 TEST_F(TemplateEditorTest, TheTitleIsCheckedBeforeAnythingIsSaved) {
   open();
   EXPECT_FALSE(editor->saveTemplate());
-  EXPECT_EQ(editor->titleError(), "Please enter a template name");
+  EXPECT_EQ(editor->properties()->titleError(), "Please enter a template name");
   EXPECT_TRUE(stored().empty());
   typeInto(title(), "Tempo");
-  test::fireTimers(editor->titleTimer());
-  EXPECT_TRUE(editor->titleError().isEmpty());
+  test::fireTimers(editor->properties()->titleTimer());
+  EXPECT_TRUE(editor->properties()->titleError().isEmpty());
   typeInto(title(), " ");
-  test::fireTimers(editor->titleTimer());
-  EXPECT_EQ(editor->titleError(), "Please enter a template name");
+  test::fireTimers(editor->properties()->titleTimer());
+  EXPECT_EQ(editor->properties()->titleError(), "Please enter a template name");
   EXPECT_FALSE(editor->saveTemplate());
   EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(TemplateEditorTest, PhasesAreAddedNamedAndReordered) {
   open();
-  for (int i = 0; i < 3; ++i) editor->addPhase();
-  editor->reorderPhases(0, 3);
+  for (int i = 0; i < 3; ++i) editor->structure()->addPhase();
+  editor->structure()->reorderPhases(0, 3);
   QStringList names;
   for (const auto& p : editor->phases()) names << p.name;
   EXPECT_EQ(names, (QStringList{"New Phase 2", "New Phase 3", "New Phase 1"}));
-  editor->addSubPhase(2);
-  editor->addSubPhase(2);
+  editor->structure()->addSubPhase(2);
+  editor->structure()->addSubPhase(2);
   // phases() answers a copy: the element is read from one kept here.
   const std::vector<WorkoutStep> after = editor->phases();
   const WorkoutStep& block = after[2];
@@ -365,7 +369,7 @@ TEST_F(TemplateEditorTest, PhasesAreAddedNamedAndReordered) {
 
 TEST_F(TemplateEditorTest, APhaseDroppedBelowTheOthersMovesThere) {
   open();
-  for (int i = 0; i < 3; ++i) editor->addPhase();
+  for (int i = 0; i < 3; ++i) editor->structure()->addPhase();
   test::processPendingEvents();
   auto* list = editor->findChild<QWidget*>("templatePhaseList");
   ASSERT_TRUE(list);
@@ -392,10 +396,10 @@ TEST_F(TemplateEditorTest, ANewTemplatesTagsAreNamedOnceAndLinkedAtSave) {
   const QString existing = existingTag(QStringLiteral("Threshold"));
   open();
   typeInto(title(), "Tempo");
-  editor->addTagInline(QStringLiteral("Hills"));
-  editor->addTagInline(QStringLiteral("hills"));
-  editor->addTagInline(QStringLiteral("threshold"));
-  EXPECT_EQ(editor->pendingTagNames(), (std::vector<QString>{"Hills", "threshold"}));
+  editor->properties()->tags()->addTagInline(QStringLiteral("Hills"));
+  editor->properties()->tags()->addTagInline(QStringLiteral("hills"));
+  editor->properties()->tags()->addTagInline(QStringLiteral("threshold"));
+  EXPECT_EQ(editor->properties()->tags()->pendingTagNames(), (std::vector<QString>{"Hills", "threshold"}));
   ASSERT_TRUE(editor->saveTemplate());
   EXPECT_EQ(closed, 1);
   ASSERT_EQ(stored().size(), 1u);
@@ -427,7 +431,7 @@ TEST_F(TemplateEditorTest, TheTagFieldOffersTheStoredTagTypesAndTakesOneChosen) 
   field->selectSuggestion(QStringLiteral("Threshold"));
   test::fireTimers(field);
   test::processPendingEvents();
-  EXPECT_EQ(editor->pendingTagNames(), std::vector<QString>{"Threshold"});
+  EXPECT_EQ(editor->properties()->tags()->pendingTagNames(), std::vector<QString>{"Threshold"});
 }
 
 TEST_F(TemplateEditorTest, AnEditedTemplatesTagChangesWaitForSaveAndSaveWritesExactlyThem) {
@@ -439,15 +443,15 @@ TEST_F(TemplateEditorTest, AnEditedTemplatesTagChangesWaitForSaveAndSaveWritesEx
   tags::setTemplateTags(*db_, t.id, {tag});
   // Back: nothing changes in the file or the rows.
   open(t);
-  editor->removeTagById(tag);
-  editor->addTagInline(QStringLiteral("Hills"));
+  editor->properties()->tags()->removeTagById(tag);
+  editor->properties()->tags()->addTagInline(QStringLiteral("Hills"));
   EXPECT_EQ(rowsOf(t.id), QStringList{tag});
   editor.reset();
   EXPECT_EQ(stored().front().tagIds, std::vector<QString>{tag});
   EXPECT_EQ(rowsOf(t.id), QStringList{tag});
   // Update without tags: the rows go with them.
   open(t);
-  editor->removeTagById(tag);
+  editor->properties()->tags()->removeTagById(tag);
   ASSERT_TRUE(editor->saveTemplate());
   EXPECT_TRUE(stored().front().tagIds.empty());
   EXPECT_TRUE(rowsOf(t.id).isEmpty());
@@ -457,7 +461,7 @@ TEST_F(TemplateEditorTest, AnEditedTemplatesTagChangesWaitForSaveAndSaveWritesEx
 TEST_F(TemplateEditorTest, SaveTakesTheChangeStillWaitingInACard) {
   open();
   typeInto(title(), "Tempo");
-  editor->addPhase();
+  editor->structure()->addPhase();
   test::processPendingEvents();
   ASSERT_EQ(editor->phaseEditors().size(), 1u);
   typeInto(editor->phaseEditors().front()->nameField(), "Main Set");
@@ -470,9 +474,9 @@ TEST_F(TemplateEditorTest, SaveTakesTheChangeStillWaitingInACard) {
 // the name stays open under the press); a change of its sub-phase list makes it anew.
 TEST_F(TemplateEditorTest, ACardsOwnChangesKeepTheCardAndASubPhaseDeletionMakesItAnew) {
   open();
-  editor->addPhase();
-  editor->addPhase();
-  editor->addSubPhase(1);
+  editor->structure()->addPhase();
+  editor->structure()->addPhase();
+  editor->structure()->addSubPhase(1);
   test::processPendingEvents();
   ASSERT_EQ(editor->phaseEditors().size(), 2u);
   QPointer<PhaseEditor> plain = editor->phaseEditors().front();
@@ -480,14 +484,14 @@ TEST_F(TemplateEditorTest, ACardsOwnChangesKeepTheCardAndASubPhaseDeletionMakesI
   typeInto(plain->nameField(), "Warm-up");
   ASSERT_TRUE(plain->flushPending());
   plain->chooseIntensityClass(IntensityClass::warmUp);
-  block->toggleSubPhases();
+  block->subPhases()->toggle();
   typeInto(block->subPhaseEditors().front()->nameField(), "Hill");
   ASSERT_TRUE(block->flushPending());
   test::processPendingEvents();
   EXPECT_TRUE(plain) << "the card was made anew after its own change";
   EXPECT_TRUE(block) << "the block was made anew after its sub-phase's change";
   ASSERT_TRUE(block && plain);
-  EXPECT_TRUE(block->subPhasesExpanded()) << "the block's sub-phases shut";
+  EXPECT_TRUE(block->subPhases()->isExpanded()) << "the block's sub-phases shut";
   EXPECT_EQ(editor->phases().front().name, "Warm-up");
   EXPECT_EQ(editor->phases().front().intensityClass, IntensityClass::warmUp);
   ASSERT_TRUE(editor->phases().back().steps.has_value());
@@ -513,13 +517,13 @@ TEST_F(TemplateEditorTest, ACardsOwnChangesKeepTheCardAndASubPhaseDeletionMakesI
 TEST_F(TemplateEditorTest, ClosingWithChangesWaitingInTheCardsStoresNothing) {
   open();
   typeInto(title(), "Tempo");
-  editor->addPhase();
-  editor->addPhase();
-  editor->addSubPhase(1);
+  editor->structure()->addPhase();
+  editor->structure()->addPhase();
+  editor->structure()->addSubPhase(1);
   test::processPendingEvents();
   auto cards = editor->phaseEditors();
   ASSERT_EQ(cards.size(), 2u);
-  cards.back()->toggleSubPhases();
+  cards.back()->subPhases()->toggle();
   typeInto(cards.front()->nameField(), "Waiting");
   typeInto(cards.back()->subPhaseEditors().front()->nameField(), "Also waiting");
   EXPECT_TRUE(cards.front()->hasPendingUpdate());
@@ -537,7 +541,7 @@ TEST_F(TemplateEditorTest, AProposalFillsTheFieldsAndStoresNothing) {
   EXPECT_EQ(title()->text(), "5K Run");
   EXPECT_EQ(editor->findChild<ui::VadavuvDropdownButton*>("workout_type_select")->shownText(), "Bike");
   EXPECT_EQ(editor->phases().size(), 2u);
-  EXPECT_EQ(editor->preview()->chartData().points.back().timeMinutes, 30.0);
+  EXPECT_EQ(editor->structure()->preview()->chartData().points.back().timeMinutes, 30.0);
   EXPECT_TRUE(stored().empty());
   EXPECT_EQ(closed, 0);
 }

@@ -1,8 +1,11 @@
 #include "features/assistant/screens/agent_chat_app.h"
-#include "features/assistant/screens/agent_plan_progress_header.h"
+#include "features/assistant/screens/agent_chat_commands.h"
 #include "features/assistant/screens/agent_chat_history_menu.h"
+#include "features/assistant/screens/agent_chat_message_list.h"
 #include "features/assistant/screens/agent_chat_parts.h"
-#include "features/assistant/screens/agent_chat_privacy_sheet.h"
+#include "features/assistant/screens/agent_chat_sign_in_notice.h"
+#include "features/assistant/screens/agent_chat_suggestions.h"
+#include "features/assistant/screens/agent_plan_progress_header.h"
 
 #include "features/assistant/engine/agent_message_processor.h"
 #include "features/assistant/engine/mcp_service.h"
@@ -65,10 +68,38 @@ void notifyChatSignInChanged() {
   }
 }
 
-QStringList exampleChatPrompts() {
-  return {l10n::uiText(l10n::ChatText::chatExampleSleep), l10n::uiText(l10n::ChatText::chatExampleHeartRate), l10n::uiText(l10n::ChatText::chatExampleActivity), l10n::uiText(l10n::ChatText::chatExampleSleepScore)};
+namespace {
+
+// The host's context of a new conversation, with its display mode.
+Json hostContext(const AgentChatAppOptions& options) {
+  Json context = options.context.is_object() ? options.context : Json::object();
+  if (!options.widgetMode.isEmpty()) context["widget_mode"] = options.widgetMode.toStdString();
+  return context;
 }
 
+// After a 429 with Retry-After: says when what the user asked for goes out.
+void noticeRateLimitWait(QWidget* chat, const AgentChatSession* session) {
+  const qint64 ms = session ? session->rateLimitWait().count() : 0;
+  if (ms <= 0) return;
+  chat_parts::toast(chat, l10n::uiText(l10n::ChatText::chatTooManyRequests), l10n::uiText(l10n::ChatText::chatRateLimitWait).arg((ms + 999) / 1000), false);
+}
+
+// Whether the composer can be used, is waiting for an answer and approves tools by itself.
+void showSessionState(AgentChatInputWidget* input, AgentChatSession* session, AgentChatSessionStore* store, const QString& hintText) {
+  const bool usable = session && session->available() && session->conversation() && !session->notifier().state().error;
+  input->setEnabledInput(usable);
+  const bool loading = session && session->notifier().state().isLoading;
+  input->setLoading(loading);
+  // The message being answered shows its own progress; the send button spins only otherwise.
+  input->setShowLoadingIndicator(!(loading && session->notifier().state().currentProcessingMessageId));
+  input->setAutoApproval(store && store->services().autoApprove && store->services().autoApprove());
+  if (hintText.isEmpty()) {
+    input->setHintText(session && session->conversation() ? l10n::uiText(l10n::ChatText::chatAskHint)
+                                                          : l10n::uiText(l10n::ChatText::chatStartConversationFirst));
+  }
+}
+
+}  // namespace
 
 AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentChatAppOptions options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), store_(std::move(store)) {
@@ -81,31 +112,26 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  history_ = new AgentChatHistoryMenu(session_, this);
-  connect(history_, &AgentChatHistoryMenu::newConversationWanted, this, [this] {
-    chat_parts::guarded(this, QStringLiteral("Error in ") + AgentChatBar::actionText(AgentChatBar::Action::newConversation),
-                        [&] { startNewConversation(); });
-  });
-  if (options_.showAppBar) {
-    ownActions_ = new AgentChatBar(false);
-    followBar(ownActions_);
-    column->addWidget(appBar_ = AgentChatBar::titled(ownActions_, this));
-  }
+  commands_ = new AgentChatCommands(session_, store_, this);
+  connect(commands_, &AgentChatCommands::newConversationWanted, this, [this] { startNewConversation(); });
+  connect(commands_, &AgentChatCommands::cleared, this, &AgentChatApp::renderMessages);
+  if (options_.showAppBar) column->addWidget(commands_->createOwnBar(this));
   auto* stackHolder = new QWidget(this);
   stack_ = new QStackedLayout(stackHolder);
   column->addWidget(stackHolder, 1);
-  stack_->addWidget(buildSignInNotice(stackHolder));
+  signIn_ = new AgentChatSignInNotice(store_, this, stackHolder);
+  stack_->addWidget(signIn_);
   buildChatPage(stackHolder);
   stack_->addWidget(chatPage_);
   openSession();
   QPointer<AgentChatApp> self(this);
-  updateInputState();
+  showSessionState(input_, session_.get(), store_.get(), options_.hintText);
   setAttachments(options_.attachments);
   loadChatDataInfo(input_, screens_.dataInfo ? screens_.dataInfo() : ChatDataInfoTask{}, [self](const ChatDataInfo& info) {
     if (self) self->input_->setDataInfo(info.integrations, info.sportTypes);
   });
   renderMessages();
-  if (!signedIn()) stack_->setCurrentWidget(signInNotice_);
+  if (!chatSignedIn(store_.get())) stack_->setCurrentWidget(signIn_);
   // The phone layout follows the window's width, not the chat's.
   new ui::WindowWidthWatcher(this, [self] {
     if (self) self->updateLayout();
@@ -123,7 +149,8 @@ void AgentChatApp::wireMessageActions() {
     if (self) chat_parts::guarded(self, QStringLiteral("Error retrying the message"), [&] { self->retryMessage(id); });
   };
   actions_.remove = [self](const QString& id) {
-    if (self) chat_parts::guarded(self, QStringLiteral("Error deleting the message"), [&] { self->deleteMessage(id); });
+    if (self && self->session_)
+      chat_parts::guarded(self, QStringLiteral("Error deleting the message"), [&] { self->session_->notifier().removeMessage(id); });
   };
   actions_.approve = [self](const QString& id) {
     if (self && self->session_) chat_parts::guarded(self, QStringLiteral("Error approving the tool call"), [&] { self->session_->approveToolCall(id); });
@@ -157,96 +184,27 @@ void AgentChatApp::wireMessageActions() {
   };
 }
 
-// "Sign in to chat": shown instead of the chat while the user is not signed in.
-QWidget* AgentChatApp::buildSignInNotice(QWidget* stackHolder) {
-  const auto& theme = ui::currentTheme();
-  signInNotice_ = new QWidget(stackHolder);
-  signInNotice_->setObjectName(QStringLiteral("agentChatSignInNotice"));
-  auto* noticeColumn = new QVBoxLayout(signInNotice_);
-  noticeColumn->addStretch(1);
-  auto* notice = chat_parts::textLabel(l10n::uiText(l10n::ChatText::chatSignInNotice),
-                           theme.bodyMedium, theme.colorScheme.onSurfaceVariant, signInNotice_);
-  notice->setAlignment(Qt::AlignCenter);
-  noticeColumn->addWidget(notice);
-  // The question asked before signing in is kept and goes once the user is signed in.
-  signInQuestion_ = chat_parts::textLabel(QString(), theme.bodyMedium, theme.colorScheme.onSurface, signInNotice_);
-  signInQuestion_->setObjectName(QStringLiteral("agentChatSignInQuestion"));
-  signInQuestion_->setAlignment(Qt::AlignCenter);
-  signInQuestion_->setWordWrap(true);
-  signInQuestion_->hide();
-  noticeColumn->addWidget(signInQuestion_);
-  if (access().showSignIn) {
-    auto* signInButton = new ui::VadavuvButton(l10n::uiText(l10n::SettingsText::settingsSignInButton), signInNotice_);
-    signInButton->setObjectName(QStringLiteral("agentChatSignInButton"));
-    signInButton->setOnPressed([self = QPointer<AgentChatApp>(this)] {
-      if (self && self->access().showSignIn) self->access().showSignIn(self);
-    });
-    noticeColumn->addWidget(signInButton, 0, Qt::AlignHCenter);
-  }
-  noticeColumn->addStretch(1);
-  return signInNotice_;
-}
-
 // The conversation's page: the messages over the empty state, the composer and the example prompts.
 void AgentChatApp::buildChatPage(QWidget* stackHolder) {
   chatPage_ = new QWidget(stackHolder);
   pageColumn_ = new QVBoxLayout(chatPage_);
   pageColumn_->setContentsMargins(8, 8, 8, 8);
   pageColumn_->setSpacing(8);
-  scroll_ = new QScrollArea(chatPage_);
-  scroll_->setObjectName(QStringLiteral("agentChatMessages"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  messages_ = new QWidget(scroll_);
-  messages_->setAutoFillBackground(false);
-  messageColumn_ = new QVBoxLayout(messages_);
-  messageColumn_->setContentsMargins(8, 8, 8, 8);
-  messageColumn_->setSpacing(24);
-  scroll_->setWidget(messages_);
-  scroll_->viewport()->setAutoFillBackground(false);
-  scroll_->viewport()->installEventFilter(this);
-  pageColumn_->addWidget(scroll_, 1);
-  followScrolling();
+  list_ = new AgentChatMessageList(&actions_, chatPage_);
+  connect(list_, &AgentChatMessageList::earlierWanted, this, &AgentChatApp::renderMessages);
+  pageColumn_->addWidget(list_, 1);
   empty_ = new QWidget(chatPage_);
   empty_->setObjectName(QStringLiteral("agentChatEmpty"));
   emptyColumn_ = new QVBoxLayout(empty_);
   emptyColumn_->setContentsMargins(0, 0, 0, 0);
   pageColumn_->addWidget(empty_, 1);
 
-  buildComposer();
-  buildSuggestions();
-}
 
-// Follows the end while the user has not scrolled back to read.
-void AgentChatApp::followScrolling() {
-  QScrollBar* bar = scroll_->verticalScrollBar();
-  connect(bar, &QScrollBar::rangeChanged, this, [this](int, int max) {
-    QScrollBar* b = scroll_->verticalScrollBar();
-    if (anchor_) {
-      // Earlier messages went in above: what the user reads stays in place.
-      b->setValue(anchor_->y() - anchorOffset_);
-    } else if (!userScrolledAway_) {
-      b->setValue(max);
-    }
-    lastScrollMax_ = max;
-  });
-  connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
-    if (value >= scroll_->verticalScrollBar()->maximum() - 50) userScrolledAway_ = false;
-    if (value == 0 && userScrolledAway_) loadEarlier();
-  });
-  connect(bar, &QScrollBar::actionTriggered, this, [this](int action) {
-    anchor_.clear();
-    if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub ||
-        action == QAbstractSlider::SliderToMinimum || action == QAbstractSlider::SliderMove) {
-      QScrollBar* b = scroll_->verticalScrollBar();
-      if (b->sliderPosition() < b->maximum() - 50) userScrolledAway_ = true;
-    }
-  });
-}
-
-void AgentChatApp::buildComposer() {
+  // The composer, with the plan of the running (or last) answer over it, and the example prompts.
   QPointer<AgentChatApp> self(this);
+  const auto attach = [self](const std::vector<AgentAttachment>& chosen) {
+    if (self && self->attachments_.add(chosen)) self->input_->setAttachments(self->attachments_.items());
+  };
   AgentChatInputWidget::Options inputOptions;
   inputOptions.hintText = options_.hintText;
   inputOptions.onSubmit = [self](const QString& text) {
@@ -256,25 +214,15 @@ void AgentChatApp::buildComposer() {
     if (self && self->session_) self->session_->cancel();
   };
   inputOptions.onRemoveAttachment = [self](const QString& id) {
-    if (!self) return;
-    const auto before = self->pending_.size();
-    std::erase_if(self->pending_, [&](const AgentAttachment& a) { return a.id == id; });
-    if (before != self->pending_.size()) self->input_->setAttachments(self->pending_);
+    if (self && self->attachments_.remove(id)) self->input_->setAttachments(self->attachments_.items());
   };
   if (options_.allowAttachments) {
-    inputOptions.onAttachmentsSelected = [self](const std::vector<AgentAttachment>& chosen) {
-      if (self) self->addAttachments(chosen);
-    };
-    inputOptions.onAttachPressed = [self] {
-      if (!self) return;
-      AgentAttachmentPicker::showSheet(self, self->screens_.domainSearch, [self](std::vector<AgentAttachment> chosen) {
-        if (self) self->addAttachments(chosen);
-      });
+    inputOptions.onAttachmentsSelected = attach;
+    inputOptions.onAttachPressed = [self, attach] {
+      if (self) AgentAttachmentPicker::showSheet(self, self->screens_.domainSearch, attach);
     };
   }
-  inputOptions.onAttachmentsAdded = [self](const std::vector<AgentAttachment>& chosen) {
-    if (self) self->addAttachments(chosen);
-  };
+  inputOptions.onAttachmentsAdded = attach;
   inputOptions.mentionConfig = options_.mentionConfig;
   inputOptions.search = screens_.domainSearch;
   inputHolder_ = new QWidget(chatPage_);
@@ -294,24 +242,10 @@ void AgentChatApp::buildComposer() {
   input_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   inputRow->addWidget(input_);
   inputStack->addLayout(inputRow);
-}
 
-void AgentChatApp::buildSuggestions() {
-  QPointer<AgentChatApp> self(this);
-  suggestions_ = new QWidget(chatPage_);
-  suggestions_->setObjectName(QStringLiteral("agentChatSuggestions"));
-  suggestions_->setMaximumWidth(600);
-  auto* suggestionColumn = new QVBoxLayout(suggestions_);
-  suggestionColumn->setContentsMargins(8, 0, 8, 0);
-  suggestionColumn->setSpacing(16);
-  for (const QString& prompt : exampleChatPrompts()) {
-    auto* label = new chat_parts::PromptLabel(prompt, [self, prompt] {
-      if (self) QTimer::singleShot(0, self, [self, prompt] { if (self) self->send(prompt); });
-    }, suggestions_);
-    label->setObjectName(QStringLiteral("agentChatSuggestion"));
-    label->setOpacity(1.0);
-    suggestionColumn->addWidget(label);
-  }
+  suggestions_ = new AgentChatSuggestions([self](const QString& prompt) {
+    if (self) self->send(prompt);
+  }, chatPage_);
   suggestions_->setVisible(options_.showSuggestionChips);
 }
 
@@ -321,133 +255,45 @@ void AgentChatApp::openSession() {
   QPointer<AgentChatApp> self(this);
   setToolOverrides(options_.toolOverrides);
   const bool none = !session_->conversation();
-  if (options_.initialConversationId.isEmpty() && (options_.startNewConversation || none)) newConversation();
+  if (options_.initialConversationId.isEmpty() && (options_.startNewConversation || none)) startNewConversation(hostContext(options_));
   startFlag_ = options_.startNewConversation;
   connect(session_.get(), &AgentChatSession::changed, this, &AgentChatApp::scheduleRender);
-  if (!options_.initialConversationId.isEmpty()) history_->open(options_.initialConversationId);
+  if (!options_.initialConversationId.isEmpty()) commands_->history()->open(options_.initialConversationId);
   // The palette's question goes once, after the chat is shown.
   const QString initial = options_.initialMessage.trimmed();
   if (!initial.isEmpty() && options_.autoSendInitialMessage && store_->shouldAutoSendInitialMessage(options_.chatInstanceKey, initial)) {
     pendingInitial_ = initial;
     QTimer::singleShot(0, this, [self] {
-      if (self) self->sendPendingInitial();
+      if (self) self->refreshSignIn();
     });
   }
 }
 
-const AgentChatAccess& AgentChatApp::access() const {
-  static const AgentChatAccess none;
-  return store_ ? store_->access() : none;
-}
-
-bool AgentChatApp::signedIn() const {
-  const auto& check = access().signedIn;
-  return !check || check();
-}
-
 AgentChatApp::~AgentChatApp() {
   // Views go before the actions they point to.
-  for (auto& [id, view] : views_) delete view;
-  views_.clear();
+  delete list_;
   if (!options_.keepSessionOnDispose && store_) store_->clear(options_.chatInstanceKey);
 }
 
 
-QWidget* AgentChatApp::createAppBarActions(QWidget* parent) {
-  auto* actions = new AgentChatBar(true, parent);
-  followBar(actions);
-  ++outsideActionRows_;
-  if (appBar_) appBar_->hide();
-  QPointer<AgentChatApp> self(this);
-  connect(actions, &QObject::destroyed, this, [self] {
-    if (!self) return;
-    if (--self->outsideActionRows_ == 0 && self->appBar_) self->appBar_->show();
-  });
-  return actions;
-}
+QWidget* AgentChatApp::createAppBarActions(QWidget* parent) { return commands_->createAppBarActions(parent); }
 
-void AgentChatApp::followBar(AgentChatBar* bar) {
-  connect(bar, &AgentChatBar::triggered, this, [this](AgentChatBar::Action action, QWidget* anchor) {
-    chat_parts::guarded(this, QStringLiteral("Error in ") + AgentChatBar::actionText(action), [&] { runBarAction(action, anchor); });
-  });
-}
-
-void AgentChatApp::runBarAction(AgentChatBar::Action action, QWidget* anchor) {
-  switch (action) {
-    case AgentChatBar::Action::history: history_->showMenu(anchor); break;
-    case AgentChatBar::Action::copy: copyConversation(); break;
-    case AgentChatBar::Action::information: AgentChatPrivacySheet::showDialog(this, access()); break;
-    case AgentChatBar::Action::newConversation: startNewConversation(); break;
-    case AgentChatBar::Action::clearAll: clearAllConversations(); break;
-  }
-}
-
-void AgentChatApp::startNewConversation() {
+void AgentChatApp::startNewConversation(std::optional<Json> context) {
   if (!session_) return;
-  session_->startNewConversation(std::nullopt);
-  pending_.clear();
-  seenAttachmentIds_.clear();
-  input_->setAttachments(pending_);
+  session_->startNewConversation(std::move(context));
+  attachments_.reset();
+  input_->setAttachments(attachments_.items());
   renderMessages();
 }
 
-void AgentChatApp::copyConversation() {
-  const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
-  if (!conversation || conversation->messages.empty()) {
-    chat_parts::toast(this, l10n::uiText(l10n::ChatText::chatInfo), l10n::uiText(l10n::ChatText::noConversationToCopy));
-    return;
-  }
-  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(conversationToPlainText(*conversation));
-  ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ChatText::conversationCopied));
-}
-
-
-void AgentChatApp::clearAllConversations() {
-  if (!session_) return;
-  const auto answer = ui::VadavuvDialog::confirmDestructive(
-      this, l10n::uiText(l10n::ChatText::chatClearAllQuestion),
-      l10n::uiText(l10n::ChatText::chatClearAllConversations), l10n::uiText(l10n::CommonText::cancelLabel), l10n::uiText(l10n::ChatText::chatClearAll));
-  if (!answer || !*answer) return;
-  session_->cancel();
-  session_->notifier().clearAllConversations();
+void AgentChatApp::refreshSignIn() {
   renderMessages();
-}
-
-
-void AgentChatApp::sendPendingInitial() {
-  // Waits for the sign-in; sent once the user is signed in.
-  if (pendingInitial_.isEmpty() || !signedIn() || !session_ || !session_->conversation()) return;
+  // The host's question waits for the sign-in; sent once the user is signed in.
+  if (pendingInitial_.isEmpty() || !chatSignedIn(store_.get()) || !session_ || !session_->conversation()) return;
   const QString text = pendingInitial_;
   pendingInitial_.clear();
   store_->recordAutoSentMessage(options_.chatInstanceKey, text);
   send(text);
-}
-
-void AgentChatApp::loadEarlier() {
-  if (firstBuilt_ == 0 || loadingEarlier_) return;
-  loadingEarlier_ = true;
-  QPointer<AgentChatApp> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    if (self->firstBuilt_ == 0) {
-      self->loadingEarlier_ = false;
-      return;
-    }
-    const auto views = self->messageViews();
-    if (!views.empty()) {
-      if (self->anchor_) self->anchor_->removeEventFilter(self);
-      self->anchor_ = views.front();
-      self->anchorOffset_ = views.front()->y() - self->scroll_->verticalScrollBar()->value();
-      // It moves down as the earlier messages are laid out above it; the view follows it.
-      views.front()->installEventFilter(self);
-    }
-    // A few per turn of the event loop: a frame never waits for a whole page of messages.
-    self->firstBuilt_ = std::max(0, self->firstBuilt_ - kEarlierMessagesPerSlice);
-    self->renderMessages();
-    self->loadingEarlier_ = false;
-    // Still near the top: the next few follow in the next turn.
-    if (self->firstBuilt_ > 0 && self->scroll_->verticalScrollBar()->value() < self->scroll_->viewport()->height()) self->loadEarlier();
-  });
 }
 
 void AgentChatApp::resizeEvent(QResizeEvent* event) {
@@ -464,42 +310,8 @@ void AgentChatApp::showEvent(QShowEvent* event) {
   });
 }
 
-bool AgentChatApp::eventFilter(QObject* watched, QEvent* event) {
-  // Scrolling back to read stops the chat from following the end.
-  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
-    if (static_cast<QWheelEvent*>(event)->angleDelta().y() > 0) {
-      userScrolledAway_ = true;
-      if (scroll_->verticalScrollBar()->value() == 0) loadEarlier();
-    }
-    if (anchor_) anchor_->removeEventFilter(this);
-    anchor_.clear();
-  }
-  if (anchor_ && watched == anchor_ && event->type() == QEvent::Move) {
-    scroll_->verticalScrollBar()->setValue(anchor_->y() - anchorOffset_);
-  }
-  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) {
-    const int side = std::max(8, (scroll_->viewport()->width() - 700) / 2);
-    messageColumn_->setContentsMargins(side, 8, side, 8);
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void AgentChatApp::updateInputState() {
-  const bool usable = session_ && session_->available() && session_->conversation() && !session_->notifier().state().error;
-  input_->setEnabledInput(usable);
-  const bool loading = session_ && session_->notifier().state().isLoading;
-  input_->setLoading(loading);
-  // The message being answered shows its own progress; the send button spins only otherwise.
-  input_->setShowLoadingIndicator(!(loading && session_->notifier().state().currentProcessingMessageId));
-  input_->setAutoApproval(store_ && store_->services().autoApprove && store_->services().autoApprove());
-  if (options_.hintText.isEmpty()) {
-    input_->setHintText(session_ && session_->conversation() ? l10n::uiText(l10n::ChatText::chatAskHint)
-                                                             : l10n::uiText(l10n::ChatText::chatStartConversationFirst));
-  }
-}
-
 void AgentChatApp::scheduleRender() {
-  updateInputState();
+  showSessionState(input_, session_.get(), store_.get(), options_.hintText);
   // Many stream events arrive at once; one update for all of them.
   if (renderPending_) return;
   renderPending_ = true;
@@ -512,19 +324,8 @@ void AgentChatApp::scheduleRender() {
   });
 }
 
-void AgentChatApp::newConversation() {
-  if (!session_) return;
-  Json context = options_.context.is_object() ? options_.context : Json::object();
-  if (!options_.widgetMode.isEmpty()) context["widget_mode"] = options_.widgetMode.toStdString();
-  session_->startNewConversation(std::optional<Json>(context));
-  pending_.clear();
-  seenAttachmentIds_.clear();
-  input_->setAttachments(pending_);
-  renderMessages();
-}
-
 void AgentChatApp::setStartNewConversation(bool start) {
-  if (start && !startFlag_) newConversation();
+  if (start && !startFlag_) startNewConversation(hostContext(options_));
   startFlag_ = start;
 }
 
@@ -539,38 +340,18 @@ void AgentChatApp::setToolOverrides(AgentToolOverrides overrides) {
 }
 
 void AgentChatApp::setAttachments(const std::vector<AgentAttachment>& attachments) {
-  bool changed = false;
-  for (const auto& attachment : attachments) {
-    if (std::find(seenAttachmentIds_.begin(), seenAttachmentIds_.end(), attachment.id) != seenAttachmentIds_.end()) continue;
-    seenAttachmentIds_.push_back(attachment.id);
-    pending_.push_back(attachment);
-    changed = true;
-  }
-  if (changed) input_->setAttachments(pending_);
-}
-
-void AgentChatApp::addAttachments(const std::vector<AgentAttachment>& attachments) {
-  bool changed = false;
-  for (const auto& attachment : attachments) {
-    if (std::any_of(pending_.begin(), pending_.end(), [&](const AgentAttachment& a) { return a.id == attachment.id; })) continue;
-    pending_.push_back(attachment);
-    changed = true;
-  }
-  if (changed) input_->setAttachments(pending_);
+  if (attachments_.takeFromHost(attachments)) input_->setAttachments(attachments_.items());
 }
 
 void AgentChatApp::send(const QString& text) {
-  if (!session_ || !signedIn()) return;
+  if (!session_ || !chatSignedIn(store_.get())) return;
   if (!session_->conversation()) return;
-  if (!session_->send(text, pending_, options_.messageDecorator)) return;
-  noticeRateLimitWait();
-  if (!suggestionsFaded_) {
-    suggestionsFaded_ = true;
-    for (auto* label : suggestions_->findChildren<QLabel*>()) static_cast<chat_parts::PromptLabel*>(label)->setOpacity(0.0);
-  }
-  pending_.clear();
-  input_->setAttachments(pending_);
-  userScrolledAway_ = false;
+  if (!session_->send(text, attachments_.items(), options_.messageDecorator)) return;
+  noticeRateLimitWait(this, session_.get());
+  suggestions_->fade();
+  attachments_.clear();
+  input_->setAttachments(attachments_.items());
+  list_->followEnd();
   scheduleRender();
 }
 
@@ -592,7 +373,7 @@ void AgentChatApp::retryMessage(const QString& requested) {
   if (!found || found->type != AgentMessageType::user) return;
   const QString id = found->id;
   session_->cancel();
-  noticeRateLimitWait();
+  noticeRateLimitWait(this, session_.get());
   QPointer<AgentChatApp> self(this);
   // A fresh backend session first: the old one holds the turns being taken back.
   session_->startNewSession([self, id](const QString& error) {
@@ -610,41 +391,21 @@ void AgentChatApp::retryMessage(const QString& requested) {
       std::vector<QString> later;
       for (auto m = it; m != now->messages.end(); ++m) later.push_back(m->id);
       for (const auto& removeId : later) self->session_->notifier().removeMessage(removeId);
-      for (const auto& attachment : message.attachments) self->pending_.push_back(attachment);
-      self->input_->setAttachments(self->pending_);
+      self->attachments_.restore(message.attachments);
+      self->input_->setAttachments(self->attachments_.items());
       self->send(message.content);
     });
   });
-}
-
-void AgentChatApp::noticeRateLimitWait() {
-  const qint64 ms = session_ ? session_->rateLimitWait().count() : 0;
-  if (ms <= 0) return;
-  chat_parts::toast(this, l10n::uiText(l10n::ChatText::chatTooManyRequests), l10n::uiText(l10n::ChatText::chatRateLimitWait).arg((ms + 999) / 1000), false);
-}
-
-void AgentChatApp::deleteMessage(const QString& id) {
-  if (session_) session_->notifier().removeMessage(id);
-}
-
-std::vector<AgentMessageWidget*> AgentChatApp::messageViews() const {
-  std::vector<AgentMessageWidget*> out;
-  for (int i = 0; i < messageColumn_->count(); ++i) {
-    if (auto* view = qobject_cast<AgentMessageWidget*>(messageColumn_->itemAt(i)->widget())) out.push_back(view);
-  }
-  return out;
 }
 
 void AgentChatApp::updateLayout() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   const bool empty = !conversation || conversation->messages.empty();
   const bool narrow = ui::app_layout::isMobileSize(this);
-  if (ownActions_) ownActions_->setInformationShown(!narrow);
-  // Messages in a column at most 700 px wide, centred.
-  const int side = std::max(8, (scroll_->viewport()->width() - 700) / 2);
-  messageColumn_->setContentsMargins(side, 8, side, 8);
+  commands_->setNarrow(narrow);
+  list_->centreColumn();
   suggestions_->setFixedWidth(std::max(200, std::min(600, width() - 32)));
-  scroll_->setVisible(!empty);
+  list_->setVisible(!empty);
   empty_->setVisible(empty);
   // The composer is the same widget in both layouts: its text and focus carry over.
   if (empty) {
@@ -700,10 +461,9 @@ bool isPlanExecuting(const AgentMessage& m) {
 }
 
 void AgentChatApp::renderMessages() {
-  stack_->setCurrentWidget(signedIn() ? chatPage_ : signInNotice_);
-  signInQuestion_->setText(pendingInitial_.isEmpty() ? QString()
-                                                     : l10n::uiText(l10n::ChatText::chatSignInQuestion).arg(pendingInitial_));
-  signInQuestion_->setVisible(!pendingInitial_.isEmpty() && !signedIn());
+  const bool signedIn = chatSignedIn(store_.get());
+  stack_->setCurrentWidget(signedIn ? chatPage_ : static_cast<QWidget*>(signIn_));
+  signIn_->showQuestion(pendingInitial_);
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   // The plan of the running (or last) answer stands over the composer.
   const AgentMessage* plan = session_ ? stickyPlanMessage(session_->notifier().state()) : nullptr;
@@ -712,49 +472,8 @@ void AgentChatApp::renderMessages() {
   } else {
     planHeader_->setPlan(QString(), {}, false);
   }
-  std::set<QString> present;
-  std::vector<AgentMessageWidget*> ordered;
-  if (conversation) {
-    if (conversation->id != builtConversationId_) {
-      builtConversationId_ = conversation->id;
-      firstBuilt_ = std::max(0, int(conversation->messages.size()) - kInitialMessageViews);
-    }
-    firstBuilt_ = std::min(firstBuilt_, int(conversation->messages.size()));
-    for (size_t i = size_t(firstBuilt_); i < conversation->messages.size(); ++i) {
-      const auto& message = conversation->messages[i];
-      present.insert(message.id);
-      auto it = views_.find(message.id);
-      if (it == views_.end()) {
-        const QMargins m = messageColumn_->contentsMargins();
-        auto* view = new AgentMessageWidget(message, &actions_, messages_, scroll_->viewport()->width() - m.left() - m.right());
-        // A message first shown while it streams fades in, once.
-        if (message.isStreaming || message.status == AgentMessageStatus::streaming) view->startEntranceFade();
-        it = views_.emplace(message.id, view).first;
-      } else {
-        it->second->setMessage(message);
-      }
-      ordered.push_back(it->second);
-    }
-  }
-  for (auto it = views_.begin(); it != views_.end();) {
-    if (!present.count(it->first)) {
-      messageColumn_->removeWidget(it->second);
-      it->second->hide();
-      it->second->deleteLater();
-      it = views_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  // Re-lay only when the order changed (a new message, a removed one).
-  std::vector<AgentMessageWidget*> shown = messageViews();
-  if (shown != ordered) {
-    while (QLayoutItem* item = messageColumn_->takeAt(0)) delete item;
-    for (auto* view : ordered) messageColumn_->addWidget(view);
-    messageColumn_->addStretch(1);
-  }
+  list_->render(conversation);
   updateLayout();
 }
 
 }  // namespace vadavuv::assistant
-

@@ -2,10 +2,13 @@
 
 #include "common_components/snackbar/app_snackbar.h"
 #include "features/custom_scripting/editor/lua_formatter.h"
+#include "features/custom_scripting/screens/custom_script_field_parts.h"
 #include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
 #include "features/custom_scripting/screens/script_code_field.h"
+#include "features/custom_scripting/screens/script_editor_actions.h"
 #include "features/custom_scripting/screens/script_metrics_form.h"
 #include "features/custom_scripting/screens/script_output_panel.h"
+#include "features/custom_scripting/screens/script_properties_form.h"
 #include "features/custom_scripting/screens/script_test_run.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
 #include "l10n/texts/common_texts.h"
@@ -16,14 +19,11 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
+#include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSet>
-#include <QToolButton>
 
 namespace vadavuv::custom_scripting {
 
@@ -66,6 +66,51 @@ const char* kDateDefault = R"(function calculate_daily_metric(historicalData, pr
   return {{fitness = 60.0, data_points = #historicalData}}
 end)";
 
+// The window's style leaves line fields without frame or fill, so the name and the metric
+// fields could only be found by clicking around: they get the kit's outlined look.
+void applyFieldFrames(QWidget* editor) {
+  const auto& scheme = ui::currentTheme().colorScheme;
+  const QColor fill = scheme.surfaceContainer.isValid() ? scheme.surfaceContainer : scheme.surface;
+  const QColor edge = scheme.outline;
+  editor->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid rgba(%1,%2,%3,150);border-radius:6px;padding:4px 8px;"
+                                       "background:%4;color:%5;}QLineEdit:focus{border:1px solid %6;}")
+                            .arg(edge.red())
+                            .arg(edge.green())
+                            .arg(edge.blue())
+                            .arg(fill.name(), scheme.onSurface.name(), scheme.primary.name()));
+}
+
+QWidget* titledSection(const QString& title, QWidget* content, QWidget* parent) {
+  auto* box = new QFrame(parent);
+  box->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(box);
+  auto* heading = new QLabel(title, box);
+  QFont f = heading->font();
+  f.setBold(true);
+  heading->setFont(f);
+  layout->addWidget(heading);
+  layout->addWidget(content);
+  return box;
+}
+
+void toast(QWidget* editor, bool ok, const QString& message) {
+  ui::components::showVadavuvSnackbar(editor, ok ? l10n::uiText(l10n::CommonText::successTitle) : l10n::uiText(l10n::CommonText::errorTitle), message,
+                                      ok ? ui::components::SnackbarType::success : ui::components::SnackbarType::error);
+}
+
+// What the last read of the scripts file refused or left out, and where a save kept it.
+void showFileProblem(QLabel* notice, const std::optional<ScriptsFileProblem>& problem) {
+  QStringList lines;
+  if (problem) {
+    if (!problem->refusal.isEmpty()) lines << l10n::uiText(l10n::ScriptText::scriptsFileRefused).arg(problem->refusal);
+    if (problem->skippedEntries > 0)
+      lines << l10n::uiText(l10n::ScriptText::scriptsEntriesSkipped).arg(problem->skippedEntries).arg(problem->skippedReason);
+    if (!problem->keptCopy.isEmpty()) lines << l10n::uiText(l10n::ScriptText::scriptsFileKeptAs).arg(problem->keptCopy);
+  }
+  notice->setText(lines.join(QLatin1Char('\n')));
+  notice->setVisible(!lines.isEmpty());
+}
+
 }  // namespace
 
 CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent)
@@ -75,11 +120,54 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
     renderOutput();
     updateValidation();
   });
-  buildUi();
-  // The window's style leaves line fields without frame or fill, so the name and the metric
-  // fields could only be found by clicking around: they get the kit's outlined look.
-  applyFieldFrames();
-  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] { applyFieldFrames(); });
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 12, 12, 12);
+  // The parts in the order the keyboard follows: the actions, the script's properties, the
+  // preview, the two columns that hold them and the code field.
+  actions_ = new ScriptEditorActions(this);
+  outer->addWidget(actions_);
+  fileNotice_ = new QLabel(this);
+  fileNotice_->setObjectName(QStringLiteral("scriptsFileNotice"));
+  fileNotice_->setWordWrap(true);
+  fileNotice_->setTextFormat(Qt::PlainText);
+  fileNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  fileNotice_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+  fileNotice_->hide();
+  outer->addWidget(fileNotice_);
+  properties_ = new ScriptPropertiesForm(this);
+  output_ = new ScriptOutputPanel(services_.makeSessionPicker, services_.sessionMap, this);
+  auto* body = new QWidget(this);
+  columns_ = new QBoxLayout(QBoxLayout::LeftToRight, body);
+  columns_->setContentsMargins(0, 0, 0, 0);
+  columns_->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptPropertiesSection), properties_, this), 1);
+  columns_->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptOutputSection), output_, this), 1);
+  outer->addWidget(body);
+  code_ = new ScriptCodeField(this);
+  outer->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptEditorSection), code_, this), 1);
+
+  connect(actions_, &ScriptEditorActions::runPressed, this, &CustomScriptTextField::executeScript);
+  connect(actions_, &ScriptEditorActions::savePressed, this, &CustomScriptTextField::saveScript);
+  connect(actions_, &ScriptEditorActions::helpPressed, this, [this] {
+    if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), l10n::uiText(l10n::ScriptText::scriptHelpTitle));
+  });
+  connect(actions_, &ScriptEditorActions::newPressed, this, &CustomScriptTextField::resetToDefault);
+  connect(actions_, &ScriptEditorActions::formatPressed, this, [this] {
+    try {
+      code_->setText(formatLuaCode(code_->text()));
+      toast(this, true, l10n::uiText(l10n::ScriptText::scriptFormatted));
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error formatting code: ") + QString::fromUtf8(e.what()));
+      toast(this, false, l10n::uiText(l10n::ScriptText::scriptFormatFailed) + QString::fromUtf8(e.what()));
+    }
+  });
+  connect(actions_, &ScriptEditorActions::deletePressed, this, &CustomScriptTextField::deleteScript);
+  connect(properties_, &ScriptPropertiesForm::savedChosen, this, &CustomScriptTextField::loadScript);
+  connect(properties_, &ScriptPropertiesForm::nameEdited, this, &CustomScriptTextField::onNameChanged);
+  connect(properties_, &ScriptPropertiesForm::typeChosen, this, &CustomScriptTextField::changeType);
+  connect(properties_->metrics(), &ScriptMetricsForm::resultsChanged, this, &CustomScriptTextField::parseVariables);
+  connect(code_, &QsciScintilla::textChanged, this, &CustomScriptTextField::onTextChanged);
+  applyFieldFrames(this);
+  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] { applyFieldFrames(this); });
   resetToDefault();
   if (services_.listScripts) {
     try {
@@ -87,7 +175,7 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
       getLogger().debug(QStringLiteral("Initial scripts loaded: %1").arg(saved_.size()));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error loading initial scripts: ") + QString::fromUtf8(e.what()));
-      toast(false, l10n::uiText(l10n::ScriptText::scriptLoadFailed) + QString::fromUtf8(e.what()));
+      toast(this, false, l10n::uiText(l10n::ScriptText::scriptLoadFailed) + QString::fromUtf8(e.what()));
     }
     refreshSavedScripts(saved_);
   }
@@ -110,15 +198,15 @@ CustomScriptTextField::~CustomScriptTextField() {
   if (subscription_ >= 0 && services_.unsubscribe) services_.unsubscribe(subscription_);
 }
 
-QString CustomScriptTextField::defaultScript(ScriptType type) {
+QString defaultScriptText(ScriptType type) {
   return QString::fromUtf8(type == ScriptType::date ? kDateDefault : kSessionDefault);
 }
 
-QString CustomScriptTextField::defaultFunctionName(ScriptType type) {
+QString defaultFunctionName(ScriptType type) {
   return type == ScriptType::date ? QStringLiteral("calculate_daily_metric") : QStringLiteral("calculate_session_metric");
 }
 
-QStringList CustomScriptTextField::parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results) {
+QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results) {
   static const QRegularExpression pattern(QStringLiteral(R"re(\['([^']+)'\]|\["([^"]+)"\])re"));
   // A key that is assigned (`t["custom.x"] = v`, `{["custom.x"] = v}`) is what the script writes.
   static const QRegularExpression assigned(QStringLiteral(R"re(\s*=(?!=))re"));
@@ -142,7 +230,7 @@ QStringList CustomScriptTextField::parseUsedMetrics(const QString& text, const s
   return out;
 }
 
-std::optional<QString> CustomScriptTextField::validateName(const QString& rawName, const QString& text) {
+std::optional<QString> validateScriptName(const QString& rawName, const QString& text) {
   const QString name = rawName.trimmed();
   if (name.isEmpty()) return l10n::uiText(l10n::ScriptText::scriptNameEmpty);
   if (!NameValidation::isUrlSafeName(name)) return l10n::uiText(l10n::CommonText::nameScriptNotUrlSafe);
@@ -152,14 +240,6 @@ std::optional<QString> CustomScriptTextField::validateName(const QString& rawNam
   return std::nullopt;
 }
 
-QWidget* CustomScriptTextField::codeField() const { return code_; }
-bool CustomScriptTextField::isExecuting() const { return run_->isRunning(); }
-std::optional<metrics::CustomScriptEvaluateResult> CustomScriptTextField::executionResult() const { return run_->result(); }
-JsonTreeWidget* CustomScriptTextField::resultTree() const { return output_->resultTree(); }
-QLabel* CustomScriptTextField::resultText() const { return output_->resultText(); }
-QString CustomScriptTextField::scriptText() const { return code_->text(); }
-void CustomScriptTextField::setScriptText(const QString& text) { code_->setText(text); }
-
 void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   columns_->setDirection(event->size().width() >= 1000 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
@@ -168,25 +248,20 @@ void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
   if (wanted > 0 && wanted != minimumHeight()) setMinimumHeight(wanted);
 }
 
-void CustomScriptTextField::toast(bool ok, const QString& message) {
-  ui::components::showVadavuvSnackbar(this, ok ? l10n::uiText(l10n::CommonText::successTitle) : l10n::uiText(l10n::CommonText::errorTitle), message,
-                                      ok ? ui::components::SnackbarType::success : ui::components::SnackbarType::error);
-}
-
 void CustomScriptTextField::onTextChanged() {
   parseVariables();
   if (selected_ && !loading_ && !saving_ && code_->text() != selected_->script) {
     selected_.reset();
-    savedChoice_->setCurrentIndex(-1);
+    properties_->setSavedIndex(-1);
   }
   updateValidation();
 }
 
 void CustomScriptTextField::onNameChanged() {
   nameTouched_ = true;
-  if (selected_ && !saving_ && name_->text() != selected_->name) {
+  if (selected_ && !saving_ && properties_->name() != selected_->name) {
     selected_.reset();
-    savedChoice_->setCurrentIndex(-1);
+    properties_->setSavedIndex(-1);
   }
   renameNamedFunction();
   updateValidation();
@@ -195,7 +270,7 @@ void CustomScriptTextField::onNameChanged() {
 void CustomScriptTextField::renameNamedFunction() {
   // The name must be the function's: renaming the script renames the function it names, so
   // the form never turns red while the user types a new name for the template.
-  const QString name = name_->text().trimmed();
+  const QString name = properties_->name().trimmed();
   if (name.isEmpty() || !NameValidation::isUrlSafeName(name) || name == namedFunction_) return;
   const QString text = code_->text();
   const QRegularExpression definition(QStringLiteral("\\bfunction\\s+(") + QRegularExpression::escape(namedFunction_) +
@@ -208,38 +283,28 @@ void CustomScriptTextField::renameNamedFunction() {
 }
 
 void CustomScriptTextField::updateValidation() {
-  nameError_ = validateName(name_->text(), code_->text());
-  nameErrorLabel_->setText(nameError_.value_or(QString()));
-  const bool showError = nameError_ && (nameTouched_ || !name_->text().trimmed().isEmpty());
-  nameErrorLabel_->setVisible(showError);
-  fixNote_->setVisible(showError);
-  runButton_->setToolTip(nameError_.value_or(QString()));
-  save_->setToolTip(nameError_.value_or(QString()));
-  // While a run goes on, Run offers to stop it.
-  runButton_->setText(run_->isRunning() ? l10n::uiText(l10n::ScriptText::scriptStop) : l10n::uiText(l10n::ScriptText::scriptRun));
-  runButton_->setEnabled(run_->isRunning() ? !run_->isStopping() : !nameError_);
-  save_->setEnabled(!nameError_ && !saving_);
-  delete_->setEnabled(selected_.has_value());
+  nameError_ = validateScriptName(properties_->name(), code_->text());
+  properties_->showNameError(nameError_, nameTouched_ || !properties_->name().trimmed().isEmpty());
+  actions_->setState(nameError_, run_->isRunning(), run_->isStopping(), saving_, selected_.has_value());
 }
 
 void CustomScriptTextField::parseVariables() {
-  const QStringList found = parseUsedMetrics(code_->text(), metrics_->results());
+  const QStringList found = parseUsedMetrics(code_->text(), properties_->metrics()->results());
   if (QSet<QString>(found.begin(), found.end()) != QSet<QString>(used_.begin(), used_.end())) used_ = found;
-  usedLabel_->setText(used_.isEmpty() ? QString() : l10n::uiText(l10n::ScriptText::scriptUsedMetrics) + used_.join(QStringLiteral(", ")));
-  usedLabel_->setVisible(!used_.isEmpty());
+  properties_->showUsedMetrics(used_);
 }
 
 void CustomScriptTextField::resetToDefault() {
   selected_.reset();
-  savedChoice_->setCurrentIndex(-1);
+  properties_->setSavedIndex(-1);
   // A new script is named after its template's function, so the form starts valid.
-  name_->setText(defaultFunctionName(type_));
+  properties_->setName(defaultFunctionName(type_));
   namedFunction_ = defaultFunctionName(type_);
   nameTouched_ = false;
-  metrics_->setMetrics({}, {});
+  properties_->metrics()->setMetrics({}, {});
   run_->clear();
   loading_ = true;
-  code_->setText(defaultScript(type_));
+  code_->setText(defaultScriptText(type_));
   loading_ = false;
   code_->clearErrorMarks();
   parseVariables();
@@ -247,24 +312,12 @@ void CustomScriptTextField::resetToDefault() {
   updateValidation();
 }
 
-void CustomScriptTextField::showFileProblem() {
-  const auto problem = services_.fileProblem ? services_.fileProblem() : std::nullopt;
-  QStringList lines;
-  if (problem) {
-    if (!problem->refusal.isEmpty()) lines << l10n::uiText(l10n::ScriptText::scriptsFileRefused).arg(problem->refusal);
-    if (problem->skippedEntries > 0)
-      lines << l10n::uiText(l10n::ScriptText::scriptsEntriesSkipped).arg(problem->skippedEntries).arg(problem->skippedReason);
-    if (!problem->keptCopy.isEmpty()) lines << l10n::uiText(l10n::ScriptText::scriptsFileKeptAs).arg(problem->keptCopy);
-  }
-  fileNotice_->setText(lines.join(QLatin1Char('\n')));
-  fileNotice_->setVisible(!lines.isEmpty());
-}
-
 void CustomScriptTextField::refreshSavedScripts(const std::vector<CustomVadavuvScript>& scripts) {
-  showFileProblem();
+  showFileProblem(fileNotice_, services_.fileProblem ? services_.fileProblem() : std::nullopt);
   saved_ = scripts;
-  savedChoice_->clear();
-  for (const auto& s : saved_) savedChoice_->addItem(s.name);
+  QStringList names;
+  for (const auto& s : saved_) names << s.name;
+  properties_->setSavedNames(names);
   if (selected_) {
     const auto it = std::find_if(saved_.begin(), saved_.end(), [&](const auto& s) { return s.id == selected_->id; });
     if (it == saved_.end()) {
@@ -272,9 +325,9 @@ void CustomScriptTextField::refreshSavedScripts(const std::vector<CustomVadavuvS
       return;
     }
     selected_ = *it;
-    savedChoice_->setCurrentIndex(static_cast<int>(it - saved_.begin()));
+    properties_->setSavedIndex(static_cast<int>(it - saved_.begin()));
   } else {
-    savedChoice_->setCurrentIndex(-1);
+    properties_->setSavedIndex(-1);
   }
   updateValidation();
 }
@@ -283,10 +336,10 @@ void CustomScriptTextField::loadScript(int index) {
   if (index < 0 || index >= static_cast<int>(saved_.size())) return;
   const CustomVadavuvScript script = saved_[static_cast<std::size_t>(index)];
   loading_ = true;
-  name_->setText(script.name);
+  properties_->setName(script.name);
   namedFunction_ = script.name;
   type_ = script.scriptType;
-  typeChoice_->setCurrentIndex(type_ == ScriptType::date ? 1 : 0);
+  properties_->setType(type_);
   selected_ = script;
   std::vector<ui::VadavuvQuerableMetric> results;
   for (auto r : script.resultMetrics) {
@@ -294,7 +347,7 @@ void CustomScriptTextField::loadScript(int index) {
     r.supportedIntegrations.clear();
     results.push_back(r);
   }
-  metrics_->setMetrics(std::move(results), script.preCalculatedMetrics.value_or(QStringList{}));
+  properties_->metrics()->setMetrics(std::move(results), script.preCalculatedMetrics.value_or(QStringList{}));
   code_->setText(script.script);
   loading_ = false;
   parseVariables();
@@ -305,10 +358,10 @@ void CustomScriptTextField::loadScript(int index) {
 void CustomScriptTextField::changeType(int index) {
   if (index < 0) return;
   type_ = index == 1 ? ScriptType::date : ScriptType::session;
-  code_->setText(defaultScript(type_));
+  code_->setText(defaultScriptText(type_));
   // The new template takes the name given so far; without one, the script is named after it.
   namedFunction_ = defaultFunctionName(type_);
-  if (name_->text().trimmed().isEmpty()) name_->setText(namedFunction_);
+  if (properties_->name().trimmed().isEmpty()) properties_->setName(namedFunction_);
   renameNamedFunction();
   updateValidation();
   output_->resetDates();
@@ -318,13 +371,13 @@ void CustomScriptTextField::changeType(int index) {
 CustomVadavuvScript CustomScriptTextField::buildRecord(const QString& id) const {
   CustomVadavuvScript s;
   s.id = id;
-  s.name = name_->text().trimmed();
+  s.name = properties_->name().trimmed();
   s.script = code_->text();
   s.scriptType = type_;
   s.usedMetrics = used_;
-  s.resultMetrics = metrics_->results();
-  s.resultQuerableVariables = resultKeysOf(metrics_->results());
-  if (!metrics_->preCalculated().isEmpty()) s.preCalculatedMetrics = metrics_->preCalculated();
+  s.resultMetrics = properties_->metrics()->results();
+  s.resultQuerableVariables = resultKeysOf(properties_->metrics()->results());
+  if (!properties_->metrics()->preCalculated().isEmpty()) s.preCalculatedMetrics = properties_->metrics()->preCalculated();
   return s;
 }
 
@@ -337,12 +390,12 @@ void CustomScriptTextField::saveScript() {
     const CustomVadavuvScript stored = services_.save(buildRecord(id));
     selected_ = stored;
     const auto it = std::find_if(saved_.begin(), saved_.end(), [&](const auto& s) { return s.id == stored.id; });
-    if (it != saved_.end()) savedChoice_->setCurrentIndex(static_cast<int>(it - saved_.begin()));
-    showFileProblem();
-    toast(true, l10n::uiText(l10n::ScriptText::scriptSaved));
+    if (it != saved_.end()) properties_->setSavedIndex(static_cast<int>(it - saved_.begin()));
+    showFileProblem(fileNotice_, services_.fileProblem ? services_.fileProblem() : std::nullopt);
+    toast(this, true, l10n::uiText(l10n::ScriptText::scriptSaved));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not save script: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::ScriptText::scriptSaveFailed) + QString::fromUtf8(e.what()));
+    toast(this, false, l10n::uiText(l10n::ScriptText::scriptSaveFailed) + QString::fromUtf8(e.what()));
   }
   saving_ = false;
   updateValidation();
@@ -355,17 +408,7 @@ void CustomScriptTextField::deleteScript() {
     resetToDefault();
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not delete script: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::ScriptText::scriptDeleteFailed) + QString::fromUtf8(e.what()));
-  }
-}
-
-void CustomScriptTextField::formatCode() {
-  try {
-    code_->setText(formatLuaCode(code_->text()));
-    toast(true, l10n::uiText(l10n::ScriptText::scriptFormatted));
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error formatting code: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::ScriptText::scriptFormatFailed) + QString::fromUtf8(e.what()));
+    toast(this, false, l10n::uiText(l10n::ScriptText::scriptDeleteFailed) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -380,10 +423,6 @@ void CustomScriptTextField::executeScript() {
   code_->clearErrorMarks();
   renderOutput();
   updateValidation();
-}
-
-void CustomScriptTextField::openHelp() {
-  if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), l10n::uiText(l10n::ScriptText::scriptHelpTitle));
 }
 
 void CustomScriptTextField::renderOutput() {

@@ -12,18 +12,14 @@
 #include <vector>
 
 class QBoxLayout;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 namespace vadavuv::custom_scripting {
 
-class JsonTreeWidget;
 class ScriptCodeField;
-class ScriptMetricsForm;
+class ScriptEditorActions;
 class ScriptOutputPanel;
+class ScriptPropertiesForm;
 class ScriptTestRun;
 
 // What the editor asks of its page: running, storing and listing scripts, and the sessions a
@@ -47,6 +43,15 @@ struct CustomScriptEditorServices {
   std::function<void(QWidget* content, const QString& title)> openHelp;
 };
 
+// The text of a new script of the type.
+QString defaultScriptText(ScriptType type);
+// The function the default text of the type defines, which a new script is named after.
+QString defaultFunctionName(ScriptType type);
+// The used-metric rule: every ['name'] or ["name"] in the text, less the result variables.
+QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results);
+// None for a good name, else the message the name field shows.
+std::optional<QString> validateScriptName(const QString& name, const QString& text);
+
 // The script editor of Settings › Custom Scripts: write, format, run, save, load and delete
 // session and date scripts in Lua.
 class CustomScriptTextField : public QWidget {
@@ -56,26 +61,14 @@ class CustomScriptTextField : public QWidget {
   explicit CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent = nullptr);
   ~CustomScriptTextField() override;
 
-  static QString defaultScript(ScriptType type);
-  // The function the default text of the type defines, which a new script is named after.
-  static QString defaultFunctionName(ScriptType type);
-  // The used-metric rule: every ['name'] or ["name"] in the text, less the result variables.
-  static QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results);
-  // None for a good name, else the message the name field shows.
-  static std::optional<QString> validateName(const QString& name, const QString& text);
-
   // The code field (QScintilla), for the keys of a user.
-  QWidget* codeField() const;
-  QString scriptText() const;
-  void setScriptText(const QString& text);
-  bool isExecuting() const;
+  ScriptCodeField* code() const { return code_; }
+  // The test run: whether one goes on and what the last one gave.
+  const ScriptTestRun* testRun() const { return run_; }
+  ScriptOutputPanel* output() const { return output_; }
   bool isSaving() const { return saving_; }
   std::optional<CustomVadavuvScript> selectedScript() const { return selected_; }
-  std::optional<metrics::CustomScriptEvaluateResult> executionResult() const;
   QStringList usedMetrics() const { return used_; }
-  // The result of the last run as a tree (a map or a list), else none.
-  JsonTreeWidget* resultTree() const;
-  QLabel* resultText() const;
   // What the page says of a scripts file it could not read whole; hidden when there is none.
   QLabel* fileNotice() const { return fileNotice_; }
 
@@ -83,12 +76,6 @@ class CustomScriptTextField : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void buildUi();
-  void applyFieldFrames();
-  QWidget* titledSection(const QString& title, QWidget* content);
-  // buildUi's steps, in the order the parts are made.
-  QWidget* buildHeader();
-  QWidget* buildPropertiesColumn();
   void onTextChanged();
   void onNameChanged();
   void updateValidation();
@@ -99,14 +86,10 @@ class CustomScriptTextField : public QWidget {
   void changeType(int index);
   void saveScript();
   void deleteScript();
-  void formatCode();
   void executeScript();
-  void openHelp();
   void refreshSavedScripts(const std::vector<CustomVadavuvScript>& scripts);
   void renderOutput();
   CustomVadavuvScript buildRecord(const QString& id) const;
-  void toast(bool ok, const QString& message);
-  void showFileProblem();
 
   CustomScriptEditorServices services_;
   ScriptType type_ = ScriptType::session;
@@ -124,19 +107,11 @@ class CustomScriptTextField : public QWidget {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   ScriptTestRun* run_ = nullptr;
+  ScriptEditorActions* actions_ = nullptr;
+  ScriptPropertiesForm* properties_ = nullptr;
   ScriptCodeField* code_ = nullptr;
-  ScriptMetricsForm* metrics_ = nullptr;
   ScriptOutputPanel* output_ = nullptr;
-  QLineEdit* name_ = nullptr;
   QLabel* fileNotice_ = nullptr;
-  QLabel* nameErrorLabel_ = nullptr;
-  QLabel* fixNote_ = nullptr;
-  QLabel* usedLabel_ = nullptr;
-  QComboBox* savedChoice_ = nullptr;
-  QComboBox* typeChoice_ = nullptr;
-  QPushButton* runButton_ = nullptr;
-  QPushButton* save_ = nullptr;
-  QToolButton* delete_ = nullptr;
   QBoxLayout* columns_ = nullptr;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "features/planning/model/training_session_template.h"
+#include "features/planning/screens/template_editor/template_assistant_pane.h"
+#include "features/planning/screens/template_editor/template_properties_form.h"
+#include "features/planning/screens/template_editor/template_structure.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,12 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QBoxLayout;
-class QScrollArea;
-class QTimer;
-class QVariantAnimation;
-class QVBoxLayout;
 
 namespace vadavuv::assistant {
 class AgentChatSessionStore;
@@ -25,22 +22,14 @@ class AthleteSettingsNotifier;
 namespace vadavuv::db {
 class Database;
 }
-namespace vadavuv::ui {
-class VadavuvDenseTextField;
-class VadavuvDropdownButton;
-class VadavuvTextField;
-}
 
 namespace vadavuv::planning {
 
 class PhaseEditor;
 class PlanningState;
 class TemplateEditorBar;
+class TemplateEditorColumns;
 class TemplateEditorUpdates;
-class TemplateExportSection;
-class TemplateStructure;
-class TemplateTagsEditor;
-class TrainingTemplateGraphWidget;
 
 // What the template editor works with.
 struct TemplateEditorServices {
@@ -71,48 +60,29 @@ class ComplexTemplateEditor : public QWidget {
 
   // Save or Update; true when the template was stored.
   bool saveTemplate();
-  void addPhase();
-  void reorderPhases(int oldIndex, int newIndex);
-  void deletePhase(int index);
-  void addSubPhase(int index);
-  void addTagInline(const QString& name);
-  void removeTagById(const QString& abstractTagId);
   void applyProposal(const TrainingSessionTemplate& proposal);
-  void showAssistant();
-  void hideAssistant();
   // Pushed as a phone page, whose app bar has the title: the header does not repeat it.
   void showUnderAppBar();
 
   bool isEditing() const { return editing_.has_value(); }
+  bool isSaving() const { return saving_; }
   // The phases as the editor holds them (waiting card changes not yet applied).
   std::vector<WorkoutStep> phases() const;
-  const std::vector<QString>& tagIds() const;
-  const std::vector<QString>& pendingTagNames() const;
-  QString titleError() const { return titleError_; }
-  bool isAssistantShown() const { return assistantShown_; }
-  bool isSaving() const { return saving_; }
+  std::vector<PhaseEditor*> phaseEditors() const;
   // The export file the template will be written to (empty with FIT export off).
   QString exportFilePath() const;
   QString currentTemplateJson() const;
-  std::vector<PhaseEditor*> phaseEditors() const;
-  TrainingTemplateGraphWidget* preview() const;
-  QTimer* titleTimer() const { return titleTimer_; }
-  QVariantAnimation* panelAnimation() const { return animation_; }
-  QWidget* assistantPanel() const { return panel_; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+  TemplatePropertiesForm* properties() const { return properties_; }
+  TemplateStructure* structure() const { return structure_; }
+  TemplateAssistantPane* assistant() const { return assistant_; }
 
  private:
-  void buildProperties();
   void refreshExportPath();
   void openExportFolder();
   void refreshSaveControl();
-  void relayout();
-  void validateTitle();
   TrainingSessionTemplate currentTemplate(bool forAssistant) const;
   QDateTime now() const;
-  bool narrow() const;
   void notify(const QString& title, const QString& message, bool error);
 
   TemplateEditorServices services_;
@@ -120,32 +90,13 @@ class ComplexTemplateEditor : public QWidget {
   QPointer<PlanningState> planning_;
   std::optional<TrainingSessionTemplate> editing_;
   std::function<void()> onClose_;
-  QString titleError_;
   bool saving_ = false;
-  bool assistantShown_ = false;
-  bool filling_ = false;
 
-  QTimer* titleTimer_ = nullptr;
-  QVariantAnimation* animation_ = nullptr;
-  QBoxLayout* body_ = nullptr;
-  QScrollArea* leftScroll_ = nullptr;
-  QVBoxLayout* leftColumn_ = nullptr;
-  QScrollArea* middleScroll_ = nullptr;
-  QVBoxLayout* middleColumn_ = nullptr;
-  QWidget* divider_ = nullptr;
-  QWidget* panelDivider_ = nullptr;
-  QWidget* properties_ = nullptr;
-  TemplateStructure* structure_ = nullptr;
-  TemplateTagsEditor* tags_ = nullptr;
-  TemplateExportSection* exportSection_ = nullptr;
-  QWidget* panel_ = nullptr;
   TemplateEditorBar* bar_ = nullptr;
-  ui::VadavuvDenseTextField* title_ = nullptr;
-  ui::VadavuvTextField* description_ = nullptr;
-  ui::VadavuvDropdownButton* workoutType_ = nullptr;
+  TemplatePropertiesForm* properties_ = nullptr;
+  TemplateStructure* structure_ = nullptr;
+  TemplateAssistantPane* assistant_ = nullptr;
+  TemplateEditorColumns* columns_ = nullptr;
 };
-
-// "Cross Training", "Cross Country Skiing"; other sports by their name with a capital.
-QString workoutTypeDisplayName(WorkoutType type);
 
 }  // namespace vadavuv::planning

@@ -1,48 +1,49 @@
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 
-#include "features/assistant/screens/agent_chat_app.h"
 #include "features/planning/export/garmin_fit_workout_exporter.h"
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
 #include "features/planning/screens/template_editor/template_export_section.h"
-#include "features/planning/screens/template_editor/template_structure.h"
 #include "features/planning/screens/template_editor/template_tags_editor.h"
-#include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/state/planning_state.h"
-#include "features/planning/state/template_editor_updates.h"
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/template_tags.h"
 #include "l10n/texts/planning_texts.h"
-#include "platform/process_runner.h"
-#include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/button/vadavuv_button.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
-#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
-#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QDrag>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QRegularExpression>
-#include <QScrollArea>
-#include <QTimer>
-#include <QVariantAnimation>
-#include <QVBoxLayout>
+#include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vadavuv::planning {
+
+namespace {
+
+// The template's tags as saved: its chips' ids and those of the typed names (made now), of which
+// only tags that exist, so the record's ids and the tag rows agree.
+std::vector<QString> storedTagIds(db::Database& database, const TemplateTagsEditor& tags,
+                                  const std::function<QString()>& newTagId) {
+  std::vector<QString> ids = tags.tagIds();
+  if (!tags.pendingTagNames().empty()) {
+    QStringList names;
+    for (const auto& n : tags.pendingTagNames()) names << n;
+    getLogger().debug(QStringLiteral("Pending tag names: ") + names.join(QStringLiteral(", ")));
+    const QStringList resolved = tags::getOrCreateAbstractTagIdsByName(database, names, newTagId);
+    getLogger().debug(QStringLiteral("Resolved tag ids: ") + resolved.join(QStringLiteral(", ")));
+    for (const auto& id : resolved)
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  const auto known = tags::getAbstractTags(database);
+  std::erase_if(ids, [&](const QString& id) {
+    const bool exists = std::any_of(known.begin(), known.end(), [&](const tags::AbstractTag& t) { return t.id == id; });
+    if (!exists) getLogger().warning(QStringLiteral("Abstract tag with ID ") + id + QStringLiteral(" does not exist, skipping"));
+    return !exists;
+  });
+  return ids;
+}
+
+}  // namespace
 
 QString ComplexTemplateEditor::exportFilePath() const {
   if (!planning_ || !planning_->settings().garminExportEnabled) return {};
@@ -56,10 +57,10 @@ QString ComplexTemplateEditor::exportFilePath() const {
 
 void ComplexTemplateEditor::refreshExportPath() {
   const bool on = planning_ && planning_->settings().garminExportEnabled;
-  exportSection_->setVisible(on);
+  properties_->exportSection()->setVisible(on);
   if (!on) return;
   const QString dir = services_.appDirectory ? services_.appDirectory() : QString();
-  exportSection_->setPathText(dir.isEmpty() ? l10n::uiText(l10n::PlanningText::templateLoadingDirectory) : exportFilePath());
+  properties_->exportSection()->setPathText(dir.isEmpty() ? l10n::uiText(l10n::PlanningText::templateLoadingDirectory) : exportFilePath());
 }
 
 TrainingSessionTemplate ComplexTemplateEditor::currentTemplate(bool forAssistant) const {
@@ -71,13 +72,12 @@ TrainingSessionTemplate ComplexTemplateEditor::currentTemplate(bool forAssistant
   } else if (forAssistant && !t.modifiedDate) {
     t.modifiedDate = at;
   }
-  t.title = forAssistant ? title_->text() : title_->text().trimmed();
-  const QString description = forAssistant ? description_->text() : description_->text().trimmed();
+  t.title = forAssistant ? properties_->title() : properties_->title().trimmed();
+  const QString description = forAssistant ? properties_->description() : properties_->description().trimmed();
   t.description = description.isEmpty() ? std::nullopt : std::optional<QString>(description);
-  const int type = workoutType_->currentIndex();
-  t.workoutType = type >= 0 ? static_cast<WorkoutType>(type) : WorkoutType::run;
+  t.workoutType = properties_->workoutType();
   t.structure = phases();
-  t.tagIds = tags_->tagIds();
+  t.tagIds = properties_->tags()->tagIds();
   return t;
 }
 
@@ -85,13 +85,10 @@ QString ComplexTemplateEditor::currentTemplateJson() const { return templateJson
 
 void ComplexTemplateEditor::applyProposal(const TrainingSessionTemplate& proposal) {
   structure_->flushCards();
-  title_->setText(proposal.title);
-  validateTitle();
-  description_->setText(proposal.description.value_or(QString()));
-  workoutType_->setCurrentIndex(static_cast<int>(proposal.workoutType));
+  properties_->fill(proposal);
   getLogger().debug(QStringLiteral("Template updated from AI: ") + proposal.title);
   structure_->setPhases(proposal.structure);
-  tags_->setTagIds(proposal.tagIds);
+  properties_->tags()->setTagIds(proposal.tagIds);
   refreshExportPath();
 }
 
@@ -100,14 +97,8 @@ void ComplexTemplateEditor::notify(const QString& title, const QString& message,
 }
 
 bool ComplexTemplateEditor::saveTemplate() {
-  if (saving_ || !titleError_.isEmpty()) return false;
-  if (title_->text().trimmed().isEmpty()) {
-    titleTimer_->stop();
-    titleError_ = l10n::uiText(l10n::PlanningText::templateEnterName);
-    title_->setErrorText(titleError_);
-    refreshSaveControl();
-    return false;
-  }
+  if (saving_ || !properties_->titleError().isEmpty()) return false;
+  if (!properties_->requireTitle()) return false;
   if (!planning_) return false;
   // Every change still waiting in a card is part of what is saved.
   structure_->flushCards();
@@ -116,26 +107,8 @@ bool ComplexTemplateEditor::saveTemplate() {
   QPointer<ComplexTemplateEditor> self(this);
   bool saved = false;
   try {
-    std::vector<QString> merged = tags_->tagIds();
-    if (services_.database && !tags_->pendingTagNames().empty()) {
-      QStringList names;
-      for (const auto& n : tags_->pendingTagNames()) names << n;
-      getLogger().debug(QStringLiteral("Pending tag names: ") + names.join(QStringLiteral(", ")));
-      const QStringList resolved = tags::getOrCreateAbstractTagIdsByName(*services_.database, names, services_.newTagId);
-      getLogger().debug(QStringLiteral("Resolved tag ids: ") + resolved.join(QStringLiteral(", ")));
-      for (const auto& id : resolved)
-        if (std::find(merged.begin(), merged.end(), id) == merged.end()) merged.push_back(id);
-    }
-    // Only tags that exist are saved, so the record's ids and the tag rows agree.
-    std::vector<QString> valid = merged;
-    if (services_.database) {
-      const auto known = tags::getAbstractTags(*services_.database);
-      std::erase_if(valid, [&](const QString& id) {
-        const bool exists = std::any_of(known.begin(), known.end(), [&](const tags::AbstractTag& t) { return t.id == id; });
-        if (!exists) getLogger().warning(QStringLiteral("Abstract tag with ID ") + id + QStringLiteral(" does not exist, skipping"));
-        return !exists;
-      });
-    }
+    const std::vector<QString> valid =
+        services_.database ? storedTagIds(*services_.database, *properties_->tags(), services_.newTagId) : properties_->tags()->tagIds();
     TrainingSessionTemplate record = currentTemplate(false);
     record.tagIds = valid;
     if (editing_) record.modifiedDate = now();

@@ -75,7 +75,11 @@ PhaseEditor::PhaseEditor(WorkoutStep phase, int depth, bool isLast, athlete::Ath
   row->addWidget(card, 1);
   header_ = new PhaseCardHeader(phase_.name, intensityClass_, depth_, fields_, card);
   connect(header_, &PhaseCardHeader::nameChanged, this, [this] { updatePhase(false); });
-  connect(header_, &PhaseCardHeader::detailsTogglePressed, this, &PhaseEditor::toggleDetails);
+  connect(header_, &PhaseCardHeader::detailsTogglePressed, this, [this] {
+    detailsExpanded_ = !detailsExpanded_;
+    details_->setVisible(detailsExpanded_);
+    header_->showDetailsExpanded(detailsExpanded_);
+  });
   connect(header_, &PhaseCardHeader::deletePressed, this, [this] {
     if (callbacks_.onDelete) callbacks_.onDelete();
   });
@@ -127,17 +131,7 @@ void PhaseEditor::buildDetails() {
   column->addWidget(subPhases_);
 }
 
-QTimer* PhaseEditor::updateTimer() const { return updateDelay_->timer(); }
-
-bool PhaseEditor::subPhasesExpanded() const { return subPhases_ && subPhases_->isExpanded(); }
 ui::VadavuvDenseTextField* PhaseEditor::nameField() const { return header_->nameField(); }
-ui::VadavuvDenseTextField* PhaseEditor::durationField() const { return duration_->valueField(); }
-ui::VadavuvDenseTextField* PhaseEditor::repeatValueField() const { return repeat_ ? repeat_->valueField() : nullptr; }
-ui::VadavuvDenseTextField* PhaseEditor::targetMinField() const { return target_->minField(); }
-ui::VadavuvDenseTextField* PhaseEditor::targetMaxField() const { return target_->maxField(); }
-ui::VadavuvTimeField* PhaseEditor::durationTimeField() const { return duration_->timeField(); }
-ui::VadavuvTimeField* PhaseEditor::paceMinField() const { return target_->paceMinField(); }
-ui::VadavuvTimeField* PhaseEditor::paceMaxField() const { return target_->paceMaxField(); }
 
 const std::vector<PhaseEditor*>& PhaseEditor::subPhaseEditors() const {
   static const std::vector<PhaseEditor*> kNone;
@@ -149,30 +143,10 @@ void PhaseEditor::resizeEvent(QResizeEvent* event) {
   if (strip_) strip_->update();
 }
 
-void PhaseEditor::toggleDetails() {
-  detailsExpanded_ = !detailsExpanded_;
-  details_->setVisible(detailsExpanded_);
-  header_->showDetailsExpanded(detailsExpanded_);
-}
-
-void PhaseEditor::toggleSubPhases() {
-  if (subPhases_) subPhases_->toggle();
-}
-
 void PhaseEditor::chooseIntensityClass(IntensityClass v) {
   intensityClass_ = v;
   header_->setIntensityClass(v);
   updatePhase(true);
-}
-
-void PhaseEditor::chooseDurationType(DurationType v) { duration_->chooseDurationType(v); }
-void PhaseEditor::chooseDistanceUnit(LengthUnit v) { duration_->chooseDistanceUnit(v); }
-void PhaseEditor::chooseTargetType(IntensityUnit v) { target_->chooseTargetType(v); }
-void PhaseEditor::chooseHeartRateZone(std::optional<int> index) { target_->chooseHeartRateZone(index); }
-void PhaseEditor::choosePaceZone(std::optional<int> index) { target_->choosePaceZone(index); }
-
-void PhaseEditor::chooseRepeatType(RepeatConditionType v) {
-  if (repeat_) repeat_->chooseRepeatType(v);
 }
 
 WorkoutStep PhaseEditor::rebuiltStep() const {

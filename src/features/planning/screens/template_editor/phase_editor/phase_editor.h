@@ -8,15 +8,12 @@
 #include <optional>
 #include <vector>
 
-class QTimer;
-
 namespace vadavuv::athlete {
 class AthleteSettingsNotifier;
 }
 namespace vadavuv::ui {
 class VadavuvDenseTextField;
 class VadavuvIconButton;
-class VadavuvTimeField;
 }
 
 namespace vadavuv::planning {
@@ -59,32 +56,19 @@ class PhaseEditor : public QWidget {
   const WorkoutStep& phase() const { return phase_; }
   int depth() const { return depth_; }
   bool isLast() const { return isLast_; }
-  bool detailsExpanded() const { return detailsExpanded_; }
-  bool subPhasesExpanded() const;
   bool isEditing() const { return editing_; }
 
   ui::VadavuvDenseTextField* nameField() const;
-  ui::VadavuvDenseTextField* durationField() const;
-  ui::VadavuvDenseTextField* repeatValueField() const;
-  ui::VadavuvDenseTextField* targetMinField() const;
-  ui::VadavuvDenseTextField* targetMaxField() const;
-  ui::VadavuvTimeField* durationTimeField() const;
-  ui::VadavuvTimeField* paceMinField() const;
-  ui::VadavuvTimeField* paceMaxField() const;
+  PhaseDurationSection* duration() const { return duration_; }
+  PhaseTargetSection* target() const { return target_; }
+  // None for a phase without sub-phases, as the sub-phase list.
+  PhaseRepeatSection* repeat() const { return repeat_; }
+  SubPhaseList* subPhases() const { return subPhases_; }
   // Made on first need (shown or asked for): a long template has most of them folded away.
   const std::vector<PhaseEditor*>& subPhaseEditors() const;
-  QTimer* updateTimer() const;
 
-  // Reactions of the sections (what a user's choice or typing leads to).
+  // The user's choice of the phase type.
   void chooseIntensityClass(IntensityClass v);
-  void chooseDurationType(DurationType v);
-  void chooseDistanceUnit(LengthUnit v);
-  void chooseTargetType(IntensityUnit v);
-  void chooseHeartRateZone(std::optional<int> index);
-  void choosePaceZone(std::optional<int> index);
-  void chooseRepeatType(RepeatConditionType v);
-  void toggleDetails();
-  void toggleSubPhases();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
