@@ -1,8 +1,6 @@
 #pragma once
 
-#include "utils/observable.h"
 #include "dependency_injection/service_lifecycle.h"
-#include "features/dashboard/data/dashboard.h"
 #include "features/home/controllers/home_dashboards.h"
 #include "features/home/controllers/home_data_refresh.h"
 #include "features/home/controllers/home_empty_places.h"
@@ -10,25 +8,14 @@
 #include "features/home/controllers/home_page_services.h"
 #include "features/home/controllers/home_sign_in_reload.h"
 #include "features/home/controllers/home_widget_placement.h"
-#include "features/home/controllers/home_widget_scroller.h"
 #include "features/home/controllers/home_widget_edits.h"
+#include "features/home/controllers/home_widget_scroller.h"
 #include "features/home/placement/widget_placement.h"
-#include "utils/result.h"
-#include "vadavuv_ui_library/dashboard/lanes/lanes_from_widgets.h"
 
-#include <QJsonObject>
 #include <QObject>
-#include <QPointer>
-#include <QScrollArea>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <set>
-#include <stdexcept>
-
-class QTimer;
-class QVariantAnimation;
 
 namespace vadavuv::home {
 
