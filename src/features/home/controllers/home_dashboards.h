@@ -28,6 +28,7 @@ class HomeDashboards : public QObject {
  public:
   using Widgets = std::vector<ui::VadavuvWidgetSpecV2>;
 
+  // `services` and the parts are the controller's, which outlives this.
   HomeDashboards(SelectedDashboard& selected, const HomePageServices& services, HomeNotices& notices,
                  HomeEmptyPlaces& emptyPlaces, HomeDataRefresh& dataRefresh, QObject* parent = nullptr);
 

@@ -29,6 +29,7 @@ class HomeWidgetEdits {
  public:
   using Widgets = std::vector<ui::VadavuvWidgetSpecV2>;
 
+  // `services` and the parts are the controller's, which outlives this.
   HomeWidgetEdits(const SelectedDashboard& selected, const HomePageServices& services, HomeDashboards& dashboards,
                   const HomeWidgetPlacement& placement, HomeEmptyPlaces& emptyPlaces, HomeWidgetScroller& scroller,
                   HomeDataRefresh& dataRefresh);
