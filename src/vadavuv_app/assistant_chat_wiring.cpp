@@ -117,14 +117,14 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
     auto home = reg->tryFind<home::HomePageController>();
     if (!home) throw std::runtime_error("the home page is not available");
     QStringList names;
-    for (const auto& name : home->dashboardNames()) names << name;
+    for (const auto& name : home->dashboards().names()) names << name;
     std::weak_ptr<home::HomePageController> weak = home;
     QPointer<QWidget> window = from->window();
     metrics::showAddWidgetToDashboardDialog(from, widget, names, [weak, window](const Json& w, const QString& name) {
       try {
         auto controller = weak.lock();
         if (!controller) throw std::runtime_error("the home page is not available");
-        controller->addWidgetToDashboardFromJson(w, name);
+        controller->widgetEdits().addWidgetToDashboardFromJson(w, name);
         if (window) ui::showVadavuvSuccessSnackbar(window, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::NoticeText::noticeWidgetAddedToDashboard));
       } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());

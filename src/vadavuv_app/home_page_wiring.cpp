@@ -60,8 +60,8 @@ namespace {
 // A widget added from the palette or the phone's + sheet outside edit mode is stored at once:
 // nothing later would store it (in edit mode the dashboard's Save does).
 void addAndKeepWidget(home::HomePageController& controller, const ui::VadavuvWidgetSpecV2& spec) {
-  controller.addWidget(spec);
-  if (!controller.isEditMode()) (void)controller.saveDashboard();
+  controller.widgetEdits().addWidget(spec);
+  if (!controller.dashboards().isEditMode()) (void)controller.dashboards().save();
 }
 
 // The dashboards' widget controllers: one keeper for the run, so a rebuilt page or a reopened
@@ -77,7 +77,7 @@ class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
   explicit HomeDashboardRefresh(ServiceRegistry& registry) : registry_(registry) {}
   bool isLoading() const override {
     auto controller = registry_.tryFind<home::HomePageController>();
-    return controller && controller->isLoading();
+    return controller && controller->dashboards().isLoading();
   }
   void refresh(std::function<void(std::optional<QString>)> done) override {
     auto controller = registry_.tryFind<home::HomePageController>();
@@ -104,7 +104,7 @@ void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& regis
     home::showAddDashboardDialog(context, [weak](const QString& name,
                                                  const std::optional<std::vector<ui::VadavuvWidgetSpecV2>>& widgets,
                                                  dashboard::DashboardLayoutType layout) {
-      if (auto c = weak.lock()) c->addDashboard(name, widgets.value_or(home::Widgets{}), layout);
+      if (auto c = weak.lock()) c->dashboards().add(name, widgets.value_or(home::Widgets{}), layout);
     });
   };
   dialogs.rename = [](QWidget* context, const QString& current, std::function<void(const QString&)> rename) {
@@ -166,9 +166,9 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     std::vector<Command> list;
     list.push_back(command(l10n::uiText(l10n::ShellText::createDashboardCommand), ui::LucideIcon::layoutDashboard,
                            [dialogs, where] { dialogs->addDashboard(where()); }));
-    list.push_back(command(controller->isEditMode.value() ? l10n::uiText(l10n::ShellText::saveDashboardCommand) : l10n::uiText(l10n::ShellText::editDashboardCommand),
+    list.push_back(command(controller->dashboards().isEditMode.value() ? l10n::uiText(l10n::ShellText::saveDashboardCommand) : l10n::uiText(l10n::ShellText::editDashboardCommand),
                            ui::LucideIcon::layoutDashboard, [weak] {
-                             if (auto c = weak.lock()) c->toggleEditMode();
+                             if (auto c = weak.lock()) c->dashboards().toggleEditMode();
                            }));
     list.push_back(command(l10n::uiText(l10n::ShellText::addWidgetCommand), ui::LucideIcon::plus, [dialogs, weak, where] {
       dialogs->addEditWidget(where(), std::nullopt, std::nullopt, std::nullopt, [weak](const ui::VadavuvWidgetSpecV2& spec) {
@@ -180,17 +180,17 @@ void registerDashboardCommands(ServiceRegistry& registry) {
       if (!c) return;
       dialogs->rename(where(), c->selectedDashboardName(), [weak](const QString& name) {
         // The selected dashboard is read again: the palette may have switched it meanwhile.
-        if (auto now = weak.lock()) now->renameDashboard(now->selectedDashboardName(), name);
+        if (auto now = weak.lock()) now->dashboards().rename(now->selectedDashboardName(), name);
       });
     }));
     list.push_back(command(l10n::uiText(l10n::ShellText::deleteDashboardCommand), ui::LucideIcon::trash, [dialogs, weak, where] {
       dialogs->deleteDashboard(where(), [weak] {
-        if (auto c = weak.lock()) c->removeDashboard(c->selectedDashboardName());
+        if (auto c = weak.lock()) c->dashboards().remove(c->selectedDashboardName());
       });
     }));
     list.push_back(command(l10n::uiText(l10n::ShellText::importDashboardCommand), ui::LucideIcon::fileInput, [dialogs, weak, where] {
       dialogs->importDashboards(where(), [weak](const home::NamedWidgetLists& imported) {
-        if (auto c = weak.lock()) c->addDashboards(imported);
+        if (auto c = weak.lock()) c->dashboards().addAll(imported);
       });
     }));
     list.push_back(command(l10n::uiText(l10n::ShellText::exportDashboardCommand), ui::LucideIcon::fileUp, [dialogs, weak, where] {
@@ -203,9 +203,9 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     auto controller = reg->tryFind<home::HomePageController>();
     if (!controller) return list;
     std::weak_ptr<home::HomePageController> weak = controller;
-    for (const QString& name : controller->dashboardNames.value()) {
+    for (const QString& name : controller->dashboards().names.value()) {
       Command open = command(l10n::uiText(l10n::ShellText::openDashboardCommand), ui::LucideIcon::layoutDashboard, [weak, name] {
-        if (auto c = weak.lock()) c->switchToDashboard(name);
+        if (auto c = weak.lock()) c->dashboards().switchTo(name);
       });
       open.secondaryText = name;
       list.push_back(std::move(open));
@@ -218,7 +218,7 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     if (!controller) return list;
     std::weak_ptr<home::HomePageController> weak = controller;
     list.push_back(command(l10n::uiText(l10n::ShellText::refreshDashboardCommand), ui::LucideIcon::refreshCw, [weak] {
-      if (auto c = weak.lock()) c->loadDashboards();
+      if (auto c = weak.lock()) c->dashboards().load();
     }));
     // The desktop's top bar has the theme button; a phone has none but this.
     const bool dark = ui::ThemeController::instance().isDarkMode();
@@ -341,7 +341,7 @@ QWidget* buildHomeTopActions(ServiceRegistry& registry) {
     if (!c || !addEdit) return;
     addEdit(host->dialogParent(), std::nullopt, std::nullopt, std::nullopt,
             [weak](const ui::VadavuvWidgetSpecV2& spec) {
-              if (auto locked = weak.lock()) locked->placeAndAddNewWidget(spec, std::nullopt, std::nullopt, false);
+              if (auto locked = weak.lock()) locked->widgetEdits().placeAndAddNewWidget(spec, std::nullopt, std::nullopt, false);
             });
   });
   return actions;
@@ -432,15 +432,15 @@ class RegistryHomeShellActions : public navigation::HomeShellActions {
   }
   bool isEditMode() const override {
     auto c = controller();
-    return c && c->isEditMode();
+    return c && c->dashboards().isEditMode();
   }
   void toggleEditMode() override {
-    if (auto c = controller()) c->toggleEditMode();
+    if (auto c = controller()) c->dashboards().toggleEditMode();
   }
   QStringList dashboardNames() const override {
     QStringList out;
     if (auto c = controller()) {
-      for (const auto& name : c->dashboardNames.value()) out << name;
+      for (const auto& name : c->dashboards().names.value()) out << name;
     }
     return out;
   }
@@ -449,14 +449,14 @@ class RegistryHomeShellActions : public navigation::HomeShellActions {
     return c && c->selectedDashboard.value() ? c->selectedDashboard.value()->name : QString();
   }
   void switchToDashboard(const QString& name) override {
-    if (auto c = controller()) c->switchToDashboard(name);
+    if (auto c = controller()) c->dashboards().switchTo(name);
   }
   void renameDashboard(QWidget* context, const QString& name) override {
     auto c = controller();
     if (!c || !dialogs(c).rename) return;
     std::weak_ptr<home::HomePageController> weak = c;
     dialogs_->rename(context, name, [weak, name](const QString& newName) {
-      if (auto locked = weak.lock()) locked->renameDashboard(name, newName);
+      if (auto locked = weak.lock()) locked->dashboards().rename(name, newName);
     });
   }
   void deleteDashboard(QWidget* context, const QString& name) override {
@@ -464,7 +464,7 @@ class RegistryHomeShellActions : public navigation::HomeShellActions {
     if (!c || !dialogs(c).deleteDashboard) return;
     std::weak_ptr<home::HomePageController> weak = c;
     dialogs_->deleteDashboard(context, [weak, name] {
-      if (auto locked = weak.lock()) locked->removeDashboard(name);
+      if (auto locked = weak.lock()) locked->dashboards().remove(name);
     });
   }
 
@@ -478,8 +478,8 @@ class RegistryHomeShellActions : public navigation::HomeShellActions {
         if (self) Q_EMIT self->changed();
       };
       subscriptions_.clear();
-      subscriptions_.push_back(c->isEditMode.listen([emit](const bool&) { emit(); }));
-      subscriptions_.push_back(c->dashboardNames.listen([emit](const std::vector<QString>&) { emit(); }));
+      subscriptions_.push_back(c->dashboards().isEditMode.listen([emit](const bool&) { emit(); }));
+      subscriptions_.push_back(c->dashboards().names.listen([emit](const std::vector<QString>&) { emit(); }));
       subscriptions_.push_back(
           c->selectedDashboard.listen([emit](const std::optional<dashboard::Dashboard>&) { emit(); }));
     }

@@ -116,7 +116,7 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
     services.addWidgetToDashboard = [reg](const Json& widget, const QString& name) {
       auto home = reg->tryFind<home::HomePageController>();
       if (!home) throw std::runtime_error("The dashboards are not available");
-      home->addWidgetToDashboardFromJson(widget, name);
+      home->widgetEdits().addWidgetToDashboardFromJson(widget, name);
     };
   }
   return services;

@@ -116,7 +116,7 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
       return std::nullopt;
     };
     s.showDashboard = [&registry](const QString& name) {
-      if (auto home = registry.tryFind<home::HomePageController>()) home->loadAndSelectDashboard(name);
+      if (auto home = registry.tryFind<home::HomePageController>()) home->dashboards().loadAndSelect(name);
     };
   }
   if (auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>()) {

@@ -81,8 +81,8 @@ void registerWellnessCommands(ServiceRegistry& registry) {
     const auto addWidget = [weak](const ui::VadavuvWidgetSpecV2& spec) {
       auto c = weak.lock();
       if (!c) return;
-      const auto added = c->placeAndAddNewWidget(spec, std::nullopt, std::nullopt, false);
-      if (!c->isEditMode()) (void)c->saveDashboard();
+      const auto added = c->widgetEdits().placeAndAddNewWidget(spec, std::nullopt, std::nullopt, false);
+      if (!c->dashboards().isEditMode()) (void)c->dashboards().save();
       c->scroller().scrollToWidget(added, false);
     };
     if (controller) {

@@ -41,7 +41,7 @@ QWidget* openChat(JourneyDriver& app) {
   widget.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);
   widget.layout.width = 4;
   widget.layout.height = 2;
-  controller->placeAndAddNewWidget(widget, std::nullopt, std::nullopt, false);
+  controller->widgetEdits().placeAndAddNewWidget(widget, std::nullopt, std::nullopt, false);
   app.settle();
   // The composer rests as the "vadavuv.ai" pill; opened, it leads to the side panel. It shows
   // once the dashboard with its widget is laid out, which a loaded machine may not have done yet.

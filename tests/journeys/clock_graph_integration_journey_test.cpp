@@ -26,7 +26,7 @@ TEST_P(ClockGraphIntegrationJourney, TheIntegrationListOffersTheConnectedOnes) {
   ASSERT_TRUE(app.signIn("elina@example.com", "uni-8h"));
   auto home = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(home);
-  ASSERT_TRUE(app.waitFor([&] { return !home->isLoading(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
 
   QStringList offered;
   addWidget(app, [&](QWidget* dialog) {

@@ -62,7 +62,7 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   auto controller = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(controller);
-  ASSERT_TRUE(app.waitFor([&] { return !controller->isLoading() && controller->currentDashboardWidgets().size() == 1; }))
+  ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && controller->currentDashboardWidgets().size() == 1; }))
       << "the board does not hold the graph after the restart";
   app.settle();
 

@@ -285,7 +285,7 @@ TEST(DesktopDialogsLanguageJourney, TheLaneDashboardSpeaksFinnishWhileItsLanesAr
   app.settle();
   auto home = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(home);
-  home->addDashboard(QStringLiteral("Kaistat"), {}, dashboard::DashboardLayoutType::lane);
+  home->dashboards().add(QStringLiteral("Kaistat"), {}, dashboard::DashboardLayoutType::lane);
   app.settle();
   ASSERT_TRUE(app.goBySidebar({uiText(ShellText::pageHome)}));
   app.settle();

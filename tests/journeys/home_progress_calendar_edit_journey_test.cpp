@@ -55,7 +55,7 @@ TEST_P(HomeProgressCalendarEditJourney, AStoredCalendarIsEditedToAYearlyTargetAn
   }
   auto controller = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(controller);
-  ASSERT_TRUE(app.waitFor([&] { return !controller->isLoading(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading(); }));
 
   // The calendar as an earlier day left it: added with its metric and stored.
   addWidget(app, [&](QWidget* dialog) {
@@ -69,7 +69,7 @@ TEST_P(HomeProgressCalendarEditJourney, AStoredCalendarIsEditedToAYearlyTargetAn
   });
   if (HasFatalFailure()) return;
   app.settle();
-  if (controller->isEditMode() && app.find("editDashboardButton")) {
+  if (controller->dashboards().isEditMode() && app.find("editDashboardButton")) {
     ASSERT_TRUE(app.click("editDashboardButton"));
   }
   ASSERT_TRUE(app.waitFor([&] { return storedCalendars(app).size() == 1; })) << "the calendar was not stored";
@@ -112,7 +112,7 @@ TEST_P(HomeProgressCalendarEditJourney, AStoredCalendarIsEditedToAYearlyTargetAn
          ASSERT_TRUE(app.click("widgetDialogSave", dialog));
        }}));
   app.settle();
-  if (controller->isEditMode() && app.find("editDashboardButton")) {
+  if (controller->dashboards().isEditMode() && app.find("editDashboardButton")) {
     ASSERT_TRUE(app.click("editDashboardButton"));
   }
 

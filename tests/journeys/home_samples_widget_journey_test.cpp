@@ -130,7 +130,7 @@ TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfter
   ASSERT_TRUE(app.restart());
   auto controller = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(controller);
-  ASSERT_TRUE(app.waitFor([&] { return !controller->isLoading() && controller->currentDashboardWidgets().size() == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && controller->currentDashboardWidgets().size() == 1; }));
   app.settle();
   EXPECT_TRUE(app.waitFor([&] { return drawnSessions(app) == QStringList{older.id}; }))
       << "after the restart the tile draws " << drawnSessions(app).join(QLatin1Char(',')).toStdString();

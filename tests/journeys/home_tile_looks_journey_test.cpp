@@ -59,7 +59,7 @@ TEST_P(HomeTileLooksJourney, PerformanceAndReadinessReadOnTheLightThemeAndKeepCl
   ASSERT_TRUE(app.start());
   auto home = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(home);
-  ASSERT_TRUE(app.waitFor([&] { return !home->isLoading(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
   const QString run = writeMorningRunFit(app.home());
   ASSERT_FALSE(run.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, run));
@@ -144,10 +144,10 @@ TEST_P(HomeTileLooksJourney, PerformanceAndReadinessReadOnTheLightThemeAndKeepCl
 
   // Edit mode: the tile's actions button stays up, clear of the toggle.
   // (A widget added on the desktop leaves the grid in edit mode already.)
-  if (!home->isEditMode.value()) {
+  if (!home->dashboards().isEditMode.value()) {
     ASSERT_TRUE(app.goByPalette("edit dashboard", "Edit dashboard"));
   }
-  ASSERT_TRUE(app.waitFor([&] { return home->isEditMode.value(); }));
+  ASSERT_TRUE(app.waitFor([&] { return home->dashboards().isEditMode.value(); }));
   app.settle();
   performance = app.first<home::PerformanceWidgetContent>();
   ASSERT_TRUE(performance);
@@ -163,7 +163,7 @@ TEST_P(HomeTileLooksJourney, PerformanceAndReadinessReadOnTheLightThemeAndKeepCl
   EXPECT_FALSE(toggleRect.intersects(actionsRect)) << "the \"…\" covers the Load/Power toggle";
 
   // Out of edit mode the toggle takes its press and the power pane shows.
-  home->setEditMode(false);
+  home->dashboards().setEditMode(false);
   app.settle();
   performance = app.first<home::PerformanceWidgetContent>();
   ASSERT_TRUE(performance);

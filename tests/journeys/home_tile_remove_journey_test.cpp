@@ -41,7 +41,7 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
   ASSERT_TRUE(app.start());
   auto controller = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(controller);
-  ASSERT_TRUE(app.waitFor([&] { return !controller->isLoading() && !controller->selectedDashboardName().isEmpty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && !controller->selectedDashboardName().isEmpty(); }));
   // A dashboard longer than the window: notes, as an earlier day left them.
   for (int i = 0; i < 14; ++i) {
     ui::VadavuvWidgetSpecV2 note;
@@ -50,15 +50,15 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
     note.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::note);
     note.layout.width = 4;
     note.layout.height = 3;
-    controller->placeAndAddNewWidget(note, std::nullopt, std::nullopt, false);
+    controller->widgetEdits().placeAndAddNewWidget(note, std::nullopt, std::nullopt, false);
   }
-  ASSERT_TRUE(controller->saveDashboard().isSuccess());
+  ASSERT_TRUE(controller->dashboards().save().isSuccess());
   ASSERT_TRUE(app.waitFor([&] { return storedWidgetIds(app).size() == 14; })) << "the notes were not stored";
   // The day the user comes back to them.
   ASSERT_TRUE(app.restart());
   controller = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(controller);
-  ASSERT_TRUE(app.waitFor([&] { return !controller->isLoading() && controller->currentDashboardWidgets().size() == 14; }));
+  ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && controller->currentDashboardWidgets().size() == 14; }));
   app.settle();
   app.fireTimers();
   app.settle();
@@ -119,7 +119,7 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
   if (app.isPhone()) return;
   ASSERT_TRUE(app.click("editDashboardButton"));
   app.settle();
-  ASSERT_TRUE(controller->isEditMode());
+  ASSERT_TRUE(controller->dashboards().isEditMode());
   ASSERT_TRUE(app.click("editDashboardButton"));
   ASSERT_TRUE(app.waitFor([&] { return storedWidgetIds(app).size() == 13; })) << "the removal was not saved";
   ASSERT_FALSE(removed.isEmpty()) << "the removed tile stood in no grid cell";

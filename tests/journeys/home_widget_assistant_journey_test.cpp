@@ -90,7 +90,7 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
   })) << "the described widget is not on the dashboard";
   app.settle();
   // The composer put the page in edit mode; leaving it stores the dashboard.
-  if (controller->isEditMode() && app.find("editDashboardButton")) {
+  if (controller->dashboards().isEditMode() && app.find("editDashboardButton")) {
     EXPECT_TRUE(app.click("editDashboardButton"));
   }
   ASSERT_TRUE(app.waitFor([&] { return storedTitles(app).contains("Nights"); })) << storedTitles(app).join(", ").toStdString();
@@ -139,7 +139,7 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
     return false;
   })) << "the copy is not on the dashboard";
   app.settle();
-  if (controller->isEditMode() && app.find("editDashboardButton")) {
+  if (controller->dashboards().isEditMode() && app.find("editDashboardButton")) {
     EXPECT_TRUE(app.click("editDashboardButton"));
   }
   ASSERT_TRUE(app.waitFor([&] {
@@ -257,7 +257,7 @@ TEST_P(HomeWidgetAssistantJourney, TheWidgetDialogsChatShapesTheWidgetThatSaveSt
   ASSERT_TRUE(app.waitFor([&] { return placed().contains("Nights from the dialog"); }))
       << "the dashboard shows " << placed().join(", ").toStdString();
   // The dashboard's edits are stored with its Save.
-  if (controller->isEditMode()) {
+  if (controller->dashboards().isEditMode()) {
     app.settle();
     ASSERT_TRUE(app.click(app.isPhone() ? "phoneEditButton" : "editDashboardButton"));
   }

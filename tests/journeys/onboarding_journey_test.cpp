@@ -62,7 +62,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   // Home shows the board the wizard made, without a refresh.
   auto home = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(home);
-  ASSERT_TRUE(app.waitFor([&] { return !home->isLoading(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
   app.settle();
   EXPECT_EQ(home->selectedDashboardName(), "Running Dashboard");
   EXPECT_FALSE(home->currentDashboardWidgets().empty());

@@ -31,7 +31,7 @@ TEST_P(PaletteWellnessJourney, TheWordsStressReadinessAndActivityLeadSomewhere) 
   ASSERT_TRUE(app.start());
   auto home = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(home);
-  ASSERT_TRUE(app.waitFor([&] { return !home->isLoading(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
 
   ASSERT_TRUE(app.goByPalette("readiness", "Add Readiness widget"));
   ASSERT_TRUE(app.waitFor([&] {

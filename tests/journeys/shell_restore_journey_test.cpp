@@ -21,7 +21,7 @@ class ShellRestoreJourney : public ::testing::TestWithParam<QSize> {};
 
 QString shownDashboard(JourneyDriver& app) {
   auto home = app.registry().tryFind<home::HomePageController>();
-  return home && home->selectedDashboard() && !home->isLoading() ? home->selectedDashboardName() : QString();
+  return home && home->selectedDashboard() && !home->dashboards().isLoading() ? home->selectedDashboardName() : QString();
 }
 
 // Home's own choice of dashboard: the selector on the desktop, the row of pills on a phone.

@@ -109,7 +109,7 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   auto controller = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(controller);
-  ASSERT_TRUE(app.waitFor([&] { return !controller->isLoading(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading(); }));
   settleDialog(app);
 
   for (const EditorKind& kind : kKinds) {
@@ -134,10 +134,10 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
   }
   // The desktop's dashboard stays in edit mode after an add, where each tile shows its actions;
   // on a phone the app bar's edit button turns it on.
-  if (!controller->isEditMode()) {
+  if (!controller->dashboards().isEditMode()) {
     ASSERT_TRUE(app.click(app.isPhone() ? "phoneEditButton" : "editDashboardButton"));
   }
-  ASSERT_TRUE(app.waitFor([&] { return controller->isEditMode(); }));
+  ASSERT_TRUE(app.waitFor([&] { return controller->dashboards().isEditMode(); }));
   ASSERT_TRUE(app.waitFor([&] { return controller->currentDashboardWidgets().size() == std::size(kKinds); }))
       << controller->currentDashboardWidgets().size() << " widgets on the dashboard";
   settleDialog(app);

@@ -363,10 +363,10 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   auto& registry = ServiceRegistry::instance();
   ASSERT_TRUE(ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>());
   auto home = registry.find<home::HomePageController>();
-  ASSERT_TRUE(waitUntil([&] { return !home->isLoading.value(); }));
-  home->addDashboard("Second board");
-  home->addDashboard("Third board");
-  ASSERT_TRUE(waitUntil([&] { return home->dashboardNames.value().size() >= 3; }));
+  ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
+  home->dashboards().add("Second board");
+  home->dashboards().add("Third board");
+  ASSERT_TRUE(waitUntil([&] { return home->dashboards().names.value().size() >= 3; }));
 
   auto names = [&] {
     QStringList list;
@@ -390,7 +390,7 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
     }
   }
   QStringList expected;
-  for (const auto& n : home->dashboardNames.value()) expected << n;
+  for (const auto& n : home->dashboards().names.value()) expected << n;
   EXPECT_EQ(opens, expected);
 
   for (const auto& c : ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>()->getGlobalCommands(root.content())) {
@@ -400,7 +400,7 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   for (const auto& c : ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>()->getGlobalCommands(root.content())) {
     if (c.name == "Edit dashboard") c.action();
   }
-  EXPECT_TRUE(home->isEditMode.value());
+  EXPECT_TRUE(home->dashboards().isEditMode.value());
   EXPECT_TRUE(names().contains("Save dashboard"));
 }
 
@@ -417,7 +417,7 @@ TEST_P(EmptyHomeInBothForms, ShowsTheNoWidgetsState) {
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   auto home = ServiceRegistry::instance().find<home::HomePageController>();
   ASSERT_TRUE(home);
-  ASSERT_TRUE(waitUntil([&] { return !home->isLoading.value(); }));
+  ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
   ASSERT_TRUE(home->currentDashboardWidgets().empty());
   EXPECT_TRUE(waitUntil([&] { return showsText(root.content(), "This dashboard has no widgets yet"); }));
   auto* add = root.content()->findChild<QWidget*>("emptyStateAddWidget");
@@ -439,10 +439,10 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   auto home = ServiceRegistry::instance().find<home::HomePageController>();
-  ASSERT_TRUE(waitUntil([&] { return !home->isLoading.value(); }));
-  home->addDashboard("Second board");
-  home->addDashboard("Third board");
-  ASSERT_TRUE(waitUntil([&] { return home->dashboardNames.value().size() >= 3; }));
+  ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
+  home->dashboards().add("Second board");
+  home->dashboards().add("Third board");
+  ASSERT_TRUE(waitUntil([&] { return home->dashboards().names.value().size() >= 3; }));
   auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
   ASSERT_TRUE(shell);
   navigation::DashboardTabStrip* strip = shell->dashboardStrip();
@@ -467,10 +467,10 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   ui::VadavuvIconButton* edit = shell->appBarEditButton();
   ASSERT_TRUE(edit->isVisible());
   edit->click();
-  EXPECT_TRUE(home->isEditMode.value());
+  EXPECT_TRUE(home->dashboards().isEditMode.value());
   EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::save);
   edit->click();
-  EXPECT_FALSE(home->isEditMode.value());
+  EXPECT_FALSE(home->dashboards().isEditMode.value());
 
   bool addDashboardShown = false;
   ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {

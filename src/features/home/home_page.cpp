@@ -91,7 +91,7 @@ QWidget* buildEditBanner(const std::shared_ptr<HomePageController>& controller, 
     if (!c) return;
     QTimer::singleShot(0, c.get(), [weak] {
       if (auto c2 = weak.lock()) {
-        if (c2->saveDashboard().isSuccess()) c2->setEditMode(false);
+        if (c2->dashboards().save().isSuccess()) c2->dashboards().setEditMode(false);
       }
     });
   });
@@ -243,14 +243,14 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   updateDockedComposer();
   // The controller's notices (an unreadable file, a failed write) show on this page's window,
   // those raised before the page existed included.
-  noticesSubscription_ = env_.controller->pendingNotices.listen([self](const auto& notices) {
+  noticesSubscription_ = env_.controller->notices().pending.listen([self](const auto& notices) {
     if (!notices.empty() && self) QMetaObject::invokeMethod(self.data(), [self] { if (self) self->showPendingNotices(); }, Qt::QueuedConnection);
   });
   QMetaObject::invokeMethod(this, [self] { if (self) self->showPendingNotices(); }, Qt::QueuedConnection);
 }
 
 void HomePage::showPendingNotices() {
-  const auto notices = env_.controller->takeNotices();
+  const auto notices = env_.controller->notices().take();
   if (notices.empty()) return;
   // One toast at a time shows on a window: several notices share it.
   QStringList messages;
@@ -456,13 +456,13 @@ QWidget* HomePage::buildCreator(qint64 lane, qint64 section, QWidget* parent, bo
   };
   if (!docked) {
     options.onEnterEditMode = [weak] {
-      if (auto c = weak.lock()) c->setEditMode(true);
+      if (auto c = weak.lock()) c->dashboards().setEditMode(true);
     };
   }
   options.onWidgetGenerated = [weak, self, lane, section](const VadavuvWidgetSpecV2& spec) {
     // The creator may be part of what the new widget replaces (the empty state, a card).
     QTimer::singleShot(0, qApp, [weak, self, spec, lane, section] {
-      if (auto c = weak.lock()) c->placeGeneratedWidget(spec, lane, section);
+      if (auto c = weak.lock()) c->widgetEdits().placeGeneratedWidget(spec, lane, section);
       if (self) self->hideComposerCard();
     });
   };
@@ -626,7 +626,7 @@ void HomePage::showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::opt
   };
   options.onWidgetCreated = [weak, lane, section](const VadavuvWidgetSpecV2& spec) {
     QTimer::singleShot(0, qApp, [weak, spec, lane, section] {
-      if (auto c = weak.lock()) c->addAiGeneratedWidgetToLayout(spec, lane, section);
+      if (auto c = weak.lock()) c->widgetEdits().addAiGeneratedWidgetToLayout(spec, lane, section);
     });
   };
   options.onClose = [weak] {

@@ -84,7 +84,7 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
       const auto chosen = ui::VadavuvDialog::show<bool>(context, content, options);
       auto c = weak.lock();
       if (!c || !chosen.value_or(false) || name.trimmed().isEmpty()) return;
-      c->addDashboard(name.trimmed(), {}, laneLayout ? DashboardLayoutType::lane : DashboardLayoutType::grid);
+      c->dashboards().add(name.trimmed(), {}, laneLayout ? DashboardLayoutType::lane : DashboardLayoutType::grid);
     };
   }
 }

@@ -55,7 +55,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
   add->setIcon(ui::LucideIcon::plus);
   std::weak_ptr<HomePageController> weak = env_.controller;
   add->setOnPressed([self, weak] {
-    if (auto c = weak.lock()) c->setEditMode(true);
+    if (auto c = weak.lock()) c->dashboards().setEditMode(true);
     if (self) self->openAddWidgetDialog(0, 0, false);
   });
   actions.push_back(add);
@@ -63,7 +63,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
     auto* lane = new ui::VadavuvTextButton(l10n::uiText(l10n::PlanningText::laneAddLane));
     lane->setOnPressed([weak] {
       if (auto c = weak.lock()) {
-        c->setEditMode(true);
+        c->dashboards().setEditMode(true);
         c->emptyPlaces().addLane();
       }
     });
@@ -111,7 +111,6 @@ QWidget* HomePage::buildView(View view) {
   QPointer<HomePage> self(this);
   if (view == View::phoneList) {
     auto* list = new MobileDashboardList(env_.controller, notifier_, actions_, env_.tileContent, this);
-    list->setBottomPadding(env_.controller->dashboardBottomPadding());
     list->setEmptyState([self](QWidget* p) { return self ? self->buildEmptyState(p, false) : nullptr; });
     list->setOnRefresh([self](std::function<void()> done) {
       if (self) {
@@ -144,9 +143,9 @@ void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {
   env_.dialogs.addEditWidget(window(), *stored, std::nullopt, std::nullopt, [weak](const VadavuvWidgetSpecV2& edited) {
     auto c = weak.lock();
     if (!c) return;
-    c->modifyWidget(edited);
+    c->widgetEdits().modifyWidget(edited);
     // Outside edit mode nothing else writes the dashboard: the edit would be gone at the next start.
-    if (!c->isEditMode()) c->saveDashboard();
+    if (!c->dashboards().isEditMode()) c->dashboards().save();
   });
 }
 
@@ -159,7 +158,7 @@ void HomePage::openAddWidgetDialog(std::optional<qint64> lane, std::optional<qin
   std::weak_ptr<HomePageController> weak = env_.controller;
   env_.dialogs.addEditWidget(window(), std::nullopt, lane, section,
                              [weak, lane, section, addAtTop](const VadavuvWidgetSpecV2& spec) {
-                               if (auto c = weak.lock()) c->placeAndAddNewWidget(spec, lane, section, addAtTop);
+                               if (auto c = weak.lock()) c->widgetEdits().placeAndAddNewWidget(spec, lane, section, addAtTop);
                              });
 }
 

@@ -138,7 +138,7 @@ class HomePageControllerTest : public ::testing::Test {
   }
   std::vector<QString> noticeTexts() {
     std::vector<QString> out;
-    for (const auto& notice : controller->takeNotices()) out.push_back(notice.title + ": " + notice.message);
+    for (const auto& notice : controller->notices().take()) out.push_back(notice.title + ": " + notice.message);
     return out;
   }
 
@@ -169,12 +169,12 @@ TEST_F(HomePageControllerTest, TheNextStartShowsTheDashboardShownLast) {
   {
     auto& c = start();
     EXPECT_EQ(c.selectedDashboardName(), "default");
-    c.switchToDashboard("Rides");
-    c.switchToDashboard("Sleep");
-    c.switchToDashboard("Rides");
+    c.dashboards().switchTo("Rides");
+    c.dashboards().switchTo("Sleep");
+    c.dashboards().switchTo("Rides");
     EXPECT_EQ(remembered, "Rides");
     const int writes = rememberWrites;
-    c.addWidget(widget("a", 0, 0));  // an edit of the same board writes nothing
+    c.widgetEdits().addWidget(widget("a", 0, 0));  // an edit of the same board writes nothing
     EXPECT_EQ(rememberWrites, writes);
   }
   controller.reset();
@@ -252,8 +252,8 @@ TEST_F(HomePageControllerTest, FirstStartCreatesSavesAndSelectsADefaultGridDashb
   ASSERT_TRUE(c.selectedDashboard());
   EXPECT_EQ(c.selectedDashboard()->name, "default");
   EXPECT_EQ(c.selectedDashboard()->layoutType, dashboard::DashboardLayoutType::grid);
-  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
-  EXPECT_FALSE(c.isLoading());
+  EXPECT_EQ(c.dashboards().names(), std::vector<QString>{"default"});
+  EXPECT_FALSE(c.dashboards().isLoading());
   ASSERT_EQ(repository->loadDashboards().size(), 1u);
   EXPECT_EQ(repository->loadDashboards()[0].id, c.selectedDashboard()->id);
 }
@@ -268,36 +268,36 @@ TEST_F(HomePageControllerTest, TheFirstLoadSelectsDefaultElseTheFirstByName) {
   store("default");
   auto& c = start();
   EXPECT_EQ(c.selectedDashboardName(), "default");
-  EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"Alpha", "default", "Zeta"}));
+  EXPECT_EQ(c.dashboards().names(), (std::vector<QString>{"Alpha", "default", "Zeta"}));
 }
 
 TEST_F(HomePageControllerTest, AddingRemovingAndRenamingDashboards) {
   store("default");
   auto& c = start();
-  c.addDashboard("   ");
-  c.addDashboard("default");
-  EXPECT_EQ(c.dashboardNames().size(), 1u);
-  c.removeDashboard("default");  // the last one stays
+  c.dashboards().add("   ");
+  c.dashboards().add("default");
+  EXPECT_EQ(c.dashboards().names().size(), 1u);
+  c.dashboards().remove("default");  // the last one stays
   EXPECT_EQ(repository->loadDashboards().size(), 1u);
 
-  c.addDashboard(" Runs ", {widget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
+  c.dashboards().add(" Runs ", {widget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
   EXPECT_EQ(c.selectedDashboardName(), " Runs ");
   EXPECT_EQ(c.selectedDashboard()->layoutType, dashboard::DashboardLayoutType::lane);
   ASSERT_TRUE(repository->getDashboardByName(" Runs "));
 
-  c.renameDashboard(" Runs ", "default");  // taken
+  c.dashboards().rename(" Runs ", "default");  // taken
   EXPECT_TRUE(repository->getDashboardByName(" Runs "));
   const QString id = c.selectedDashboard()->id;
-  c.renameDashboard(" Runs ", "Runs");
+  c.dashboards().rename(" Runs ", "Runs");
   EXPECT_EQ(c.selectedDashboardName(), "Runs");
-  EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"default", "Runs"}));
+  EXPECT_EQ(c.dashboards().names(), (std::vector<QString>{"default", "Runs"}));
   ASSERT_TRUE(repository->getDashboardByName("Runs"));
   EXPECT_EQ(repository->getDashboardByName("Runs")->id, id);
 
-  c.removeDashboard("Runs");  // the selected one: switch first
+  c.dashboards().remove("Runs");  // the selected one: switch first
   EXPECT_EQ(c.selectedDashboardName(), "default");
   EXPECT_FALSE(repository->getDashboardByName("Runs"));
-  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  EXPECT_EQ(c.dashboards().names(), std::vector<QString>{"default"});
 }
 
 // A rename in edit mode renames the file only: the widget moved but not yet saved stays where
@@ -305,33 +305,33 @@ TEST_F(HomePageControllerTest, AddingRemovingAndRenamingDashboards) {
 TEST_F(HomePageControllerTest, RenamingKeepsAnUnsavedWidgetMove) {
   store("default", {widget("a", 0, 0)});
   auto& c = start();
-  c.toggleEditMode();
-  c.updateWidget(widget("a", 4, 2), QString());
+  c.dashboards().toggleEditMode();
+  c.widgetEdits().updateWidget(widget("a", 4, 2), QString());
   ASSERT_EQ(c.currentDashboardWidgets()[0].layout.x, 4);
-  c.renameDashboard("default", "Training");
+  c.dashboards().rename("default", "Training");
   EXPECT_EQ(c.selectedDashboardName(), "Training");
   ASSERT_EQ(c.currentDashboardWidgets().size(), 1u);
   EXPECT_EQ(c.currentDashboardWidgets()[0].layout.x, 4) << "the rename reverted the move";
   EXPECT_EQ(c.currentDashboardWidgets()[0].layout.y, 2);
   ASSERT_TRUE(repository->getDashboardByName("Training"));
   EXPECT_EQ(repository->getDashboardByName("Training")->widgets[0].layout.x, 0);  // not saved yet
-  c.toggleEditMode();
+  c.dashboards().toggleEditMode();
   EXPECT_EQ(repository->getDashboardByName("Training")->widgets[0].layout.x, 4);
 }
 
 TEST_F(HomePageControllerTest, EditsStayInTheWorkingCopyUntilLeavingEditModeSaves) {
   store("default", {widget("a", 0, 0)});
   auto& c = start();
-  c.toggleEditMode();
-  c.addWidget(widget("b", 4, 0));
+  c.dashboards().toggleEditMode();
+  c.widgetEdits().addWidget(widget("b", 4, 0));
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 1u);
-  c.toggleEditMode();
-  EXPECT_FALSE(c.isEditMode());
+  c.dashboards().toggleEditMode();
+  EXPECT_FALSE(c.dashboards().isEditMode());
   EXPECT_EQ(ids_of(repository->getDashboardByName("default")->widgets), (QStringList{"a", "b"}));
 
   // Switching rereads the file and drops unsaved edits.
-  c.removeWidget(widget("a", 0, 0));
-  c.switchToDashboard("default");
+  c.widgetEdits().removeWidget(widget("a", 0, 0));
+  c.dashboards().switchTo("default");
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"}));
 }
 
@@ -340,21 +340,21 @@ TEST_F(HomePageControllerTest, AReloadInEditModeKeepsTheUnsavedEdits) {
   store("default", {widget("a", 0, 0)});
   store("second");
   auto& c = start();
-  c.toggleEditMode();
-  c.addWidget(widget("b", 4, 0));
+  c.dashboards().toggleEditMode();
+  c.widgetEdits().addWidget(widget("b", 4, 0));
   c.signInReload().signInChanged(false);
   c.signInReload().signInChanged(true);
   // Its 300 ms run at once.
   c.signInReload().timer()->start(0);
   ASSERT_TRUE(test::pumpUntil([&] { return !c.signInReload().timer()->isActive(); }));
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"})) << "the reload dropped the unsaved widget";
-  EXPECT_TRUE(c.isEditMode());
-  EXPECT_EQ(c.dashboardNames().size(), 2u);
-  c.toggleEditMode();
+  EXPECT_TRUE(c.dashboards().isEditMode());
+  EXPECT_EQ(c.dashboards().names().size(), 2u);
+  c.dashboards().toggleEditMode();
   EXPECT_EQ(ids_of(repository->getDashboardByName("default")->widgets), (QStringList{"a", "b"}));
   // Out of edit mode a reload reads the files again.
-  c.removeWidget(widget("a", 0, 0));
-  c.loadDashboards();
+  c.widgetEdits().removeWidget(widget("a", 0, 0));
+  c.dashboards().load();
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"}));
 }
 
@@ -364,15 +364,15 @@ TEST_F(HomePageControllerTest, AWidgetPlacedDuringAReloadIsKept) {
   store("default", {widget("a", 0, 0)});
   offUiThread = true;
   auto& c = start();
-  ASSERT_TRUE(test::pumpUntil([&] { return !c.isLoading(); }));
-  c.loadDashboards();
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.dashboards().isLoading(); }));
+  c.dashboards().load();
   // The read's answer waits in the queue of this thread until the events are processed.
-  c.addWidget(widget("b", 4, 0));
-  ASSERT_TRUE(test::pumpUntil([&] { return !c.isLoading(); }));
+  c.widgetEdits().addWidget(widget("b", 4, 0));
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.dashboards().isLoading(); }));
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"})) << "the reload dropped the placed widget";
   // A later reload with no change in between reads the files again.
-  c.loadDashboards();
-  ASSERT_TRUE(test::pumpUntil([&] { return !c.isLoading(); }));
+  c.dashboards().load();
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.dashboards().isLoading(); }));
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a"}));
 }
 
@@ -382,14 +382,14 @@ TEST_F(HomePageControllerTest, AddingAnExistingIdUpdatesInPlaceAndTellsItsContro
   auto registered = controllerFor(c.currentDashboardWidgets()[0]);
   auto changed = widget("a", 0, 0);
   changed.title = "Renamed";
-  c.addWidget(changed);
+  c.widgetEdits().addWidget(changed);
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"}));
   EXPECT_EQ(c.currentDashboardWidgets()[0].title, "Renamed");
   EXPECT_EQ(registered->updates, 1);
 
   // A layout update tells nobody and skips a missing id.
-  c.updateWidget(widget("a", 8, 0), "a");
-  c.updateWidget(widget("gone", 0, 0), "gone");
+  c.widgetEdits().updateWidget(widget("a", 8, 0), "a");
+  c.widgetEdits().updateWidget(widget("gone", 0, 0), "gone");
   EXPECT_EQ(c.currentDashboardWidgets()[0].layout.x, 8);
   EXPECT_EQ(c.currentDashboardWidgets().size(), 2u);
   EXPECT_EQ(registered->updates, 1);
@@ -400,15 +400,15 @@ TEST_F(HomePageControllerTest, PlaceholdersGoWhenAWidgetFillsThemOrTheDashboardI
   auto& c = start();
   c.emptyPlaces().addLane(3);
   c.emptyPlaces().sections.set({{3, {2, 5}}});
-  c.addWidget(widget("a", 3, 2));
+  c.widgetEdits().addWidget(widget("a", 3, 2));
   EXPECT_TRUE(c.emptyPlaces().lanes().empty());
   EXPECT_EQ(c.emptyPlaces().sections(), (ui::EmptySectionIndices{{3, {5}}}));
 
   // Moving a widget into a placeholder (as the arrows do) keeps it until the save.
   c.emptyPlaces().addSection(3);
-  c.modifyWidget(widget("a", 3, 6));
+  c.widgetEdits().modifyWidget(widget("a", 3, 6));
   EXPECT_TRUE(c.emptyPlaces().sections().at(3).count(6));
-  c.saveDashboard();
+  c.dashboards().save();
   EXPECT_TRUE(c.emptyPlaces().sections().empty());
 }
 
@@ -421,7 +421,7 @@ TEST_F(HomePageControllerTest, RemovingAChartUnsubscribesItButKeepsItsController
   subscription.chartId = "chart";
   bus->subscribe(subscription);
   ASSERT_TRUE(bus->subscriber("chart"));
-  c.removeWidget(chart);
+  c.widgetEdits().removeWidget(chart);
   EXPECT_FALSE(bus->subscriber("chart"));
   EXPECT_TRUE(c.currentDashboardWidgets().empty());
   EXPECT_TRUE(controllers.count("chart"));
@@ -432,10 +432,10 @@ TEST_F(HomePageControllerTest, SwitchingRefetchesTheRegisteredControllersAndCoun
   auto& c = start();
   auto a = controllerFor(c.currentDashboardWidgets()[0]);
   const int before = c.dataRefresh().reloads();
-  c.switchToDashboard("default");
+  c.dashboards().switchTo("default");
   EXPECT_EQ(a->fetches, 1);
   EXPECT_EQ(c.dataRefresh().reloads(), before + 1);
-  c.switchToDashboard("missing");
+  c.dashboards().switchTo("missing");
   EXPECT_EQ(c.selectedDashboardName(), "default");
 }
 
@@ -443,7 +443,7 @@ TEST_F(HomePageControllerTest, LaneInsertsAndCopiesMakeRoomInTheirSection) {
   store("default", {widget("a", 0, 0, 0), widget("b", 0, 0, 1), widget("c", 0, 0, 2)}, dashboard::DashboardLayoutType::lane);
   auto& c = start();
   auto inserted = widget("new", 9, 9, 1);
-  c.addWidgetToLayout(inserted, 0, 0);
+  c.widgetEdits().addWidgetToLayout(inserted, 0, 0);
   auto zOf = [&](const QString& id) {
     for (const auto& w : c.currentDashboardWidgets())
       if (w.id == id) return w.layout.z;
@@ -454,7 +454,7 @@ TEST_F(HomePageControllerTest, LaneInsertsAndCopiesMakeRoomInTheirSection) {
   EXPECT_EQ(zOf("b"), 2);
   EXPECT_EQ(zOf("c"), 3);
 
-  c.copyWidget(c.currentDashboardWidgets()[0]);
+  c.widgetEdits().copyWidget(c.currentDashboardWidgets()[0]);
   const auto& copy = c.currentDashboardWidgets().back();
   EXPECT_EQ(copy.title, "Copy of A");
   EXPECT_NE(copy.id, "a");
@@ -466,15 +466,15 @@ TEST_F(HomePageControllerTest, GridCopiesAndDialogAddsTakeTheFirstFreeCells) {
   store("default", {widget("a", 0, 0)});
   auto& c = start();
   windowWidth = 1400;  // 12 columns
-  c.copyWidget(c.currentDashboardWidgets()[0]);
+  c.widgetEdits().copyWidget(c.currentDashboardWidgets()[0]);
   EXPECT_EQ(c.currentDashboardWidgets().back().layout.x, 4);
   EXPECT_EQ(c.currentDashboardWidgets().back().layout.y, 0);
-  const auto added = c.placeAndAddNewWidget(widget("n", 0, 0), std::nullopt, std::nullopt, false);
+  const auto added = c.widgetEdits().placeAndAddNewWidget(widget("n", 0, 0), std::nullopt, std::nullopt, false);
   EXPECT_EQ(added.layout.x, 8);
 
   // On a phone-sized window a grid copy joins the end of the phone list.
   windowWidth = 400;
-  c.copyWidget(c.currentDashboardWidgets()[0]);
+  c.widgetEdits().copyWidget(c.currentDashboardWidgets()[0]);
   EXPECT_EQ(c.currentDashboardWidgets().back().layout.smallScreenY, 1);
   EXPECT_EQ(c.currentDashboardWidgets().back().layout.smallScreenWidth, 2);
 }
@@ -482,11 +482,11 @@ TEST_F(HomePageControllerTest, GridCopiesAndDialogAddsTakeTheFirstFreeCells) {
 TEST_F(HomePageControllerTest, DialogAddsOnLanesGoToTheSectionEndOrTop) {
   store("default", {widget("a", 1, 0, 0), widget("b", 1, 0, 1)}, dashboard::DashboardLayoutType::lane);
   auto& c = start();
-  EXPECT_EQ(c.placeAndAddNewWidget(widget("end", 0, 0), 1, 0, false).layout.z, 2);
-  const auto top = c.placeAndAddNewWidget(widget("top", 0, 0), 1, 0, true);
+  EXPECT_EQ(c.widgetEdits().placeAndAddNewWidget(widget("end", 0, 0), 1, 0, false).layout.z, 2);
+  const auto top = c.widgetEdits().placeAndAddNewWidget(widget("top", 0, 0), 1, 0, true);
   EXPECT_EQ(top.layout.z, 0);
   EXPECT_EQ(c.currentDashboardWidgets()[0].layout.z, 1);
-  EXPECT_EQ(c.placeAndAddNewWidget(widget("none", 5, 5), std::nullopt, std::nullopt, false).layout.x, 0);
+  EXPECT_EQ(c.widgetEdits().placeAndAddNewWidget(widget("none", 5, 5), std::nullopt, std::nullopt, false).layout.x, 0);
 }
 
 TEST_F(HomePageControllerTest, AddingFromJsonUnwrapsChecksTheVersionAndPlacesBelowEverything) {
@@ -494,19 +494,19 @@ TEST_F(HomePageControllerTest, AddingFromJsonUnwrapsChecksTheVersionAndPlacesBel
   store("Other", {widget("o", 0, 0)});
   auto& c = start();
   auto payload = widget("j", 3, 3).toMap();
-  c.addWidgetToDashboardFromJson(Json{{"answer", payload}}, "default");
+  c.widgetEdits().addWidgetToDashboardFromJson(Json{{"answer", payload}}, "default");
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.back().layout.x, 0);
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.back().layout.y, 7);
 
-  c.addWidgetToDashboardFromJson(payload, "Other");
+  c.widgetEdits().addWidgetToDashboardFromJson(payload, "Other");
   EXPECT_EQ(ids_of(repository->getDashboardByName("Other")->widgets), (QStringList{"o", "j"}));
   EXPECT_EQ(c.selectedDashboardName(), "default");
 
   auto v1 = payload;
   v1["version"] = 1;
-  EXPECT_THROW(c.addWidgetToDashboardFromJson(v1, "default"), AddWidgetError);
-  EXPECT_THROW(c.addWidgetToDashboardFromJson(Json{{"answer", "text"}}, "default"), AddWidgetError);
-  EXPECT_THROW(c.addWidgetToDashboardFromJson(payload, "Nowhere"), AddWidgetError);
+  EXPECT_THROW(c.widgetEdits().addWidgetToDashboardFromJson(v1, "default"), AddWidgetError);
+  EXPECT_THROW(c.widgetEdits().addWidgetToDashboardFromJson(Json{{"answer", "text"}}, "default"), AddWidgetError);
+  EXPECT_THROW(c.widgetEdits().addWidgetToDashboardFromJson(payload, "Nowhere"), AddWidgetError);
 }
 
 // An answer or a generation may name any size and place: every road into a dashboard holds the
@@ -535,19 +535,19 @@ TEST_F(HomePageControllerTest, AWidgetFromAnAnswerOrAGenerationIsHeldToTheGrid) 
     EXPECT_EQ(w.layout.smallScreenWidth, 2);
     EXPECT_EQ(w.layout.smallScreenHeight, 1);
   };
-  c.addWidgetToDashboardFromJson(giant("answer").toMap(), "default");
+  c.widgetEdits().addWidgetToDashboardFromJson(giant("answer").toMap(), "default");
   heldToTheGrid(repository->getDashboardByName("default")->widgets.back());
-  c.addWidgetToDashboardFromJson(giant("elsewhere").toMap(), "Other");
+  c.widgetEdits().addWidgetToDashboardFromJson(giant("elsewhere").toMap(), "Other");
   heldToTheGrid(repository->getDashboardByName("Other")->widgets.back());
-  heldToTheGrid(c.placeGeneratedWidget(giant("generated"), 0, 0));
-  c.addWidgetToLayout(giant("copied"), 0, 0);
+  heldToTheGrid(c.widgetEdits().placeGeneratedWidget(giant("generated"), 0, 0));
+  c.widgetEdits().addWidgetToLayout(giant("copied"), 0, 0);
   heldToTheGrid(c.currentDashboardWidgets().back());
 }
 
 TEST_F(HomePageControllerTest, ReorderingThePhoneListKeepsTheDesktopLayout) {
   store("default", {widget("a", 0, 0), widget("b", 0, 2), widget("c", 0, 4)});
   auto& c = start();
-  c.reorderMobileListWidgets(0, 3);
+  c.widgetEdits().reorderMobileListWidgets(0, 3);
   QStringList order;
   for (const auto& w : c.placement().phoneListOrder()) order << w.id;
   EXPECT_EQ(order, (QStringList{"b", "c", "a"}));
@@ -558,15 +558,15 @@ TEST_F(HomePageControllerTest, GeneratedWidgetsGoToTheSectionEndOrTheFirstFreeCe
   store("default", {widget("a", 1, 2, 0), widget("b", 1, 2, 3)}, dashboard::DashboardLayoutType::lane);
   store("Grid", {widget("g", 0, 0)});
   auto& c = start();
-  const auto lane = c.placeGeneratedWidget(widget("gen", 7, 7, 9), 1, 2);
+  const auto lane = c.widgetEdits().placeGeneratedWidget(widget("gen", 7, 7, 9), 1, 2);
   EXPECT_EQ(lane.layout.x, 1);
   EXPECT_EQ(lane.layout.y, 2);
   EXPECT_EQ(lane.layout.z, 4);
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 3u);
 
-  c.switchToDashboard("Grid");
+  c.dashboards().switchTo("Grid");
   windowWidth = 1400;
-  const auto grid = c.placeGeneratedWidget(widget("gen2", 7, 7), 0, 0);
+  const auto grid = c.widgetEdits().placeGeneratedWidget(widget("gen2", 7, 7), 0, 0);
   EXPECT_EQ(grid.layout.x, 4);
   EXPECT_EQ(grid.layout.y, 0);
   EXPECT_EQ(repository->getDashboardByName("Grid")->widgets.size(), 2u);
@@ -577,18 +577,18 @@ TEST_F(HomePageControllerTest, ALoadReadsTheFolderOnceOffTheUiThread) {
   store("Alpha", {widget("a", 0, 0)});
   offUiThread = true;
   auto& c = start();
-  EXPECT_TRUE(c.isLoading());  // the files are being read elsewhere
+  EXPECT_TRUE(c.dashboards().isLoading());  // the files are being read elsewhere
   QThreadPool::globalInstance()->waitForDone();
   test::processPendingEvents();
-  EXPECT_FALSE(c.isLoading());
-  EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"Alpha", "Zeta"}));
+  EXPECT_FALSE(c.dashboards().isLoading());
+  EXPECT_EQ(c.dashboards().names(), (std::vector<QString>{"Alpha", "Zeta"}));
   ASSERT_TRUE(c.selectedDashboard());
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), QStringList{"a"});
   EXPECT_EQ(repository->loads, 1);
   EXPECT_NE(repository->thread.load(), QThread::currentThread());
 
   // A reload is one read too.
-  c.loadDashboards();
+  c.dashboards().load();
   QThreadPool::globalInstance()->waitForDone();
   test::processPendingEvents();
   EXPECT_EQ(repository->loads, 2);
@@ -603,7 +603,7 @@ TEST_F(HomePageControllerTest, WhatALoadCouldNotReadIsNoticedAndTheRestIsShown) 
   writeRaw(spoiled["id"].get<std::string>().c_str() + QStringLiteral(".json"), QByteArray::fromStdString(spoiled.dump()));
   writeRaw("11111111-0000-4000-8000-000000000009.json", "{\"name\": [");
   auto& c = start();
-  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  EXPECT_EQ(c.dashboards().names(), std::vector<QString>{"default"});
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), QStringList{"a"});
   const auto notices = noticeTexts();
   ASSERT_EQ(notices.size(), 2u);
@@ -614,7 +614,7 @@ TEST_F(HomePageControllerTest, WhatALoadCouldNotReadIsNoticedAndTheRestIsShown) 
                                     "the widget \"B\""))
       << notices[1].toStdString();
   EXPECT_TRUE(notices[1].contains("the field \"isPublic\""));
-  EXPECT_TRUE(c.pendingNotices().empty());
+  EXPECT_TRUE(c.notices().pending().empty());
 }
 
 TEST_F(HomePageControllerTest, FailedWritesAreNoticedAndWhatIsShownIsWhatIsStored) {
@@ -622,25 +622,25 @@ TEST_F(HomePageControllerTest, FailedWritesAreNoticedAndWhatIsShownIsWhatIsStore
   auto& c = start();
   failWrites = true;
 
-  c.addDashboard("Runs");
-  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  c.dashboards().add("Runs");
+  EXPECT_EQ(c.dashboards().names(), std::vector<QString>{"default"});
   EXPECT_EQ(c.selectedDashboardName(), "default");
   EXPECT_EQ(noticeTexts(), std::vector<QString>{"Error: Failed to save dashboard: the disk is full"});
 
-  c.renameDashboard("default", "Mine");
-  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  c.dashboards().rename("default", "Mine");
+  EXPECT_EQ(c.dashboards().names(), std::vector<QString>{"default"});
   EXPECT_EQ(c.selectedDashboardName(), "default");
   EXPECT_EQ(noticeTexts(), std::vector<QString>{"Error: Failed to update dashboard: the disk is full"});
 
   // Leaving edit mode stores the edits; while that fails, the edits stay in edit mode.
-  c.toggleEditMode();
-  c.addWidget(widget("b", 4, 0));
-  c.toggleEditMode();
-  EXPECT_TRUE(c.isEditMode());
+  c.dashboards().toggleEditMode();
+  c.widgetEdits().addWidget(widget("b", 4, 0));
+  c.dashboards().toggleEditMode();
+  EXPECT_TRUE(c.dashboards().isEditMode());
   EXPECT_EQ(noticeTexts(), std::vector<QString>{"Error: Failed to save dashboard: the disk is full"});
-  c.removeWidget(widget("b", 4, 0));
-  c.toggleEditMode();
-  EXPECT_TRUE(c.isEditMode());
+  c.widgetEdits().removeWidget(widget("b", 4, 0));
+  c.dashboards().toggleEditMode();
+  EXPECT_TRUE(c.dashboards().isEditMode());
   noticeTexts();
 
   // The assistant's tool says the widget was not added, and it is neither stored nor shown.
@@ -658,8 +658,8 @@ TEST_F(HomePageControllerTest, FailedWritesAreNoticedAndWhatIsShownIsWhatIsStore
   EXPECT_EQ(noticeTexts().size(), 2u);
 
   failWrites = false;
-  c.toggleEditMode();
-  EXPECT_FALSE(c.isEditMode());
+  c.dashboards().toggleEditMode();
+  EXPECT_FALSE(c.dashboards().isEditMode());
   EXPECT_EQ(ids_of(repository->getDashboardByName("default")->widgets), QStringList{"a"});
   EXPECT_EQ(runDashboardWidgetTool(c, Json{{"vadavuv_widget", widget("n", 0, 0).toMap()}})["success"], true);
   EXPECT_EQ(ids_of(repository->getDashboardByName("default")->widgets), (QStringList{"a", "n"}));
@@ -673,14 +673,14 @@ TEST_F(HomePageControllerTest, AConflictCopyIsListedOnItsOwnAndDeletedForGood) {
   writeRaw(runsId + " (conflicted copy).json", readRaw(dashboardFile(runsId)));
   {
     auto& c = start();
-    EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"default", "Runs", "Runs"}));
-    c.removeDashboard("Runs");
-    c.removeDashboard("Runs");
-    EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+    EXPECT_EQ(c.dashboards().names(), (std::vector<QString>{"default", "Runs", "Runs"}));
+    c.dashboards().remove("Runs");
+    c.dashboards().remove("Runs");
+    EXPECT_EQ(c.dashboards().names(), std::vector<QString>{"default"});
     EXPECT_TRUE(noticeTexts().empty());
   }
   auto& c = start();
-  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  EXPECT_EQ(c.dashboards().names(), std::vector<QString>{"default"});
 }
 
 TEST_F(HomePageControllerTest, AHandNamedFileIsListedOnceAfterARename) {
@@ -690,16 +690,16 @@ TEST_F(HomePageControllerTest, AHandNamedFileIsListedOnceAfterARename) {
   hand.id = "22222222-0000-4000-8000-000000000001";
   writeRaw("my runs.json", QByteArray::fromStdString(hand.toMap().dump()));
   auto& c = start();
-  c.renameDashboard("Runs", "Long runs");
-  c.loadDashboards();
-  EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"default", "Long runs"}));
+  c.dashboards().rename("Runs", "Long runs");
+  c.dashboards().load();
+  EXPECT_EQ(c.dashboards().names(), (std::vector<QString>{"default", "Long runs"}));
   EXPECT_EQ(repository->getDashboardByName("Long runs")->id, hand.id);
 }
 
 TEST_F(HomePageControllerTest, AnImportGivesARepeatedWidgetIdANewOne) {
   store("default");
   auto& c = start();
-  c.addDashboards({{"A", {widget("w", 0, 0), widget("w", 4, 0)}}, {"B", {widget("w", 0, 0), widget("", 4, 0)}}});
+  c.dashboards().addAll({{"A", {widget("w", 0, 0), widget("w", 4, 0)}}, {"B", {widget("w", 0, 0), widget("", 4, 0)}}});
   std::set<QString> ids;
   for (const auto* name : {"A", "B"}) {
     const auto stored = repository->getDashboardByName(name);

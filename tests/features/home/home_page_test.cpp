@@ -207,7 +207,7 @@ TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
   EXPECT_TRUE(actions->addWidgetButton());
   EXPECT_TRUE(grid()->grid()->isEditing());
 
-  controller->addWidget(pageWidget("b", 4, 0));
+  controller->widgetEdits().addWidget(pageWidget("b", 4, 0));
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 1u);
   actions->pressEdit();
   test::processPendingEvents();
@@ -227,7 +227,7 @@ TEST_F(HomePageTest, LaneDashboardsOfferNoAddWidgetButtonInTheTopBar) {
 TEST_F(HomePageTest, DraggingATileInEditModeWritesItsLayout) {
   store({pageWidget("a", 0, 0), pageWidget("b", 4, 0)});
   auto& p = open(1200);
-  controller->setEditMode(true);
+  controller->dashboards().setEditMode(true);
   test::processPendingEvents();
   auto* g = grid()->grid();
   QWidget* host = g->itemHost("a");
@@ -290,7 +290,7 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
   auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
   ASSERT_TRUE(list);
   EXPECT_EQ(list->shownOrder(), (QStringList{"b", "a"}));
-  controller->setEditMode(true);
+  controller->dashboards().setEditMode(true);
   test::processPendingEvents();
   EXPECT_TRUE(p.editBanner()->isVisible());
   EXPECT_EQ(list->findChildren<QWidget*>("sizeSwitch").size(), 1);  // the chart only
@@ -533,7 +533,7 @@ TEST_F(HomePageTest, WhatTheLoadLeftOutIsNoticedOnTheDesktopAndThePhoneForm) {
     EXPECT_EQ(toaster->currentToast()->message(),
               "The dashboard \"default\" was loaded without what could not be read: the field \"isPublic\" (not true or "
               "false).");
-    EXPECT_TRUE(controller->pendingNotices().empty());
+    EXPECT_TRUE(controller->notices().pending().empty());
   }
 }
 
@@ -545,7 +545,7 @@ TEST_F(HomePageTest, TwoWidgetsOfOneIdInAFileAreTwoTilesAndEachGoesAlone) {
   EXPECT_NE(widgets[0].id, widgets[1].id);
   ASSERT_TRUE(grid());
   EXPECT_EQ(grid()->grid()->items().size(), 2u);
-  controller->removeWidget(widgets[0]);
+  controller->widgetEdits().removeWidget(widgets[0]);
   test::processPendingEvents();
   int shown = 0;
   for (QWidget* child : grid()->grid()->canvas()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -51,14 +51,14 @@ Json runDashboardWidgetTool(HomePageController& controller, const Json& argument
     if (inSelected) {
       const auto before = std::find_if(widgets.begin(), widgets.end(), [&](const auto& w) { return w.id == spec->id; });
       const ui::VadavuvWidgetSpecV2 previous = *before;
-      controller.modifyWidget(*spec);
-      if (const auto saved = controller.saveDashboard(); saved.isFailure()) {
-        controller.modifyWidget(previous);  // what is shown is what is stored
+      controller.widgetEdits().modifyWidget(*spec);
+      if (const auto saved = controller.dashboards().save(); saved.isFailure()) {
+        controller.widgetEdits().modifyWidget(previous);  // what is shown is what is stored
         throw std::runtime_error(saved.error().toStdString());
       }
       return widgetResult(*spec, dashboard, "updated", "Updated \"" + spec->title + "\".");
     }
-    controller.addWidgetToDashboardFromJson(spec->toMap(), dashboard);
+    controller.widgetEdits().addWidgetToDashboardFromJson(spec->toMap(), dashboard);
     return widgetResult(*spec, dashboard, "created", "Added \"" + spec->title + "\" to " + dashboard + ".");
   } catch (const std::exception& e) {
     return {{"success", false}, {"error", e.what()}, {"message", std::string("Could not save the widget: ") + e.what()}};

@@ -17,4 +17,9 @@ inline const std::vector<ui::VadavuvWidgetSpecV2>& widgetsOf(const SelectedDashb
   return dashboard() ? dashboard()->widgets : kNone;
 }
 
+// Its name; "default" while no dashboard is selected.
+inline QString nameOf(const SelectedDashboard& dashboard) {
+  return dashboard() ? dashboard()->name : QStringLiteral("default");
+}
+
 }  // namespace vadavuv::home

@@ -79,8 +79,8 @@ void DashboardGrid::showEvent(QShowEvent* event) {
 }
 
 void DashboardGrid::rebuild() {
-  const bool editing = notifier_ ? notifier_->isEditMode() : controller_->isEditMode();
-  const bool loading = notifier_ ? notifier_->isLoading() : controller_->isLoading();
+  const bool editing = notifier_ ? notifier_->isEditMode() : controller_->dashboards().isEditMode();
+  const bool loading = notifier_ ? notifier_->isLoading() : controller_->dashboards().isLoading();
   const auto& dashboard = notifier_ ? notifier_->dashboard() : controller_->selectedDashboard();
   if (loading) {
     stack_->setCurrentWidget(loading_);
@@ -147,12 +147,12 @@ void DashboardGrid::handlePositionChanged(const ui::DashboardGridItem& item) {
   const auto* spec = findWidget(widgets, item.id);
   if (!spec) return;
   positionCache_[item.id] = {item.x, item.y, item.width, item.height};
-  if (!controller_->isEditMode()) return;
+  if (!controller_->dashboards().isEditMode()) return;
   const VadavuvWidgetSpecV2 copy =
       phone_ ? spec->copyWithLayout(
                    {.smallScreenX = item.x, .smallScreenY = item.y, .smallScreenWidth = item.width, .smallScreenHeight = item.height})
              : spec->copyWithLayout({.x = item.x, .y = item.y, .width = item.width, .height = item.height});
-  controller_->updateWidget(copy, item.id);
+  controller_->widgetEdits().updateWidget(copy, item.id);
 }
 
 }  // namespace vadavuv::home

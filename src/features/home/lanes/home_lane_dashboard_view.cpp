@@ -39,7 +39,7 @@ ui::DashboardMenuItems laneTileMenuItems(const std::shared_ptr<HomePageControlle
                    }});
   if (!isMobile) {
     items.push_back({"copy", l10n::uiText(l10n::HomeText::homeMenuCopyWidget), ui::LucideIcon::copy, [weak, current] {
-                       if (auto c = weak.lock()) c->copyWidget(current);
+                       if (auto c = weak.lock()) c->widgetEdits().copyWidget(current);
                      }});
     ui::DashboardActionButtonMenuItem describe{"copy-and-describe-changes", l10n::uiText(l10n::HomeText::homeCopyAndDescribe),
                                                ui::LucideIcon::sparkles, [actions, current] {

@@ -295,13 +295,13 @@ QWidget* MobileDashboardList::frameFor(const QString& id) const {
   return it == frames_.end() ? nullptr : it->second;
 }
 
-void MobileDashboardList::moveItem(int from, int to) { controller_->reorderMobileListWidgets(from, to); }
+void MobileDashboardList::moveItem(int from, int to) { controller_->widgetEdits().reorderMobileListWidgets(from, to); }
 
 void MobileDashboardList::cycleSize(const QString& id) {
   const auto* spec = findWidget(controller_->currentDashboardWidgets(), id);
   if (!spec) return;
   const auto next = nextMobilePreset(mobilePresetForHeight(spec->layout.smallScreenHeight));
-  controller_->updateWidget(spec->copyWithLayout({.smallScreenHeight = mobilePresetHeight(next)}), id);
+  controller_->widgetEdits().updateWidget(spec->copyWithLayout({.smallScreenHeight = mobilePresetHeight(next)}), id);
 }
 
 int MobileDashboardList::dropIndexAt(int globalY) const {

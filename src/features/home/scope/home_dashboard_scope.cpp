@@ -20,10 +20,10 @@ HomeDashboardActions HomeDashboardActions::create(std::shared_ptr<HomePageContro
   };
   a.onAttachWidgetToAiChat = callbacks.attachWidgetToAiChat;
   a.onModifyWidget = [weak](const VadavuvWidgetSpecV2& spec) {
-    if (auto c = weak.lock()) c->modifyWidget(spec);
+    if (auto c = weak.lock()) c->widgetEdits().modifyWidget(spec);
   };
   a.onCopyWidget = [weak](const VadavuvWidgetSpecV2& spec) {
-    if (auto c = weak.lock()) c->copyWidget(spec);
+    if (auto c = weak.lock()) c->widgetEdits().copyWidget(spec);
   };
   a.onCopyWithAdditions = [callbacks](const VadavuvWidgetSpecV2& spec) {
     if (callbacks.copyWithAdditions) callbacks.copyWithAdditions(spec, std::nullopt);
@@ -34,10 +34,10 @@ HomeDashboardActions HomeDashboardActions::create(std::shared_ptr<HomePageContro
   a.onRemoveWidget = [weak](const QString& id) {
     auto c = weak.lock();
     if (!c) return;
-    if (const auto* found = findWidget(c->currentDashboardWidgets(), id)) c->removeWidget(VadavuvWidgetSpecV2(*found));
+    if (const auto* found = findWidget(c->currentDashboardWidgets(), id)) c->widgetEdits().removeWidget(VadavuvWidgetSpecV2(*found));
   };
   a.onAddWidgetToSection = [weak, callbacks](qint64 lane, qint64 section, bool addAtTop) {
-    if (auto c = weak.lock()) c->setEditMode(true);
+    if (auto c = weak.lock()) c->dashboards().setEditMode(true);
     if (callbacks.openAddWidgetDialog) callbacks.openAddWidgetDialog(lane, section, addAtTop);
   };
   a.onAddLane = [weak](std::optional<qint64> atIndex) {
@@ -59,17 +59,17 @@ HomeDashboardActions HomeDashboardActions::create(std::shared_ptr<HomePageContro
 HomeDashboardLayoutNotifier::HomeDashboardLayoutNotifier(std::shared_ptr<HomePageController> controller, QObject* parent)
     : QObject(parent), controller_(std::move(controller)) {
   auto& c = *controller_;
-  isEditMode_ = c.isEditMode();
-  isLoading_ = c.isLoading();
+  isEditMode_ = c.dashboards().isEditMode();
+  isLoading_ = c.dashboards().isLoading();
   dashboard_ = c.selectedDashboard();
   emptyLaneIndices_ = c.emptyPlaces().lanes();
   emptySectionIndices_ = c.emptyPlaces().sections();
-  subscriptions_.push_back(c.isEditMode.listen([this](bool v) {
+  subscriptions_.push_back(c.dashboards().isEditMode.listen([this](bool v) {
     if (v == isEditMode_) return;
     isEditMode_ = v;
     Q_EMIT changed();
   }));
-  subscriptions_.push_back(c.isLoading.listen([this](bool v) {
+  subscriptions_.push_back(c.dashboards().isLoading.listen([this](bool v) {
     if (v == isLoading_) return;
     isLoading_ = v;
     Q_EMIT changed();

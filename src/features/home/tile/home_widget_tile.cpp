@@ -51,7 +51,7 @@ ui::DashboardMenuItems homeTileMenuItems(const std::shared_ptr<HomePageControlle
       [weak](const QString& id) {
         auto c = weak.lock();
         if (!c) return;
-        if (const auto* found = findWidget(c->currentDashboardWidgets(), id)) c->removeWidget(VadavuvWidgetSpecV2(*found));
+        if (const auto* found = findWidget(c->currentDashboardWidgets(), id)) c->widgetEdits().removeWidget(VadavuvWidgetSpecV2(*found));
       },
       [actions, where](const VadavuvWidgetSpecV2& s) {
         if (actions.onShowFullScreen) actions.onShowFullScreen(s, where);

@@ -31,9 +31,9 @@ HomePageTopActions::HomePageTopActions(std::shared_ptr<HomePageController> contr
     rebuildQueued_ = true;
     QTimer::singleShot(0, this, [this] { rebuild(); });
   };
-  subscriptions_.push_back(controller_->isLoading.listen(later));
-  subscriptions_.push_back(controller_->isEditMode.listen(later));
-  subscriptions_.push_back(controller_->dashboardNames.listen(later));
+  subscriptions_.push_back(controller_->dashboards().isLoading.listen(later));
+  subscriptions_.push_back(controller_->dashboards().isEditMode.listen(later));
+  subscriptions_.push_back(controller_->dashboards().names.listen(later));
   subscriptions_.push_back(controller_->selectedDashboard.listen(later));
   // In the window's top bar its own width does not follow the window's.
   new ui::WindowWidthWatcher(this, [this] {
@@ -55,7 +55,7 @@ void HomePageTopActions::resizeEvent(QResizeEvent* event) {
 }
 
 void HomePageTopActions::pressEdit() {
-  controller_->toggleEditMode();
+  controller_->dashboards().toggleEditMode();
 }
 
 void HomePageTopActions::rebuild() {
@@ -69,7 +69,7 @@ void HomePageTopActions::rebuild() {
   edit_ = addWidget_ = more_ = nullptr;
   phone_ = ui::app_layout::isMobileSize(this);
   auto& c = *controller_;
-  const auto& names = c.dashboardNames();
+  const auto& names = c.dashboards().names();
   QStringList labels;
   int current = -1;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -78,14 +78,14 @@ void HomePageTopActions::rebuild() {
   }
   selector_ = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::HomeText::homeSelectDashboard), std::nullopt, 240, this);
   selector_->setObjectName(QStringLiteral("dashboardSelector"));
-  selector_->setEnabledInput(phone_ || !c.isLoading());
+  selector_->setEnabledInput(phone_ || !c.dashboards().isLoading());
   std::weak_ptr<HomePageController> weak = controller_;
   selector_->setOnChanged([weak, names](int index) {
     auto ctl = weak.lock();
     if (!ctl || index < 0 || index >= int(names.size())) return;
     const QString name = names[std::size_t(index)];
     QTimer::singleShot(0, ctl.get(), [weak, name] {
-      if (auto c2 = weak.lock()) c2->switchToDashboard(name);
+      if (auto c2 = weak.lock()) c2->dashboards().switchTo(name);
     });
   });
   row_->addWidget(selector_);
@@ -97,7 +97,7 @@ void HomePageTopActions::rebuild() {
   create_ = new ui::VadavuvIconButton(ui::LucideIcon::plus, 16, false, this);
   create_->setObjectName(QStringLiteral("createDashboardButton"));
   create_->setTooltipText(l10n::uiText(l10n::HomeText::homeCreateDashboard));
-  create_->setEnabledInput(!c.isLoading());
+  create_->setEnabledInput(!c.dashboards().isLoading());
   create_->setOnPressed([this] {
     if (dialogs_.addDashboard) dialogs_.addDashboard(window());
   });
@@ -107,11 +107,11 @@ void HomePageTopActions::rebuild() {
   refresh_->setObjectName(QStringLiteral("refreshDashboardButton"));
   refresh_->setTooltipText(l10n::uiText(l10n::HomeText::homeRefresh));
   refresh_->setOnPressed([weak] {
-    if (auto ctl = weak.lock()) ctl->loadDashboards(true);
+    if (auto ctl = weak.lock()) ctl->dashboards().load();
   });
   row_->addWidget(refresh_);
 
-  const bool editing = c.isEditMode();
+  const bool editing = c.dashboards().isEditMode();
   edit_ = new ui::VadavuvOutlinedIconButton(editing ? ui::LucideIcon::save : ui::LucideIcon::pencil,
                                             editing ? l10n::uiText(l10n::CommonText::saveLabel)
                                                     : l10n::uiText(l10n::CommonText::editLabel),
@@ -131,7 +131,7 @@ void HomePageTopActions::rebuild() {
       if (!ctl || !dialogs_.rename) return;
       const QString current = ctl->selectedDashboardName();
       dialogs_.rename(window(), current, [weak, current](const QString& name) {
-        if (auto c2 = weak.lock()) c2->renameDashboard(current, name);
+        if (auto c2 = weak.lock()) c2->dashboards().rename(current, name);
       });
     });
     row_->addWidget(rename_);
@@ -166,7 +166,7 @@ void HomePageTopActions::openMoreMenu() {
   items.push_back({ui::LucideIcon::fileInput, l10n::uiText(l10n::HomeText::homeImportDashboard), later([dialogs, context, weak] {
                      if (!context || !dialogs.importDashboards) return;
                      dialogs.importDashboards(context, [weak](const NamedWidgetLists& lists) {
-                       if (auto c = weak.lock()) c->addDashboards(lists);
+                       if (auto c = weak.lock()) c->dashboards().addAll(lists);
                      });
                    })});
   items.push_back({ui::LucideIcon::fileUp, l10n::uiText(l10n::HomeText::homeExportDashboard), later([dialogs, context, weak] {
@@ -183,7 +183,7 @@ void HomePageTopActions::openMoreMenu() {
   ui::VadavuvMenuItem remove{ui::LucideIcon::trash, l10n::uiText(l10n::HomeText::homeDeleteDashboard), later([dialogs, context, weak] {
                                if (!context || !dialogs.deleteDashboard) return;
                                dialogs.deleteDashboard(context, [weak] {
-                                 if (auto c = weak.lock()) c->removeDashboard(c->selectedDashboardName());
+                                 if (auto c = weak.lock()) c->dashboards().remove(c->selectedDashboardName());
                                });
                              })};
   remove.textColor = red;
