@@ -71,16 +71,17 @@ std::shared_ptr<ui::components::WidgetControllerRegistry> dashboardWidgetControl
   return registry.put(std::make_shared<ui::components::WidgetControllerRegistry>());
 }
 
-// Ctrl+R on the home page: synchronise, then reload every widget.
+// Ctrl+R on the home page: synchronise, then reload every widget. The dashboards' controller is
+// made when Home is first built and handed in then; Ctrl+R acts on Home only.
 class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
  public:
-  explicit HomeDashboardRefresh(ServiceRegistry& registry) : registry_(registry) {}
+  void attach(const std::shared_ptr<home::HomePageController>& controller) { controller_ = controller; }
   bool isLoading() const override {
-    auto controller = registry_.tryFind<home::HomePageController>();
+    auto controller = controller_.lock();
     return controller && controller->isLoading();
   }
   void refresh(std::function<void(std::optional<QString>)> done) override {
-    auto controller = registry_.tryFind<home::HomePageController>();
+    auto controller = controller_.lock();
     if (!controller) {
       done(std::nullopt);
       return;
@@ -93,7 +94,8 @@ class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
   }
 
  private:
-  ServiceRegistry& registry_;
+  // The registry keeps the controller.
+  std::weak_ptr<home::HomePageController> controller_;
 };
 
 // The dashboard dialogs and the widget editor of the dashboard feature.
@@ -240,9 +242,13 @@ struct DashboardCommandsRegistered {};
 }  // namespace
 
 void registerHomePageServices(ServiceRegistry& registry) {
+  std::shared_ptr<HomeDashboardRefresh> refresh;
+  if (!registry.isRegistered<navigation::DashboardRefreshTarget>())
+    refresh = std::static_pointer_cast<HomeDashboardRefresh>(
+        registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>()));
   if (!registry.isRegistered<home::HomePageController>()) {
     ServiceRegistry* reg = &registry;
-    registry.lazyPut<home::HomePageController>([reg] {
+    registry.lazyPut<home::HomePageController>([reg, refresh] {
       home::HomePageServices services;
       services.repository = reg->tryFind<dashboard::AbstractDashboardRepository>();
       services.syncDashboards = reg->tryFind<dashboard::SyncDashboardsUseCase>();
@@ -291,6 +297,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
           if (auto c = weak.lock()) c->signInReload().signInChanged(signIn->signedInUser().has_value());
         });
       }
+      if (refresh) refresh->attach(controller);
       return controller;
     });
   }
@@ -299,9 +306,6 @@ void registerHomePageServices(ServiceRegistry& registry) {
     registry.put(std::make_shared<DashboardCommandsRegistered>());
     registerDashboardCommands(registry);
     registerWellnessCommands(registry);
-  }
-  if (!registry.isRegistered<navigation::DashboardRefreshTarget>()) {
-    registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(registry));
   }
 }
 
