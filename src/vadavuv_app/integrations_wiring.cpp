@@ -164,10 +164,10 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
                                         isError ? ui::components::SnackbarType::error
                                                 : ui::components::SnackbarType::success);
   };
-  hooks.notice = [registry](const QString& title, const QString& message, std::function<void()> retry) {
-    auto notifications = registry->tryFind<ui::components::NotificationController>();
+  hooks.notice = [weak = std::weak_ptr(registerNotificationController(*registry))](
+                     const QString& title, const QString& message, std::function<void()> retry) {
+    auto notifications = weak.lock();
     if (!notifications) return;
-    std::weak_ptr<ui::components::NotificationController> weak = notifications;
     auto id = std::make_shared<QString>();
     *id = notifications->showNotice(
         ui::components::NotificationType::warning, title, message,
@@ -465,18 +465,19 @@ void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& 
       if (finished) finished();
     });
   });
-  ServiceRegistry* reg = &registry;
   auto* source = &notifier;
   // Every page reads the connections from the profile just read, not from its own last look.
+  // The pages' controllers are registered with the dispatcher and kept by the registry.
+  const std::vector<std::weak_ptr<integrations::IntegrationInfoController>> controllers = {
+      registry.tryFind<integrations::OuraIntegrationInfoController>(), registry.tryFind<integrations::PolarIntegrationInfoController>(),
+      registry.tryFind<integrations::GarminIntegrationInfoController>()};
+  const std::weak_ptr<integrations::IntegrationsPageController> page = registry.tryFind<integrations::IntegrationsPageController>();
   auto wasSignedIn = std::make_shared<bool>(notifier.user().has_value());
-  QObject::connect(source, &authentication::AuthNotifier::changed, source, [reg, source, weak, wasSignedIn] {
-    for (integrations::IntegrationInfoController* controller :
-         {static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::OuraIntegrationInfoController>().get()),
-          static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::PolarIntegrationInfoController>().get()),
-          static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::GarminIntegrationInfoController>().get())}) {
-      if (controller) controller->checkWebIntegrationStatus();
+  QObject::connect(source, &authentication::AuthNotifier::changed, source, [controllers, page, source, weak, wasSignedIn] {
+    for (const auto& held : controllers) {
+      if (auto controller = held.lock()) controller->checkWebIntegrationStatus();
     }
-    if (auto page = reg->tryFind<integrations::IntegrationsPageController>()) page->loadConnectedIntegrations();
+    if (auto shown = page.lock()) shown->loadConnectedIntegrations();
     // Signed out just now: nothing may go on with requests that no session backs.
     const bool signedIn = source->user().has_value();
     if (*wasSignedIn && !signedIn) {
