@@ -413,8 +413,8 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   importStores.database = registry.tryFind<db::VadavuvDatabase>();
   if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
   screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
-  screens->settleAthleteSettings = [&registry](QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
-    auto settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>();
+  screens->settleAthleteSettings = [settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>()](
+                                       QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)
                     : integrations::SettledAthleteSettings{};
   };
