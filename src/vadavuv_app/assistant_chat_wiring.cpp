@@ -172,21 +172,20 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
     return new ChatWidgetView(dashboardWidgetServicesFrom(*reg), spec, parent);
   };
   services.widgetDestinations = chatWidgetDestinations(reg, std::move(navigation));
-  // The composer's attachment picker and mentions search the stores on a worker; the stores are
-  // looked up here, on the interface thread.
-  services.domainSearch = [reg](const search::SearchOptions& options, const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
+  // The composer's attachment picker and mentions search the stores on a worker.
+  auto database = reg->tryFind<db::VadavuvDatabase>();
+  search::DomainSearchSources sources;
+  sources.dashboards = reg->tryFind<dashboard::AbstractDashboardRepository>();
+  sources.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  sources.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  services.domainSearch = [database, sources](const search::SearchOptions& options,
+                                              const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
     if (!database) return {};
-    search::DomainSearchSources sources;
-    sources.dashboards = reg->tryFind<dashboard::AbstractDashboardRepository>();
-    sources.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-    sources.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
     return [database, sources, options, text] { return search::searchDomains(*database, sources, options, text); };
   };
   auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
   auto probeLock = std::make_shared<std::mutex>();
-  services.dataInfo = [reg, probe, probeLock]() -> assistant::ChatDataInfoTask {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
+  services.dataInfo = [database, probe, probeLock]() -> assistant::ChatDataInfoTask {
     if (!database) return {};
     return [database, probe, probeLock] {
       assistant::ChatDataInfo info;

@@ -83,8 +83,6 @@ class NoSessionScripts : public training::AbstractSessionScriptSource {
   training::SessionScriptResult evaluateSingle(const training::SessionScript&, const Json&) override { return {}; }
 };
 
-// What the tools' workers use: the registry's services looked up on the user-interface thread,
-// the reads themselves safe on a worker.
 std::vector<QString> sessionIdsStartingBetween(db::Database* database, const DateTime& from, const DateTime& to) {
   std::vector<QString> ids;
   if (!database) return ids;
@@ -103,77 +101,84 @@ std::vector<QString> sleepIdsOfDay(db::Database* database, const QDate& day, con
   return ids;
 }
 
-std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(ServiceRegistry* reg,
-                                                                            const assistant_tools::AssistantToolServices& base) {
-  auto w = std::make_shared<assistant_tools::AssistantToolServices>(base);
-  w->resolveForWorker = nullptr;
-  w->metricsProvider = nullptr;  // an object of the user-interface thread
-  w->dashboardWidget = nullptr;
-  auto database = reg->tryFind<db::VadavuvDatabase>();
-  auto analytical = reg->tryFind<duck::DuckDBService>();
-  w->metricAvailability = nullptr;
+// What the tools read, found once: every one is made before the assistant is registered.
+struct ToolStores {
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> analytical;
+  // The shared session scripts (the interface thread's), and what a worker makes its own of.
+  std::shared_ptr<training::AbstractSessionScriptSource> sessionScripts;
+  std::shared_ptr<metrics::AbstractCustomScriptRepository> scriptFiles;
+  std::shared_ptr<metrics::CustomScriptEvaluator> evaluator;
+  training::TrainingServices training;
+};
+
+ToolStores toolStoresFrom(ServiceRegistry& registry) {
+  ToolStores stores;
+  stores.database = registry.tryFind<db::VadavuvDatabase>();
+  stores.analytical = registry.tryFind<duck::DuckDBService>();
+  stores.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
+  stores.scriptFiles = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
+  stores.evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
+  stores.training = training::trainingServicesFrom(registry);
+  return stores;
+}
+
+// The store reads over `stores`; `scripts` gives the session scripts of one call.
+void fillStoreReads(assistant_tools::AssistantToolServices& s, const ToolStores& stores,
+                    std::function<std::shared_ptr<training::AbstractSessionScriptSource>()> scripts) {
+  auto database = stores.database;
+  s.sessionMap = [database, training = stores.training, scripts](const QString& id) -> std::optional<Json> {
+    if (!database) throw std::runtime_error("The database is not available");
+    return training::getTrainingSessionByIdAsMap(*database, training, *scripts())(id);
+  };
+  s.sessionsStartingBetween = [database](const DateTime& from, const DateTime& to) { return sessionIdsStartingBetween(database.get(), from, to); };
+  s.sleepsOfDay = [database](const QDate& day, const std::optional<QString>& integration) {
+    return sleepIdsOfDay(database.get(), day, integration);
+  };
+  s.metricAvailability = nullptr;
   if (database) {
-    w->metricAvailability = [database, analytical](const QStringList& names) {
+    s.metricAvailability = [database, analytical = stores.analytical](const QStringList& names) {
       core::DatabaseAvailabilityProbe probe(*database, analytical);
       return core::evaluateMetricAvailability(names, probe);
     };
   }
+}
+
+// What the tools' workers use: the same stores, none of the interface thread's objects.
+std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(const ToolStores& stores,
+                                                                            const assistant_tools::AssistantToolServices& base) {
+  auto w = std::make_shared<assistant_tools::AssistantToolServices>(base);
+  w->worker = nullptr;
+  w->metricsProvider = nullptr;  // an object of the user-interface thread
+  w->dashboardWidget = nullptr;
   // The session scripts of one call read on the worker with a source of their own (the shared
   // one keeps the scripts it last listed).
-  auto scriptFiles = reg->tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
-  auto evaluator = reg->tryFind<metrics::CustomScriptEvaluator>();
-  const bool withScripts = reg->tryFind<training::AbstractSessionScriptSource>() != nullptr && scriptFiles && evaluator;
-  const training::TrainingServices training = training::trainingServicesFrom(*reg);
-  w->sessionMap = [database, training, withScripts, scriptFiles, evaluator](const QString& id) -> std::optional<Json> {
-    if (!database) throw std::runtime_error("The database is not available");
-    std::shared_ptr<training::AbstractSessionScriptSource> scripts;
-    if (withScripts) scripts = std::make_shared<custom_scripting::CustomScriptSessionSource>(scriptFiles, evaluator);
-    else scripts = std::make_shared<NoSessionScripts>();
-    return training::getTrainingSessionByIdAsMap(*database, training, *scripts)(id);
-  };
-  w->sessionsStartingBetween = [database](const DateTime& from, const DateTime& to) { return sessionIdsStartingBetween(database.get(), from, to); };
-  w->sleepsOfDay = [database](const QDate& day, const std::optional<QString>& integration) {
-    return sleepIdsOfDay(database.get(), day, integration);
-  };
+  const bool withScripts = stores.sessionScripts && stores.scriptFiles && stores.evaluator;
+  fillStoreReads(*w, stores, [withScripts, files = stores.scriptFiles, evaluator = stores.evaluator]()
+                                 -> std::shared_ptr<training::AbstractSessionScriptSource> {
+    if (withScripts) return std::make_shared<custom_scripting::CustomScriptSessionSource>(files, evaluator);
+    return std::make_shared<NoSessionScripts>();
+  });
   return w;
 }
 
 std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
+  const ToolStores stores = toolStoresFrom(*reg);
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
-  s->database = reg->tryFind<db::VadavuvDatabase>();
+  s->database = stores.database;
   s->templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
   s->plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
   s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
   s->screens = std::make_shared<AppAssistantScreens>(reg);
   s->readiness = overTheDatabase<wellness::ReadinessDataSource>(*reg);
-  s->sessionMap = [reg](const QString& id) -> std::optional<Json> {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    std::shared_ptr<training::AbstractSessionScriptSource> scripts = reg->tryFind<training::AbstractSessionScriptSource>();
-    if (!database) throw std::runtime_error("The database is not available");
-    if (!scripts) scripts = std::make_shared<NoSessionScripts>();
-    return training::getTrainingSessionByIdAsMap(*database, training::trainingServicesFrom(*reg), *scripts)(id);
-  };
-  s->sessionsStartingBetween = [reg](const DateTime& from, const DateTime& to) {
-    return sessionIdsStartingBetween(reg->tryFind<db::VadavuvDatabase>().get(), from, to);
-  };
-  s->sleepsOfDay = [reg](const QDate& day, const std::optional<QString>& integration) {
-    return sleepIdsOfDay(reg->tryFind<db::VadavuvDatabase>().get(), day, integration);
-  };
-  s->metricAvailability = [reg](const QStringList& names) {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    if (!database) return QHash<QString, bool>{};
-    core::DatabaseAvailabilityProbe probe(*database, reg->tryFind<duck::DuckDBService>());
-    return core::evaluateMetricAvailability(names, probe);
-  };
-  std::weak_ptr<assistant_tools::AssistantToolServices> self = s;
-  s->resolveForWorker = [reg, self]() -> std::shared_ptr<const assistant_tools::AssistantToolServices> {
-    auto base = self.lock();
-    return base ? workerServices(reg, *base) : nullptr;
-  };
-  s->templatePreview = [reg](const planning::TrainingSessionTemplate& proposal) {
-    if (auto updates = reg->tryFind<planning::TemplateEditorUpdates>()) updates->publish(proposal);
-  };
+  std::shared_ptr<training::AbstractSessionScriptSource> shared = stores.sessionScripts;
+  if (!shared) shared = std::make_shared<NoSessionScripts>();
+  fillStoreReads(*s, stores, [shared] { return shared; });
+  if (!stores.database) s->metricAvailability = [](const QStringList&) { return QHash<QString, bool>{}; };
+  if (auto updates = reg->tryFind<planning::TemplateEditorUpdates>())
+    s->templatePreview = [updates](const planning::TrainingSessionTemplate& proposal) { updates->publish(proposal); };
+  // The dashboards' controller is made when Home is first built: looked up when the tool runs.
   s->dashboardWidget = [reg](const Json& arguments) -> Json {
     auto controller = reg->tryFind<home::HomePageController>();
     if (!controller)
@@ -182,6 +187,7 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
               {"message", "Unable to access dashboard system. Please ensure the app is initialized."}};
     return home::runDashboardWidgetTool(*controller, arguments);
   };
+  s->worker = workerServices(stores, *s);
   return s;
 }
 
@@ -222,8 +228,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   auto backend = std::make_shared<assistant::AssistantBackend>(std::move(options));
 
   auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
-  auto service = std::make_shared<assistant::MCPService>(mcp, backend, [reg, probe]() -> QStringList {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
+  auto service = std::make_shared<assistant::MCPService>(mcp, backend, [database = registry.tryFind<db::VadavuvDatabase>(), probe]() -> QStringList {
     return database ? probe->get(*database) : QStringList();
   });
 

@@ -56,12 +56,10 @@ metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& 
   s.useCases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
   s.database = registry.tryFind<db::VadavuvDatabase>();
   s.catalogue = core::kAllQueryableVariables();
-  ServiceRegistry* reg = &registry;
-  s.readSessions = [reg] {
+  s.readSessions = [database = s.database, training = training::trainingServicesFrom(registry)] {
     std::vector<metrics::ManualInputSessionChoice> out;
-    auto database = reg->tryFind<db::VadavuvDatabase>();
     if (!database) return out;
-    for (const auto& session : training::readSessions(*database, training::trainingServicesFrom(*reg))()) {
+    for (const auto& session : training::readSessions(*database, training)()) {
       out.push_back({session.id, session.type, session.startTime.toQDateTime()});
     }
     return out;
@@ -166,9 +164,8 @@ std::function<std::vector<ui::VadavuvQuerableMetric>()> customQuerableMetricsFro
 ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
   ui::components::DayContextMenuSources sources;
-  sources.sleeps = [reg](const QDate& date) {
+  sources.sleeps = [reg, database = registry.tryFind<db::VadavuvDatabase>()](const QDate& date) {
     std::vector<ui::components::DayMenuRecord> out;
-    auto database = reg->tryFind<db::VadavuvDatabase>();
     if (!database) return out;
     // The nights filed under this day (a night that began the evening before belongs to the
     // morning it ended on); Oura's naps are left out.

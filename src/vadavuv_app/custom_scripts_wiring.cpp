@@ -53,18 +53,15 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
     s.subscribe = [store](std::function<void(const std::vector<CustomVadavuvScript>&)> l) { return store->subscribe(std::move(l)); };
     s.unsubscribe = [store](int id) { store->unsubscribe(id); };
   }
-  ServiceRegistry* reg = &registry;
-  s.makeSessionPicker = [reg](QWidget* parent, std::function<void(std::optional<QString>)> onSelected) -> QWidget* {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  s.makeSessionPicker = [database](QWidget* parent, std::function<void(std::optional<QString>)> onSelected) -> QWidget* {
     if (!database) return nullptr;
     // The search runs on the picker's worker; the database serialises its connection.
     auto search = [database](const QString& text) { return search::performGenericSearch(*database, text); };
     // The row as stored, its start a UTC instant: the picker shows it on the local clock, as it
     // showed the match (a session read whole carries its own wall clock).
-    auto load = [reg](const QString& id) -> std::optional<training::TrainingSession> {
-      auto db = reg->tryFind<db::VadavuvDatabase>();
-      if (!db) return std::nullopt;
-      return training::loadSessionSummary(*db, id);
+    auto load = [database](const QString& id) -> std::optional<training::TrainingSession> {
+      return training::loadSessionSummary(*database, id);
     };
     return new training::TrainingSessionSimpleSearchWidget(
         std::nullopt,
@@ -73,15 +70,14 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
         },
         std::move(search), std::move(load), parent);
   };
-  s.sessionMap = [reg](const QString& id) -> std::optional<Json> {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
+  s.sessionMap = [database, training = training::trainingServicesFrom(registry)](const QString& id) -> std::optional<Json> {
     if (!database) return std::nullopt;
-    const auto sessions = training::loadTrainingSessionsByIds(*database, training::trainingServicesFrom(*reg), {id}, {});
+    const auto sessions = training::loadTrainingSessionsByIds(*database, training, {id}, {});
     if (sessions.empty()) return std::nullopt;
     return sessions.front().toMapDomainPrefixed();
   };
-  s.openHelp = [reg](QWidget* content, const QString& title) {
-    if (auto windows = reg->tryFind<ui::components::VadavuvWindowManagerController>()) windows->openInDetailView(content, title);
+  s.openHelp = [windows = registry.tryFind<ui::components::VadavuvWindowManagerController>()](QWidget* content, const QString& title) {
+    if (windows) windows->openInDetailView(content, title);
     else delete content;
   };
   return s;

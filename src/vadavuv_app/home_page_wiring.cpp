@@ -71,16 +71,17 @@ std::shared_ptr<ui::components::WidgetControllerRegistry> dashboardWidgetControl
   return registry.put(std::make_shared<ui::components::WidgetControllerRegistry>());
 }
 
-// Ctrl+R on the home page: synchronise, then reload every widget.
+// Ctrl+R on the home page: synchronise, then reload every widget. The dashboards' controller is
+// made when Home is first built and handed in then; Ctrl+R acts on Home only.
 class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
  public:
-  explicit HomeDashboardRefresh(ServiceRegistry& registry) : registry_(registry) {}
+  void attach(const std::shared_ptr<home::HomePageController>& controller) { controller_ = controller; }
   bool isLoading() const override {
-    auto controller = registry_.tryFind<home::HomePageController>();
+    auto controller = controller_.lock();
     return controller && controller->dashboards().isLoading();
   }
   void refresh(std::function<void(std::optional<QString>)> done) override {
-    auto controller = registry_.tryFind<home::HomePageController>();
+    auto controller = controller_.lock();
     if (!controller) {
       done(std::nullopt);
       return;
@@ -93,7 +94,8 @@ class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
   }
 
  private:
-  ServiceRegistry& registry_;
+  // The registry keeps the controller.
+  std::weak_ptr<home::HomePageController> controller_;
 };
 
 // The dashboard dialogs and the widget editor of the dashboard feature.
@@ -156,13 +158,13 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     c.action = std::move(action);
     return c;
   };
-  commands->addContributor(GlobalCommandSlot::dashboard, [reg, dialogs, command](QWidget* context, bool) {
+  commands->addContributor(GlobalCommandSlot::dashboard, [reg, dialogs, command, host = registerDialogHost(registry)](QWidget* context, bool) {
     auto controller = reg->tryFind<home::HomePageController>();
     if (!controller) return std::vector<Command>{};
     if (!dialogs->addDashboard) fillDashboardDialogs(*dialogs, *reg, controller);
     std::weak_ptr<home::HomePageController> weak = controller;
     QPointer<QWidget> at = context;
-    auto where = [at, reg] { return at ? at.data() : registerDialogHost(*reg)->dialogParent(); };
+    auto where = [at, host] { return at ? at.data() : host->dialogParent(); };
     std::vector<Command> list;
     list.push_back(command(l10n::uiText(l10n::ShellText::createDashboardCommand), ui::LucideIcon::layoutDashboard,
                            [dialogs, where] { dialogs->addDashboard(where()); }));
@@ -240,9 +242,13 @@ struct DashboardCommandsRegistered {};
 }  // namespace
 
 void registerHomePageServices(ServiceRegistry& registry) {
+  std::shared_ptr<HomeDashboardRefresh> refresh;
+  if (!registry.isRegistered<navigation::DashboardRefreshTarget>())
+    refresh = std::static_pointer_cast<HomeDashboardRefresh>(
+        registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>()));
   if (!registry.isRegistered<home::HomePageController>()) {
     ServiceRegistry* reg = &registry;
-    registry.lazyPut<home::HomePageController>([reg] {
+    registry.lazyPut<home::HomePageController>([reg, refresh] {
       home::HomePageServices services;
       services.repository = reg->tryFind<dashboard::AbstractDashboardRepository>();
       services.syncDashboards = reg->tryFind<dashboard::SyncDashboardsUseCase>();
@@ -262,8 +268,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
       if (!uuid) uuid = std::make_shared<Uuid>();
       services.newId = [uuid] { return uuid->v4(); };
       services.loadOffUiThread = true;
-      services.syncIntegrations = [reg](std::function<void(std::optional<QString>)> done) {
-        auto dispatcher = reg->tryFind<integrations::SyncDispatcher>();
+      services.syncIntegrations = [dispatcher = reg->tryFind<integrations::SyncDispatcher>()](std::function<void(std::optional<QString>)> done) {
         if (!dispatcher) {
           if (done) done(std::nullopt);
           return;
@@ -291,6 +296,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
           if (auto c = weak.lock()) c->signInReload().signInChanged(signIn->signedInUser().has_value());
         });
       }
+      if (refresh) refresh->attach(controller);
       return controller;
     });
   }
@@ -300,9 +306,6 @@ void registerHomePageServices(ServiceRegistry& registry) {
     registerDashboardCommands(registry);
     registerWellnessCommands(registry);
   }
-  if (!registry.isRegistered<navigation::DashboardRefreshTarget>()) {
-    registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(registry));
-  }
 }
 
 namespace {
@@ -310,9 +313,8 @@ namespace {
 // The dialogs of the home page and of its commands in the top bar.
 home::HomePageDialogs homePageDialogs(ServiceRegistry& registry, const std::shared_ptr<home::HomePageController>& controller) {
   home::HomePageDialogs dialogs;
-  dialogs.dashboardFile = [&registry](const QString& id) -> std::optional<QString> {
-    auto store = std::dynamic_pointer_cast<dashboard::NativeDashboardRepository>(
-        registry.tryFind<dashboard::AbstractDashboardRepository>());
+  dialogs.dashboardFile = [store = std::dynamic_pointer_cast<dashboard::NativeDashboardRepository>(
+                               registry.tryFind<dashboard::AbstractDashboardRepository>())](const QString& id) -> std::optional<QString> {
     if (!store || store->baseDirectory().isEmpty()) return std::nullopt;
     return store->dashboardFilePath(id);
   };
@@ -355,10 +357,8 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   // The shell's top bar carries the dashboard commands.
   env.topActionsInShell = true;
   {
-    ServiceRegistry* reg = &registry;
-    env.hasSleepData = [reg] {
-      auto database = reg->tryFind<db::VadavuvDatabase>();
-      // No database (yet): nothing to say about sleep.
+    env.hasSleepData = [database = registry.tryFind<db::VadavuvDatabase>()] {
+      // No database: nothing to say about sleep.
       if (!database) return true;
       core::DatabaseAvailabilityProbe probe(*database, nullptr);
       const QString name = QStringLiteral("sleep.duration");
@@ -378,7 +378,6 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
         });
   }
   {
-    ServiceRegistry* reg = &registry;
     home::AiSidePanelServices side;
     side.chats = registry.tryFind<assistant::AgentChatSessionStore>();
     auto tools = registry.tryFind<assistant::MCP>();
@@ -391,8 +390,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
       const auto answer = home::WidgetCreationConfirmationDialog::show(context, services, *controllers, exists, spec);
       return home::WidgetConfirmation{answer.confirmed, answer.feedback};
     };
-    side.widgetExists = [reg](const QString& widgetId) {
-      auto repository = reg->tryFind<dashboard::AbstractDashboardRepository>();
+    side.widgetExists = [repository = registry.tryFind<dashboard::AbstractDashboardRepository>()](const QString& widgetId) {
       if (!repository) return false;
       for (const auto& dashboard : repository->loadDashboards()) {
         for (const auto& widget : dashboard.widgets) {

@@ -178,12 +178,11 @@ void registerSaveAnalyses(ServiceRegistry& registry) {
   });
 }
 
-// The details page's route badge and "Save as My Route". The stores are looked up when used:
-// the database opens after this runs and the analytical store may be closed.
+// The details page's route badge and "Save as My Route", over the stores opened before this runs.
 void registerSessionRoutes(ServiceRegistry& registry) {
   training::SessionRouteServices routes;
-  routes.matchedRouteName = [&registry](const QString& sessionId) -> std::optional<QString> {
-    auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  routes.matchedRouteName = [database](const QString& sessionId) -> std::optional<QString> {
     if (!database) return std::nullopt;
     const auto match = routes::getMatchForSession(*database, sessionId);
     if (!match) return std::nullopt;
@@ -191,19 +190,17 @@ void registerSessionRoutes(ServiceRegistry& registry) {
     if (!route) return std::nullopt;
     return route->name;
   };
-  routes.openMatchedRoute = [&registry](const QString& sessionId) {
-    auto database = registry.tryFind<db::VadavuvDatabase>();
+  routes.openMatchedRoute = [&registry, database](const QString& sessionId) {
     if (!database) return;
     const auto match = routes::getMatchForSession(*database, sessionId);
     if (!match) return;
     if (const auto route = routes::getSavedRouteById(*database, match->routeId))
       openRouteDetailPage(registry, *route);
   };
-  routes.saveRoute = [&registry](const training::TrainingSession& session, const QString& name) {
-    auto database = registry.tryFind<db::VadavuvDatabase>();
-    auto uuid = registry.tryFind<Uuid>();
+  routes.saveRoute = [database, uuid = registry.tryFind<Uuid>(), analytical = registry.tryFind<duck::DuckDBService>()](
+                         const training::TrainingSession& session, const QString& name) {
     if (!database || !uuid) throw std::runtime_error("the route storage is not available");
-    auto analytical = registry.tryFind<duck::DuckDBService>();  // saving is refused while it is closed
+    // Saving is refused while the analytical store is closed.
     routes::saveRouteFromSession(*database, analytical.get(), name, app::toSessionTrack(session), *uuid);
   };
   registry.put(std::make_shared<training::SessionRouteServices>(std::move(routes)));
@@ -214,12 +211,8 @@ void registerSessionRoutes(ServiceRegistry& registry) {
 void registerMyRoutesController(ServiceRegistry& registry) {
   registry.lazyPut<routes::MyRoutesController>([&registry] {
     auto database = registry.find<db::VadavuvDatabase>();
-    auto store = [&registry]() -> std::shared_ptr<duck::DuckDBService> {
-      auto analytical = registry.tryFind<duck::DuckDBService>();
-      return analytical && analytical->isInitialized() ? analytical : nullptr;
-    };
     std::shared_ptr<routes::MyRoutesController> controller(
-        new routes::MyRoutesController(*database, store),
+        new routes::MyRoutesController(*database, registry.tryFind<duck::DuckDBService>()),
         [database](routes::MyRoutesController* c) { delete c; });
     controller->onInit();
     return controller;

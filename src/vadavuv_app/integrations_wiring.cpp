@@ -88,20 +88,30 @@ std::shared_ptr<http::BackendClient> ensureBackendClient(ServiceRegistry& regist
   return registry.put(http::createVadavuvDioClient(log, tokens, VadavuvConfig::beta()));
 }
 
-std::function<void(const training::TrainingSession&)> registeredTrainingSave(ServiceRegistry* registry) {
-  return [registry](const training::TrainingSession& session) {
-    auto database = registry->tryFind<db::VadavuvDatabase>();
+// The stores the syncs save to and read, found once: they are open before the integrations are
+// registered, and the runs use them on their own threads, where the registry is not to be read.
+struct SyncStores {
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> analytical;
+  training::TrainingServices training;
+};
+
+SyncStores syncStoresFrom(ServiceRegistry& registry) {
+  return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(), training::trainingServicesFrom(registry)};
+}
+
+std::function<void(const training::TrainingSession&)> trainingSave(const SyncStores& stores) {
+  return [database = stores.database, training = stores.training](const training::TrainingSession& session) {
     if (!database) throw std::runtime_error("The database is not open");
-    training::saveTrainingSession(*database, training::trainingServicesFrom(*registry))(session, {});
+    training::saveTrainingSession(*database, training)(session, {});
   };
 }
 
 // The same for a batch of sessions saved together, with each session's outcome.
-integrations::SaveSessionsTogether registeredTrainingSaves(ServiceRegistry* registry) {
-  return [registry](const std::vector<training::TrainingSession>& sessions) {
-    auto database = registry->tryFind<db::VadavuvDatabase>();
+integrations::SaveSessionsTogether trainingSaves(const SyncStores& stores) {
+  return [database = stores.database, training = stores.training](const std::vector<training::TrainingSession>& sessions) {
     if (!database) throw std::runtime_error("The database is not open");
-    return training::saveTrainingSessions(*database, training::trainingServicesFrom(*registry))(sessions, {});
+    return training::saveTrainingSessions(*database, training)(sessions, {});
   };
 }
 
@@ -124,12 +134,11 @@ class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
   ServiceRegistry* registry_;
 };
 
-// The registered databases, looked up when a run starts (they open after the registrations).
-integrations::ProviderStores registeredProviderStores(ServiceRegistry* registry) {
-  integrations::ProviderStores stores;
-  stores.database = registry->tryFind<db::VadavuvDatabase>();
-  stores.samples = registry->tryFind<duck::DuckDBService>();
-  return stores;
+integrations::ProviderStores providerStores(const SyncStores& stores) {
+  integrations::ProviderStores provider;
+  provider.database = stores.database;
+  provider.samples = stores.analytical;
+  return provider;
 }
 
 // Runs `show` on the UI thread with the window's context (the runs report from their threads).
@@ -155,10 +164,10 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
                                         isError ? ui::components::SnackbarType::error
                                                 : ui::components::SnackbarType::success);
   };
-  hooks.notice = [registry](const QString& title, const QString& message, std::function<void()> retry) {
-    auto notifications = registry->tryFind<ui::components::NotificationController>();
+  hooks.notice = [weak = std::weak_ptr(registerNotificationController(*registry))](
+                     const QString& title, const QString& message, std::function<void()> retry) {
+    auto notifications = weak.lock();
     if (!notifications) return;
-    std::weak_ptr<ui::components::NotificationController> weak = notifications;
     auto id = std::make_shared<QString>();
     *id = notifications->showNotice(
         ui::components::NotificationType::warning, title, message,
@@ -172,27 +181,25 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
 }
 
 integrations::IntervalsSyncServices intervalsSyncServices(
-    ServiceRegistry* reg, std::shared_ptr<integrations::IntervalsCredentialsStorage> credentials,
+    ServiceRegistry* reg, const SyncStores& stores, std::shared_ptr<integrations::IntervalsCredentialsStorage> credentials,
     const integrations::IntervalsClientOptions& options) {
   integrations::IntervalsSyncServices intervals;
   intervals.credentials = std::move(credentials);
   intervals.clientOptions = options;
-  intervals.database = reg->tryFind<db::VadavuvDatabase>();
-  intervals.saveSessions = registeredTrainingSaves(reg);
-  intervals.storedSessions = [reg]() -> QHash<QString, bool> {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
+  intervals.database = stores.database;
+  intervals.saveSessions = trainingSaves(stores);
+  intervals.storedSessions = [database = stores.database, analytical = stores.analytical]() -> QHash<QString, bool> {
     if (!database) return {};
-    return integrations::storedIntervalsSessions(*database, reg->tryFind<duck::DuckDBService>().get());
+    return integrations::storedIntervalsSessions(*database, analytical.get());
   };
   intervals.athleteSettings = reg->tryFind<athlete::AbstractAthleteSettingsRepository>();
   intervals.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   intervals.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  intervals.plannedSessionSyncEnabled = [reg] {
-    auto settings = reg->tryFind<planning::PlanningSettingsRepository>();
+  intervals.plannedSessionSyncEnabled = [settings = reg->tryFind<planning::PlanningSettingsRepository>()] {
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
   };
   intervals.refreshMetrics = [reg] {
-    // The provider lives on the UI thread.
+    // The provider lives on the UI thread, made there on its first use.
     auto* app = QCoreApplication::instance();
     if (!app) return;
     QMetaObject::invokeMethod(app, [reg] {
@@ -227,34 +234,28 @@ integrations::IntervalsSyncServices intervalsSyncServices(
 // this platform); without the folder there is nothing to read and the integration stays idle.
 QString appleHealthExchangeFolder() { return QDir(settings::getVadavuvAppDirectory()).filePath(QStringLiteral("apple_health")); }
 
-integrations::AppleHealthSyncServices appleHealthSyncServices(ServiceRegistry* reg) {
+integrations::AppleHealthSyncServices appleHealthSyncServices(const SyncStores& stores) {
   integrations::AppleHealthSyncServices apple;
-  apple.database = reg->tryFind<db::VadavuvDatabase>();
-  apple.samples = reg->tryFind<duck::DuckDBService>();
+  apple.database = stores.database;
+  apple.samples = stores.analytical;
   apple.source = []() -> std::shared_ptr<integrations::HealthDataSource> {
     auto folder = std::make_shared<integrations::HealthExchangeFolder>(appleHealthExchangeFolder());
     return folder->isAvailable() ? folder : nullptr;
   };
-  apple.workouts = [reg](integrations::HealthDataSource& source, devices::DeviceService& deviceService,
-                         integrations::AppleHealthFailedSaves& failedSaves) {
+  apple.workouts = [stores](integrations::HealthDataSource& source, devices::DeviceService& deviceService,
+                            integrations::AppleHealthFailedSaves& failedSaves) {
     integrations::AppleHealthWorkoutServices services;
     services.failedSaves = &failedSaves;
-    services.samplesStoreReady = [reg] {
-      auto duck = reg->tryFind<duck::DuckDBService>();
-      return duck && duck->isInitialized();
-    };
-    services.save = [reg](const training::TrainingSession& session) {
-      auto database = reg->tryFind<db::VadavuvDatabase>();
+    services.samplesStoreReady = [analytical = stores.analytical] { return duck::isInitialized(analytical.get()); };
+    services.save = [database = stores.database, training = stores.training](const training::TrainingSession& session) {
       if (!database) throw std::runtime_error("The database is not open");
       training::SaveTrainingSessionOptions options;
       options.requireDuckDbSamples = true;
-      training::saveTrainingSession(*database, training::trainingServicesFrom(*reg))(session, options);
+      training::saveTrainingSession(*database, training)(session, options);
     };
     // Sessions are saved only with their samples, so every stored one has them.
-    services.storedWithSamples = [reg]() -> QSet<QString> {
-      auto database = reg->tryFind<db::VadavuvDatabase>();
-      auto duck = reg->tryFind<duck::DuckDBService>();
-      return database ? integrations::sessionIdsStoredWithSamples(*database, duck.get(), QStringLiteral("apple_health"))
+    services.storedWithSamples = [database = stores.database, analytical = stores.analytical]() -> QSet<QString> {
+      return database ? integrations::sessionIdsStoredWithSamples(*database, analytical.get(), QStringLiteral("apple_health"))
                       : QSet<QString>();
     };
     return integrations::makeAppleHealthWorkoutStep(source, dynamic_cast<integrations::HealthKitBridge*>(&source),
@@ -298,6 +299,7 @@ void registerAppleWorkoutKit(ServiceRegistry& registry) {
 void registerIntegrationServices(ServiceRegistry& registry) {
   if (registry.isRegistered<integrations::SyncDispatcher>()) return;
   ServiceRegistry* reg = &registry;
+  const SyncStores stores = syncStoresFrom(registry);
   auto status = std::make_shared<integrations::SyncLoadingController>(platform::preferencesStore());
   status->onInit();
   registry.put(status);
@@ -311,18 +313,16 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   dispatcher->setSignIn(signIn);
   integrations::PolarSyncServices polar;
   polar.backend = backend;
-  polar.save = registeredTrainingSave(reg);
-  polar.storedIds = [reg]() -> QSet<QString> {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    return database ? integrations::sessionIdsStoredWithSamples(*database, reg->tryFind<duck::DuckDBService>().get(),
-                                                                QStringLiteral("polar"))
+  polar.save = trainingSave(stores);
+  polar.storedIds = [database = stores.database, analytical = stores.analytical]() -> QSet<QString> {
+    return database ? integrations::sessionIdsStoredWithSamples(*database, analytical.get(), QStringLiteral("polar"))
                     : QSet<QString>();
   };
-  polar.stores = registeredProviderStores(reg);
+  polar.stores = providerStores(stores);
   dispatcher->setProvider(integrations::IntegrationKind::polar, integrations::polarBaseSync(polar));
   integrations::OuraSyncServices oura;
   oura.backend = backend;
-  oura.stores = registeredProviderStores(reg);
+  oura.stores = providerStores(stores);
   const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(registry);
   oura.onOuraError = [dialogs](const http::ApiError& error) {
     const QString code = error.errorCode();
@@ -337,13 +337,12 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   dispatcher->setProvider(integrations::IntegrationKind::oura, integrations::ouraBaseSync(oura));
   integrations::GarminSyncServices garmin;
   garmin.backend = backend;
-  garmin.saveSessions = registeredTrainingSaves(reg);
-  garmin.isStored = [reg](const QString& id) {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    return database && integrations::sessionStoredWithSamples(*database, reg->tryFind<duck::DuckDBService>().get(), id);
+  garmin.saveSessions = trainingSaves(stores);
+  garmin.isStored = [database = stores.database, analytical = stores.analytical](const QString& id) {
+    return database && integrations::sessionStoredWithSamples(*database, analytical.get(), id);
   };
   garmin.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
-  garmin.stores = registeredProviderStores(reg);
+  garmin.stores = providerStores(stores);
   garmin.preferences = platform::preferencesStore();
   dispatcher->setProvider(integrations::IntegrationKind::garmin, integrations::garminBaseSync(garmin));
   auto intervalsCredentials =
@@ -351,9 +350,9 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   auto intervalsOptions = std::make_shared<integrations::IntervalsClientOptions>(
       integrations::IntervalsClientOptions::fromConfig(VadavuvConfig::beta()));
   dispatcher->setProvider(integrations::IntegrationKind::intervals,
-                          integrations::intervalsBaseSync(intervalsSyncServices(reg, intervalsCredentials, *intervalsOptions)));
+                          integrations::intervalsBaseSync(intervalsSyncServices(reg, stores, intervalsCredentials, *intervalsOptions)));
   dispatcher->setProvider(integrations::IntegrationKind::appleHealth,
-                          integrations::appleHealthBaseSync(appleHealthSyncServices(reg)));
+                          integrations::appleHealthBaseSync(appleHealthSyncServices(stores)));
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>())
@@ -414,8 +413,8 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   importStores.database = registry.tryFind<db::VadavuvDatabase>();
   if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
   screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
-  screens->settleAthleteSettings = [&registry](QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
-    auto settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>();
+  screens->settleAthleteSettings = [settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>()](
+                                       QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)
                     : integrations::SettledAthleteSettings{};
   };
@@ -466,18 +465,19 @@ void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& 
       if (finished) finished();
     });
   });
-  ServiceRegistry* reg = &registry;
   auto* source = &notifier;
   // Every page reads the connections from the profile just read, not from its own last look.
+  // The pages' controllers are registered with the dispatcher and kept by the registry.
+  const std::vector<std::weak_ptr<integrations::IntegrationInfoController>> controllers = {
+      registry.tryFind<integrations::OuraIntegrationInfoController>(), registry.tryFind<integrations::PolarIntegrationInfoController>(),
+      registry.tryFind<integrations::GarminIntegrationInfoController>()};
+  const std::weak_ptr<integrations::IntegrationsPageController> page = registry.tryFind<integrations::IntegrationsPageController>();
   auto wasSignedIn = std::make_shared<bool>(notifier.user().has_value());
-  QObject::connect(source, &authentication::AuthNotifier::changed, source, [reg, source, weak, wasSignedIn] {
-    for (integrations::IntegrationInfoController* controller :
-         {static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::OuraIntegrationInfoController>().get()),
-          static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::PolarIntegrationInfoController>().get()),
-          static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::GarminIntegrationInfoController>().get())}) {
-      if (controller) controller->checkWebIntegrationStatus();
+  QObject::connect(source, &authentication::AuthNotifier::changed, source, [controllers, page, source, weak, wasSignedIn] {
+    for (const auto& held : controllers) {
+      if (auto controller = held.lock()) controller->checkWebIntegrationStatus();
     }
-    if (auto page = reg->tryFind<integrations::IntegrationsPageController>()) page->loadConnectedIntegrations();
+    if (auto shown = page.lock()) shown->loadConnectedIntegrations();
     // Signed out just now: nothing may go on with requests that no session backs.
     const bool signedIn = source->user().has_value();
     if (*wasSignedIn && !signedIn) {

@@ -339,10 +339,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   auto controller = registry.tryFind<MainNavigationController>();
   if (!controller) {
     MainNavigationController::Services services;
-    services.aiFeaturesEnabled = [&registry] {
-      auto settings = registry.tryFind<settings::SettingsNotifier>();
-      return settings ? settings->settings().aiFeaturesEnabled : true;
-    };
+    // The one notifier of the run: the settings it holds follow a storage switch.
+    if (auto settings = registry.tryFind<settings::SettingsNotifier>())
+      services.aiFeaturesEnabled = [settings] { return settings->settings().aiFeaturesEnabled; };
     services.hotKeys = hotKeys;
     const std::weak_ptr<GlobalMenuActionCoordinator> menuActions = coordinator;
     services.openCommandPalette = [menuActions] {
@@ -385,11 +384,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   options.showHelp = showWelcomeHelp;
   options.version = QCoreApplication::applicationVersion();
   options.home = makeHomeShellActions(registry);
-  options.pageToolbar = [&registry](int page) -> QWidget* {
+  options.pageToolbar = [&registry, tabs = registry.tryFind<explorer::ExplorerTabController>()](int page) -> QWidget* {
     if (page == navigation::kHomePage) return buildHomeTopActions(registry);
-    if (page == navigation::kSessionsExplorerPage) {
-      if (auto tabs = registry.tryFind<explorer::ExplorerTabController>()) return new explorer::ExplorerTopBarTabs(tabs);
-    }
+    if (page == navigation::kSessionsExplorerPage && tabs) return new explorer::ExplorerTopBarTabs(tabs);
     return nullptr;
   };
   options.pageAppBarActions = [](int page, QWidget* built) -> QWidget* {

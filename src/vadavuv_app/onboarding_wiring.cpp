@@ -145,8 +145,13 @@ void showWelcomeHelp(QWidget* context) {
   actions.signIn = [&registry](QWidget* c) {
     if (auto signIn = registry.tryFind<navigation::SignInState>()) signIn->showLoginView(c);
   };
-  actions.openIntegrations = [&registry](QWidget*) { showPage(registry, navigation::kIntegrationsPage); };
-  actions.openSettings = [&registry](QWidget*) { showPage(registry, navigation::kGeneralSettingsPage); };
+  const auto nav = registry.tryFind<navigation::MainNavigationController>();
+  actions.openIntegrations = [nav](QWidget*) {
+    if (nav) nav->showPage(navigation::kIntegrationsPage);
+  };
+  actions.openSettings = [nav](QWidget*) {
+    if (nav) nav->showPage(navigation::kGeneralSettingsPage);
+  };
   actions.addWidget = [&registry](QWidget* c) {
     showPage(registry, navigation::kHomePage);
     auto home = makeHomeShellActions(registry);
@@ -169,14 +174,12 @@ void showWelcomeHelp(QWidget* context) {
     });
     navigation::MobileNavigationHelper::to(registerDialogHost(registry)->pageNavigator(), wizard, QStringLiteral("Onboarding"));
   };
-  actions.markSeen = [&registry] {
-    auto notifier = registry.tryFind<settings::SettingsNotifier>();
+  actions.markSeen = [notifier = registry.tryFind<settings::SettingsNotifier>()] {
     if (!notifier || notifier->settings().hasSeenWelcomeDialog) return;
     settings::SettingsChanges c;
     c.hasSeenWelcomeDialog = true;
     notifier->updateSettings(notifier->settings().copyWith(c));
   };
-  const auto nav = registry.tryFind<navigation::MainNavigationController>();
   onboarding::showWelcomeDialog(context, std::move(actions), nav && nav->isMobileLayout());
 }
 

@@ -156,11 +156,11 @@ training::DetailScreens detailScreensFrom(ServiceRegistry& registry) {
 training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
   training::TrainingSessionScreenServices services;
   services.details = detailsServicesFrom(registry);
-  // The stores are looked up here; the read runs on a worker and keeps the database it reads.
-  services.loadSession = [&registry](const QString& id) -> training::SessionByIdRead {
-    auto database = registry.tryFind<db::VadavuvDatabase>();
+  // The read runs on a worker and keeps the database it reads.
+  services.loadSession = [database = registry.tryFind<db::VadavuvDatabase>(),
+                          training = training::trainingServicesFrom(registry)](const QString& id) -> training::SessionByIdRead {
     if (!database) throw std::runtime_error("The training database is not available");
-    return [database, read = training::getTrainingSessionById(*database, training::trainingServicesFrom(registry), id)] {
+    return [database, read = training::getTrainingSessionById(*database, training, id)] {
       return read();
     };
   };

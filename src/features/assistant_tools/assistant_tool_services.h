@@ -70,10 +70,10 @@ struct AssistantToolServices {
   // Which of the names the stores can answer, safe on a worker; none: the catalogue provider
   // loads itself on the user-interface thread.
   std::function<QHash<QString, bool>(const QStringList& names)> metricAvailability;
-  // Called on the user-interface thread before a worker runs: the services with what they need
-  // of that thread (the registry, say) looked up now, safe to call on the worker. None: these
-  // services themselves are safe on any thread.
-  std::function<std::shared_ptr<const AssistantToolServices>()> resolveForWorker;
+  // What a worker uses: these services without the user-interface thread's objects, each read
+  // safe to call on the worker; built once by the application. None: these services themselves
+  // are safe on any thread.
+  std::shared_ptr<const AssistantToolServices> worker;
 
   std::function<QString()> newId;
   std::function<DateTime()> now;
@@ -83,7 +83,7 @@ struct AssistantToolServices {
   db::Database& requireDatabase() const;
   std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> requireTemplates() const;
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> requirePlannedSessions() const;
-  // What a worker uses (see resolveForWorker); call on the user-interface thread.
+  // What a worker uses (see `worker`).
   static std::shared_ptr<const AssistantToolServices> forWorker(const std::shared_ptr<AssistantToolServices>& services);
 };
 

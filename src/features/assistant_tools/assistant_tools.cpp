@@ -26,9 +26,7 @@ std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AssistantToo
 }
 
 std::shared_ptr<const AssistantToolServices> AssistantToolServices::forWorker(const std::shared_ptr<AssistantToolServices>& services) {
-  if (services->resolveForWorker) {
-    if (auto resolved = services->resolveForWorker()) return resolved;
-  }
+  if (services->worker) return services->worker;
   return services;
 }
 

@@ -264,5 +264,27 @@ TEST_F(AssistantToolThreadsTest, ASlowStoreReadHoldsOnlyItsToolNeverTheWindow) {
   EXPECT_EQ(planned_->getPlannedSessions().size(), 2u);
 }
 
+// The application hands the tools a worker form of their services, made once: a store read runs
+// on it, never on the interface thread's form (whose objects a worker must not touch).
+TEST_F(AssistantToolThreadsTest, StoreReadsUseTheWorkerFormWhenThereIsOne) {
+  std::atomic<bool> interfaceFormRead{false};
+  std::atomic<bool> workerFormOffThread{false};
+  services_->sessionMap = [&](const QString&) -> std::optional<Json> {
+    interfaceFormRead = true;
+    return Json{{"training.distance", 1.0}};
+  };
+  auto worker = std::make_shared<AssistantToolServices>(*services_);
+  worker->sessionMap = [&](const QString&) -> std::optional<Json> {
+    workerFormOffThread = !onInterfaceThread();
+    return Json{{"training.distance", 2.0}};
+  };
+  services_->worker = worker;
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(ok("get_training_session_by_id", Json{{"sessionId", "s1"}}).dump(), R"({"training.distance":2.0})") << run;
+    EXPECT_TRUE(workerFormOffThread) << run;
+  }
+  EXPECT_FALSE(interfaceFormRead);
+}
+
 }  // namespace
 }  // namespace vadavuv::assistant_tools::testing

@@ -15,20 +15,14 @@ using vadavuv::testing::SignalCount;
 
 class MyRoutesControllerTest : public RouteStoreTest {
  protected:
-  // Counts the point reads: each asks for the store once.
-  MyRoutesController::StoreProvider countingStore() {
-    return [this] {
-      ++storeLookups;
-      return service_;
-    };
-  }
-  int storeLookups = 0;
+  // With the analytical store closed, only points read before can show.
+  void closeTheStore() { service_->close(); }
 };
 
 // The list follows the store: a route saved from a session (the details page's "Save as My
 // Route") is listed and selected without a restart.
 TEST_F(MyRoutesControllerTest, ARouteSavedLaterIsListedWithoutARestart) {
-  MyRoutesController controller(db, countingStore());
+  MyRoutesController controller(db, service_);
   controller.onInit();
   ASSERT_TRUE(controller.routes().empty());
   const SavedRoute saved =
@@ -40,7 +34,7 @@ TEST_F(MyRoutesControllerTest, ARouteSavedLaterIsListedWithoutARestart) {
 }
 
 TEST_F(MyRoutesControllerTest, NoRoutesGiveAnEmptyListAndNoSelection) {
-  MyRoutesController controller(db, countingStore());
+  MyRoutesController controller(db, service_);
   EXPECT_TRUE(controller.isLoading());
   SignalCount loading(&controller, &MyRoutesController::isLoadingChanged);
   controller.onInit();
@@ -60,7 +54,7 @@ TEST_F(MyRoutesControllerTest, LoadSelectsTheNewestRouteAndCountsMatches) {
   insertRouteSessionMatch(db, {"old", "s1", 1.0, t});
   insertRouteSessionMatch(db, {"old", "s2", 0.8, t});
 
-  MyRoutesController controller(db, countingStore());
+  MyRoutesController controller(db, service_);
   controller.loadRoutes();
   ASSERT_EQ(controller.routes().size(), 2u);
   EXPECT_EQ(controller.routes()[0].id, "new");
@@ -68,44 +62,49 @@ TEST_F(MyRoutesControllerTest, LoadSelectsTheNewestRouteAndCountsMatches) {
   EXPECT_EQ(controller.matchCounts().value("new"), 0);
   EXPECT_EQ(controller.selectedRouteId(), "new");
   EXPECT_EQ(controller.selectedRoutePoints(), b);
-  EXPECT_EQ(storeLookups, 1);
 
   controller.selectRoute("new");  // already shown: nothing read
   controller.selectRoute("old");
+  closeTheStore();
   controller.selectRoute("new");  // from the cache
+  EXPECT_EQ(controller.selectedRoutePoints(), b);
   controller.selectRoute("old");
   EXPECT_EQ(controller.selectedRoutePoints(), a);
-  EXPECT_EQ(storeLookups, 2);
   controller.loadRoutes();  // a reload keeps the cache
-  EXPECT_EQ(storeLookups, 2);
+  EXPECT_TRUE(controller.errorMessage().isEmpty()) << controller.errorMessage().toStdString();
+  EXPECT_EQ(controller.selectedRoutePoints(), a);
   EXPECT_FALSE(controller.isLoadingPoints());
 }
 
 TEST_F(MyRoutesControllerTest, RouteWithoutPointsIsCachedEmpty) {
   storeRoute("bare", "running", {}, 0);
   storeRoute("other", "running", line(kHelsinki, 10, 3), 60);
-  MyRoutesController controller(db, countingStore());
+  MyRoutesController controller(db, service_);
   controller.loadRoutes();
   controller.selectRoute("bare");
   EXPECT_TRUE(controller.selectedRoutePoints().empty());
+  closeTheStore();
   SignalCount assigned(&controller, &MyRoutesController::selectedRoutePointsChanged);
-  controller.selectRoute("bare");  // empty points: assigned again, not read again
+  EXPECT_NO_THROW(controller.selectRoute("bare"));  // empty points: assigned again, not read again
   EXPECT_EQ(assigned.count(), 1);
-  EXPECT_EQ(storeLookups, 2);
 }
 
 TEST_F(MyRoutesControllerTest, MissingStoreEndsInTheErrorState) {
   storeRoute("r1", "running", line(kHelsinki, 10, 3));
   storeRoute("r2", "running", line(kHelsinki, 10, 3), 60);
-  MyRoutesController controller(db, [] { return std::shared_ptr<duck::DuckDBService>(); });
-  controller.loadRoutes();
-  EXPECT_FALSE(controller.isLoading());
-  EXPECT_FALSE(controller.errorMessage().isEmpty());
-  EXPECT_EQ(controller.routes().size(), 2u);  // what was read before the failure stays
-  // A tap passes the failure on; the id stays selected.
-  EXPECT_THROW(controller.selectRoute("r1"), std::exception);
-  EXPECT_EQ(controller.selectedRouteId(), "r1");
-  EXPECT_FALSE(controller.isLoadingPoints());
+  // None opened, or one closed since.
+  for (const bool opened : {false, true}) {
+    if (opened) closeTheStore();
+    MyRoutesController controller(db, opened ? service_ : nullptr);
+    controller.loadRoutes();
+    EXPECT_FALSE(controller.isLoading()) << opened;
+    EXPECT_FALSE(controller.errorMessage().isEmpty()) << opened;
+    EXPECT_EQ(controller.routes().size(), 2u) << opened;  // what was read before the failure stays
+    // A tap passes the failure on; the id stays selected.
+    EXPECT_THROW(controller.selectRoute("r1"), std::exception) << opened;
+    EXPECT_EQ(controller.selectedRouteId(), "r1") << opened;
+    EXPECT_FALSE(controller.isLoadingPoints()) << opened;
+  }
 }
 
 }  // namespace

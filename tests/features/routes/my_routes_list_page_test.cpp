@@ -20,10 +20,8 @@ using namespace testing;
 
 class MyRoutesListPageTest : public RoutePageTest {
  protected:
-  std::unique_ptr<MyRoutesListPage> page(MyRoutesController::StoreProvider store = {}) {
-    controller = std::make_shared<MyRoutesController>(db, store ? store : MyRoutesController::StoreProvider([this] {
-      return service_;
-    }));
+  std::unique_ptr<MyRoutesListPage> page() {
+    controller = std::make_shared<MyRoutesController>(db, service_);
     controller->onInit();
     auto p = std::make_unique<MyRoutesListPage>(controller, services(), [this] { ++goToSessions; });
     p->resize(900, 700);
@@ -110,11 +108,11 @@ TEST_F(MyRoutesListPageTest, ARouteWithoutPointsStaysSelectedWithTheHint) {
 
 TEST_F(MyRoutesListPageTest, AFailedLoadOffersRetryWhichLoadsAgain) {
   storeRoute("r", "running", line(kHelsinki, 10, 3));
-  bool storeOpen = false;
-  auto p = page([&]() -> std::shared_ptr<duck::DuckDBService> { return storeOpen ? service_ : nullptr; });
+  service_->close();
+  auto p = page();
   ASSERT_NE(p->findChild<QWidget*>(QStringLiteral("routesError")), nullptr);
   EXPECT_TRUE(texts<QLabel>(p.get(), QString()).contains(QStringLiteral("Failed to load routes")));
-  storeOpen = true;
+  service_->initialize();  // opened again
   press(p->findChild<ui::ButtonBase*>(QStringLiteral("routesRetryButton")));
   vadavuv::test::processPendingEvents();
   EXPECT_EQ(p->findChild<QWidget*>(QStringLiteral("routesError")), nullptr);

@@ -10,7 +10,7 @@
 
 namespace vadavuv::routes {
 
-MyRoutesController::MyRoutesController(db::Database& database, StoreProvider store, QObject* parent)
+MyRoutesController::MyRoutesController(db::Database& database, std::shared_ptr<duck::DuckDBService> store, QObject* parent)
     : QObject(parent), database_(database), store_(std::move(store)) {
   // The list follows the store: a route saved from a session's page (or deleted, or matched)
   // shows without a restart.
@@ -59,9 +59,9 @@ void MyRoutesController::selectRoute(const QString& routeId) {
   }
   setLoadingPoints(true);
   try {
-    const std::shared_ptr<duck::DuckDBService> store = store_ ? store_() : nullptr;
-    if (!store) throw std::runtime_error("The analytical database is not available, so route points cannot be read");
-    std::vector<Coordinate> points = routePointsToLatLng(getRoutePoints(store.get(), routeId));
+    if (!duck::isInitialized(store_.get()))
+      throw std::runtime_error("The analytical database is not available, so route points cannot be read");
+    std::vector<Coordinate> points = routePointsToLatLng(getRoutePoints(store_.get(), routeId));
     pointsCache_.insert(routeId, points);
     setSelectedRoutePoints(std::move(points));
   } catch (...) {

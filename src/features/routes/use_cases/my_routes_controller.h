@@ -27,10 +27,9 @@ class MyRoutesController : public QObject {
   Q_OBJECT
 
  public:
-  // Gives the analytical store when one is open (null otherwise); asked on every point read.
-  using StoreProvider = std::function<std::shared_ptr<duck::DuckDBService>()>;
-
-  MyRoutesController(db::Database& database, StoreProvider store, QObject* parent = nullptr);
+  // `store`: the analytical store (null when it did not open); a point read while it is closed
+  // fails.
+  MyRoutesController(db::Database& database, std::shared_ptr<duck::DuckDBService> store, QObject* parent = nullptr);
   ~MyRoutesController() override;
 
   const std::vector<routes::SavedRoute>& routes() const { return routes_; }
@@ -66,7 +65,7 @@ class MyRoutesController : public QObject {
   void setSelectedRoutePoints(std::vector<Coordinate> points);
 
   db::Database& database_;
-  StoreProvider store_;
+  std::shared_ptr<duck::DuckDBService> store_;
   std::vector<routes::SavedRoute> routes_;
   QHash<QString, int> matchCounts_;
   bool isLoading_ = true;
