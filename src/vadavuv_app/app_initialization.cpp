@@ -393,6 +393,8 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     reconcileStores(registry, notices);
     markStoresOpened(registry);
 
+    // The screens made in the next step take the user's colours (the session map's route) from it.
+    auto themes = registry.put<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
     initializeDependencies(registry);
     if (!windowId) healStoredSessionSports(registry);
     if (!windowId) registerBackupCommands(registry);
@@ -401,7 +403,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     AppInitializationData data;
     data.settingsNotifier = registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
         registry.find<settings::AbstractSettingsRepository>(), settingsNotifierServicesFrom(registry)));
-    data.themeNotifier = std::shared_ptr<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
+    data.themeNotifier = themes;
 
     data.customMetricsNotifier = createCustomMetricsNotifier(registry);
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(

@@ -100,6 +100,8 @@ TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
   // The store registered first stays the registry's store.
   EXPECT_EQ(registry.find<settings::AbstractSettingsRepository>(), settingsRepository);
   EXPECT_EQ(registry.find<settings::SettingsNotifier>(), data.settingsNotifier);
+  // Registered before the screens are made, which read the user's colours from it.
+  EXPECT_EQ(registry.tryFind<ui::VadavuvThemeNotifier>(), data.themeNotifier);
 }
 
 TEST_F(AppInitializationTest, RestoreCheckOnlyInMainWindowWithICloudStorage) {
