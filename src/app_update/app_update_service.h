@@ -58,7 +58,6 @@ class AppUpdateService : public QObject {
   // Test and platform seams.
   void setVersionSource(std::function<QString()> source) { versionSource_ = std::move(source); }
   void setProcessRunner(std::shared_ptr<platform::ProcessRunner> runner) { runner_ = std::move(runner); }
-  void setInstallerOpener(const QString& program) { opener_ = program; }
   void setTimings(int initialDelayMs, int intervalMs, int exitDelayMs);
 
   // The announced address: the "downloadUrlMac" text after the backend base URL; an absolute

@@ -90,7 +90,6 @@ class AuthNotifier : public QObject {
   ProfileProblem profileProblem() const { return problem_; }
   bool keepsSessionBetweenRuns() const;
   const std::shared_ptr<AuthRepository>& repository() const { return repository_; }
-  const std::shared_ptr<http::BackendClient>& backendClient() const { return client_; }
 
  Q_SIGNALS:
   void changed();

@@ -45,8 +45,6 @@ class SyncLoadingController : public ui::components::SyncProgressSource {
 
   bool isSyncing() const { return !syncing_.empty(); }
   const std::vector<AvailableIntegration>& syncingIntegrationList() const { return syncing_; }
-  const std::map<QString, std::optional<QDateTime>>& lastSyncTimestamps() const { return lastSync_; }
-  const std::map<QString, SyncStatus>& syncStatuses() const { return statuses_; }
 
   void startSync(const AvailableIntegration& integration);
   void setSyncStatus(const QString& name, const QString& text);

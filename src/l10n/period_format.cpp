@@ -1,4 +1,5 @@
 #include "l10n/period_format.h"
+#include "l10n/calendar_names.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/planning_texts.h"
 

@@ -156,8 +156,6 @@ std::vector<PageEntry> MainNavigationController::pages() const {
   return entries;
 }
 
-QWidget* MainNavigationController::buildPage(int index) const { return services_.pages->build(index); }
-
 const std::vector<VadavuvDestination>& MainNavigationController::destinations() const {
   const l10n::AppLocalizations* l = l10n::AppLocalizations::of();
   const QString language = l ? l->localeName() : QStringLiteral("en");

@@ -87,8 +87,6 @@ class MainNavigationController : public QObject, public ServiceLifecycle {
   bool aiFeaturesEnabled() const;
   // The page table: ten pages, and the assistant while AI features are on.
   std::vector<PageEntry> pages() const;
-  // The screen of page `index` (the caller owns it).
-  QWidget* buildPage(int index) const;
   const std::vector<VadavuvDestination>& destinations() const;
   static std::vector<VadavuvDestination> getMobileDestinations(bool aiEnabled);
 

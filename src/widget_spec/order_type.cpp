@@ -8,11 +8,4 @@ QString orderTypeName(OrderType type) {
 
 QString toString(OrderType type) { return QStringLiteral("OrderType.") + orderTypeName(type); }
 
-std::optional<OrderType> parseOrderType(const QString& text) {
-  const QString name = text.section(QLatin1Char('.'), -1);
-  if (name == QLatin1String("ascending")) return OrderType::ascending;
-  if (name == QLatin1String("descending")) return OrderType::descending;
-  return std::nullopt;
-}
-
 }  // namespace vadavuv::ui

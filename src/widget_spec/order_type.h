@@ -10,8 +10,7 @@ enum class OrderType { ascending, descending };
 
 // "ascending" / "descending".
 QString orderTypeName(OrderType type);
-// "OrderType.ascending"; parse accepts the qualified and the bare name.
+// "OrderType.ascending".
 QString toString(OrderType type);
-std::optional<OrderType> parseOrderType(const QString& text);
 
 }  // namespace vadavuv::ui

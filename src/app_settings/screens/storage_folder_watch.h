@@ -23,7 +23,6 @@ class StorageFolderWatch : public QObject {
 
   // One look; the watch's timer looks every two seconds.
   void check();
-  bool isAsking() const { return asking_; }
 
   // The question's texts, in the app's language.
   static QString title();

@@ -131,16 +131,6 @@ QString toString(BackupLocation value) {
   return {};
 }
 
-std::optional<StorageLocation> parseStorageLocation(const QString& text) {
-  return parseEnumText(text, kStorageLocations);
-}
-std::optional<ICloudBackupFrequency> parseBackupFrequency(const QString& text) {
-  return parseEnumText(text, kFrequencies);
-}
-std::optional<BackupLocation> parseBackupLocation(const QString& text) {
-  return parseEnumText(text, kBackupLocations);
-}
-
 BackupLocation derivedBackupLocation(StorageLocation storage) {
   switch (storage) {
     case StorageLocation::iCloudDrive: return BackupLocation::iCloud;

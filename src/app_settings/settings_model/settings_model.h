@@ -19,10 +19,6 @@ enum class BackupLocation { none, iCloud, vadavuvProCloud };
 QString toString(StorageLocation value);
 QString toString(ICloudBackupFrequency value);
 QString toString(BackupLocation value);
-// Enum-text rule: the full text or a text whose part after its last "." names a value.
-std::optional<StorageLocation> parseStorageLocation(const QString& text);
-std::optional<ICloudBackupFrequency> parseBackupFrequency(const QString& text);
-std::optional<BackupLocation> parseBackupLocation(const QString& text);
 
 // backupLocation as it follows from the storage location.
 BackupLocation derivedBackupLocation(StorageLocation storage);

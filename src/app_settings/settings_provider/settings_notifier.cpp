@@ -438,12 +438,6 @@ void SettingsNotifier::restoreTransition(StorageSwitchPrompts& prompts) {
   }
 }
 
-void SettingsNotifier::markStorageLocationChanged() {
-  if (storageLocationChanged_) return;
-  storageLocationChanged_ = true;
-  Q_EMIT changed();
-}
-
 void SettingsNotifier::updateDateFormat(const QString& pattern) {
   try {
     if (!dateFormat_) throw std::runtime_error("the themes are not available");

@@ -97,9 +97,6 @@ class SettingsNotifier : public QObject {
   // The settings folder `settings` stands for.
   QString settingsDirectoryFor(const SettingsModel& settings) const;
 
-  // Marks a saved storage switch; the settings page then shows its restart notice.
-  void markStorageLocationChanged();
-
   // The date pattern lives in the active user theme; `store` keeps it there (raising when it
   // cannot). The screens make it over the theme notifier (`themeDateFormatStore`).
   using DateFormatStore = std::function<void(const QString& pattern)>;

@@ -33,7 +33,6 @@ class LoginViewController : public QObject {
  public:
   explicit LoginViewController(std::shared_ptr<AuthNotifier> notifier, QObject* parent = nullptr);
 
-  void setAuthNotifier(std::shared_ptr<AuthNotifier> notifier) { notifier_ = std::move(notifier); }
   // Each change of a field clears the error message.
   void setEmail(const QString& email);
   void setPassword(const QString& password);

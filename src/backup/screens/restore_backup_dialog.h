@@ -59,7 +59,6 @@ class RestoreBackupDialogContent : public QWidget {
  public:
   RestoreBackupDialogContent(RestoreLocation location, UnifiedBackupMetadata backup, RestoreFlowOptions options,
                              QWidget* parent = nullptr);
-  bool isRestoring() const { return restoring_; }
   // Where "Restore Complete" shows; it outlives this dialog.
   void setSuccessContext(QWidget* context) { successContext_ = context; }
   // Set when the restore succeeded while this dialog was open; its caller then says so.

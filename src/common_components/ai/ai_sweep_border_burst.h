@@ -22,7 +22,6 @@ class AiSweepBorderBurst : public QWidget {
 
   // The host's own flag for a request that is running; a trigger while it is off does nothing.
   void setBurstEnabled(bool enabled) { enabled_ = enabled; }
-  bool isBurstEnabled() const { return enabled_; }
   // Starts a burst, or restarts a running one with its full length.
   void trigger();
   bool isBurstActive() const { return active_; }

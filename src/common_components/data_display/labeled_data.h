@@ -52,7 +52,6 @@ class CompactLabeledData : public QWidget {
                      QWidget* parent = nullptr);
 
   QLabel* valueLabel() const { return value_; }
-  QLabel* unitLabel() const { return unit_; }
 
  private:
   QLabel* value_;

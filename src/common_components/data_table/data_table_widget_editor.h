@@ -54,9 +54,7 @@ class DataTableWidgetEditor : public WidgetEditorFrame {
 
   FilterInput* filterInput() const { return filterInput_; }
   ui::VadavuvTimeRangePicker* timeRangePicker() const { return timeRangePicker_; }
-  OrderingSelector* orderingSelector() const { return ordering_; }
   IntegrationAwareColumnSelector* columnSelector() const { return columns_; }
-  ui::VadavuvCheckbox* showTagsBox() const { return showTags_; }
 
  private:
   void saveOrdering();

@@ -48,7 +48,6 @@ class FilterInput : public QWidget {
   void setText(const QString& text);
 
   VadavuvDenseTextField* field() const { return field_; }
-  VadavuvIconButton* modeSwitch() const { return modeSwitch_; }
   VadavuvIconButton* commitButton() const { return commit_; }
   VadavuvIconButton* menuButton() const { return menu_; }
   FilterEditorVisual* visualEditor() const { return visual_; }

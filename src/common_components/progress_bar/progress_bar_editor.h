@@ -45,7 +45,6 @@ class ProgressBarEditor : public WidgetEditorFrame {
   void saveTimeRange(const ui::VadavuvTimeRange& range);
 
   QuerableMetricsDropdown2* metricPicker() const { return metric_; }
-  ui::VadavuvDropdownButton* typeDropdown() const { return type_; }
   ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
   FilterInput* filterInput() const { return filters_; }
   ui::VadavuvTimeRangePicker* timeRangePicker() const { return timeRange_; }

@@ -43,7 +43,6 @@ class ProgressCalendarEditor : public WidgetEditorFrame {
   QuerableMetricsDropdown2* metricPicker() const { return metric_; }
   ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
   ui::VadavuvDropdownButton* limitTypeDropdown() const { return limit_; }
-  ui::VadavuvDropdownButton* calendarTypeDropdown() const { return calendarType_; }
   FilterInput* filterInput() const { return filters_; }
 
  private:

@@ -40,8 +40,6 @@ class TextQueryEditor : public WidgetEditorFrame {
 
   FilterInput* filterInput() const { return filters_; }
   QuerableMetricsDropdown2* metricPicker() const { return metric_; }
-  ui::VadavuvDropdownButton* calculationDropdown() const { return calculation_; }
-  ui::VadavuvDropdownButton* timeTypeDropdown() const { return timeType_; }
   ui::VadavuvTimeRangePicker* timeRangePicker() const { return timeRange_; }
 
  private:

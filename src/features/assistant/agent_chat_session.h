@@ -85,7 +85,6 @@ class AgentChatSession : public QObject {
   // The user picked `optionId` on the question the message carries; false when the message
   // has no such question or option.
   bool answerConfirmation(const QString& messageId, const QString& optionId, std::function<void(bool)> done = {});
-  AgentProgressTracker& progressTracker() const { return *progress_; }
   // Writes a pending save at once (the chat closes, the app quits).
   void flush();
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
@@ -20,15 +19,6 @@ void runOffThread(std::function<void()> work, std::function<void()> then) {
     work();
     QMetaObject::invokeMethod(app, std::move(then), Qt::QueuedConnection);
   });
-}
-
-void runOnMainThread(std::function<void()> work) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) {
-    work();
-    return;
-  }
-  QMetaObject::invokeMethod(app, std::move(work), Qt::BlockingQueuedConnection);
 }
 
 }  // namespace vadavuv::assistant_tools

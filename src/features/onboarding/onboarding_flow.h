@@ -78,7 +78,6 @@ class OnboardingFlow : public QObject {
   std::optional<std::int64_t> maxHeartRate() const { return maxHeartRate_; }
   std::optional<std::int64_t> ftp() const { return ftp_; }
   std::optional<athlete::SpeedUnit> speedUnit() const { return speedUnit_; }
-  const std::optional<QString>& selectedDashboardTemplate() const { return selectedTemplate_; }
   // The zones step was continued: its values replace the stored ones on Finish.
   void takeZones(std::int64_t maxHeartRate, std::int64_t ftp, athlete::SpeedUnit unit);
   // Either value may be left as it was (the text did not read).
@@ -86,13 +85,11 @@ class OnboardingFlow : public QObject {
   void setFtp(std::int64_t value);
   void setSpeedUnit(athlete::SpeedUnit unit);
   void setSelectedDashboardTemplate(const std::optional<QString>& id);
-  bool zonesTaken() const { return zonesTaken_; }
 
   bool isSignedIn() const;
   void loadIntegrationStatuses();
   bool isIntegrationConnected(const QString& name) const { return statuses_.value(name, false); }
   bool isIntegrationLoading(const QString& name) const { return loading_.contains(name); }
-  bool integrationStatusesLoaded() const { return statusesLoaded_; }
   std::optional<QString> getIntegrationDisabledReason(const QString& name) const;
   bool isIntegrationToggleEnabled(const QString& name) const;
   void connectIntegration(const QString& name, const OnboardingConnect& connect);

@@ -33,7 +33,6 @@ class SettingsMetricsPageController : public QObject {
   const std::vector<metrics::CustomMetric>& metrics() const { return metrics_; }
   bool isLoading() const { return loading_; }
   const std::optional<metrics::CustomMetric>& editedMetric() const { return edited_; }
-  bool isAdding() const { return adding_; }
   bool formShown() const { return edited_.has_value() || adding_; }
 
   void startEditing(const metrics::CustomMetric& metric);

@@ -6,27 +6,29 @@
 
 #include "data/table/database.h"
 #include "features/sensing/integrations/apple_health/apple_health_vitals_processor.h"
+#include "utils/unity_id.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
 
 namespace {
+namespace VADAVUV_UNITY_ID {
 
-QString ahqLastSegment(const QString& name) { return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1); }
+QString lastSegment(const QString& name) { return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1); }
 
-Json ahqDate(const QDateTime& t) { return core::dateTimeValue(DateTime::fromQDateTime(t.toLocalTime())); }
-Json ahqMidnight(const QDateTime& t) { return ahqDate(QDateTime(t.toLocalTime().date(), QTime(0, 0))); }
+Json dateValue(const QDateTime& t) { return core::dateTimeValue(DateTime::fromQDateTime(t.toLocalTime())); }
+Json midnight(const QDateTime& t) { return dateValue(QDateTime(t.toLocalTime().date(), QTime(0, 0))); }
 
-Json ahqValue(const db::SqlValue& v, bool isTime = false) {
+Json columnValue(const db::SqlValue& v, bool isTime = false) {
   if (const qint64* i = std::get_if<qint64>(&v)) {
-    return isTime ? ahqDate(QDateTime::fromSecsSinceEpoch(*i)) : Json(*i);
+    return isTime ? dateValue(QDateTime::fromSecsSinceEpoch(*i)) : Json(*i);
   }
   if (const double* d = std::get_if<double>(&v)) return *d;
   if (const QString* s = std::get_if<QString>(&v)) return s->toStdString();
   return nullptr;
 }
 
-bool ahqHasDomainKey(const Json& row, const std::string& domain) {
+bool hasDomainKey(const Json& row, const std::string& domain) {
   const std::string prefix = domain + ".";
   for (const auto& [key, value] : row.items()) {
     if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0) return true;
@@ -34,43 +36,44 @@ bool ahqHasDomainKey(const Json& row, const std::string& domain) {
   return false;
 }
 
-db::SqlArgs ahqRange(const QDateTime& start, const QDateTime& end) {
+db::SqlArgs dayRange(const QDateTime& start, const QDateTime& end) {
   return {db::DateTime::toSql(start), db::DateTime::toSql(end.addSecs(86'400))};
 }
 
 // Last segment -> column for the plain-column metrics of one domain.
-using AhqColumns = std::vector<std::pair<const char*, const char*>>;
+using Columns = std::vector<std::pair<const char*, const char*>>;
 
-core::QueryRows ahqReadRows(db::Database& database, const QString& sql, const db::SqlArgs& args, const char* domain,
-                            const QStringList& names, const AhqColumns& columns, const QStringList& timeColumns,
-                            const char* dateColumn,
-                            const std::function<bool(const db::Row&, Json&, const QString& name)>& special = {}) {
+core::QueryRows readRows(db::Database& database, const QString& sql, const db::SqlArgs& args, const char* domain,
+                         const QStringList& names, const Columns& columns, const QStringList& timeColumns,
+                         const char* dateColumn,
+                         const std::function<bool(const db::Row&, Json&, const QString& name)>& special = {}) {
   core::QueryRows out;
   const QString prefix = QString::fromLatin1(domain) + QLatin1Char('.');
   for (const db::Row& r : database.select(sql, args)) {
     Json row = Json::object();
     const db::SqlValue date = r.value(QString::fromLatin1(dateColumn));
-    row["date"] = std::holds_alternative<qint64>(date) ? ahqMidnight(QDateTime::fromSecsSinceEpoch(std::get<qint64>(date)))
-                                                       : Json(nullptr);
+    row["date"] = std::holds_alternative<qint64>(date) ? midnight(QDateTime::fromSecsSinceEpoch(std::get<qint64>(date)))
+                                                    : Json(nullptr);
     row["domainType"] = domain;
     row["integration"] = "apple_health";
-    row["id"] = ahqValue(r.value(u"id"));
+    row["id"] = columnValue(r.value(u"id"));
     for (const QString& name : names) {
       if (!name.startsWith(prefix)) continue;
-      const QString segment = ahqLastSegment(name);
+      const QString segment = lastSegment(name);
       if (special && special(r, row, name)) continue;
       for (const auto& [seg, column] : columns) {
         if (segment == QLatin1String(seg)) {
           const QString c = QString::fromLatin1(column);
-          row[name.toStdString()] = ahqValue(r.value(c), timeColumns.contains(c));
+          row[name.toStdString()] = columnValue(r.value(c), timeColumns.contains(c));
         }
       }
     }
-    if (ahqHasDomainKey(row, domain)) out.push_back(std::move(row));
+    if (hasDomainKey(row, domain)) out.push_back(std::move(row));
   }
   return out;
 }
 
+}  // namespace VADAVUV_UNITY_ID
 }  // namespace
 
 bool detectDeprecatedAppleHealthFormat(const QString& name) {
@@ -112,7 +115,7 @@ QString normalizeAppleHealthVitalType(const QString& dataType) {
 
 core::QueryRows queryAppleHealthSleep(db::Database& database, const QDateTime& start, const QDateTime& end,
                                       const QStringList& names) {
-  static const AhqColumns columns = {
+  static const VADAVUV_UNITY_ID::Columns columns = {
       {"duration", "total_sleep_duration"}, {"total_sleep_duration", "total_sleep_duration"},
       {"rem_sleep_duration", "rem_sleep_duration"}, {"deep_sleep_duration", "deep_sleep_duration"},
       {"light_sleep_duration", "light_sleep_duration"}, {"awake_duration", "awake_duration"},
@@ -121,27 +124,26 @@ core::QueryRows queryAppleHealthSleep(db::Database& database, const QDateTime& s
       {"resting_heart_rate_avg", "heart_rate_avg"}, {"hr_max", "heart_rate_max"},
       {"resting_heart_rate_max", "heart_rate_max"}, {"hr_min", "heart_rate_min"},
       {"resting_heart_rate_min", "heart_rate_min"}};
-  return ahqReadRows(database,
-                     QStringLiteral("SELECT * FROM apple_health_sleeps WHERE bedtime_end BETWEEN ? AND ? "
-                                    "ORDER BY bedtime_start DESC"),
-                     ahqRange(start, end), "sleep", names, columns,
-                     {QStringLiteral("bedtime_start"), QStringLiteral("bedtime_end")}, "bedtime_start");
+  return VADAVUV_UNITY_ID::readRows(
+      database, QStringLiteral("SELECT * FROM apple_health_sleeps WHERE bedtime_end BETWEEN ? AND ? ORDER BY bedtime_start DESC"),
+      VADAVUV_UNITY_ID::dayRange(start, end), "sleep", names, columns, {QStringLiteral("bedtime_start"), QStringLiteral("bedtime_end")},
+      "bedtime_start");
 }
 
 core::QueryRows queryAppleHealthWorkouts(db::Database& database, const QDateTime& start, const QDateTime& end,
                                          const QStringList& names) {
-  static const AhqColumns columns = {
+  static const VADAVUV_UNITY_ID::Columns columns = {
       {"duration", "duration_seconds"}, {"type", "type"}, {"calories", "calories_total"},
       {"total_energy_burned", "calories_total"}, {"distance", "total_distance"}, {"total_distance", "total_distance"},
       {"hr_average", "hr_average"}, {"avg_heart_rate", "hr_average"}, {"hr_max", "hr_max"},
       {"max_heart_rate", "hr_max"}, {"start_time", "start_time"}, {"end_time", "end_time"}};
-  return ahqReadRows(
+  return VADAVUV_UNITY_ID::readRows(
       database,
       QStringLiteral("SELECT * FROM training_sessions WHERE integration = 'apple_health' AND start_time BETWEEN ? AND ? "
                      "ORDER BY start_time DESC"),
-      ahqRange(start, end), "training", names, columns, {QStringLiteral("start_time"), QStringLiteral("end_time")},
+      VADAVUV_UNITY_ID::dayRange(start, end), "training", names, columns, {QStringLiteral("start_time"), QStringLiteral("end_time")},
       "start_time", [](const db::Row&, Json& row, const QString& name) {
-        const QString segment = ahqLastSegment(name);
+        const QString segment = VADAVUV_UNITY_ID::lastSegment(name);
         if (segment == QLatin1String("hr_min") || segment == QLatin1String("min_heart_rate")) {
           row[name.toStdString()] = nullptr;
           return true;
@@ -152,18 +154,18 @@ core::QueryRows queryAppleHealthWorkouts(db::Database& database, const QDateTime
 
 core::QueryRows queryAppleHealthActivities(db::Database& database, const QDateTime& start, const QDateTime& end,
                                            const QStringList& names) {
-  static const AhqColumns columns = {
+  static const VADAVUV_UNITY_ID::Columns columns = {
       {"steps", "steps"}, {"calories_active", "active_energy_burned"}, {"active_energy_burned", "active_energy_burned"},
       {"calories_basal", "basal_energy_burned"}, {"basal_energy_burned", "basal_energy_burned"},
       {"distance_walking_running", "distance_walking_running"},
       {"equivalent_walking_distance_meters", "distance_walking_running"}, {"flights_climbed", "flights_climbed"},
       {"exercise_time", "exercise_time"}, {"active_time_minutes", "exercise_time"}};
-  return ahqReadRows(
+  return VADAVUV_UNITY_ID::readRows(
       database,
       QStringLiteral("SELECT * FROM apple_health_activities WHERE date BETWEEN ? AND ? AND source_name IS NOT NULL "
                      "AND source_name <> '' ORDER BY date ASC"),
-      ahqRange(start, end), "activity", names, columns, {}, "date", [](const db::Row& r, Json& row, const QString& name) {
-        if (ahqLastSegment(name) != QLatin1String("calories_total")) return false;
+      VADAVUV_UNITY_ID::dayRange(start, end), "activity", names, columns, {}, "date", [](const db::Row& r, Json& row, const QString& name) {
+        if (VADAVUV_UNITY_ID::lastSegment(name) != QLatin1String("calories_total")) return false;
         const db::SqlValue active = r.value(u"active_energy_burned");
         const db::SqlValue basal = r.value(u"basal_energy_burned");
         auto number = [](const db::SqlValue& v) -> std::optional<double> {
@@ -200,19 +202,19 @@ core::QueryRows queryAppleHealthVitals(db::Database& database, const QDateTime& 
   for (const Group& g : groups) {
     const auto stats = sensing::calculateDailyVitalStats(g.values);
     Json row = Json::object();
-    row["date"] = ahqDate(QDateTime(g.day, QTime(0, 0)));
+    row["date"] = VADAVUV_UNITY_ID::dateValue(QDateTime(g.day, QTime(0, 0)));
     row["domainType"] = "sensing";
     row["integration"] = "apple_health";
     const QString prefix = QStringLiteral("sensing.") + g.type + QLatin1Char('_');
     for (const QString& name : names) {
       if (!name.startsWith(prefix) || !stats) continue;
-      const QString segment = ahqLastSegment(name);
+      const QString segment = VADAVUV_UNITY_ID::lastSegment(name);
       if (segment == g.type + QLatin1String("_avg")) row[name.toStdString()] = stats->average;
       else if (segment == g.type + QLatin1String("_max")) row[name.toStdString()] = stats->max;
       else if (segment == g.type + QLatin1String("_min")) row[name.toStdString()] = stats->min;
       else if (segment == g.type + QLatin1String("_count")) row[name.toStdString()] = stats->count;
     }
-    if (ahqHasDomainKey(row, "sensing")) out.push_back(std::move(row));
+    if (VADAVUV_UNITY_ID::hasDomainKey(row, "sensing")) out.push_back(std::move(row));
   }
   return out;
 }

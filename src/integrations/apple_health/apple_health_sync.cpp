@@ -7,19 +7,22 @@
 #include "integrations/apple_health/health_platform.h"
 #include "integrations/apple_health/usecases/sync_apple_health_daily_usecases.h"
 #include "platform/preferences_store.h"
+#include "utils/unity_id.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
 
 namespace {
-const QString kAhName = QStringLiteral("apple_health");
-constexpr int kAhChunkDays = 28;
+namespace VADAVUV_UNITY_ID {
+const QString kIntegrationName = QStringLiteral("apple_health");
+constexpr int kChunkDays = 28;
 
-QString ahDayMonth(const QDateTime& t) {
+QString dayMonth(const QDateTime& t) {
   const QDate d = t.toLocalTime().date();
   return QStringLiteral("%1/%2").arg(d.day()).arg(d.month());
 }
+}  // namespace VADAVUV_UNITY_ID
 }  // namespace
 
 QStringList knownAppleHealthDataTypes() {
@@ -96,7 +99,7 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
       db::Database* database = services.database.get();
       if (!database) throw std::runtime_error("The database is not open");
       devices::DeviceService deviceService(*database);
-      reporter.setSyncStatus(kAhName, QStringLiteral("Initializing Apple Health sync..."));
+      reporter.setSyncStatus(VADAVUV_UNITY_ID::kIntegrationName, QStringLiteral("Initializing Apple Health sync..."));
       // Whole local days, so that no day's activity is summed from a part of it.
       const QDateTime localStart = range.start.toLocalTime();
       const QDateTime localEnd = range.end.toLocalTime();
@@ -105,7 +108,7 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
                                                            : QDateTime(localEnd.date().addDays(1), QTime(0, 0));
       int chunks = 0;
       if (localEnd > localStart) {
-        for (QDateTime t = end; t > start; t = t.addDays(-kAhChunkDays)) ++chunks;
+        for (QDateTime t = end; t > start; t = t.addDays(-VADAVUV_UNITY_ID::kChunkDays)) ++chunks;
       }
       const QStringList types = getAppleHealthDataTypes(services.preferences);
       AppleHealthFailedSaves failedSaves;
@@ -118,14 +121,15 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
                                                       services.now);
       std::map<QString, int> totals;
       int chunk = 0;
-      for (QDateTime chunkEnd = end; chunk < chunks; chunkEnd = chunkEnd.addDays(-kAhChunkDays)) {
+      for (QDateTime chunkEnd = end; chunk < chunks; chunkEnd = chunkEnd.addDays(-VADAVUV_UNITY_ID::kChunkDays)) {
         context.checkStop();
         ++chunk;
-        const QDateTime chunkStart = std::max(start, chunkEnd.addDays(-kAhChunkDays));
-        reporter.setSyncStatus(kAhName, QStringLiteral("Syncing chunk %1/%2 (%3 - %4)")
-                                            .arg(chunk)
-                                            .arg(chunks)
-                                            .arg(ahDayMonth(chunkStart), ahDayMonth(chunkEnd)));
+        const QDateTime chunkStart = std::max(start, chunkEnd.addDays(-VADAVUV_UNITY_ID::kChunkDays));
+        reporter.setSyncStatus(VADAVUV_UNITY_ID::kIntegrationName,
+                               QStringLiteral("Syncing chunk %1/%2 (%3 - %4)")
+                                   .arg(chunk)
+                                   .arg(chunks)
+                                   .arg(VADAVUV_UNITY_ID::dayMonth(chunkStart), VADAVUV_UNITY_ID::dayMonth(chunkEnd)));
         getLogger().debug(QStringLiteral("Processing chunk %1/%2: %3 to %4")
                               .arg(chunk)
                               .arg(chunks)
@@ -137,9 +141,9 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
                                                    if (key == QLatin1String("SLEEP_ALL")) domain = SyncDomain::sleep;
                                                    if (key == QLatin1String("ACTIVITY_ALL")) domain = SyncDomain::activity;
                                                    if (key == QLatin1String("WORKOUT")) domain = SyncDomain::training;
-                                                   reporter.updateSyncProgress(kAhName, domain, count, totalCount,
-                                                                               last ? SyncDataTypeStatus::completed
-                                                                                    : SyncDataTypeStatus::inProgress);
+                                                   reporter.updateSyncProgress(
+                                                       VADAVUV_UNITY_ID::kIntegrationName, domain, count, totalCount,
+                                                       last ? SyncDataTypeStatus::completed : SyncDataTypeStatus::inProgress);
                                                  }};
         const auto outcome = orchestrator.call(params);
         if (outcome.isFailure()) {
@@ -157,7 +161,7 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
         for (const auto& [key, count] : totals) {
           if (appleHealthDomainMatchesType(key, domain)) sum += count;
         }
-        reporter.updateSyncProgress(kAhName, domain, sum, sum, SyncDataTypeStatus::completed);
+        reporter.updateSyncProgress(VADAVUV_UNITY_ID::kIntegrationName, domain, sum, sum, SyncDataTypeStatus::completed);
       }
       if (failedSaves.count() > 0) {
         getLogger().warning(QStringLiteral("Apple Health sync finished: %1 records could not be saved").arg(failedSaves.count()));
@@ -169,7 +173,7 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
       reporter.finishSync(apple, true);
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Apple Health sync failed"), QString::fromUtf8(e.what()));
-      reporter.updateSyncProgress(kAhName, SyncDomain::sleep, 0, std::nullopt, SyncDataTypeStatus::failed);
+      reporter.updateSyncProgress(VADAVUV_UNITY_ID::kIntegrationName, SyncDomain::sleep, 0, std::nullopt, SyncDataTypeStatus::failed);
       reporter.finishSync(apple, false);
       throw;
     }

@@ -25,7 +25,6 @@ class AppleWorkoutKitNotifier : public QObject {
                           std::shared_ptr<ScheduleWorkoutForAppleWatchUseCase> schedule, QObject* parent = nullptr);
 
   const std::map<QString, WorkoutSyncStatus>& syncStatus() const { return syncStatus_; }
-  const std::map<QString, WorkoutSyncUiState>& uiState() const { return uiState_; }
 
   // Clears both maps, then lets go of every listener.
   void dispose();

@@ -126,10 +126,6 @@ HistoricalImportController::~HistoricalImportController() {
   if (running) endSync(false);
 }
 
-QString HistoricalImportController::providerTitle() const {
-  return provider_ == HistoryImportProvider::garmin ? QStringLiteral("Garmin Connect") : QStringLiteral("Polar");
-}
-
 void HistoricalImportController::prepareForDialog() {
   if (state.isImporting()) return;
   ++formKey_;

@@ -81,7 +81,6 @@ class HistoricalImportController : public QObject {
   ui::components::Observable<QString> selectedPath;
   QString sourceKind() const { return sourceKind_; }
   std::optional<HistoryImportError> importError() const { return importError_; }
-  int formKey() const { return formKey_; }
 
   // The dialog opens: a fresh form unless an import runs, in which case the dialog shows it.
   void prepareForDialog();
@@ -114,7 +113,6 @@ class HistoricalImportController : public QObject {
   void setStatusLine(const QString& text);
   void endSync(bool succeeded);
   void refreshMetricCatalogue();
-  QString providerTitle() const;
 
   HistoryImportProvider provider_;
   AvailableIntegration integration_;

@@ -45,7 +45,6 @@ class IntegrationInfoController : public QObject {
   // The web flow continues in the browser: each time a window of the application is active
   // again, the connections are read again, until this integration shows connected.
   void awaitWebConnection();
-  bool awaitsWebConnection() const { return awaitingWeb_; }
 
  private:
   AvailableIntegration integration_;

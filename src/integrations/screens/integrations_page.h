@@ -45,8 +45,6 @@ class IntegrationView : public QWidget {
   IntegrationView(AvailableIntegration integration, const IntegrationInfoControllers& controllers,
                   std::function<void()> onClose, QWidget* parent = nullptr);
   const AvailableIntegration& integration() const { return integration_; }
-  // The information page shown, or null (the system's own source).
-  QWidget* infoPage() const { return page_; }
 
  private:
   AvailableIntegration integration_;

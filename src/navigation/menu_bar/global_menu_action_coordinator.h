@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dependency_injection/service_lifecycle.h"
+
 #include <QObject>
 
 #include <functional>

@@ -67,7 +67,6 @@ class DashboardTabStrip : public QScrollArea {
   QStringList names() const { return names_; }
   // What a long press on the pill of `name` offers.
   std::vector<ui::VadavuvMenuItem> pillMenuItems(QWidget* context, const QString& name) const;
-  QVariantAnimation* scrollAnimation() const { return scroll_; }
   // Builds the pills again from the home page's names and selection.
   void refresh();
 

@@ -62,7 +62,6 @@ class FSidebarItem : public QWidget {
   const std::vector<QWidget*>& childItems() const { return children_; }
   bool isExpanded() const { return expanded_; }
   bool isHovered() const { return hovered_; }
-  bool isPressed() const { return pressed_; }
   SidebarItemStates states() const { return {selected_, hovered_, pressed_}; }
   // Opening value of the children, 0 closed to 1 open (after the ease-in-out curve).
   qreal openValue() const;

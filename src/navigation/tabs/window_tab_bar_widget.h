@@ -29,7 +29,6 @@ class WindowTabChip : public QWidget {
   WindowTabChip(const WindowTab& tab, WindowTabChipState state, std::function<void()> onTap,
                 std::function<void()> onClose, QWidget* parent = nullptr);
 
-  QString tabId() const { return id_; }
   QString title() const { return title_; }
   WindowTabChipState state() const { return state_; }
   VadavuvIconButton* closeButton() const { return closeButton_; }

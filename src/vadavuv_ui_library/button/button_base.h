@@ -32,7 +32,6 @@ class ButtonBase : public QAbstractButton {
   // Called on every refresh: set enabled state, tooltip, cursor, size.
   virtual void updateState() {}
   qreal hoverLevel() const { return hoverLevel_; }
-  bool isPressedDown() const { return isDown(); }
 
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;

@@ -23,7 +23,6 @@ class VadavuvIconButton : public ButtonBase {
   bool enabledInput() const { return enabledInput_; }
   void setDestructive(bool destructive);
   void setTooltipText(const QString& text);
-  bool isBorderless() const { return borderless_; }
 
   // The square box in the layout in force (icon size + 10 regular, 38 compact).
   int boxSize() const;

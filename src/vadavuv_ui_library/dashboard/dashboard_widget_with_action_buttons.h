@@ -71,9 +71,7 @@ class DashboardWidgetWithActionButtons : public QWidget {
   explicit DashboardWidgetWithActionButtons(Options options, QWidget* parent = nullptr);
 
   bool isHovered() const { return hovered_; }
-  bool isLongPressed() const { return longPressed_; }
   bool actionsButtonShown() const;
-  VadavuvIconButton* actionsButton() const { return button_; }
   QWidget* content() const { return content_; }
   // Builds the entries and shows them (nothing opens when there are none).
   void showActionsMenu();

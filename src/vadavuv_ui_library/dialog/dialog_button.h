@@ -14,7 +14,6 @@ class DialogActionButton : public QPushButton {
  public:
   DialogActionButton(const QString& label, VadavuvDialogActionStyle style, bool phone, QWidget* parent = nullptr);
   VadavuvDialogActionStyle style() const { return style_; }
-  bool isTextButton() const { return phone_; }
   QSize sizeHint() const override;
 
  protected:

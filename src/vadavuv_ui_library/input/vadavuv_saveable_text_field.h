@@ -35,7 +35,6 @@ class VadavuvSaveableTextField : public QWidget {
   // The text the tile shows (the hint when the value is empty).
   QString displayedText() const;
   VadavuvDenseTextField* field() const { return field_; }
-  VadavuvIconButton* hoverEditButton() const { return hoverEditButton_; }
   VadavuvIconButton* saveButton() const { return saveButton_; }
 
   void toggleEditing();

@@ -70,10 +70,4 @@ void VadavuvTimeField::setTime(const QTime& time) {
   seconds_->setValue(t.second());
 }
 
-void VadavuvTimeField::setBounds(int maxHours, int maxMinutes, int maxSeconds) {
-  hours_->setMaximum(maxHours);
-  minutes_->setMaximum(maxMinutes);
-  seconds_->setMaximum(maxSeconds);
-}
-
 }  // namespace vadavuv::ui

@@ -16,10 +16,8 @@ class VadavuvTimeField : public QWidget {
 
   QTime time() const;
   void setTime(const QTime& time);
-  void setBounds(int maxHours, int maxMinutes = 59, int maxSeconds = 59);
   QSpinBox* hoursBox() const { return hours_; }
   QSpinBox* minutesBox() const { return minutes_; }
-  QSpinBox* secondsBox() const { return seconds_; }
   // The parts' names as a screen reader reads them ("Hours", "Minutes", "Seconds" until set);
   // the screen passes them in its language. The parts keep their object names.
   void setPartNames(const QString& hours, const QString& minutes, const QString& seconds);

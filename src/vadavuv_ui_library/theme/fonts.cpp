@@ -28,11 +28,6 @@ QString textFontFamily() {
   return family;
 }
 
-QString monoFontFamily() {
-  static const QString family = firstAvailable({"JetBrainsMono", "JetBrains Mono"}, "monospace");
-  return family;
-}
-
 QFont scaledFont(QFont font, double factor) {
   if (font.pixelSize() > 0) {
     font.setPixelSize(qMax(1, qRound(font.pixelSize() * factor)));

@@ -27,7 +27,6 @@ class ThemeController : public QObject {
   const VadavuvThemeData& theme() const { return isDarkMode_ ? dark_ : light_; }
   const ComponentKitTheme& componentKit() const { return isDarkMode_ ? kitDark_ : kitLight_; }
   const VadavuvThemeData& lightTheme() const { return light_; }
-  const VadavuvThemeData& darkTheme() const { return dark_; }
 
   // Pushes the theme in force into the application palette and font (for plain Qt widgets).
   void applyToApplication() const;

@@ -38,7 +38,6 @@ class VadavuvTimeRangePicker : public QWidget {
   void setNowProvider(std::function<QDateTime()> now) { now_ = std::move(now); }
 
   const VadavuvTimeRange& timeRange() const { return timeRange_; }
-  const VadavuvTimeRange& lastNotifiedRange() const { return lastNotified_; }
   VadavuvTimeRangeQuickSelection selectedQuickSelection() const { return selected_; }
   bool isTextRowOpen() const { return rowOpen_; }
   bool hasPendingTextChanges() const { return pending_; }

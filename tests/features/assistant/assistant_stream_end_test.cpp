@@ -3,6 +3,7 @@
 // left running (no caret, no running plan step, no call waiting for a choice), and the file
 // says the same.
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/state/agent_chat_state.h"
 #include "streaming_chat_fixture.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"

@@ -45,7 +45,6 @@ class GraphLimitEditor : public QWidget {
   // The entry of the limit to be added.
   QString newValueText() const;
   void setNewValueText(const QString& text);
-  LimitType newLimitType() const { return newType_; }
   void setNewLimitType(LimitType type);
   QColor newLimitColor() const { return newColor_; }
   std::optional<QString> newValueError() const { return newValueError_; }
@@ -61,7 +60,6 @@ class GraphLimitEditor : public QWidget {
   bool isPhoneForm() const { return phone_; }
   VadavuvOutlinedIconButton* phoneButton() const { return phoneButton_; }
   VadavuvDenseTextField* valueField(int index) const;
-  VadavuvDenseTextField* newValueField() const { return newValue_; }
   VadavuvIconButton* addButton() const { return add_; }
   Debouncer* debouncer() const { return debouncer_; }
   // The phone form's sheet: the add form (sharing the entry with the inline form) and the list

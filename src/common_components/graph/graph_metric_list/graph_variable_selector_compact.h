@@ -28,7 +28,6 @@ class GraphVariableSelectorCompact : public QWidget {
   void toggleCollapse();
   QString title() const;
   QWidget* body() const { return body_; }
-  QVariantAnimation* collapseAnimation() const { return animation_; }
   // "Metric specific filters": opens or closes the filter popover.
   void toggleFilters();
   SeriesFilterPopover* filterPopover() const { return filters_; }

@@ -36,7 +36,6 @@ class GraphWidgetEditor : public QWidget {
   bool isTwoColumns() const { return twoColumns_; }
   GraphVariableList* seriesList() const { return list_; }
   FilterInput* filterInput() const { return filters_; }
-  WidgetHeaderEditor* headerEditor() const { return header_; }
 
   void handleGraphConfigChanged(const GraphConfiguration& config);
   void handleAddMetric();

@@ -3,6 +3,7 @@
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
+#include "widget_spec/enum_json.h"
 
 #include <algorithm>
 #include "l10n/texts/graph_texts.h"

@@ -22,7 +22,6 @@ class RemovableChip : public QWidget {
   double scale() const;
   bool isHovered() const { return hovered_; }
   QString label() const { return label_; }
-  QVariantAnimation* exitAnimation() const { return exit_; }
   void onHoverChange(bool hovered);
   // Starts the shrinking; without an `onRemove` nothing happens.
   void animateRemoval();

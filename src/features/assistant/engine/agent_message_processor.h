@@ -67,7 +67,6 @@ class AgentMessageProcessor : public QObject {
   // What is left of the wait the backend asked for (a 429's Retry-After); zero when none. Turns
   // and new sessions go out only after it.
   std::chrono::milliseconds rateLimitWait() const;
-  const std::optional<QString>& currentSessionId() const { return sessionId_; }
 
   static QString composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments);
 

@@ -64,7 +64,6 @@ class ToolApprovalManager {
   void rejectToolCall(const QString& id, std::optional<QString> instructions = std::nullopt);
   void approveAndDontAskAgain(const QString& id);
   void clearAllPending();
-  bool hasPending() const { return !pending_.empty(); }
 
  private:
   void complete(const QString& id, bool approved, std::optional<QString> instructions);

@@ -126,7 +126,6 @@ struct AgentAttachment {
   static AgentAttachment fromJson(const Json& json);
   // What the backend is told about it.
   Json contextJson() const;
-  Json toContextJson() const { return contextJson(); }
   bool operator==(const AgentAttachment&) const = default;
 
  private:

@@ -4,6 +4,7 @@
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/screens/agent_chat_search.h"
+#include "features/assistant/screens/chat_history_text.h"
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/texts/chat_texts.h"

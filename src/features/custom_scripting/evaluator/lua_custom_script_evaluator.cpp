@@ -113,8 +113,6 @@ QString LuaCustomScriptEvaluator::timeoutText(int seconds) {
 
 QString LuaCustomScriptEvaluator::stoppedText() { return QStringLiteral("Script execution was stopped"); }
 
-QString LuaCustomScriptEvaluator::preludeText() { return QString::fromUtf8(kPrelude); }
-
 void LuaCustomScriptEvaluator::setPreCalculatedQuery(MetricRowsQuery query) {
   std::lock_guard lock(queryMutex_);
   query_ = std::move(query);

@@ -46,8 +46,6 @@ class LuaCustomScriptEvaluator : public metrics::CustomScriptEvaluator {
   static QString timeoutText(int seconds);
   // A run stopped from outside (cancel(), or a stop the caller scoped).
   static QString stoppedText();
-  // The prelude every script runs after (the logger and the helpers), as the editor's help shows.
-  static QString preludeText();
 
  private:
   struct Run;

@@ -55,7 +55,6 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   std::vector<ui::components::VadavuvExplorerTab*> tabs() const { return tabs_; }
   ui::VadavuvButtonDestructive* clearButton() const { return clear_; }
   ui::VadavuvIconButton* viewToggle() const { return toggle_; }
-  bool isGraphMaximized() const { return maximized_; }
   bool isShowingEmptyState() const;
   QWidget* graphRegion() const { return region_; }
   void setGraphMaximized(bool on);

@@ -89,10 +89,8 @@ class SessionExplorerState : public QObject {
   // Grows whenever the rows change, so a view can skip an unchanged table.
   quint64 rowsVersion() const { return rowsVersion_; }
   const std::vector<ui::VadavuvQuerableMetric>& selectedMetrics() const { return selectedMetrics_; }
-  bool columnsEdited() const { return columnsEdited_; }
   const ui::VadavuvTimeRange& timeRange() const { return timeRange_; }
   const std::vector<ui::VadavuvFilter>& filters() const { return filters_; }
-  const QString& filterQuery() const { return filterQuery_; }
   bool showTags() const { return showTags_; }
   bool isMapCollapsed() const { return isMapCollapsed_; }
   bool isGraphCollapsed() const { return isGraphCollapsed_; }

@@ -45,7 +45,6 @@ class SessionExplorerWorkbenchWidget : public QWidget {
                                  training::SessionMapServices map = {}, QWidget* parent = nullptr);
   ~SessionExplorerWorkbenchWidget() override;
 
-  const QStringList& selectedSessionIds() const { return selectedSessionIds_; }
   bool isExplorerSidebarCollapsed() const { return sidebarCollapsed_; }
   // On a phone-sized window the open sidebar lies over the table, which keeps its width; the
   // row holds only the collapsed strip's 48 px.
@@ -54,8 +53,6 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   QString resultsText() const;
   WorkbenchSection* workbenchSection() const { return workbench_; }
   training::TrainingMultiSessionGraphProvider* graphProvider() const { return graphProvider_; }
-  QTimer* workbenchSyncTimer() const { return syncTimer_; }
-  ui::components::QuerableMetricsDropdown2* addColumnBox() const { return addColumn_; }
   ui::components::FilterInput* filterEditor() const { return filterEditor_; }
 
   void toggleSessionSelection(const QString& id);

@@ -81,18 +81,6 @@ void WorkbenchSection::updateMapRoutes() {
   map_->setSessions(std::move(sessions));
 }
 
-void WorkbenchSection::setMapFullscreen(bool on) {
-  mapFullscreen_ = on;
-  rebuildBody();
-  updateMapRoutes();
-}
-
-void WorkbenchSection::setGraphFullscreen(bool on) {
-  graphFullscreen_ = on;
-  rebuildBody();
-  updateMapRoutes();
-}
-
 void WorkbenchSection::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (built_ && builtWide_ != isWide()) {

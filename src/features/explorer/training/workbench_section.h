@@ -41,17 +41,12 @@ class WorkbenchSection : public QWidget {
   // Follows the workbench and the collapsed flags.
   void refresh();
 
-  bool isMapFullscreen() const { return mapFullscreen_; }
   bool isGraphFullscreen() const { return graphFullscreen_; }
   bool isWide() const;
-  training::MultiSessionMap* multiMap() const { return map_; }
   ui::SessionMapWidget* map() const;
   training::TrainingMultiSessionGraph* graph() const { return graph_; }
   training::GraphHoverPositionNotifier* graphHover() const { return graphHover_; }
   const std::optional<ui::GeoPoint>& mapHoverPosition() const { return mapHover_; }
-
-  void setMapFullscreen(bool on);
-  void setGraphFullscreen(bool on);
 
   // Hover links (the panes call these; tests too).
   void handleGraphHover(const QString& sessionId, const DateTime& time);

@@ -95,7 +95,6 @@ class MetricsExplorerPage : public QWidget {
  private:
   void queueSync();
   void showChat(bool open);
-  void placeChatContent();
   int chatPanelWidth() const;
   bool chatFloating_ = false;
   void fitChatToWidth();

@@ -16,12 +16,6 @@ constexpr std::array<const char*, 4> kPlannedStatusNames{"scheduled", "completed
 
 QString enumName(PlannedSessionStatus v) { return QString::fromLatin1(kPlannedStatusNames[static_cast<std::size_t>(v)]); }
 
-PlannedSessionStatus plannedSessionStatusFromName(const QString& name) {
-  for (std::size_t i = 0; i < kPlannedStatusNames.size(); ++i)
-    if (name == QLatin1String(kPlannedStatusNames[i])) return static_cast<PlannedSessionStatus>(i);
-  return PlannedSessionStatus::scheduled;
-}
-
 Json PlannedTrainingSession::toMap() const {
   Json map = Json::object();
   map["id"] = id.toStdString();

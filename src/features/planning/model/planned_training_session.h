@@ -17,8 +17,6 @@ namespace vadavuv::planning {
 enum class PlannedSessionStatus { scheduled, completed, skipped, rescheduled };
 
 QString enumName(PlannedSessionStatus v);
-// The value of that exact name (case matters); anything else gives scheduled.
-PlannedSessionStatus plannedSessionStatusFromName(const QString& name);
 
 // A template put on a date. A copy keeps every field; completedDate and the version fields are
 // set only when built or read.

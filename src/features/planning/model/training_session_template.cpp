@@ -37,12 +37,6 @@ int storedStepNodes(const V& steps, int counted) {
 QString enumName(WorkoutType v) { return QString::fromLatin1(kWorkoutTypeNames[static_cast<std::size_t>(v)]); }
 QString textForm(WorkoutType v) { return QStringLiteral("WorkoutType.") + enumName(v); }
 
-WorkoutType workoutTypeFromName(const QString& name) {
-  for (std::size_t i = 0; i < kWorkoutTypeNames.size(); ++i)
-    if (name == QLatin1String(kWorkoutTypeNames[i])) return static_cast<WorkoutType>(i);
-  return WorkoutType::other;
-}
-
 Json TrainingSessionTemplate::toMap() const {
   Json map = Json::object();
   map["id"] = id.toStdString();

@@ -19,8 +19,6 @@ enum class WorkoutType { swim, bike, run, xTrain, mtb, strength, xcSki, rowing, 
 
 QString enumName(WorkoutType v);
 QString textForm(WorkoutType v);
-// The value of that exact name (case matters); anything else gives other.
-WorkoutType workoutTypeFromName(const QString& name);
 
 // A reusable workout: a sport, planned totals and a tree of steps. A copy keeps every field,
 // the version fields included; those are set only when built or read.

@@ -25,8 +25,6 @@ class ManualSessionLinkingDialog : public QDialog {
 
   QString titleText() const;
   QString descriptionText() const;
-  const std::vector<training::TrainingSession>& availableSessions() const { return available_; }
-  const std::optional<ExistingLinkDetails>& existingLink() const { return existing_; }
   std::optional<int> selectedIndex() const { return selected_; }
   // A tap on a candidate row: selects it, or clears the selection when it was selected.
   void tapCandidate(int index);

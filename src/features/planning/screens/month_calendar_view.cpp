@@ -199,13 +199,6 @@ void MonthDayWidget::showContextMenu(const QPoint& globalPos) {
   });
 }
 
-void MonthDayWidget::planSession() { openTemplateAssignment(this, ctx_, at(date_, 0), std::nullopt); }
-
-void MonthDayWidget::goToWeekView() {
-  ctx_.calendar->setCurrentDate(at(date_, 0));
-  ctx_.calendar->setViewMode(CalendarViewMode::week);
-}
-
 void MonthDayWidget::openDay() {
   // After this handler: a change made in the day rebuilds the grid, this cell included.
   QPointer<QWidget> anchor = window();

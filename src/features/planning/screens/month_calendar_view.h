@@ -42,15 +42,9 @@ class MonthDayWidget : public QWidget {
   const std::vector<MonthStripData>& strips() const { return strips_; }
   // The label of the strip at height `y` of the cell, empty where there is none.
   QString stripTextAt(int y) const;
-  // "2/3" on a past day with planned sessions, else empty.
-  QString completionText() const { return completion_; }
-  QColor completionColor() const { return completionColor_; }
   // What a drop of `payload` does (tests call it instead of a drag).
   void dropPayload(const PlanningDragPayload& payload);
   void openDay();
-  // The context menu's entries.
-  void planSession();
-  void goToWeekView();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -47,7 +47,6 @@ class CalendarModeButton : public QAbstractButton {
   CalendarModeButton(const QString& label, QWidget* parent);
   // Starts the change of look; the first call sets it at once.
   void setCurrent(bool current);
-  bool isCurrent() const { return current_; }
   // 0 for the look of another mode, 1 for the current mode's; between while it changes.
   qreal selection() const { return selection_; }
   QColor textColor() const;

@@ -40,7 +40,6 @@ class PlannedSessionHoverOverlay : public QWidget {
   static QString sportLabel(WorkoutType type);
 
   QWidget* card() const { return card_; }
-  QTimer* exitTimer() const { return exitTimer_; }
   void close();
 
  Q_SIGNALS:

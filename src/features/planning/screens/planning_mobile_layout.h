@@ -102,9 +102,6 @@ class PlanningMobileLayout : public QWidget {
   PlanningMobileLayout(const PlanningScreenContext& ctx, Actions actions, QWidget* parent = nullptr);
   // An open sheet goes with the layout: it works on the page's states.
   ~PlanningMobileLayout() override;
-  navigation::SpeedDialFab* speedDial() const { return fab_; }
-  // The open templates, schedule or settings sheet, if any.
-  ui::WindowSheet* openSheet() const { return sheet_.data(); }
   void showTemplatesSheet();
   void showScheduleSheet();
   void showSettingsSheet();

@@ -62,8 +62,6 @@ class PlanningPage : public QWidget {
   PlanningPageHoverState* hoverState() const { return hover_; }
   bool isPhoneLayout() const { return phone_; }
   TemplateSidebar* sidebar() const { return sidebar_; }
-  QWidget* calendarWidget() const { return calendarWidget_; }
-  PlanningMobileLayout* mobileLayout() const { return mobile_; }
 
   void showSettingsDialog();
   void showTemplateContextMenu(QWidget* at, const TrainingSessionTemplate& t);

@@ -34,7 +34,6 @@ class TemplateAssignmentDialog : public QDialog {
 
   QString descriptionText() const;
   QDateTime selectedDateTime() const { return selectedDateTime_; }
-  const std::optional<TrainingSessionTemplate>& selectedTemplate() const { return selected_; }
   bool isEditMode() const { return existing_.has_value(); }
   ui::VadavuvTimeField* timeField() const { return timeField_; }
   QListWidget* templateList() const { return list_; }

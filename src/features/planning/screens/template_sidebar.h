@@ -61,7 +61,6 @@ class TemplateListItem : public QFrame {
   // In the phone's templates sheet: no grip and no drag (nothing there to drop on), and the
   // sheet's buttons at the right of the card's own bar.
   void placeInSheet(const std::vector<QWidget*>& actions);
-  bool isDraggable() const { return draggable_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

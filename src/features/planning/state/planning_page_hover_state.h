@@ -33,7 +33,6 @@ class PlanningPageHoverState : public QObject {
   ~PlanningPageHoverState() override;
 
   const std::optional<QDate>& hoveredDate() const { return hoveredDate_; }
-  const std::optional<QDateTime>& lastHoverUpdate() const { return lastHoverUpdate_; }
   bool isDisposed() const { return disposed_; }
 
   void onCalendarDayHover(const std::optional<QDate>& date);

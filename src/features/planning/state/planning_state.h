@@ -74,8 +74,6 @@ class PlanningState : public QObject, public PlanningLinkActions {
   const std::vector<PlannedTrainingSession>& plannedSessions() const { return plannedSessions_; }
   const std::vector<GarminWorkout>& garminWorkouts() const { return garminWorkouts_; }
   const PlanningSettings& settings() const { return settings_; }
-  // Why the settings file cannot be read; empty when it can.
-  const QString& settingsProblem() const { return settingsProblem_; }
   // Why the templates file cannot be read (so there are no templates to show); empty when it can.
   const QString& templatesProblem() const { return templatesProblem_; }
   bool isLoading() const { return loading_; }

@@ -42,12 +42,9 @@ class RouteDetailPage : public QWidget {
   const std::vector<RoutePoint>& routePoints() const { return routePoints_; }
   const std::vector<RouteSection>& sections() const { return sections_; }
   const std::vector<RouteSessionMatch>& matches() const { return matches_; }
-  const QHash<QString, std::vector<SectionEffort>>& effortsBySection() const { return effortsBySection_; }
-  const QHash<QString, SectionStats>& statisticsBySection() const { return statsBySection_; }
   const std::optional<QString>& error() const { return error_; }
   bool isGarminConnected() const { return garminConnected_; }
   bool isExporting() const { return exporting_; }
-  bool isSavingSection() const { return savingSection_; }
   CreationStep creationStep() const { return step_; }
   std::optional<int> pickedStart() const { return pickedStart_; }
   std::optional<int> pickedEnd() const { return pickedEnd_; }

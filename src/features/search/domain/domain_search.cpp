@@ -339,12 +339,6 @@ QString domainName(SearchDomain domain) {
   return {};
 }
 
-std::optional<SearchDomain> domainFromName(const QString& name) {
-  for (SearchDomain d : kAllDomains)
-    if (domainName(d) == name) return d;
-  return std::nullopt;
-}
-
 Json SearchResult::toMap() const {
   return Json{{"id", id.toStdString()},
               {"domain", domainName(domain).toStdString()},

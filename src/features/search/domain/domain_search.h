@@ -29,7 +29,6 @@ namespace vadavuv::search {
 enum class SearchDomain { training, sleep, activity, widget, template_, plannedSession };
 // "training", "sleep", "activity", "widget", "template", "plannedSession".
 QString domainName(SearchDomain domain);
-std::optional<SearchDomain> domainFromName(const QString& name);
 inline constexpr SearchDomain kAllDomains[] = {SearchDomain::training, SearchDomain::sleep,  SearchDomain::activity,
                                                SearchDomain::widget,   SearchDomain::template_, SearchDomain::plannedSession};
 

@@ -55,15 +55,6 @@ std::vector<TagModel> getTagsForSessions(db::Database& database, const QStringLi
   return out;
 }
 
-QMetaObject::Connection watchTagsForSession(db::Database& database, const QString& sessionId, QObject* context,
-                                            std::function<void(const std::vector<TagModel>&)> onChange) {
-  auto emitNow = [&database, sessionId, onChange = std::move(onChange)] {
-    onChange(getTagsForSessions(database, {sessionId}));
-  };
-  emitNow();
-  return database.watch({QStringLiteral("tags"), QStringLiteral("abstract_tags")}, context, emitNow);
-}
-
 QHash<QString, QStringList> getTrainingSessionIdsByTags(db::Database& database, const QStringList& tagIds) {
   QHash<QString, QStringList> out;
   forChunks(tagIds, [&](const QString& marks, const db::SqlArgs& args) {

@@ -25,10 +25,6 @@ namespace vadavuv::tags {
 std::vector<TagModel> getTagsForDateRange(db::Database& database, const QDateTime& first, const QDateTime& last);
 // Tags on any of the sessions (tags on a span of time never), in chunks below SQLite's variable limit.
 std::vector<TagModel> getTagsForSessions(db::Database& database, const QStringList& sessionIds);
-// Calls onChange with the session's tags now and after every change of the tags or their types,
-// while context lives.
-QMetaObject::Connection watchTagsForSession(db::Database& database, const QString& sessionId, QObject* context,
-                                            std::function<void(const std::vector<TagModel>&)> onChange);
 // Tag id -> the session ids of those tags that are on a session (no join: types need not exist).
 QHash<QString, QStringList> getTrainingSessionIdsByTags(db::Database& database, const QStringList& tagIds);
 // Display names of every type, no empty ones, no duplicates, sorted.

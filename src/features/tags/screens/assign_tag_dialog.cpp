@@ -222,7 +222,6 @@ void AssignTagView::showCreate(bool show) {
 }
 
 bool AssignTagView::showsCreateTag() const { return pages_->currentWidget() == createPage_; }
-QAbstractButton* AssignTagView::createTagButton() const { return create_; }
 
 void AssignTagView::loadTags() {
   try {

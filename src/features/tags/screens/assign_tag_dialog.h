@@ -55,9 +55,7 @@ class AssignTagView : public QWidget {
   QDateTime selectedDate() const { return selectedDate_; }
   void setSelectedDate(const QDateTime& date);
   bool showsCreateTag() const;
-  QAbstractButton* createTagButton() const;
   ui::VadavuvTextField* commentField() const { return comment_; }
-  AddTagView* createTagView() const { return addView_; }
 
  private:
   void loadTags();

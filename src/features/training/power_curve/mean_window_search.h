@@ -31,8 +31,6 @@ class MeanWindowSearch {
   // The samples sorted by time with unique times.
   explicit MeanWindowSearch(std::vector<TimedValue> samples);
 
-  // The median of the gaps in (0, 10] s, clamped to 0.5-5 s; 1 s without such gaps.
-  double samplingIntervalSeconds() const { return interval_; }
   const std::vector<TimedValue>& samples() const { return samples_; }
 
   // Ties keep the earlier window: a later one must beat the best by more than 1e-9.
@@ -42,6 +40,7 @@ class MeanWindowSearch {
   std::vector<TimedValue> samples_;
   std::vector<double> sums_;       // sums_[k] = sum of the first k values
   std::vector<int> longGapCount_;  // long gaps between sample 0 and sample k
+  // The median of the gaps in (0, 10] s, clamped to 0.5-5 s; 1 s without such gaps.
   double interval_ = 1.0;
 };
 

@@ -4,38 +4,42 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "utils/unity_id.h"
+
 namespace vadavuv::integrations {
 
 namespace {
+namespace VADAVUV_UNITY_ID {
 
-std::string hkMapText(const Json& map) { return map.dump(); }
+std::string mapText(const Json& map) { return map.dump(); }
 
-std::string hkIso(const QDateTime& t) { return t.toLocalTime().toString(Qt::ISODateWithMs).toStdString(); }
+std::string localIso(const QDateTime& t) { return t.toLocalTime().toString(Qt::ISODateWithMs).toStdString(); }
 
-std::optional<double> hkOptionalDouble(const Json& map, const char* key) {
+std::optional<double> optionalDouble(const Json& map, const char* key) {
   const auto it = map.find(key);
   if (it == map.end() || !it->is_number()) return std::nullopt;
   return it->get<double>();
 }
 
-QString hkNumber(double v) { return QString::number(v); }
+QString numberText(double v) { return QString::number(v); }
 
+}  // namespace VADAVUV_UNITY_ID
 }  // namespace
 
 QDateTime parseHealthKitTimestamp(const Json& map) {
   const auto it = map.find("timestamp");
   if (it == map.end() || !it->is_string()) {
-    throw std::invalid_argument("Missing or invalid timestamp: " + hkMapText(map));
+    throw std::invalid_argument("Missing or invalid timestamp: " + VADAVUV_UNITY_ID::mapText(map));
   }
   const QDateTime t = QDateTime::fromString(QString::fromStdString(it->get<std::string>()), Qt::ISODateWithMs);
-  if (!t.isValid()) throw std::invalid_argument("Missing or invalid timestamp: " + hkMapText(map));
+  if (!t.isValid()) throw std::invalid_argument("Missing or invalid timestamp: " + VADAVUV_UNITY_ID::mapText(map));
   return t.toLocalTime();
 }
 
 double requireHealthKitDouble(const Json& map, const char* key) {
   const auto it = map.find(key);
   if (it == map.end() || !it->is_number()) {
-    throw std::invalid_argument(std::string("Missing or invalid ") + key + ": " + hkMapText(map));
+    throw std::invalid_argument(std::string("Missing or invalid ") + key + ": " + VADAVUV_UNITY_ID::mapText(map));
   }
   return it->get<double>();
 }
@@ -61,13 +65,14 @@ int healthKitWhole(const Json& map, const char* key) {
   }                                                                                                        \
   Json Name::toJson() const {                                                                              \
     Json j = Json::object();                                                                               \
-    j["timestamp"] = hkIso(timestamp);                                                                     \
+    j["timestamp"] = VADAVUV_UNITY_ID::localIso(timestamp);                                                \
     j[key] = Field;                                                                                        \
     return j;                                                                                              \
   }                                                                                                        \
   QString Name::toString() const {                                                                         \
     return QStringLiteral(#Name "(timestamp: %1, %2: %3%4)")                                               \
-        .arg(timestamp.toString(Qt::ISODateWithMs), QString::fromLatin1(key), hkNumber(Field), QStringLiteral(Unit)); \
+        .arg(timestamp.toString(Qt::ISODateWithMs), QString::fromLatin1(key), VADAVUV_UNITY_ID::numberText(Field), \
+             QStringLiteral(Unit));                                                                        \
   }
 
 VADAVUV_HEALTHKIT_SAMPLE_IMPL(HealthKitHeartRateSample, bpm, " bpm")
@@ -87,13 +92,13 @@ HealthKitPowerSample HealthKitPowerSample::fromJson(const Json& map) {
   HealthKitPowerSample s;
   s.timestamp = parseHealthKitTimestamp(map);
   s.powerWatts = requireHealthKitDouble(map, "powerWatts");
-  s.cadenceRpm = hkOptionalDouble(map, "cadenceRpm");
+  s.cadenceRpm = VADAVUV_UNITY_ID::optionalDouble(map, "cadenceRpm");
   return s;
 }
 
 Json HealthKitPowerSample::toJson() const {
   Json j = Json::object();
-  j["timestamp"] = hkIso(timestamp);
+  j["timestamp"] = VADAVUV_UNITY_ID::localIso(timestamp);
   j["powerWatts"] = powerWatts;
   if (cadenceRpm) j["cadenceRpm"] = *cadenceRpm;
   return j;
@@ -101,8 +106,8 @@ Json HealthKitPowerSample::toJson() const {
 
 QString HealthKitPowerSample::toString() const {
   QString text = QStringLiteral("HealthKitPowerSample(timestamp: %1, power: %2W")
-                     .arg(timestamp.toString(Qt::ISODateWithMs), hkNumber(powerWatts));
-  if (cadenceRpm) text += QStringLiteral(", cadence: %1RPM").arg(hkNumber(*cadenceRpm));
+                     .arg(timestamp.toString(Qt::ISODateWithMs), VADAVUV_UNITY_ID::numberText(powerWatts));
+  if (cadenceRpm) text += QStringLiteral(", cadence: %1RPM").arg(VADAVUV_UNITY_ID::numberText(*cadenceRpm));
   return text + QLatin1Char(')');
 }
 
@@ -117,13 +122,13 @@ HealthKitLocation HealthKitLocation::fromJson(const Json& map) {
     }
     return l;
   } catch (const std::exception& e) {
-    throw std::invalid_argument("Invalid HealthKitLocation data: " + hkMapText(map) + ", error: " + e.what());
+    throw std::invalid_argument("Invalid HealthKitLocation data: " + VADAVUV_UNITY_ID::mapText(map) + ", error: " + e.what());
   }
 }
 
 Json HealthKitLocation::toJson() const {
   Json j = Json::object();
-  j["timestamp"] = hkIso(timestamp);
+  j["timestamp"] = VADAVUV_UNITY_ID::localIso(timestamp);
   j["latitude"] = latitude;
   j["longitude"] = longitude;
   if (altitude) j["altitude"] = *altitude;
@@ -132,8 +137,8 @@ Json HealthKitLocation::toJson() const {
 
 QString HealthKitLocation::toString() const {
   return QStringLiteral("HealthKitLocation(timestamp: %1, lat: %2, lng: %3, altitude: %4)")
-      .arg(timestamp.toString(Qt::ISODateWithMs), hkNumber(latitude), hkNumber(longitude),
-           altitude ? hkNumber(*altitude) + QStringLiteral("m") : QStringLiteral("none"));
+      .arg(timestamp.toString(Qt::ISODateWithMs), VADAVUV_UNITY_ID::numberText(latitude), VADAVUV_UNITY_ID::numberText(longitude),
+           altitude ? VADAVUV_UNITY_ID::numberText(*altitude) + QStringLiteral("m") : QStringLiteral("none"));
 }
 
 #define VADAVUV_HEALTHKIT_DEVICE_FIELDS(X)                                                                         \
@@ -141,11 +146,12 @@ QString HealthKitLocation::toString() const {
       X(hardwareVersion) X(softwareVersion) X(localIdentifier)
 
 HealthKitWorkoutDeviceInfo HealthKitWorkoutDeviceInfo::fromJson(const Json& map) {
-  if (!map.is_object()) throw std::invalid_argument("Device info is not a map: " + hkMapText(map));
+  if (!map.is_object()) throw std::invalid_argument("Device info is not a map: " + VADAVUV_UNITY_ID::mapText(map));
   HealthKitWorkoutDeviceInfo d;
 #define VADAVUV_HK_READ(f)                                                                                 \
   if (const auto it = map.find(#f); it != map.end() && !it->is_null()) {                                  \
-    if (!it->is_string()) throw std::invalid_argument("Invalid " #f " in device info: " + hkMapText(map)); \
+    if (!it->is_string())                                                                                  \
+      throw std::invalid_argument("Invalid " #f " in device info: " + VADAVUV_UNITY_ID::mapText(map));     \
     d.f = QString::fromStdString(it->get<std::string>());                                                  \
   }
   VADAVUV_HEALTHKIT_DEVICE_FIELDS(VADAVUV_HK_READ)

@@ -2,19 +2,22 @@
 
 #include "integrations/apple_health/health_platform.h"
 #include "integrations/apple_health/usecases/sync_apple_health_daily_usecases.h"
+#include "utils/unity_id.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
 
 namespace {
-const QString kAhOrchestrator = QStringLiteral("SyncAppleHealthOrchestratorUseCase: ");
+namespace VADAVUV_UNITY_ID {
+const QString kLogPrefix = QStringLiteral("SyncAppleHealthOrchestratorUseCase: ");
 
-bool ahOneOf(const QString& type, std::initializer_list<const char*> names) {
+bool oneOf(const QString& type, std::initializer_list<const char*> names) {
   for (const char* n : names) {
     if (type == QLatin1String(n)) return true;
   }
   return false;
 }
+}  // namespace VADAVUV_UNITY_ID
 }  // namespace
 
 int SyncAppleHealthOrchestratorResult::getTotalCount() const {
@@ -31,16 +34,16 @@ int SyncAppleHealthOrchestratorResult::countOf(const QString& key) const {
 }
 
 bool SyncAppleHealthOrchestratorUseCase::isSleepDataType(const QString& type) {
-  return ahOneOf(type, {"SLEEP_ASLEEP", "SLEEP_AWAKE", "SLEEP_DEEP", "SLEEP_LIGHT", "SLEEP_REM", "SLEEP_IN_BED",
-                        "SLEEP_UNKNOWN", "SLEEP_SESSION", "SLEEP_AWAKE_IN_BED", "SLEEP_OUT_OF_BED"});
+  return VADAVUV_UNITY_ID::oneOf(type, {"SLEEP_ASLEEP", "SLEEP_AWAKE", "SLEEP_DEEP", "SLEEP_LIGHT", "SLEEP_REM", "SLEEP_IN_BED",
+                                        "SLEEP_UNKNOWN", "SLEEP_SESSION", "SLEEP_AWAKE_IN_BED", "SLEEP_OUT_OF_BED"});
 }
 bool SyncAppleHealthOrchestratorUseCase::isActivityDataType(const QString& type) {
-  return ahOneOf(type, {"STEPS", "ACTIVE_ENERGY_BURNED", "BASAL_ENERGY_BURNED", "DISTANCE_WALKING_RUNNING",
-                        "FLIGHTS_CLIMBED", "EXERCISE_TIME"});
+  return VADAVUV_UNITY_ID::oneOf(
+      type, {"STEPS", "ACTIVE_ENERGY_BURNED", "BASAL_ENERGY_BURNED", "DISTANCE_WALKING_RUNNING", "FLIGHTS_CLIMBED", "EXERCISE_TIME"});
 }
 bool SyncAppleHealthOrchestratorUseCase::isVitalsDataType(const QString& type) {
-  return ahOneOf(type, {"HEART_RATE", "RESTING_HEART_RATE", "HEART_RATE_VARIABILITY_SDNN", "RESPIRATORY_RATE",
-                        "BLOOD_OXYGEN"});
+  return VADAVUV_UNITY_ID::oneOf(type,
+                                 {"HEART_RATE", "RESTING_HEART_RATE", "HEART_RATE_VARIABILITY_SDNN", "RESPIRATORY_RATE", "BLOOD_OXYGEN"});
 }
 
 SyncAppleHealthOrchestratorUseCase::SyncAppleHealthOrchestratorUseCase(
@@ -68,10 +71,10 @@ int SyncAppleHealthOrchestratorUseCase::processDataType(const QString& type,
       const auto result = vitals_.call({points, deviceService_});
       return result.isSuccess() ? result.value() : 0;
     }
-    getLogger().warning(kAhOrchestrator + QStringLiteral("Unknown data type: ") + type);
+    getLogger().warning(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Unknown data type: ") + type);
     return 0;
   } catch (const std::exception& e) {
-    getLogger().error(kAhOrchestrator + QStringLiteral("Failed to process data type ") + type, QString::fromUtf8(e.what()));
+    getLogger().error(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Failed to process data type ") + type, QString::fromUtf8(e.what()));
     return 0;
   }
 }
@@ -81,9 +84,9 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
     if (!params.onProgress) throw std::invalid_argument("no progress callback");
     const int total = static_cast<int>(params.dataTypes.size()) + 1;
     auto progress = [&](int step, const QString& message) { params.onProgress(QStringLiteral("apple_health"), step, total, message); };
-    getLogger().info(kAhOrchestrator + QStringLiteral("Starting Apple Health sync from %1 to %2")
-                                           .arg(params.startDate.toString(Qt::ISODateWithMs),
-                                                params.endDate.toString(Qt::ISODateWithMs)));
+    getLogger().info(VADAVUV_UNITY_ID::kLogPrefix +
+                     QStringLiteral("Starting Apple Health sync from %1 to %2")
+                         .arg(params.startDate.toString(Qt::ISODateWithMs), params.endDate.toString(Qt::ISODateWithMs)));
     progress(0, QStringLiteral("Fetching health data..."));
     // Sleep is read 12 hours past both ends, so that a night cut by a chunk boundary is formed
     // whole in both chunks (it is then stored once, under one id).
@@ -94,11 +97,11 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
       auto nights = source_.read(sleepTypes, params.startDate.addSecs(-12 * 3600), params.endDate.addSecs(12 * 3600));
       points.insert(points.end(), std::make_move_iterator(nights.begin()), std::make_move_iterator(nights.end()));
     }
-    getLogger().info(kAhOrchestrator + QStringLiteral("Fetched %1 total data points").arg(points.size()));
+    getLogger().info(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Fetched %1 total data points").arg(points.size()));
     progress(1, QStringLiteral("Validating data..."));
     points = health::AppleHealthDataProcessor::removeDuplicates(
         health::AppleHealthDataProcessor::validateDataPoints(points, now_()));
-    getLogger().info(kAhOrchestrator + QStringLiteral("After validation: %1 data points").arg(points.size()));
+    getLogger().info(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("After validation: %1 data points").arg(points.size()));
 
     std::vector<health::HealthDataPoint> sleepPoints, activityPoints;
     health::HealthDataGroups remaining;
@@ -124,7 +127,7 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
       progress(step, QStringLiteral("Processing %1...").arg(type));
       const int count = processDataType(type, group);
       result.recordCounts.emplace_back(type, count);
-      getLogger().info(kAhOrchestrator + QStringLiteral("Processed %1 %2 records").arg(count).arg(type));
+      getLogger().info(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Processed %1 %2 records").arg(count).arg(type));
       ++step;
     }
     if (!sleepPoints.empty()) {
@@ -132,11 +135,10 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
       const auto outcome = sleep_.call({sleepPoints, deviceService_});
       if (outcome.isSuccess()) {
         result.recordCounts.emplace_back(QStringLiteral("SLEEP_ALL"), outcome.value());
-        getLogger().info(kAhOrchestrator + QStringLiteral("Processed %1 sleep sessions from %2 data points")
-                                               .arg(outcome.value())
-                                               .arg(sleepPoints.size()));
+        getLogger().info(VADAVUV_UNITY_ID::kLogPrefix +
+                         QStringLiteral("Processed %1 sleep sessions from %2 data points").arg(outcome.value()).arg(sleepPoints.size()));
       } else {
-        getLogger().error(kAhOrchestrator + QStringLiteral("Failed to process sleep data: ") + outcome.error().message);
+        getLogger().error(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Failed to process sleep data: ") + outcome.error().message);
         result.recordCounts.emplace_back(QStringLiteral("SLEEP_ALL"), 0);
       }
       ++step;
@@ -146,11 +148,11 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
       const auto outcome = activity_.call({activityPoints, deviceService_});
       if (outcome.isSuccess()) {
         result.recordCounts.emplace_back(QStringLiteral("ACTIVITY_ALL"), outcome.value());
-        getLogger().info(kAhOrchestrator + QStringLiteral("Processed %1 activity records from %2 data points")
-                                               .arg(outcome.value())
-                                               .arg(activityPoints.size()));
+        getLogger().info(
+            VADAVUV_UNITY_ID::kLogPrefix +
+            QStringLiteral("Processed %1 activity records from %2 data points").arg(outcome.value()).arg(activityPoints.size()));
       } else {
-        getLogger().error(kAhOrchestrator + QStringLiteral("Failed to process activity data: ") + outcome.error().message);
+        getLogger().error(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Failed to process activity data: ") + outcome.error().message);
         result.recordCounts.emplace_back(QStringLiteral("ACTIVITY_ALL"), 0);
       }
       ++step;
@@ -159,13 +161,13 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
       progress(step, QStringLiteral("Processing %1...").arg(type));
       const int count = processDataType(type, group);
       result.recordCounts.emplace_back(type, count);
-      getLogger().info(kAhOrchestrator + QStringLiteral("Processed %1 %2 records").arg(count).arg(type));
+      getLogger().info(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Processed %1 %2 records").arg(count).arg(type));
       ++step;
     }
-    getLogger().info(kAhOrchestrator + QStringLiteral("Apple Health sync completed successfully"));
+    getLogger().info(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Apple Health sync completed successfully"));
     return Success{std::move(result)};
   } catch (const std::exception& e) {
-    getLogger().error(kAhOrchestrator + QStringLiteral("Sync failed"), QString::fromUtf8(e.what()));
+    getLogger().error(VADAVUV_UNITY_ID::kLogPrefix + QStringLiteral("Sync failed"), QString::fromUtf8(e.what()));
     return Failure{dataFetchFailure(QStringLiteral("Sync failed: ") + QString::fromUtf8(e.what()))};
   }
 }

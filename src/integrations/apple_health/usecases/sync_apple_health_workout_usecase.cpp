@@ -7,18 +7,21 @@
 #include "features/training/model/session_model.h"
 #include "integrations/apple_health/health_kit_native_client.h"
 #include "integrations/apple_health/workout/apple_health_workout_samples.h"
+#include "utils/unity_id.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
 
 namespace {
-const QString kAhWorkoutUseCase = QStringLiteral("SyncAppleHealthWorkoutUseCase");
+namespace VADAVUV_UNITY_ID {
+const QString kLogTag = QStringLiteral("SyncAppleHealthWorkoutUseCase");
 
 // The analytical store is missing: the run stops instead of saving sessions without series.
-class AhSamplesStoreMissing : public std::logic_error {
+class SamplesStoreMissing : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
+}  // namespace VADAVUV_UNITY_ID
 }  // namespace
 
 QString appleHealthWorkoutType(const QString& name) {
@@ -74,8 +77,8 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
   try {
     if (params.dataPoints.empty()) return Success{0};
     if (!services_.samplesStoreReady || !services_.samplesStoreReady()) {
-      getLogger().error(kAhWorkoutUseCase + QStringLiteral(": DuckDB is required for Apple Health workout samples"));
-      throw AhSamplesStoreMissing("DuckDB initialization skipped or failed");
+      getLogger().error(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": DuckDB is required for Apple Health workout samples"));
+      throw VADAVUV_UNITY_ID::SamplesStoreMissing("DuckDB initialization skipped or failed");
     }
     params.channel.clearRefusals();
     int unreadable = 0;
@@ -94,25 +97,25 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
         const auto samples = params.sampleFetcher.fetchSamplesForWorkouts({range});
         if (const auto refused = params.channel.refusal(w.uuid)) {
           // Its replies can never be read: not stored as if whole, and not a successful sync.
-          getLogger().error(kAhWorkoutUseCase + QStringLiteral(": Workout %1 was refused").arg(w.id), *refused);
+          getLogger().error(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Workout %1 was refused").arg(w.id), *refused);
           if (services_.failedSaves) services_.failedSaves->add(1);
           --toSave;
           continue;
         }
         const auto it = samples.constFind(w.id);
         if (it == samples.constEnd()) {
-          getLogger().warning(kAhWorkoutUseCase + QStringLiteral(": The samples of workout %1 could not be read; it "
-                                                                 "waits for the next sync")
-                                                      .arg(w.id));
+          getLogger().warning(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": The samples of workout %1 could not be read; it "
+                                                                         "waits for the next sync")
+                                                              .arg(w.id));
           --toSave;
           continue;
         }
         services_.save(trainingSessionFromAppleHealthWorkoutWithSamples(w, *it, deviceId));
         ++saved;
       } catch (const std::exception& e) {
-        getLogger().error(kAhWorkoutUseCase + QStringLiteral(": Failed to save workout ") + w.id, QString::fromUtf8(e.what()));
+        getLogger().error(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Failed to save workout ") + w.id, QString::fromUtf8(e.what()));
         const QString text = QString::fromUtf8(e.what());
-        if (dynamic_cast<const duck::DuckDBStateError*>(&e) || dynamic_cast<const AhSamplesStoreMissing*>(&e)) {
+        if (dynamic_cast<const duck::DuckDBStateError*>(&e) || dynamic_cast<const VADAVUV_UNITY_ID::SamplesStoreMissing*>(&e)) {
           countUnsaved();
           return Failure{databaseSaveFailure(
               QStringLiteral("Apple Health workout samples require DuckDB but it was not available: ") + text)};
@@ -121,10 +124,10 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
         --toSave;
       }
     }
-    getLogger().info(kAhWorkoutUseCase + QStringLiteral(": Successfully saved %1 workouts to training_sessions").arg(saved));
+    getLogger().info(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Successfully saved %1 workouts to training_sessions").arg(saved));
     return Success{saved};
   } catch (const std::exception& e) {
-    getLogger().error(kAhWorkoutUseCase + QStringLiteral(": Failed to process workout data"), QString::fromUtf8(e.what()));
+    getLogger().error(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Failed to process workout data"), QString::fromUtf8(e.what()));
     countUnsaved();
     return Failure{databaseSaveFailure(QStringLiteral("Failed to process workout data: ") + QString::fromUtf8(e.what()))};
   }

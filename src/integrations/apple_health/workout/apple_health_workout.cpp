@@ -7,28 +7,30 @@
 #include "features/training/model/session_lap_model_mapper.h"
 #include "features/training/model/session_model.h"
 #include "integrations/apple_health/workout/workout_resampling.h"
+#include "utils/unity_id.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
 
 namespace {
+namespace VADAVUV_UNITY_ID {
 
-DateTime ahwTime(qint64 ms) { return DateTime::fromMicroseconds(ms * 1000, false); }
-DateTime ahwTime(const QDateTime& t) { return DateTime::fromMicroseconds(t.toMSecsSinceEpoch() * 1000, false); }
+DateTime instantOf(qint64 ms) { return DateTime::fromMicroseconds(ms * 1000, false); }
+DateTime instantOf(const QDateTime& t) { return DateTime::fromMicroseconds(t.toMSecsSinceEpoch() * 1000, false); }
 
 template <class In, class Out>
-void ahwFill(const WorkoutSeries<In>& series, training::SampleSeries<Out>& out) {
+void fill(const WorkoutSeries<In>& series, training::SampleSeries<Out>& out) {
   out.reserve(series.size());
-  for (const auto& [ms, v] : series) out.insert(ahwTime(ms), static_cast<Out>(v));
+  for (const auto& [ms, v] : series) out.insert(instantOf(ms), static_cast<Out>(v));
 }
 
-struct AhwSummary {
+struct Summary {
   double avg = 0.0, max = 0.0, min = 0.0;
 };
 
 template <class T>
-AhwSummary ahwSummary(const WorkoutSeries<T>& series) {
-  AhwSummary s;
+Summary summaryOf(const WorkoutSeries<T>& series) {
+  Summary s;
   if (series.empty()) return s;
   double sum = 0.0;
   s.max = -INFINITY, s.min = INFINITY;
@@ -42,10 +44,10 @@ AhwSummary ahwSummary(const WorkoutSeries<T>& series) {
 }
 
 // The figures the session, sub-session and lap share.
-void ahwFigures(training::TrainingFigures& f, const AppleHealthWorkoutData& w, qint64 hrAvg, qint64 hrMax, qint64 steps,
-                const AhwSummary& speed, const AhwSummary& pace, const AhwSummary& altitude, bool session) {
-  f.startTime = ahwTime(w.startTime);
-  f.endTime = ahwTime(w.endTime);
+void putFigures(training::TrainingFigures& f, const AppleHealthWorkoutData& w, qint64 hrAvg, qint64 hrMax, qint64 steps,
+                const Summary& speed, const Summary& pace, const Summary& altitude, bool session) {
+  f.startTime = instantOf(w.startTime);
+  f.endTime = instantOf(w.endTime);
   f.duration = seconds(w.durationSeconds);
   f.durationUnits = session ? QString() : QStringLiteral("s");
   f.totalDistance = static_cast<double>(w.totalDistance.value_or(0));
@@ -63,6 +65,30 @@ void ahwFigures(training::TrainingFigures& f, const AppleHealthWorkoutData& w, q
   (void)speed;
 }
 
+// The lap's series; running power over cycling power at the same instant.
+void fillLap(training::Lap& lap, const ResampledWorkoutSamples& r, const AppleHealthWorkoutSamples& samples,
+             const WorkoutSeries<double>& speedKmh, const WorkoutSeries<double>& pace) {
+  fill(r.heartRateSamples, lap.hrSamples);
+  fill(r.distanceSamples, lap.distanceSamples);
+  fill(speedKmh, lap.speedSamples);
+  fill(pace, lap.paceSamples);
+  fill(r.stepSamples, lap.stepSamples);
+  fill(r.activeEnergySamples, lap.activeEnergySamples);
+  for (const auto& [ms, p] : samples.positionSamples) lap.positionSamples.insert(instantOf(ms), training::Position{p.first, p.second});
+  fill(r.altitudeSamples, lap.altitudeSamples);
+  fill(r.cyclingCadenceSamples, lap.cadenceSamples);
+  WorkoutSeries<double> power = r.cyclingPowerSamples;
+  for (const auto& [ms, v] : r.runningPowerSamples) power[ms] = v;
+  fill(power, lap.powerSamples);
+  fill(r.effortScoreSamples, lap.effortScoreSamples);
+  fill(r.estimatedEffortScoreSamples, lap.estimatedEffortScoreSamples);
+  fill(r.physicalEffortSamples, lap.physicalEffortSamples);
+  fill(r.runningStrideLengthSamples, lap.runningStrideLengthSamples);
+  fill(r.runningGroundContactTimeSamples, lap.runningGroundContactTimeSamples);
+  fill(r.runningVerticalOscillationSamples, lap.runningVerticalOscillationSamples);
+}
+
+}  // namespace VADAVUV_UNITY_ID
 }  // namespace
 
 training::Device createDeviceFromAppleHealthWorkout(const AppleHealthWorkoutData& w) {
@@ -143,39 +169,22 @@ training::TrainingSession trainingSessionFromAppleHealthWorkoutWithSamples(const
                              fromDistance    ? QStringLiteral("%1 samples (FALLBACK)").arg(chosen.size())
                              : chosen.empty() ? QStringLiteral("none")
                                               : QStringLiteral("skipped (native data available)")));
-  const AhwSummary speed = ahwSummary(speedKmh);
-  const AhwSummary paceSummary = ahwSummary(pace);
-  const AhwSummary altitude = ahwSummary(r.altitudeSamples);
+  const VADAVUV_UNITY_ID::Summary speed = VADAVUV_UNITY_ID::summaryOf(speedKmh);
+  const VADAVUV_UNITY_ID::Summary paceSummary = VADAVUV_UNITY_ID::summaryOf(pace);
+  const VADAVUV_UNITY_ID::Summary altitude = VADAVUV_UNITY_ID::summaryOf(r.altitudeSamples);
 
   training::Lap lap;
-  ahwFigures(lap, w, hrAvg, hrMax, steps, speed, paceSummary, altitude, false);
+  VADAVUV_UNITY_ID::putFigures(lap, w, hrAvg, hrMax, steps, speed, paceSummary, altitude, false);
   lap.id = w.id + QStringLiteral("_lap");
   lap.sessionId = w.id;
   lap.subSessionId = w.id;
   lap.type = w.type;
   lap.speedAvg = speed.avg;
   lap.speedMax = speed.max;
-  ahwFill(r.heartRateSamples, lap.hrSamples);
-  ahwFill(r.distanceSamples, lap.distanceSamples);
-  ahwFill(speedKmh, lap.speedSamples);
-  ahwFill(pace, lap.paceSamples);
-  ahwFill(r.stepSamples, lap.stepSamples);
-  ahwFill(r.activeEnergySamples, lap.activeEnergySamples);
-  for (const auto& [ms, p] : samples.positionSamples) lap.positionSamples.insert(ahwTime(ms), training::Position{p.first, p.second});
-  ahwFill(r.altitudeSamples, lap.altitudeSamples);
-  ahwFill(r.cyclingCadenceSamples, lap.cadenceSamples);
-  WorkoutSeries<double> power = r.cyclingPowerSamples;
-  for (const auto& [ms, v] : r.runningPowerSamples) power[ms] = v;
-  ahwFill(power, lap.powerSamples);
-  ahwFill(r.effortScoreSamples, lap.effortScoreSamples);
-  ahwFill(r.estimatedEffortScoreSamples, lap.estimatedEffortScoreSamples);
-  ahwFill(r.physicalEffortSamples, lap.physicalEffortSamples);
-  ahwFill(r.runningStrideLengthSamples, lap.runningStrideLengthSamples);
-  ahwFill(r.runningGroundContactTimeSamples, lap.runningGroundContactTimeSamples);
-  ahwFill(r.runningVerticalOscillationSamples, lap.runningVerticalOscillationSamples);
+  VADAVUV_UNITY_ID::fillLap(lap, r, samples, speedKmh, pace);
 
   training::TrainingSubSession sub;
-  ahwFigures(sub, w, hrAvg, hrMax, steps, speed, paceSummary, altitude, false);
+  VADAVUV_UNITY_ID::putFigures(sub, w, hrAvg, hrMax, steps, speed, paceSummary, altitude, false);
   sub.id = w.id;
   sub.sessionId = w.id;
   sub.type = w.type;
@@ -185,11 +194,11 @@ training::TrainingSession trainingSessionFromAppleHealthWorkoutWithSamples(const
   sub.laps.push_back(std::move(lap));
 
   training::TrainingSession session;
-  ahwFigures(session, w, hrAvg, hrMax, steps, speed, paceSummary, altitude, true);
+  VADAVUV_UNITY_ID::putFigures(session, w, hrAvg, hrMax, steps, speed, paceSummary, altitude, true);
   session.id = w.id;
   session.type = w.type;
   session.integration = QStringLiteral("apple_health");
-  session.date = ahwTime(QDateTime(w.startTime.toLocalTime().date(), QTime(0, 0)));
+  session.date = VADAVUV_UNITY_ID::instantOf(QDateTime(w.startTime.toLocalTime().date(), QTime(0, 0)));
   session.speedAvg = speed.avg;
   session.speedMax = speed.max;
   session.vo2Max = samples.vo2Max;

@@ -5,19 +5,22 @@
 
 #include "integrations/apple_health/health_kit_native_client.h"
 #include "integrations/apple_health/health_platform.h"
+#include "utils/unity_id.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
 
 namespace {
-const QString kAhFetcher = QStringLiteral("AppleHealthWorkoutSampleFetcher");
+namespace VADAVUV_UNITY_ID {
+const QString kLogTag = QStringLiteral("AppleHealthWorkoutSampleFetcher");
 
 template <class Record, class F>
-WorkoutSeries<double> ahSeriesOf(const std::vector<Record>& records, F value) {
+WorkoutSeries<double> seriesOf(const std::vector<Record>& records, F value) {
   WorkoutSeries<double> series;
   for (const Record& r : records) series[r.timestamp.toMSecsSinceEpoch()] = value(r);
   return series;
 }
+}  // namespace VADAVUV_UNITY_ID
 }  // namespace
 
 bool AppleHealthWorkoutSampleFetcher::isMatchingSource(const health::HealthDataPoint& point,
@@ -39,25 +42,28 @@ AppleHealthWorkoutSamples AppleHealthWorkoutSampleFetcher::fetchAdvancedMetrics(
   try {
     for (const auto& r : channel_.fetchWorkoutHeartRate(uuid)) s.heartRateSamples[r.timestamp.toMSecsSinceEpoch()] = r.bpm;
     auto power = [](const HealthKitPowerSample& r) { return r.powerWatts; };
-    s.cyclingPowerSamples = ahSeriesOf(channel_.fetchCyclingPower(uuid), power);
-    s.runningPowerSamples = ahSeriesOf(channel_.fetchRunningPower(uuid), power);
-    s.cyclingCadenceSamples = ahSeriesOf(channel_.fetchCyclingCadence(uuid), [](const auto& r) { return r.cadenceRpm; });
-    s.cyclingSpeedSamples = ahSeriesOf(channel_.fetchCyclingSpeed(uuid), [](const auto& r) { return r.speedMetersPerSecond; });
-    s.runningSpeedSamples = ahSeriesOf(channel_.fetchRunningSpeed(uuid), [](const auto& r) { return r.speedMetersPerSecond; });
-    s.effortScoreSamples = ahSeriesOf(channel_.fetchWorkoutEffortScore(uuid), [](const auto& r) { return r.effortScore; });
+    s.cyclingPowerSamples = VADAVUV_UNITY_ID::seriesOf(channel_.fetchCyclingPower(uuid), power);
+    s.runningPowerSamples = VADAVUV_UNITY_ID::seriesOf(channel_.fetchRunningPower(uuid), power);
+    s.cyclingCadenceSamples = VADAVUV_UNITY_ID::seriesOf(channel_.fetchCyclingCadence(uuid), [](const auto& r) { return r.cadenceRpm; });
+    s.cyclingSpeedSamples =
+        VADAVUV_UNITY_ID::seriesOf(channel_.fetchCyclingSpeed(uuid), [](const auto& r) { return r.speedMetersPerSecond; });
+    s.runningSpeedSamples =
+        VADAVUV_UNITY_ID::seriesOf(channel_.fetchRunningSpeed(uuid), [](const auto& r) { return r.speedMetersPerSecond; });
+    s.effortScoreSamples = VADAVUV_UNITY_ID::seriesOf(channel_.fetchWorkoutEffortScore(uuid), [](const auto& r) { return r.effortScore; });
     s.estimatedEffortScoreSamples =
-        ahSeriesOf(channel_.fetchEstimatedWorkoutEffortScore(uuid), [](const auto& r) { return r.estimatedEffortScore; });
-    s.physicalEffortSamples = ahSeriesOf(channel_.fetchPhysicalEffort(uuid), [](const auto& r) { return r.physicalEffort; });
+        VADAVUV_UNITY_ID::seriesOf(channel_.fetchEstimatedWorkoutEffortScore(uuid), [](const auto& r) { return r.estimatedEffortScore; });
+    s.physicalEffortSamples =
+        VADAVUV_UNITY_ID::seriesOf(channel_.fetchPhysicalEffort(uuid), [](const auto& r) { return r.physicalEffort; });
     s.runningStrideLengthSamples =
-        ahSeriesOf(channel_.fetchRunningStrideLength(uuid), [](const auto& r) { return r.strideMeters; });
+        VADAVUV_UNITY_ID::seriesOf(channel_.fetchRunningStrideLength(uuid), [](const auto& r) { return r.strideMeters; });
     s.runningGroundContactTimeSamples =
-        ahSeriesOf(channel_.fetchRunningGroundContactTime(uuid), [](const auto& r) { return r.contactTimeMs; });
+        VADAVUV_UNITY_ID::seriesOf(channel_.fetchRunningGroundContactTime(uuid), [](const auto& r) { return r.contactTimeMs; });
     s.runningVerticalOscillationSamples =
-        ahSeriesOf(channel_.fetchRunningVerticalOscillation(uuid), [](const auto& r) { return r.oscillationMm; });
+        VADAVUV_UNITY_ID::seriesOf(channel_.fetchRunningVerticalOscillation(uuid), [](const auto& r) { return r.oscillationMm; });
     const auto vo2 = channel_.fetchVO2Max(uuid);
     if (!vo2.empty()) s.vo2Max = vo2.back().vo2Max;
   } catch (const std::exception& e) {
-    getLogger().error(kAhFetcher + QStringLiteral(": Failed to fetch advanced metrics for workout ") + uuid,
+    getLogger().error(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Failed to fetch advanced metrics for workout ") + uuid,
                       QString::fromUtf8(e.what()));
     return {};
   }
@@ -100,12 +106,12 @@ QHash<QString, AppleHealthWorkoutSamples> AppleHealthWorkoutSampleFetcher::fetch
         else if (p.type == QLatin1String("STEPS")) s.stepSamples[t] = static_cast<qint64>(v);
         else if (p.type == QLatin1String("ACTIVE_ENERGY_BURNED")) s.activeEnergySamples[t] = v;
       }
-      getLogger().debug(kAhFetcher + QStringLiteral(": Workout \"%1\" filter result: %2 kept, %3 outside time range, "
-                                                    "%4 filtered by source device")
-                                         .arg(range.id)
-                                         .arg(kept)
-                                         .arg(outside)
-                                         .arg(filtered));
+      getLogger().debug(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Workout \"%1\" filter result: %2 kept, %3 outside time range, "
+                                                                   "%4 filtered by source device")
+                                                        .arg(range.id)
+                                                        .arg(kept)
+                                                        .arg(outside)
+                                                        .arg(filtered));
       result.insert(range.id, std::move(s));
     }
     for (const auto& range : ranges) {
@@ -134,7 +140,7 @@ QHash<QString, AppleHealthWorkoutSamples> AppleHealthWorkoutSampleFetcher::fetch
       s.runningVerticalOscillationSamples = std::move(advanced.runningVerticalOscillationSamples);
     }
   } catch (const std::exception& e) {
-    getLogger().error(kAhFetcher + QStringLiteral(": Failed to fetch samples for workouts"), QString::fromUtf8(e.what()));
+    getLogger().error(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Failed to fetch samples for workouts"), QString::fromUtf8(e.what()));
     return {};
   }
   return result;

@@ -17,10 +17,6 @@ QString garminHistoryFileTypeName(GarminHistoryFileType type) {
   return QStringLiteral("unknown");
 }
 
-QString garminHistoryFileTypeText(GarminHistoryFileType type) {
-  return QStringLiteral("GarminHistoryFileType.") + garminHistoryFileTypeName(type);
-}
-
 GarminHistoryFileType getFileType(const QString& fileName) {
   static const QRegularExpression datePattern(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"));
   const QString name = fileName.toLower();

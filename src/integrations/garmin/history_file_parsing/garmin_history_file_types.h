@@ -8,8 +8,6 @@ namespace vadavuv::integrations::garmin {
 // a wellness FIT file, dailyWellness a daily-summary (UDS) JSON file, sleepData a sleep JSON file.
 enum class GarminHistoryFileType { trainingSession, dailyActivity, heartRateZones, powerZones, sleepData, dailyWellness, unknown };
 
-// "GarminHistoryFileType.sleepData" and so on; the bare name is garminHistoryFileTypeName.
-QString garminHistoryFileTypeText(GarminHistoryFileType type);
 QString garminHistoryFileTypeName(GarminHistoryFileType type);
 
 GarminHistoryFileType getFileType(const QString& fileName);

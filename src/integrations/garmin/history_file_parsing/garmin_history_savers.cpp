@@ -81,11 +81,6 @@ RowSaveOutcome storeGarminDailyActivityRow(db::Database& database, const activit
 
 }  // namespace
 
-RowSaveOutcome saveGarminDailyActivityRecord(db::Database& database, devices::DeviceService& devices, const Json& record) {
-  const activity::GarminDailyActivity row = garminDailyActivityRow(devices, record);
-  return database.transaction([&] { return storeGarminDailyActivityRow(database, row); });
-}
-
 std::vector<DailyActivitySaveResult> saveGarminDailyActivityRecords(db::Database& database, devices::DeviceService& devices,
                                                                     const std::vector<Json>& records) {
   std::vector<DailyActivitySaveResult> results(records.size());

@@ -21,11 +21,6 @@ namespace vadavuv::integrations::garmin {
 
 enum class RowSaveOutcome { saved, unchanged };
 
-// A merged Garmin daily-activity record as its row, keyed by "summaryId": a record equal to the
-// stored row changes nothing. Throws std::invalid_argument for a record that lacks a required key
-// or holds another type. Sleep goes through the sleep domain's saver.
-RowSaveOutcome saveGarminDailyActivityRecord(db::Database& database, devices::DeviceService& devices, const Json& record);
-
 // One record's outcome in a group: the outcome once stored, or why it was not.
 struct DailyActivitySaveResult {
   std::optional<RowSaveOutcome> outcome;

@@ -26,10 +26,6 @@ QString polarHistoryFileTypeName(PolarHistoryFileType type) {
   return QStringLiteral("unknown");
 }
 
-QString polarHistoryFileTypeText(PolarHistoryFileType type) {
-  return QStringLiteral("PolarHistoryFileType.") + polarHistoryFileTypeName(type);
-}
-
 PolarHistoryFileType getFileType(const QString& name) {
   if (name.contains(QLatin1String("activity-"))) return PolarHistoryFileType::activity;
   if (name.contains(QLatin1String("training-session-"))) return PolarHistoryFileType::trainingSession;

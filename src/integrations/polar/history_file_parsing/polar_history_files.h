@@ -16,7 +16,6 @@ namespace vadavuv::integrations::polar {
 enum class PolarHistoryFileType { activity, trainingSession, hr247, sleepResult, sleepScore, ppiSamples, nightlyRecovery, unknown };
 
 QString polarHistoryFileTypeName(PolarHistoryFileType type);
-QString polarHistoryFileTypeText(PolarHistoryFileType type);  // "PolarHistoryFileType.activity"
 PolarHistoryFileType getFileType(const QString& fileName);
 
 struct PolarPathDiscoveryResult {

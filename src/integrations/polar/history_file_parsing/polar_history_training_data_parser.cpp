@@ -10,6 +10,7 @@
 #include "integrations/polar/polar_exercise_import.h"
 #include "utils/numbers.h"
 #include "utils/time_utils.h"
+#include "utils/unity_id.h"
 #include "utils/util.h"
 
 namespace vadavuv::integrations::polar {
@@ -19,78 +20,79 @@ using training::TrainingSession;
 using training::TrainingSubSession;
 
 namespace {
+namespace VADAVUV_UNITY_ID {
 
-std::invalid_argument tsFault(const std::string& what) { return std::invalid_argument("Polar training session: " + what); }
+std::invalid_argument fault(const std::string& what) { return std::invalid_argument("Polar training session: " + what); }
 
-const Json* tsEntry(const Json& object, const char* key) {
+const Json* entry(const Json& object, const char* key) {
   if (!object.is_object()) return nullptr;
   const auto it = object.find(key);
   return (it == object.end() || it->is_null()) ? nullptr : &*it;
 }
-const Json* tsFirstOf(const Json& object, const char* a, const char* b) {
-  const Json* v = tsEntry(object, a);
-  return v ? v : tsEntry(object, b);
+const Json* firstOf(const Json& object, const char* a, const char* b) {
+  const Json* v = entry(object, a);
+  return v ? v : entry(object, b);
 }
 // A whole figure of the file: cut toward zero, refused past what any reading reaches (never
 // wrapped by a cast out of range).
-qint64 tsWhole(double value) {
+qint64 wholeFigure(double value) {
   const auto whole = importedWhole(value);
-  if (!whole) throw tsFault("a number is outside the range of its field");
+  if (!whole) throw fault("a number is outside the range of its field");
   return *whole;
 }
 
-double tsNumber(const Json& object, const char* a, const char* b = nullptr) {
-  return parseNumeric(b ? tsFirstOf(object, a, b) : tsEntry(object, a));
+double number(const Json& object, const char* a, const char* b = nullptr) {
+  return parseNumeric(b ? firstOf(object, a, b) : entry(object, a));
 }
 
 // The offset of the session being read (seconds), when its file gives one: a time written without
 // a zone is that session's wall clock. Set for the length of one parse on its own thread.
-thread_local std::optional<qint64> tsSessionOffset;
+thread_local std::optional<qint64> sessionOffset;
 
 // The instant of a parsed text.
-DateTime tsInstant(const QDateTime& parsed) {
-  if (parsed.timeSpec() == Qt::LocalTime && tsSessionOffset)
-    return DateTime::fromQDateTime(QDateTime(parsed.date(), parsed.time(), Qt::UTC)).plusSeconds(-*tsSessionOffset);
+DateTime instant(const QDateTime& parsed) {
+  if (parsed.timeSpec() == Qt::LocalTime && sessionOffset)
+    return DateTime::fromQDateTime(QDateTime(parsed.date(), parsed.time(), Qt::UTC)).plusSeconds(-*sessionOffset);
   return DateTime::fromQDateTime(parsed);
 }
 
-DateTime tsRequiredTime(const Json& object, const char* key) {
-  const Json* v = tsEntry(object, key);
-  if (!v || !v->is_string()) throw tsFault(std::string("\"") + key + "\" is missing or not a text");
+DateTime requiredTime(const Json& object, const char* key) {
+  const Json* v = entry(object, key);
+  if (!v || !v->is_string()) throw fault(std::string("\"") + key + "\" is missing or not a text");
   const auto parsed = tryParseIsoDateTime(QString::fromStdString(v->get<std::string>()));
-  if (!parsed) throw tsFault(std::string("\"") + key + "\" is not a date-time");
-  return tsInstant(*parsed);
+  if (!parsed) throw fault(std::string("\"") + key + "\" is not a date-time");
+  return instant(*parsed);
 }
-std::optional<DateTime> tsOptionalTime(const Json* v) {
+std::optional<DateTime> optionalTime(const Json* v) {
   if (!v || !v->is_string()) return std::nullopt;
   const auto parsed = tryParseIsoDateTime(QString::fromStdString(v->get<std::string>()));
   if (!parsed) return std::nullopt;
-  return tsInstant(*parsed);
+  return instant(*parsed);
 }
-std::optional<QString> tsText(const Json& object, const char* key) {
-  const Json* v = tsEntry(object, key);
+std::optional<QString> text(const Json& object, const char* key) {
+  const Json* v = entry(object, key);
   if (!v) return std::nullopt;
-  if (!v->is_string()) throw tsFault(std::string("\"") + key + "\" is not a text");
+  if (!v->is_string()) throw fault(std::string("\"") + key + "\" is not a text");
   return QString::fromStdString(v->get<std::string>());
 }
 
-Duration tsDuration(const Json* v) {
+Duration duration(const Json* v) {
   if (!v) return Duration(0);
   if (v->is_number_integer()) return std::chrono::milliseconds(v->get<qint64>());
-  if (v->is_number()) return std::chrono::milliseconds(tsWhole(v->get<double>()));
+  if (v->is_number()) return std::chrono::milliseconds(wholeFigure(v->get<double>()));
   if (v->is_string()) return parseDuration(QString::fromStdString(v->get<std::string>()));
   return Duration(0);
 }
 
 // {"heartRate": {"avg": 1}}, {"statistics": [...]} or {"statistics": {"statistics": [...]}}.
-double tsStat(const Json& object, const char* key, const char* sub, const char* type) {
-  if (const Json* direct = tsEntry(object, key); direct && direct->is_object()) {
-    if (const Json* v = tsEntry(*direct, sub)) return parseNumeric(v);
+double statistic(const Json& object, const char* key, const char* sub, const char* type) {
+  if (const Json* direct = entry(object, key); direct && direct->is_object()) {
+    if (const Json* v = entry(*direct, sub)) return parseNumeric(v);
   }
-  const Json* stats = tsEntry(object, "statistics");
+  const Json* stats = entry(object, "statistics");
   const Json* list = nullptr;
   if (stats && stats->is_object()) {
-    const Json* inner = tsEntry(*stats, "statistics");
+    const Json* inner = entry(*stats, "statistics");
     if (inner && inner->is_array()) list = inner;
   } else if (stats && stats->is_array()) {
     list = stats;
@@ -98,30 +100,30 @@ double tsStat(const Json& object, const char* key, const char* sub, const char* 
   if (!list) return 0.0;
   for (const Json& element : *list) {
     if (!element.is_object()) continue;
-    const Json* t = tsEntry(element, "type");
+    const Json* t = entry(element, "type");
     if (!t || *t != Json(type)) continue;
-    if (const Json* v = tsEntry(element, sub)) return parseNumeric(v);
+    if (const Json* v = entry(element, sub)) return parseNumeric(v);
   }
   return 0.0;
 }
 
-QString tsSportName(const Json& exercise, const std::optional<QString>& sessionName) {
+QString sportName(const Json& exercise, const std::optional<QString>& sessionName) {
   static const std::map<QString, QString> bySportId = {
       {"1", "running"}, {"2", "cycling"}, {"3", "walking"}, {"4", "mountain_biking"}, {"5", "swimming"},
       {"9", "indoor_cycling"}, {"10", "hiking"}, {"11", "cross-country_skiing"}, {"12", "downhill_skiing"},
       {"13", "ice_skating"}, {"14", "nordic_walking"}, {"15", "rowing"}, {"18", "yoga"}, {"19", "pilates"},
       {"20", "other_indoor"}, {"21", "other_outdoor"}, {"22", "strength_training"}, {"23", "pool_swimming"},
       {"24", "open_water_swimming"}, {"26", "road_running"}, {"27", "road_biking"}, {"28", "trail_running"}};
-  if (const Json* d = tsEntry(exercise, "detailedSportInfo"); d && d->is_string() && !d->get<std::string>().empty()) {
+  if (const Json* d = entry(exercise, "detailedSportInfo"); d && d->is_string() && !d->get<std::string>().empty()) {
     return QString::fromStdString(d->get<std::string>());
   }
-  if (const Json* s = tsEntry(exercise, "sport")) {
+  if (const Json* s = entry(exercise, "sport")) {
     if (s->is_string()) return QString::fromStdString(s->get<std::string>());
     if (s->is_object()) {
-      if (const Json* n = tsEntry(*s, "name"); n && n->is_string() && !n->get<std::string>().empty()) {
+      if (const Json* n = entry(*s, "name"); n && n->is_string() && !n->get<std::string>().empty()) {
         return QString::fromStdString(n->get<std::string>());
       }
-      if (const Json* id = tsEntry(*s, "id")) {
+      if (const Json* id = entry(*s, "id")) {
         const QString key = id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString::fromStdString(id->dump());
         if (auto it = bySportId.find(key); it != bySportId.end()) return it->second;
       }
@@ -137,27 +139,27 @@ struct ExerciseSeries {
   training::PositionSeries position;
 };
 
-void tsReadSamples(const Json& samples, const DateTime& start, ExerciseSeries& s) {
-  if (const Json* list = tsEntry(samples, "samples"); list && list->is_array()) {
+void readSamples(const Json& samples, const DateTime& start, ExerciseSeries& s) {
+  if (const Json* list = entry(samples, "samples"); list && list->is_array()) {
     for (const Json& series : *list) {
       if (!series.is_object()) continue;
-      const Json* type = tsEntry(series, "type");
-      const Json* interval = tsEntry(series, "intervalMillis");
-      const Json* values = tsEntry(series, "values");
+      const Json* type = entry(series, "type");
+      const Json* interval = entry(series, "intervalMillis");
+      const Json* values = entry(series, "values");
       if (!type || !interval || !values) continue;
-      if (!type->is_string()) throw tsFault("a series type is not a text");
+      if (!type->is_string()) throw fault("a series type is not a text");
       const auto wholeInterval = polarWholeNumber(*interval);
-      if (!wholeInterval) throw tsFault("\"intervalMillis\" is not a whole number");
-      if (!values->is_array()) throw tsFault("\"values\" is not a list");
+      if (!wholeInterval) throw fault("\"intervalMillis\" is not a whole number");
+      if (!values->is_array()) throw fault("\"values\" is not a list");
       const qint64 step = *wholeInterval;
       if (step < 1) continue;
-      const DateTime base = tsOptionalTime(tsEntry(series, "startTime")).value_or(start);
+      const DateTime base = optionalTime(entry(series, "startTime")).value_or(start);
       const std::string t = type->get<std::string>();
       for (std::size_t k = 0; k < values->size(); ++k) {
         const Json& v = (*values)[k];
         if (v.is_null()) continue;
         const DateTime time = base.plus(std::chrono::milliseconds(static_cast<qint64>(k) * step));
-        if (t == "HEART_RATE") s.hr.insert(time, tsWhole(parseNumeric(&v)));
+        if (t == "HEART_RATE") s.hr.insert(time, wholeFigure(parseNumeric(&v)));
         else if (t == "CADENCE") s.cadence.insert(time, parseNumeric(&v));
         else if (t == "POWER") s.power.insert(time, parseNumeric(&v));
         else if (t == "ALTITUDE") s.altitude.insert(time, parseNumeric(&v));
@@ -168,7 +170,7 @@ void tsReadSamples(const Json& samples, const DateTime& start, ExerciseSeries& s
           if (speed > 0) s.pace.insert(time, 60.0 / speed);
         } else if (t == "RECORDED_ROUTE" || t == "LOCATION") {
           if (v.is_object()) {
-            s.position.insert(time, training::Position{parseNumeric(tsEntry(v, "latitude")), parseNumeric(tsEntry(v, "longitude"))});
+            s.position.insert(time, training::Position{parseNumeric(entry(v, "latitude")), parseNumeric(entry(v, "longitude"))});
           } else if (v.is_number() && k + 1 < values->size() && (*values)[k + 1].is_number()) {
             s.position.insert(time, training::Position{v.get<double>(), (*values)[k + 1].get<double>()});
           }
@@ -182,24 +184,25 @@ void tsReadSamples(const Json& samples, const DateTime& start, ExerciseSeries& s
     if (key == "rr" || key == "swimming" || key == "samples" || !it->is_array()) continue;
     for (const Json& sample : *it) {
       if (sample.is_null() || !sample.is_object()) continue;
-      const auto time = tsOptionalTime(tsEntry(sample, "dateTime"));
+      const auto time = optionalTime(entry(sample, "dateTime"));
       if (!time) continue;
-      if (key == "altitude") s.altitude.insert(*time, tsNumber(sample, "value"));
-      else if (key == "cadence") s.cadence.insert(*time, tsNumber(sample, "value"));
-      else if (key == "distance") s.distance.insert(*time, tsNumber(sample, "value"));
+      if (key == "altitude") s.altitude.insert(*time, number(sample, "value"));
+      else if (key == "cadence") s.cadence.insert(*time, number(sample, "value"));
+      else if (key == "distance") s.distance.insert(*time, number(sample, "value"));
       else if (key == "speed") {
-        const double speed = tsNumber(sample, "value");
+        const double speed = number(sample, "value");
         s.speed.insert(*time, speed);
         if (speed > 0) s.pace.insert(*time, 60.0 / speed);
-      } else if (key == "heartRate") s.hr.insert(*time, tsWhole(tsNumber(sample, "value")));
-      else if (key == "leftPedalCrankBasedPower") s.power.insert(*time, tsNumber(sample, "currentPower"));
-      else if (key == "recordedRoute") s.position.insert(*time, training::Position{tsNumber(sample, "latitude"), tsNumber(sample, "longitude")});
+      } else if (key == "heartRate") s.hr.insert(*time, wholeFigure(number(sample, "value")));
+      else if (key == "leftPedalCrankBasedPower") s.power.insert(*time, number(sample, "currentPower"));
+      else if (key == "recordedRoute")
+        s.position.insert(*time, training::Position{number(sample, "latitude"), number(sample, "longitude")});
     }
   }
 }
 
 template <class Series>
-Series tsDuring(const Series& series, const Lap& lap) {
+Series during(const Series& series, const Lap& lap) {
   Series out;
   for (const auto& e : series) {
     const DateTime t = series.timeOf(e);
@@ -254,36 +257,36 @@ void recalculateLastLap(Lap& lap) {
 
 // The heart rate, cadence, power and speed figures a lap or an exercise states.
 template <class Figures>
-void tsPutStatFigures(const Json& source, Figures& out) {
-  out.hrAverage = tsWhole(tsStat(source, "heartRate", "avg", "HEART_RATE"));
-  out.hrMax = tsWhole(tsStat(source, "heartRate", "max", "HEART_RATE"));
-  out.cadenceAverage = tsStat(source, "cadence", "avg", "CADENCE");
-  out.cadenceMax = tsStat(source, "cadence", "max", "CADENCE");
-  out.powerAverage = tsStat(source, "power", "avg", "POWER");
-  out.powerMax = tsStat(source, "power", "max", "POWER");
-  out.speedAvg = tsStat(source, "speed", "avg", "SPEED");
-  out.speedMax = tsStat(source, "speed", "max", "SPEED");
+void putStatFigures(const Json& source, Figures& out) {
+  out.hrAverage = wholeFigure(statistic(source, "heartRate", "avg", "HEART_RATE"));
+  out.hrMax = wholeFigure(statistic(source, "heartRate", "max", "HEART_RATE"));
+  out.cadenceAverage = statistic(source, "cadence", "avg", "CADENCE");
+  out.cadenceMax = statistic(source, "cadence", "max", "CADENCE");
+  out.powerAverage = statistic(source, "power", "avg", "POWER");
+  out.powerMax = statistic(source, "power", "max", "POWER");
+  out.speedAvg = statistic(source, "speed", "avg", "SPEED");
+  out.speedMax = statistic(source, "speed", "max", "SPEED");
 }
 
 // The time-zone offset in seconds, written in minutes; none when the file gives none.
-std::optional<qint64> tsOffsetSeconds(const Json& session) {
-  const Json* offset = tsFirstOf(session, "timezoneOffsetMinutes", "timeZoneOffset");
+std::optional<qint64> offsetSeconds(const Json& session) {
+  const Json* offset = firstOf(session, "timezoneOffsetMinutes", "timeZoneOffset");
   if (!offset) return std::nullopt;
   const auto whole = polarWholeNumber(*offset);
-  if (!whole) throw tsFault("the time-zone offset is not a whole number");
+  if (!whole) throw fault("the time-zone offset is not a whole number");
   const qint64 minutes = *whole;
-  if (std::llabs(minutes) > training::kMaxSessionUtcOffsetSeconds / 60) throw tsFault("the time-zone offset is out of range");
+  if (std::llabs(minutes) > training::kMaxSessionUtcOffsetSeconds / 60) throw fault("the time-zone offset is out of range");
   return minutes * 60;
 }
 
 // The session's own totals and device.
-void tsPutSessionSummary(TrainingSession& out, const Json& session) {
-  out.totalDistance = tsNumber(session, "distanceMeters", "distance");
-  out.duration = tsDuration(tsFirstOf(session, "durationMillis", "duration"));
-  out.caloriesTotal = tsWhole(tsNumber(session, "calories", "kiloCalories"));
-  out.hrAverage = tsWhole(tsNumber(session, "hrAvg", "averageHeartRate"));
-  out.hrMax = tsWhole(tsNumber(session, "hrMax", "maximumHeartRate"));
-  const QString device = tsText(session, "deviceId").value_or(QStringLiteral("unknown"));
+void putSessionSummary(TrainingSession& out, const Json& session) {
+  out.totalDistance = number(session, "distanceMeters", "distance");
+  out.duration = duration(firstOf(session, "durationMillis", "duration"));
+  out.caloriesTotal = wholeFigure(number(session, "calories", "kiloCalories"));
+  out.hrAverage = wholeFigure(number(session, "hrAvg", "averageHeartRate"));
+  out.hrMax = wholeFigure(number(session, "hrMax", "maximumHeartRate"));
+  const QString device = text(session, "deviceId").value_or(QStringLiteral("unknown"));
   training::Device d;
   d.serialNumber = device;
   d.product = device;
@@ -292,48 +295,48 @@ void tsPutSessionSummary(TrainingSession& out, const Json& session) {
   out.device = d;
 }
 
-void tsPutLoadReport(TrainingSession& out, const Json& session) {
-  const Json* load = tsFirstOf(session, "trainingLoadReport", "loadInformation");
+void putLoadReport(TrainingSession& out, const Json& session) {
+  const Json* load = firstOf(session, "trainingLoadReport", "loadInformation");
   if (!load) return;
-  if (!load->is_object()) throw tsFault("the load report is not an object");
-  out.polarCardioLoad = parseNumeric(tsEntry(*load, "cardioLoad"));
-  out.polarPerceivedLoad = parseNumeric(tsEntry(*load, "perceivedLoad"));
-  const double muscle = parseNumeric(tsEntry(*load, "muscleLoad"));
+  if (!load->is_object()) throw fault("the load report is not an object");
+  out.polarCardioLoad = parseNumeric(entry(*load, "cardioLoad"));
+  out.polarPerceivedLoad = parseNumeric(entry(*load, "perceivedLoad"));
+  const double muscle = parseNumeric(entry(*load, "muscleLoad"));
   if (muscle >= 0) out.polarMuscleLoad = muscle;
-  out.polarCardioLoadInterpretation = tsText(*load, "cardioLoadInterpretation");
-  out.polarMuscleLoadInterpretation = tsText(*load, "muscleLoadInterpretation");
-  out.polarPerceivedLoadInterpretation = tsText(*load, "perceivedLoadInterpretation");
-  if (const Json* rpe = tsEntry(*load, "sessionRpe")) {
+  out.polarCardioLoadInterpretation = text(*load, "cardioLoadInterpretation");
+  out.polarMuscleLoadInterpretation = text(*load, "muscleLoadInterpretation");
+  out.polarPerceivedLoadInterpretation = text(*load, "perceivedLoadInterpretation");
+  if (const Json* rpe = entry(*load, "sessionRpe")) {
     out.userRpe = rpe->is_string() ? QString::fromStdString(rpe->get<std::string>()) : QString::fromStdString(rpe->dump());
   }
 }
 
 // One exercise's sub-session without its laps; the last one ends with the session when they
 // are more than a minute apart.
-TrainingSubSession tsSubSession(const Json& exercise, const QString& id, std::size_t index, bool last,
-                                const DateTime& stop, const std::optional<QString>& sessionName) {
+TrainingSubSession subSession(const Json& exercise, const QString& id, std::size_t index, bool last, const DateTime& stop,
+                              const std::optional<QString>& sessionName) {
   TrainingSubSession sub;
   sub.id = id + QStringLiteral("_%1").arg(index);
   sub.sessionId = id;
-  sub.startTime = tsRequiredTime(exercise, "startTime");
-  sub.endTime = tsRequiredTime(exercise, "stopTime");
+  sub.startTime = requiredTime(exercise, "startTime");
+  sub.endTime = requiredTime(exercise, "stopTime");
   if (last) {
     const qint64 gap = stop.difference(sub.endTime).count() / 1'000'000;
     if (std::llabs(gap) > 60) sub.endTime = stop;
   }
   sub.duration = sub.endTime.difference(sub.startTime);
-  sub.type = polarExerciseFitSport(tsSportName(exercise, sessionName));
-  sub.totalDistance = tsNumber(exercise, "distanceMeters", "distance");
-  sub.caloriesTotal = tsWhole(tsNumber(exercise, "calories"));
-  sub.altitudeMax = tsStat(exercise, "altitude", "max", "ALTITUDE");
-  sub.altitudeMin = tsStat(exercise, "altitude", "min", "ALTITUDE");
-  sub.altitudeAverage = tsStat(exercise, "altitude", "avg", "ALTITUDE");
-  tsPutStatFigures(exercise, sub);
+  sub.type = polarExerciseFitSport(sportName(exercise, sessionName));
+  sub.totalDistance = number(exercise, "distanceMeters", "distance");
+  sub.caloriesTotal = wholeFigure(number(exercise, "calories"));
+  sub.altitudeMax = statistic(exercise, "altitude", "max", "ALTITUDE");
+  sub.altitudeMin = statistic(exercise, "altitude", "min", "ALTITUDE");
+  sub.altitudeAverage = statistic(exercise, "altitude", "avg", "ALTITUDE");
+  putStatFigures(exercise, sub);
   return sub;
 }
 
 // A lap from `from` to the sub-session's end with the sub-session's figures.
-Lap tsLapToEnd(const TrainingSubSession& sub, const QString& lapId, const DateTime& from) {
+Lap lapToEnd(const TrainingSubSession& sub, const QString& lapId, const DateTime& from) {
   Lap lap;
   lap.id = lapId;
   lap.subSessionId = sub.id;
@@ -354,28 +357,28 @@ Lap tsLapToEnd(const TrainingSubSession& sub, const QString& lapId, const DateTi
 
 // Laps: the recorded ones one after another, a closing lap for what follows them, or one for the
 // whole exercise.
-std::vector<Lap> tsLaps(const Json& exercise, const TrainingSubSession& sub, std::size_t index) {
-  const Json* recorded = tsEntry(exercise, "autoLaps");
+std::vector<Lap> lapsOf(const Json& exercise, const TrainingSubSession& sub, std::size_t index) {
+  const Json* recorded = entry(exercise, "autoLaps");
   if (!recorded) {
-    if (const Json* laps = tsEntry(exercise, "laps"); laps && laps->is_object()) recorded = tsEntry(*laps, "autoLaps");
+    if (const Json* laps = entry(exercise, "laps"); laps && laps->is_object()) recorded = entry(*laps, "autoLaps");
   }
-  if (recorded && !recorded->is_array()) throw tsFault("the recorded laps are not a list");
+  if (recorded && !recorded->is_array()) throw fault("the recorded laps are not a list");
   std::vector<Lap> laps;
   DateTime cursor = sub.startTime;
   double recordedDistance = 0;
   if (recorded) {
     for (std::size_t j = 0; j < recorded->size(); ++j) {
       const Json& source = (*recorded)[j];
-      if (!source.is_object()) throw tsFault("a recorded lap is not an object");
+      if (!source.is_object()) throw fault("a recorded lap is not an object");
       Lap lap;
       lap.id = sub.id + QStringLiteral("_%1").arg(j);
       lap.subSessionId = sub.id;
       lap.sessionId = sub.sessionId;
-      lap.duration = tsDuration(tsFirstOf(source, "durationMillis", "duration"));
+      lap.duration = duration(firstOf(source, "durationMillis", "duration"));
       lap.startTime = cursor;
       lap.endTime = cursor.plus(lap.duration);
-      lap.totalDistance = tsNumber(source, "distanceMeters", "distance");
-      tsPutStatFigures(source, lap);
+      lap.totalDistance = number(source, "distanceMeters", "distance");
+      putStatFigures(source, lap);
       lap.paceAverage = lap.speedAvg != 0 ? 60.0 / lap.speedAvg : 0.0;
       lap.paceMax = lap.speedMax != 0 ? 60.0 / lap.speedMax : 0.0;
       recordedDistance += lap.totalDistance;
@@ -385,12 +388,12 @@ std::vector<Lap> tsLaps(const Json& exercise, const TrainingSubSession& sub, std
   }
   if (!laps.empty()) {
     if (sub.endTime.difference(cursor).count() / 1'000'000 >= 2) {
-      Lap closing = tsLapToEnd(sub, sub.id + QStringLiteral("_%1").arg(laps.size()), cursor);
+      Lap closing = lapToEnd(sub, sub.id + QStringLiteral("_%1").arg(laps.size()), cursor);
       closing.totalDistance = std::max(0.0, sub.totalDistance - recordedDistance);
       laps.push_back(std::move(closing));
     }
   } else {
-    Lap single = tsLapToEnd(sub, sub.id + QStringLiteral("_%1").arg(index), sub.startTime);
+    Lap single = lapToEnd(sub, sub.id + QStringLiteral("_%1").arg(index), sub.startTime);
     single.totalDistance = sub.totalDistance;
     laps.push_back(std::move(single));
   }
@@ -398,42 +401,42 @@ std::vector<Lap> tsLaps(const Json& exercise, const TrainingSubSession& sub, std
 }
 
 // The exercise's sample series, each lap given its own stretch.
-void tsPutSamples(const Json& exercise, const DateTime& start, std::vector<Lap>& laps) {
-  const Json* samples = tsEntry(exercise, "samples");
+void putSamples(const Json& exercise, const DateTime& start, std::vector<Lap>& laps) {
+  const Json* samples = entry(exercise, "samples");
   if (!samples) return;
-  if (!samples->is_object()) throw tsFault("\"samples\" is not an object");
+  if (!samples->is_object()) throw fault("\"samples\" is not an object");
   ExerciseSeries series;
-  tsReadSamples(*samples, start, series);
+  readSamples(*samples, start, series);
   for (Lap& lap : laps) {
-    lap.hrSamples = tsDuring(series.hr, lap);
-    lap.cadenceSamples = tsDuring(series.cadence, lap);
-    lap.powerSamples = tsDuring(series.power, lap);
-    lap.speedSamples = tsDuring(series.speed, lap);
-    lap.distanceSamples = tsDuring(series.distance, lap);
-    lap.positionSamples = tsDuring(series.position, lap);
-    lap.altitudeSamples = tsDuring(series.altitude, lap);
-    lap.paceSamples = tsDuring(series.pace, lap);
+    lap.hrSamples = during(series.hr, lap);
+    lap.cadenceSamples = during(series.cadence, lap);
+    lap.powerSamples = during(series.power, lap);
+    lap.speedSamples = during(series.speed, lap);
+    lap.distanceSamples = during(series.distance, lap);
+    lap.positionSamples = during(series.position, lap);
+    lap.altitudeSamples = during(series.altitude, lap);
+    lap.paceSamples = during(series.pace, lap);
   }
 }
 
 // The route's way points, added to the laps they fall in; points at 0, 0 are no fix.
-void tsPutRoute(const Json& exercise, const DateTime& start, std::vector<Lap>& laps) {
-  const Json* routes = tsEntry(exercise, "routes");
+void putRoute(const Json& exercise, const DateTime& start, std::vector<Lap>& laps) {
+  const Json* routes = entry(exercise, "routes");
   if (!routes) return;
   const Json* holder = routes->is_array() ? (routes->empty() ? nullptr : &(*routes)[0]) : routes;
-  const Json* route = holder && holder->is_object() ? tsEntry(*holder, "route") : nullptr;
-  const Json* points = route && route->is_object() ? tsEntry(*route, "wayPoints") : nullptr;
+  const Json* route = holder && holder->is_object() ? entry(*holder, "route") : nullptr;
+  const Json* points = route && route->is_object() ? entry(*route, "wayPoints") : nullptr;
   if (!points) return;
-  if (!points->is_array()) throw tsFault("\"wayPoints\" is not a list");
+  if (!points->is_array()) throw fault("\"wayPoints\" is not a list");
   training::PositionSeries track;
   for (const Json& point : *points) {
     if (!point.is_object()) continue;
-    const Json* elapsed = tsEntry(point, "elapsedMillis");
+    const Json* elapsed = entry(point, "elapsedMillis");
     if (!elapsed) continue;
     const auto elapsedMs = polarWholeNumber(*elapsed);
-    if (!elapsedMs) throw tsFault("\"elapsedMillis\" is not a whole number");
-    const double lat = tsNumber(point, "latitude");
-    const double lng = tsNumber(point, "longitude");
+    if (!elapsedMs) throw fault("\"elapsedMillis\" is not a whole number");
+    const double lat = number(point, "latitude");
+    const double lng = number(point, "longitude");
     if (lat == 0.0 && lng == 0.0) continue;
     track.insert(start.plus(std::chrono::milliseconds(*elapsedMs)), training::Position{lat, lng});
   }
@@ -446,25 +449,18 @@ void tsPutRoute(const Json& exercise, const DateTime& start, std::vector<Lap>& l
   }
 }
 
-}  // namespace
-
-bool PolarHistoryTrainingDataParser::isSampleDuringLap(const DateTime& time, const Lap& lap) {
-  return !time.isBefore(lap.startTime) && time.isBefore(lap.endTime);
-}
-
-std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSessionFile(
-    const Json& session, const QString& filePath, const std::optional<QDateTime>& startDate,
-    const std::optional<QDateTime>& endDate) {
-  if (!session.is_object()) throw tsFault("the file is not an object");
+std::optional<TrainingSession> parseSession(const Json& session, const QString& filePath, const std::optional<QDateTime>& startDate,
+                                            const std::optional<QDateTime>& endDate) {
+  if (!session.is_object()) throw fault("the file is not an object");
   struct OffsetScope {
-    ~OffsetScope() { tsSessionOffset.reset(); }
+    ~OffsetScope() { sessionOffset.reset(); }
   } offsetScope;
-  tsSessionOffset.reset();
+  sessionOffset.reset();
   // Sessions keep their offset in seconds.
-  const std::optional<qint64> offset = tsOffsetSeconds(session);
-  if (offset) tsSessionOffset = *offset;
-  const DateTime start = tsRequiredTime(session, "startTime");
-  const DateTime stop = tsRequiredTime(session, "stopTime");
+  const std::optional<qint64> offset = offsetSeconds(session);
+  if (offset) sessionOffset = *offset;
+  const DateTime start = requiredTime(session, "startTime");
+  const DateTime stop = requiredTime(session, "stopTime");
   if (startDate && start.isBefore(DateTime::fromQDateTime(*startDate))) return std::nullopt;
   if (endDate && DateTime::fromQDateTime(*endDate).isBefore(stop)) return std::nullopt;
 
@@ -475,20 +471,20 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
   out.startTime = start;
   out.endTime = stop;
   out.date = start.toLocal().dateOnly();
-  tsPutSessionSummary(out, session);
-  tsPutLoadReport(out, session);
+  putSessionSummary(out, session);
+  putLoadReport(out, session);
   out.exerciseLoad = 0.0;
-  const std::optional<QString> sessionName = tsText(session, "name");
-  const Json* exercises = tsEntry(session, "exercises");
-  if (!exercises || !exercises->is_array() || exercises->empty()) throw tsFault("\"exercises\" is missing or empty");
+  const std::optional<QString> sessionName = text(session, "name");
+  const Json* exercises = entry(session, "exercises");
+  if (!exercises || !exercises->is_array() || exercises->empty()) throw fault("\"exercises\" is missing or empty");
 
   for (std::size_t i = 0; i < exercises->size(); ++i) {
     const Json& exercise = (*exercises)[i];
-    if (!exercise.is_object()) throw tsFault("an exercise is not an object");
-    TrainingSubSession sub = tsSubSession(exercise, id, i, i + 1 == exercises->size(), stop, sessionName);
-    std::vector<Lap> laps = tsLaps(exercise, sub, i);
-    tsPutSamples(exercise, sub.startTime, laps);
-    tsPutRoute(exercise, sub.startTime, laps);
+    if (!exercise.is_object()) throw fault("an exercise is not an object");
+    TrainingSubSession sub = subSession(exercise, id, i, i + 1 == exercises->size(), stop, sessionName);
+    std::vector<Lap> laps = lapsOf(exercise, sub, i);
+    putSamples(exercise, sub.startTime, laps);
+    putRoute(exercise, sub.startTime, laps);
     if (!laps.empty()) recalculateLastLap(laps.back());
     sub.laps = std::move(laps);
     out.sessions.push_back(std::move(sub));
@@ -496,8 +492,21 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
   out.type = out.sessions.size() == 1 ? out.sessions.front().type : QStringLiteral("multisport");
   // The times above are instants; sessions hold their own wall clock (the save takes the offset
   // off). A file without an offset keeps its instants and local day, as before.
-  if (!tsSessionOffset) return out;
+  if (!sessionOffset) return out;
   return training::fromInstantsToWallClock(out, *offset);
+}
+
+}  // namespace VADAVUV_UNITY_ID
+}  // namespace
+
+bool PolarHistoryTrainingDataParser::isSampleDuringLap(const DateTime& time, const Lap& lap) {
+  return !time.isBefore(lap.startTime) && time.isBefore(lap.endTime);
+}
+
+std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSessionFile(const Json& session, const QString& filePath,
+                                                                                        const std::optional<QDateTime>& startDate,
+                                                                                        const std::optional<QDateTime>& endDate) {
+  return VADAVUV_UNITY_ID::parseSession(session, filePath, startDate, endDate);
 }
 
 }  // namespace vadavuv::integrations::polar

@@ -73,8 +73,6 @@ class DraggableDashboardGrid : public QScrollArea {
   // Pixel rectangle of a cell rectangle on the canvas.
   QRect cellGeometry(const QRect& cells) const;
   double columnWidth() const;
-  // The rectangle being dragged or resized to, while a drag runs.
-  std::optional<QRect> targetCells() const { return target_; }
 
  private:
   friend class DashboardGridCanvas;

@@ -32,8 +32,6 @@ class CircularProgressWidget : public QWidget {
 
   double ratio() const { return progressRatio(value_, target_); }
   double fill() const;
-  // The fill drawn now (behind fill() while the animation runs).
-  double shownFill() const { return shownFill_; }
   ProgressColor color() const { return progressColorFor(ratio(), limitType_); }
   QString percentageText() const;
   bool showsPercentage() const { return options_.showPercentage; }

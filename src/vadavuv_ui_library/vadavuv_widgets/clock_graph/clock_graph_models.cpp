@@ -127,12 +127,6 @@ quint32 clockGraphColor(const ClockGraphData& item) {
 const QString& clockGraphLabel(const ClockGraphData& item) {
   return std::visit([](const auto& d) -> const QString& { return d.label; }, item);
 }
-Json clockGraphDataToMap(const ClockGraphData& item) {
-  return std::visit([](const auto& d) { return d.toMap(); }, item);
-}
-QString clockGraphDataToString(const ClockGraphData& item) {
-  return std::visit([](const auto& d) { return d.toString(); }, item);
-}
 
 QStringList getRequiredVariablesForViewMode(std::optional<ClockGraphViewMode> viewMode) {
   if (!viewMode) return {};

@@ -116,8 +116,6 @@ using ClockGraphData =
 
 quint32 clockGraphColor(const ClockGraphData& item);
 const QString& clockGraphLabel(const ClockGraphData& item);
-Json clockGraphDataToMap(const ClockGraphData& item);
-QString clockGraphDataToString(const ClockGraphData& item);
 
 // The items of one kind, in order.
 template <class T>

@@ -45,7 +45,6 @@ class ClockGraphWidget : public QWidget {
   // Pointer over the drawing at `position` (drawing coordinates), or gone.
   void hoverAt(const QPointF& position);
   void clearHover();
-  std::optional<QDateTime> hoverTime() const { return hoverTime_; }
   // "HH:mm" of the hover time, or empty.
   QString hoverText() const;
 

@@ -331,12 +331,6 @@ void VadavuvDataTable::tapRow(int row) {
   if (config_.onRowTap) config_.onRowTap(r);
 }
 
-void VadavuvDataTable::toggleRowSelection(int row) {
-  if (row < 0 || row >= rowCount() || !config_.selectable) return;
-  const auto id = dataTableRowId(model_->rowAt(row));
-  if (id && config_.onToggleRowSelection) config_.onToggleRowSelection(*id);
-}
-
 void VadavuvDataTable::openRowMenu(int row, std::optional<QPoint> windowPosition) {
   if (row < 0 || row >= rowCount() || !config_.menuItemsBuilder) return;
   const Json r = model_->rowAt(row);

@@ -57,7 +57,6 @@ class VadavuvDataTable : public QWidget {
   QString cellText(int row, int column) const;
   QString cellToolTip(int row, int column) const;
   QColor rowColor(int row) const;
-  int sortColumnIndex() const { return sortColumn_; }
   bool sortAscending() const { return sortAscending_; }
   std::optional<QString> highlightedRowId() const { return highlightedRowId_; }
   bool isPhoneSize() const;
@@ -68,7 +67,6 @@ class VadavuvDataTable : public QWidget {
   void sortByColumn(int column, bool ascending);
   void clickHeader(int column);
   void tapRow(int row);
-  void toggleRowSelection(int row);
   // Highlights the row while its menu is open at `windowPosition` (relative to the window).
   void openRowMenu(int row, std::optional<QPoint> windowPosition);
   void clickHeaderAction(int column, bool removeButton);

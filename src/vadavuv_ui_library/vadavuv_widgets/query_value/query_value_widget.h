@@ -34,7 +34,6 @@ class QueryValueWidget : public QWidget {
   // "(N data points)", or empty without a count.
   QString countText() const;
   QLabel* valueLabel() const { return value_; }
-  QLabel* countLabel() const { return count_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -39,8 +39,6 @@ class MapTileLoader : public QObject {
   bool isPending(const QString& url) const { return pending_.contains(url); }
   int pendingCount() const { return int(pending_.size()); }
   bool hasFailed(const QString& url) const { return failed_.contains(url); }
-  TileDiskCache* diskCache() const { return disk_.get(); }
-  void setTransferTimeoutMs(int ms) { transferTimeoutMs_ = ms; }
 
  Q_SIGNALS:
   void tileReady(const QString& url);

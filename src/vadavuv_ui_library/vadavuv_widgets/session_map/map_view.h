@@ -71,7 +71,6 @@ class MapView : public QWidget {
   ~MapView() override;
 
   void setTileLoader(std::shared_ptr<MapTileLoader> loader);
-  MapTileLoader* tileLoader() const { return loader_.get(); }
   void setTileSettings(MapTileSettings settings);
   const MapTileSettings& tileSettings() const { return settings_; }
   // Empty: no tiles.

@@ -338,6 +338,7 @@ TEST(SleepGraphProvider, NightsHandedOverOneByOneDrawWhatTheSameNightsDrawAtOnce
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_chips.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 

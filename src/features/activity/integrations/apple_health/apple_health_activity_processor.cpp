@@ -6,34 +6,37 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utils/unity_id.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::activity {
 
 namespace {
+namespace VADAVUV_UNITY_ID {
 
-const QString kAhActivityTag = QStringLiteral("AppleHealthActivityProcessor");
+const QString kLogTag = QStringLiteral("AppleHealthActivityProcessor");
 
-QString ahActivityCounts(const std::vector<std::pair<QString, std::vector<const health::HealthDataPoint*>>>& byType) {
+QString activityCounts(const std::vector<std::pair<QString, std::vector<const health::HealthDataPoint*>>>& byType) {
   QStringList parts;
   for (const auto& [type, points] : byType) parts << QStringLiteral("%1: %2").arg(type).arg(points.size());
   return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
 }
 
 // One key's points by type, types in order of first appearance.
-struct AhActivityGroup {
+struct ActivityGroup {
   QString sourceId;
   std::vector<std::pair<QString, std::vector<const health::HealthDataPoint*>>> byType;
 };
 
-Json ahOptionalJson(const db::Value<qint64>& v) { return v.hasValue() ? Json(v.value()) : Json(nullptr); }
-Json ahOptionalJson(const db::Value<double>& v) { return v.hasValue() ? Json(v.value()) : Json(nullptr); }
+Json optionalJson(const db::Value<qint64>& v) { return v.hasValue() ? Json(v.value()) : Json(nullptr); }
+Json optionalJson(const db::Value<double>& v) { return v.hasValue() ? Json(v.value()) : Json(nullptr); }
 
+}  // namespace VADAVUV_UNITY_ID
 }  // namespace
 
 std::vector<AppleHealthActivitiesCompanion> AppleHealthActivityProcessor::processActivityData(
     const std::vector<health::HealthDataPoint>& points) {
-  getLogger().debug(kAhActivityTag + QStringLiteral(": Processing %1 activity data points").arg(points.size()));
+  getLogger().debug(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Processing %1 activity data points").arg(points.size()));
   {
     std::vector<std::pair<QString, std::vector<const health::HealthDataPoint*>>> all;
     QHash<QString, std::size_t> at;
@@ -45,10 +48,11 @@ std::vector<AppleHealthActivitiesCompanion> AppleHealthActivityProcessor::proces
       }
       all[*it].second.push_back(&p);
     }
-    getLogger().debug(kAhActivityTag + QStringLiteral(": Received data types breakdown: ") + ahActivityCounts(all));
+    getLogger().debug(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Received data types breakdown: ") +
+                      VADAVUV_UNITY_ID::activityCounts(all));
   }
 
-  std::vector<std::pair<QString, AhActivityGroup>> groups;
+  std::vector<std::pair<QString, VADAVUV_UNITY_ID::ActivityGroup>> groups;
   QHash<QString, std::size_t> groupAt;
   for (const auto& p : points) {
     const QString key = health::AppleHealthDataProcessor::sanitizeSourceId(p.sourceId) + QLatin1Char('_') +
@@ -56,7 +60,7 @@ std::vector<AppleHealthActivitiesCompanion> AppleHealthActivityProcessor::proces
     auto it = groupAt.constFind(key);
     if (it == groupAt.constEnd()) {
       it = groupAt.insert(key, groups.size());
-      groups.emplace_back(key, AhActivityGroup{p.sourceId, {}});
+      groups.emplace_back(key, VADAVUV_UNITY_ID::ActivityGroup{p.sourceId, {}});
     }
     auto& byType = groups[*it].second.byType;
     auto typeIt = std::find_if(byType.begin(), byType.end(), [&](const auto& e) { return e.first == p.type; });
@@ -73,8 +77,8 @@ std::vector<AppleHealthActivitiesCompanion> AppleHealthActivityProcessor::proces
     const health::HealthDataPoint& first = *group.byType.front().second.front();
     const QDate day = first.dateFrom.toLocalTime().date();
     const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
-    getLogger().debug(kAhActivityTag + QStringLiteral(": Data types in activity record %1: ").arg(key) +
-                      ahActivityCounts(group.byType));
+    getLogger().debug(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Data types in activity record %1: ").arg(key) +
+                      VADAVUV_UNITY_ID::activityCounts(group.byType));
     QStringList devices;
     for (const auto& [type, typed] : group.byType) {
       for (const auto* p : typed) {
@@ -108,20 +112,21 @@ std::vector<AppleHealthActivitiesCompanion> AppleHealthActivityProcessor::proces
     Json logged = Json::object();
     logged["id"] = key.toStdString();
     logged["day"] = dayText.toStdString();
-    logged["steps"] = ahOptionalJson(c.steps);
-    logged["activeEnergyBurned"] = ahOptionalJson(c.activeEnergyBurned);
-    logged["basalEnergyBurned"] = ahOptionalJson(c.basalEnergyBurned);
-    logged["distanceWalkingRunning"] = ahOptionalJson(c.distanceWalkingRunning);
-    logged["flightsClimbed"] = ahOptionalJson(c.flightsClimbed);
-    logged["exerciseTime"] = ahOptionalJson(c.exerciseTime);
+    logged["steps"] = VADAVUV_UNITY_ID::optionalJson(c.steps);
+    logged["activeEnergyBurned"] = VADAVUV_UNITY_ID::optionalJson(c.activeEnergyBurned);
+    logged["basalEnergyBurned"] = VADAVUV_UNITY_ID::optionalJson(c.basalEnergyBurned);
+    logged["distanceWalkingRunning"] = VADAVUV_UNITY_ID::optionalJson(c.distanceWalkingRunning);
+    logged["flightsClimbed"] = VADAVUV_UNITY_ID::optionalJson(c.flightsClimbed);
+    logged["exerciseTime"] = VADAVUV_UNITY_ID::optionalJson(c.exerciseTime);
     logged["sourceDevices"] = deviceList;
     logged["sourceName"] = first.sourceName.toStdString();
-    getLogger().debug(kAhActivityTag + QStringLiteral(": Created activity record for %1 (source: %2, sourceName: %3): ")
-                                           .arg(dayText, group.sourceId, first.sourceName) +
-                      health::AppleHealthDataProcessor::encodeJsonSafely(logged));
+    getLogger().debug(
+        VADAVUV_UNITY_ID::kLogTag +
+        QStringLiteral(": Created activity record for %1 (source: %2, sourceName: %3): ").arg(dayText, group.sourceId, first.sourceName) +
+        health::AppleHealthDataProcessor::encodeJsonSafely(logged));
     records.push_back(std::move(c));
   }
-  getLogger().debug(kAhActivityTag + QStringLiteral(": Finished processing. Created %1 activity records").arg(records.size()));
+  getLogger().debug(VADAVUV_UNITY_ID::kLogTag + QStringLiteral(": Finished processing. Created %1 activity records").arg(records.size()));
   return records;
 }
 

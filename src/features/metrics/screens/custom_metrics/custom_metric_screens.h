@@ -101,7 +101,6 @@ class AddOrUpdateCustomMetricView : public QWidget {
 
   ui::VadavuvTextField* nameField() const { return name_; }
   QComboBox* typeChoice() const { return type_; }
-  QComboBox* valueTypeChoice() const { return valueType_; }
   CustomMetricTextInput* formulaField() const { return formula_; }
   // The conditions a formula metric's sessions must meet; null for a script metric.
   ui::components::FilterInput* filterField() const { return filterInput_; }
@@ -190,7 +189,6 @@ class AddManualInputView : public QWidget {
   QTabBar* tabs() const { return tabs_; }
   // The session tab's list (none while loading or without sessions) and its empty text.
   QListWidget* sessionList() const { return sessionList_; }
-  QLabel* noSessionsLabel() const { return noSessions_; }
   QString errorText() const;
   void save();
 

@@ -15,8 +15,6 @@ class OnboardingProgressIndicator : public QWidget {
 
  public:
   OnboardingProgressIndicator(int currentStep, int totalSteps, QWidget* parent = nullptr);
-  // The step the bars count (1-6).
-  int shownStep() const { return shown_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

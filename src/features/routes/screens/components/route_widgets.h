@@ -16,7 +16,6 @@ class ColorDot : public QWidget {
  public:
   ColorDot(const QColor& color, int diameter, QWidget* parent = nullptr);
   void setFaded(bool faded);
-  bool isFaded() const { return faded_; }
   QColor color() const { return color_; }
   QSize sizeHint() const override { return {diameter_, diameter_}; }
 

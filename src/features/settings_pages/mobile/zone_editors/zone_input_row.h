@@ -37,8 +37,6 @@ class ZoneInputRow : public QWidget {
   ~ZoneInputRow() override;
 
   QLineEdit* nameField() const { return name_; }
-  QPushButton* lowerButton() const { return lower_; }
-  QPushButton* upperButton() const { return upper_; }
   bool deleteShown() const;
 
  protected:

@@ -58,7 +58,6 @@ class SleepMultiSessionGraph : public QWidget {
   QString messageText() const;  // the centred text in place of the chart, or empty
   // In place of everything while the provider loads.
   bool isShowingLoading() const;
-  ui::VadavuvDropdownButton* xAxisSelector() const { return xAxis_; }
   ui::VadavuvOutlinedIconButton* visualizationsButton() const { return visualizations_; }
   bool isVisualizationPopoverOpen() const;
   QFrame* visualizationPopover() const { return popover_; }

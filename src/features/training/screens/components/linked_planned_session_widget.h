@@ -48,7 +48,6 @@ class LinkedPlannedSessionWidget : public QWidget {
 
   bool isShowingCard() const { return card_ != nullptr; }
   const QString& linkTypeLabel() const { return linkTypeLabel_; }
-  bool isShowingTemplateGraph() const { return showTemplateGraph_; }
   void toggleTemplateGraph();
   void unlinkSession();
 

@@ -48,7 +48,6 @@ class TrainingSessionSimpleSearchWidget : public QWidget {
   bool isPanelShown() const { return showPanel_; }
   bool isSearching() const { return searching_; }
   bool isSearchPending() const;
-  int searchesRun() const { return searchesRun_; }
 
   void performSearch(const QString& text);
   // Runs a pending search now instead of after its pause and waits for its answer (tests).

@@ -288,13 +288,6 @@ void MultiSessionMapEditView::build() {
   body_->setMaximumWidth(600);
 }
 
-void MultiSessionMapEditView::changeFilters(std::vector<ui::VadavuvFilter> filters) {
-  filters_ = std::move(filters);
-  ui::components::WidgetQueryScopeChanges changes;
-  changes.filters = filters_;
-  if (onChanged_) onChanged_(ui::components::applyWidgetQueryScope(spec_, changes));
-}
-
 void MultiSessionMapEditView::changeTimeRange(const ui::VadavuvTimeRange& range) {
   timeRange_ = range;
   ui::components::WidgetQueryScopeChanges changes;

@@ -112,9 +112,7 @@ class MultiSessionMapEditView : public QWidget {
 
   const std::vector<ui::VadavuvFilter>& filters() const { return filters_; }
   const ui::VadavuvTimeRange& timeRange() const { return timeRange_; }
-  const ui::TrainingSessionMapConfiguration& mapOptions() const { return mapOptions_; }
 
-  void changeFilters(std::vector<ui::VadavuvFilter> filters);
   void changeTimeRange(const ui::VadavuvTimeRange& range);
   void setUseTagsColors(bool value);
   void setUseSessionTypeColors(bool value);

@@ -23,7 +23,6 @@ struct ChartRow {
 
   // The value of a variable key, or none.
   std::optional<double> value(const QString& key) const;
-  double valueOrNaN(std::size_t variable) const { return values[variable]; }
   qint64 msecs() const { return timestamp.microseconds() / 1000; }
 };
 

@@ -28,7 +28,6 @@ class ThresholdLineDialog : public QDialog {
 
   QLineEdit* labelField() const { return labelField_; }
   QLineEdit* valueField() const { return valueField_; }
-  QComboBox* variableField() const { return variableField_; }
   const QString& selectedVariable() const { return selectedVariable_; }
   const QColor& selectedColor() const { return selectedColor_; }
   LineStyle selectedLineStyle() const { return selectedLineStyle_; }

@@ -49,7 +49,6 @@ class RouteMapWidget : public QWidget {
   void setSections(std::vector<SectionOverlay> sections);
   void setSelection(std::optional<int> startIndex, std::optional<int> endIndex);
   void setTapEnabled(bool enabled) { options_.tapEnabled = enabled; }
-  void setOnPointTap(std::function<void(int)> onPointTap) { options_.onPointTap = std::move(onPointTap); }
   void handleTap(const ui::GeoPoint& position);
   ui::MapView* mapView() const { return map_; }
 
