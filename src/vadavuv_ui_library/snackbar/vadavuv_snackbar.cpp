@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -75,14 +76,12 @@ VadavuvToast::VadavuvToast(const QString& title, const QString& message, Snackba
   }
 }
 
-void VadavuvToast::paintEvent(QPaintEvent*) {
+// A toast shown over a dialog under an import's progress is repainted with it, frame after frame.
+void VadavuvToast::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
   const auto& kit = currentComponentKit();
-  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  p.setPen(QPen(borderColor(), 1));
-  p.setBrush(kit.colors.popover);
-  p.drawRoundedRect(r, kit.radius, kit.radius);
+  surface_.setLook(kit.colors.popover, kit.radius, false, borderColor());
+  surface_.paint(p, size(), event->region(), devicePixelRatioF());
 }
 
 VadavuvToaster::VadavuvToaster(QWidget* host) : QObject(host), host_(host) {
