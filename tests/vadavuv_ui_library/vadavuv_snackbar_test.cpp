@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -227,6 +228,48 @@ TEST(ToastLook, MatchesItsRoundedRectangleDrawnWholeAtEverySizeAndRegion) {
       EXPECT_EQ(wrongInPart, 0);
     }
   }
+}
+
+// The toast's texts are drawn once and copied on each repaint: what shows is what the label
+// draws itself, and a new text or font is drawn again.
+TEST(ToastLook, ItsTextsShowWhatTheirLabelsDrawAndFollowAChange) {
+  VadavuvToast toast("Import started",
+                     "Importing Garmin data from the export you chose: sessions, sleep and daily summaries, one after another",
+                     SnackbarType::info);
+  toast.setFixedSize(356, toast.layout()->totalHeightForWidth(356));
+  toast.layout()->activate();
+  auto* message = toast.findChild<QLabel*>("toastMessage");
+  ASSERT_NE(message, nullptr);
+  const auto drawn = [](QLabel* label) {
+    QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    label->render(&image, QPoint(), QRegion(), {});
+    return image;
+  };
+  const auto asPlainLabel = [&](const QString& text, const QFont& font) {
+    QLabel plain(text);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setWordWrap(true);
+    plain.setFont(font);
+    plain.setPalette(message->palette());
+    plain.resize(message->size());
+    return drawn(&plain);
+  };
+  const QImage first = drawn(message);
+  ASSERT_GE(message->height(), 2 * message->fontMetrics().height()) << "the message wraps";
+  EXPECT_EQ(first, asPlainLabel(message->text(), message->font()));
+  EXPECT_EQ(drawn(message), first) << "a second repaint copies the same picture";
+
+  message->setText("Importing Polar data from the export you chose: sessions, sleep and daily summaries, one after the other");
+  toast.layout()->activate();
+  const QImage shorter = drawn(message);
+  EXPECT_EQ(shorter, asPlainLabel("Importing Polar data from the export you chose: sessions, sleep and daily summaries, one after the other", message->font()));
+  QFont bigger = message->font();
+  bigger.setPixelSize(20);
+  message->setFont(bigger);
+  toast.layout()->activate();
+  const QImage larger = drawn(message);
+  EXPECT_EQ(larger, asPlainLabel("Importing Polar data from the export you chose: sessions, sleep and daily summaries, one after the other", bigger));
 }
 
 }  // namespace
