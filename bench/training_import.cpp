@@ -2,7 +2,7 @@
 // prints per file the parse time, the save time (with the post-save analyses the application
 // runs, each timed) and the stored session's summary. Without file arguments it generates a
 // 10-hour 1 Hz FIT file (Garmin and another maker) and a 1-hour TCX file, imports the three
-// `--runs` times (5 by default; each run's rides on days of their own) and prints the median and
+// `--runs` times (11 by default, so that one slow sync of the disk does not move the median; each run's rides on days of their own) and prints the median and
 // the worst of every figure. `--no-analyses` saves as a save without analyses does. Saves leave
 // the checkpoint of the analytical log to the idle worker; after each run the bench checkpoints
 // what the run left, timed apart, as the idle worker would (`--no-checkpoints`: leave it all to
@@ -389,7 +389,7 @@ int main(int argc, char** argv) {
 
   QStringList givenPaths;
   int hours = 10;
-  int runs = 5;
+  int runs = 11;
   bool analyses = true;
   bool checkpointEachRun = true;
   bool duckDefaults = false;

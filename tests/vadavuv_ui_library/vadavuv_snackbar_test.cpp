@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -179,6 +182,94 @@ TEST_F(SnackbarTest, ToastSitsInsideTheWindow) {
   EXPECT_TRUE(window.rect().contains(r));
   window.resize(300, 400);
   EXPECT_TRUE(window.rect().contains(toaster->currentToast()->geometry()));
+}
+
+// The toast is laid out from a small picture of its corners and edges: at every size, and in a
+// repaint of a region of several rectangles, it shows the rounded rectangle drawn whole.
+TEST(ToastLook, MatchesItsRoundedRectangleDrawnWholeAtEverySizeAndRegion) {
+  const auto& kit = currentComponentKit();
+  const QSize sizes[] = {{20, 20}, {120, 30}, {356, 64}, {356, 180}};
+  for (const SnackbarType type : {SnackbarType::error, SnackbarType::success, SnackbarType::info}) {
+    for (const QSize size : sizes) {
+      SCOPED_TRACE(QStringLiteral("type %1, %2x%3").arg(int(type)).arg(size.width()).arg(size.height()).toStdString());
+      VadavuvToast toast("Import started", "Importing Garmin data", type);
+      toast.setFixedSize(size);
+      QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+      whole.fill(Qt::transparent);
+      {
+        QPainter p(&whole);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(snackbarBorderColor(type), 1));
+        p.setBrush(kit.colors.popover);
+        p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), kit.radius, kit.radius);
+      }
+      const auto shown = [&](const QRegion& region) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        toast.render(&image, QPoint(), region, {});
+        return image;
+      };
+      const QRegion region = QRegion(0, 0, size.width(), 5) + QRegion(0, size.height() / 2, size.width() / 3, 4) +
+                             QRegion(size.width() - 7, 2, 7, size.height() - 2);
+      const QImage all = shown(QRegion()), part = shown(region);
+      int wrong = 0, wrongInPart = 0;
+      for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+          const auto off = [&](const QImage& image) {
+            const QRgb a = whole.pixel(x, y), b = image.pixel(x, y);
+            return std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                   std::abs(qBlue(a) - qBlue(b)) > 1 || std::abs(qAlpha(a) - qAlpha(b)) > 1;
+          };
+          wrong += off(all);
+          if (region.contains(QPoint(x, y))) wrongInPart += off(part);
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(wrongInPart, 0);
+    }
+  }
+}
+
+// The toast's texts are drawn once and copied on each repaint: what shows is what the label
+// draws itself, and a new text or font is drawn again.
+TEST(ToastLook, ItsTextsShowWhatTheirLabelsDrawAndFollowAChange) {
+  VadavuvToast toast("Import started",
+                     "Importing Garmin data from the export you chose: sessions, sleep and daily summaries, one after another",
+                     SnackbarType::info);
+  toast.setFixedSize(356, toast.layout()->totalHeightForWidth(356));
+  toast.layout()->activate();
+  auto* message = toast.findChild<QLabel*>("toastMessage");
+  ASSERT_NE(message, nullptr);
+  const auto drawn = [](QLabel* label) {
+    QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    label->render(&image, QPoint(), QRegion(), {});
+    return image;
+  };
+  const auto asPlainLabel = [&](const QString& text, const QFont& font) {
+    QLabel plain(text);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setWordWrap(true);
+    plain.setFont(font);
+    plain.setPalette(message->palette());
+    plain.resize(message->size());
+    return drawn(&plain);
+  };
+  const QImage first = drawn(message);
+  ASSERT_GE(message->height(), 2 * message->fontMetrics().height()) << "the message wraps";
+  EXPECT_EQ(first, asPlainLabel(message->text(), message->font()));
+  EXPECT_EQ(drawn(message), first) << "a second repaint copies the same picture";
+
+  message->setText("Importing Polar data from the export you chose: sessions, sleep and daily summaries, one after the other");
+  toast.layout()->activate();
+  const QImage shorter = drawn(message);
+  EXPECT_EQ(shorter, asPlainLabel("Importing Polar data from the export you chose: sessions, sleep and daily summaries, one after the other", message->font()));
+  QFont bigger = message->font();
+  bigger.setPixelSize(20);
+  message->setFont(bigger);
+  toast.layout()->activate();
+  const QImage larger = drawn(message);
+  EXPECT_EQ(larger, asPlainLabel("Importing Polar data from the export you chose: sessions, sleep and daily summaries, one after the other", bigger));
 }
 
 }  // namespace

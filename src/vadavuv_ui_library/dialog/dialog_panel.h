@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
 #include <QWidget>
+
+#include "vadavuv_ui_library/utils/rounded_surface.h"
 
 namespace vadavuv::ui {
 
@@ -19,16 +20,7 @@ class DialogPanel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void paintPath(QPainter& p, QSize size) const;
-  void paintFromTile(QPainter& p);
-
-  QColor fill_;
-  QColor border_;
-  double radius_ = 12;
-  bool topOnly_ = false;
-  // The look drawn once at a small size (corners, one pixel of each edge and of the middle),
-  // laid out piece by piece over the panel; made again after setLook or a new pixel ratio.
-  QImage tile_;
+  RoundedSurface surface_;
 };
 
 // The 40 × 4 drag handle of sheets.

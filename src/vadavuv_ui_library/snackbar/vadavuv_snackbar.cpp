@@ -5,7 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +26,43 @@ constexpr const char* kToastBottomInsetProperty = "vadavuvToastBottomInset";
 constexpr const char* kNoticesAboveProperty = "vadavuvNoticesAbove";
 constexpr int kToastWidth = 356;
 constexpr int kMargin = 16;
+
+// A toast's text, laid out and drawn once into a picture that each repaint copies: a toast
+// over an import's dialog is repainted with the progress under it, frame after frame, and
+// wrapping and shaping its message each time held the window's frame back.
+class ToastText : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const qreal dpr = devicePixelRatioF();
+    if (picture_.isNull() || picture_.deviceIndependentSize() != QSizeF(size()) ||
+        !qFuzzyCompare(picture_.devicePixelRatio(), dpr) || drawnText_ != text()) {
+      picture_ = QPixmap(size() * dpr);
+      picture_.setDevicePixelRatio(dpr);
+      picture_.fill(Qt::transparent);
+      // As a label draws plain text.
+      QPainter into(&picture_);
+      into.setFont(font());
+      const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | (wordWrap() ? Qt::TextWordWrap : 0);
+      style()->drawItemText(&into, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
+      drawnText_ = text();
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture_);
+  }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+      picture_ = QPixmap();
+    QLabel::changeEvent(event);
+  }
+
+ private:
+  QPixmap picture_;
+  QString drawnText_;
+};
 
 void styleLabel(QLabel* label, const TextStyle& style) {
   label->setFont(style.font());
@@ -55,13 +95,13 @@ VadavuvToast::VadavuvToast(const QString& title, const QString& message, Snackba
   row->setSpacing(12);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(2);
-  auto* titleLabel = new QLabel(title, this);
+  auto* titleLabel = new ToastText(title, this);
   titleLabel->setObjectName("toastTitle");
   // Notices carry file names, server answers and script errors: never read as markup.
   titleLabel->setTextFormat(Qt::PlainText);
   styleLabel(titleLabel, currentTheme().labelLarge.withSize(13).withWeight(600).withColor(
                              kit.colors.popoverForeground));
-  auto* messageLabel = new QLabel(message, this);
+  auto* messageLabel = new ToastText(message, this);
   messageLabel->setObjectName("toastMessage");
   messageLabel->setTextFormat(Qt::PlainText);
   messageLabel->setWordWrap(true);
@@ -75,14 +115,12 @@ VadavuvToast::VadavuvToast(const QString& title, const QString& message, Snackba
   }
 }
 
-void VadavuvToast::paintEvent(QPaintEvent*) {
+// A toast shown over a dialog under an import's progress is repainted with it, frame after frame.
+void VadavuvToast::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
   const auto& kit = currentComponentKit();
-  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  p.setPen(QPen(borderColor(), 1));
-  p.setBrush(kit.colors.popover);
-  p.drawRoundedRect(r, kit.radius, kit.radius);
+  surface_.setLook(kit.colors.popover, kit.radius, false, borderColor());
+  surface_.paint(p, size(), event->region(), devicePixelRatioF());
 }
 
 VadavuvToaster::VadavuvToaster(QWidget* host) : QObject(host), host_(host) {

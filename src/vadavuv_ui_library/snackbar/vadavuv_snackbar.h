@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "vadavuv_ui_library/utils/rounded_surface.h"
+
 class QTimer;
 
 namespace vadavuv::ui {
@@ -41,6 +43,7 @@ class VadavuvToast : public QWidget {
   QString message_;
   SnackbarType type_;
   QWidget* action_;
+  RoundedSurface surface_;
 };
 
 // The toaster host of a window: shows one toast at a time, bottom right; a new toast
