@@ -395,6 +395,8 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
 
     // The screens made in the next step take the user's colours (the session map's route) from it.
     auto themes = registry.put<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
+    // For the whole run: what reaches the dashboards' controller, made later at its first need.
+    registerHomeControllerSlot(registry);
     initializeDependencies(registry);
     if (!windowId) healStoredSessionSports(registry);
     if (!windowId) registerBackupCommands(registry);

@@ -9,6 +9,7 @@
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_chat_services.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
@@ -48,8 +49,9 @@ using navigation::MainNavigationController;
 
 class ChatAssistantLauncher : public ui::components::AssistantLauncher {
  public:
-  ChatAssistantLauncher(ServiceRegistry& registry, std::weak_ptr<MainNavigationController> navigation)
-      : registry_(registry), navigation_(std::move(navigation)) {}
+  ChatAssistantLauncher(std::shared_ptr<assistant::AgentChatSessionStore> chats,
+                        std::shared_ptr<navigation::DialogHost> dialogs, std::weak_ptr<MainNavigationController> navigation)
+      : chats_(std::move(chats)), dialogs_(std::move(dialogs)), navigation_(std::move(navigation)) {}
 
   void ask(const QString& text) override {
     auto navigation = navigation_.lock();
@@ -74,13 +76,14 @@ class ChatAssistantLauncher : public ui::components::AssistantLauncher {
     options.inputAtBottomWhenEmpty = false;
     options.keepSessionOnDispose = true;
     options.widgetMode = QStringLiteral("embed");
-    auto* chat = new assistant::AgentChatApp(registry_.tryFind<assistant::AgentChatSessionStore>(), std::move(options));
+    auto* chat = new assistant::AgentChatApp(chats_, std::move(options));
     chat->setObjectName(QStringLiteral("assistantDetailChat"));
-    navigation::VadavuvNavigator::to(registerDialogHost(registry_)->pageNavigator(), chat, QStringLiteral("vadavuv.ai"));
+    navigation::VadavuvNavigator::to(dialogs_->pageNavigator(), chat, QStringLiteral("vadavuv.ai"));
   }
 
  private:
-  ServiceRegistry& registry_;
+  std::shared_ptr<assistant::AgentChatSessionStore> chats_;
+  std::shared_ptr<navigation::DialogHost> dialogs_;
   std::weak_ptr<MainNavigationController> navigation_;
 };
 
@@ -113,8 +116,8 @@ class ChatWidgetView : public QWidget {
 // explorer, which then shows.
 assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, std::weak_ptr<MainNavigationController> navigation) {
   assistant::ChatWidgetDestinations destinations;
-  destinations.addToDashboard = [reg](const Json& widget, QWidget* from) {
-    auto home = reg->tryFind<home::HomePageController>();
+  destinations.addToDashboard = [slot = registerHomeControllerSlot(*reg)](const Json& widget, QWidget* from) {
+    auto home = slot->make();
     if (!home) throw std::runtime_error("the home page is not available");
     QStringList names;
     for (const auto& name : home->dashboards().names()) names << name;
@@ -246,9 +249,11 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
       };
     }
   }
-  if (!registry.isRegistered<assistant::AgentChatSessionStore>()) return;
+  auto chats = registry.tryFind<assistant::AgentChatSessionStore>();
+  if (!chats) return;
   if (registry.isRegistered<ui::components::AssistantLauncher>()) return;
-  registry.put<ui::components::AssistantLauncher>(std::make_shared<ChatAssistantLauncher>(registry, std::move(navigation)));
+  registry.put<ui::components::AssistantLauncher>(
+      std::make_shared<ChatAssistantLauncher>(std::move(chats), registerDialogHost(registry), std::move(navigation)));
 }
 
 QWidget* buildAssistantPageAppBarActions(QWidget* page) {

@@ -30,6 +30,7 @@
 #include "features/training/screens/details_view/training_session_details_with_query.h"
 #include "features/home/assistant/agent_widget_chat_factory.h"
 #include "features/home/assistant/dashboard_widget_tool.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "http/backend_client.h"
 #include "http/http_timers.h"
@@ -52,19 +53,20 @@ namespace {
 // The assistant's pages open like every other detail: a window from 850 px, a pushed page below.
 class AppAssistantScreens : public assistant_tools::AssistantScreens {
  public:
-  explicit AppAssistantScreens(ServiceRegistry* registry) : registry_(registry), dialogs_(registerDialogHost(*registry)) {}
+  AppAssistantScreens(training::TrainingSessionScreens sessions, sleep::SleepDetailsServices sleep,
+                      activity::ActivityDetailsServices activity, std::shared_ptr<navigation::DialogHost> dialogs)
+      : sessions_(std::move(sessions)), sleep_(std::move(sleep)), activity_(std::move(activity)), dialogs_(std::move(dialogs)) {}
   void openTrainingSession(const QString& sessionId, const QString& title) override {
     requireWindow();
-    navigation::VadavuvNavigator::to(dialogs_->pageNavigator(), trainingSessionScreens(*registry_).buildDetailsWithQuery(sessionId),
-                                     title);
+    navigation::VadavuvNavigator::to(dialogs_->pageNavigator(), sessions_.buildDetailsWithQuery(sessionId), title);
   }
   void openSleep(const QString& sleepId, const std::optional<QString>& integration, const QString& title) override {
     requireWindow();
-    sleep::openSleepDetailsById(sleepDetailsServicesFrom(*registry_), sleepId, integration, title);
+    sleep::openSleepDetailsById(sleep_, sleepId, integration, title);
   }
   void openDailyActivity(const QDate& day, const std::optional<QString>& integration, const QString& title) override {
     requireWindow();
-    activity::openActivityDetails(activityDetailsServicesFrom(*registry_), day, integration, title);
+    activity::openActivityDetails(activity_, day, integration, title);
   }
 
  private:
@@ -72,7 +74,9 @@ class AppAssistantScreens : public assistant_tools::AssistantScreens {
     if (!dialogs_->pageNavigator() && !QApplication::activeWindow())
       throw std::runtime_error("No window is open to show it in");
   }
-  ServiceRegistry* registry_;
+  training::TrainingSessionScreens sessions_;
+  sleep::SleepDetailsServices sleep_;
+  activity::ActivityDetailsServices activity_;
   std::shared_ptr<navigation::DialogHost> dialogs_;
 };
 
@@ -170,7 +174,8 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   s->plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
   s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
-  s->screens = std::make_shared<AppAssistantScreens>(reg);
+  s->screens = std::make_shared<AppAssistantScreens>(trainingSessionScreens(*reg), sleepDetailsServicesFrom(*reg),
+                                                    activityDetailsServicesFrom(*reg), registerDialogHost(*reg));
   s->readiness = overTheDatabase<wellness::ReadinessDataSource>(*reg);
   std::shared_ptr<training::AbstractSessionScriptSource> shared = stores.sessionScripts;
   if (!shared) shared = std::make_shared<NoSessionScripts>();
@@ -178,9 +183,9 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   if (!stores.database) s->metricAvailability = [](const QStringList&) { return QHash<QString, bool>{}; };
   if (auto updates = reg->tryFind<planning::TemplateEditorUpdates>())
     s->templatePreview = [updates](const planning::TrainingSessionTemplate& proposal) { updates->publish(proposal); };
-  // The dashboards' controller is made when Home is first built: looked up when the tool runs.
-  s->dashboardWidget = [reg](const Json& arguments) -> Json {
-    auto controller = reg->tryFind<home::HomePageController>();
+  // The dashboards' controller, made when the tool first needs it.
+  s->dashboardWidget = [dashboards = registerHomeControllerSlot(*reg)](const Json& arguments) -> Json {
+    auto controller = dashboards->make();
     if (!controller)
       return {{"success", false},
               {"error", "Failed to access dashboard controller: the dashboards are not loaded"},

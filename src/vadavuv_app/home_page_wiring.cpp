@@ -26,6 +26,7 @@
 #include "features/home/assistant/backend_widget_assistant.h"
 #include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/assistant/widget_assistant.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
@@ -71,17 +72,17 @@ std::shared_ptr<ui::components::WidgetControllerRegistry> dashboardWidgetControl
   return registry.put(std::make_shared<ui::components::WidgetControllerRegistry>());
 }
 
-// Ctrl+R on the home page: synchronise, then reload every widget. The dashboards' controller is
-// made when Home is first built and handed in then; Ctrl+R acts on Home only.
+// Ctrl+R on the home page: synchronise, then reload every widget. Ctrl+R acts on Home only, so
+// on a controller already made.
 class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
  public:
-  void attach(const std::shared_ptr<home::HomePageController>& controller) { controller_ = controller; }
+  explicit HomeDashboardRefresh(std::shared_ptr<home::HomeControllerSlot> slot) : home_(std::move(slot)) {}
   bool isLoading() const override {
-    auto controller = controller_.lock();
+    auto controller = home_->current();
     return controller && controller->dashboards().isLoading();
   }
   void refresh(std::function<void(std::optional<QString>)> done) override {
-    auto controller = controller_.lock();
+    auto controller = home_->current();
     if (!controller) {
       done(std::nullopt);
       return;
@@ -94,19 +95,28 @@ class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
   }
 
  private:
-  // The registry keeps the controller.
-  std::weak_ptr<home::HomePageController> controller_;
+  std::shared_ptr<home::HomeControllerSlot> home_;
 };
 
-// The dashboard dialogs and the widget editor of the dashboard feature.
-void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& registry,
-                          std::shared_ptr<home::HomePageController> controller) {
-  std::weak_ptr<home::HomePageController> weak = controller;
-  dialogs.addDashboard = [weak](QWidget* context) {
-    home::showAddDashboardDialog(context, [weak](const QString& name,
+// What the widget editor of the dashboard dialogs works over.
+struct DashboardDialogParts {
+  home::DashboardWidgetServices services;
+  std::shared_ptr<ui::components::WidgetControllerRegistry> controllers;
+};
+
+DashboardDialogParts dashboardDialogPartsFrom(ServiceRegistry& registry) {
+  return {dashboardWidgetServicesFrom(registry), dashboardWidgetControllers(registry)};
+}
+
+// The dashboard dialogs and the widget editor of the dashboard feature; a new dashboard goes to
+// the controller made by then.
+void fillDashboardDialogs(home::HomePageDialogs& dialogs, const DashboardDialogParts& parts,
+                          std::shared_ptr<home::HomeControllerSlot> slot) {
+  dialogs.addDashboard = [slot](QWidget* context) {
+    home::showAddDashboardDialog(context, [slot](const QString& name,
                                                  const std::optional<std::vector<ui::VadavuvWidgetSpecV2>>& widgets,
                                                  dashboard::DashboardLayoutType layout) {
-      if (auto c = weak.lock()) c->dashboards().add(name, widgets.value_or(home::Widgets{}), layout);
+      if (auto c = slot->current()) c->dashboards().add(name, widgets.value_or(home::Widgets{}), layout);
     });
   };
   dialogs.rename = [](QWidget* context, const QString& current, std::function<void(const QString&)> rename) {
@@ -128,8 +138,7 @@ void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& regis
   dialogs.exportWidget = [](QWidget* context, const ui::VadavuvWidgetSpecV2& spec) {
     home::ExportWidgetDialog::show(context, spec);
   };
-  auto controllers = dashboardWidgetControllers(registry);
-  dialogs.addEditWidget = [services = dashboardWidgetServicesFrom(registry), controllers](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
+  dialogs.addEditWidget = [services = parts.services, controllers = parts.controllers](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
                                 std::optional<qint64> lane, std::optional<qint64> section,
                                 std::function<void(const ui::VadavuvWidgetSpecV2&)> save) {
     const auto toInt = [](std::optional<qint64> v) { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
@@ -140,13 +149,26 @@ void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& regis
   };
 }
 
+// The dashboard dialogs the palette and the phone shell open, over the controller made by then.
+struct SharedDashboardDialogs {
+  home::HomePageDialogs dialogs;
+};
+
+std::shared_ptr<SharedDashboardDialogs> sharedDashboardDialogs(ServiceRegistry& registry) {
+  if (auto found = registry.tryFind<SharedDashboardDialogs>()) return found;
+  auto shared = std::make_shared<SharedDashboardDialogs>();
+  fillDashboardDialogs(shared->dialogs, dashboardDialogPartsFrom(registry), registerHomeControllerSlot(registry));
+  return registry.put(std::move(shared));
+}
+
 // The dashboard commands of the palette: the operations of the home page's own menus, over the
-// controller found when the list is built.
+// controller, made when the list is built.
 void registerDashboardCommands(ServiceRegistry& registry) {
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
-  ServiceRegistry* reg = &registry;
-  auto dialogs = std::make_shared<home::HomePageDialogs>();
+  auto slot = registerHomeControllerSlot(registry);
+  auto shared = sharedDashboardDialogs(registry);
+  std::shared_ptr<const home::HomePageDialogs> dialogs(shared, &shared->dialogs);
   using ui::components::Command;
   using ui::components::GlobalCommandSlot;
   using ui::components::RequiredPage;
@@ -158,10 +180,9 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     c.action = std::move(action);
     return c;
   };
-  commands->addContributor(GlobalCommandSlot::dashboard, [reg, dialogs, command, host = registerDialogHost(registry)](QWidget* context, bool) {
-    auto controller = reg->tryFind<home::HomePageController>();
+  commands->addContributor(GlobalCommandSlot::dashboard, [slot, dialogs, command, host = registerDialogHost(registry)](QWidget* context, bool) {
+    auto controller = slot->make();
     if (!controller) return std::vector<Command>{};
-    if (!dialogs->addDashboard) fillDashboardDialogs(*dialogs, *reg, controller);
     std::weak_ptr<home::HomePageController> weak = controller;
     QPointer<QWidget> at = context;
     auto where = [at, host] { return at ? at.data() : host->dialogParent(); };
@@ -200,9 +221,9 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     }));
     return list;
   });
-  commands->addContributor(GlobalCommandSlot::openDashboard, [reg, command](QWidget*, bool) {
+  commands->addContributor(GlobalCommandSlot::openDashboard, [slot, command](QWidget*, bool) {
     std::vector<Command> list;
-    auto controller = reg->tryFind<home::HomePageController>();
+    auto controller = slot->make();
     if (!controller) return list;
     std::weak_ptr<home::HomePageController> weak = controller;
     for (const QString& name : controller->dashboards().names.value()) {
@@ -214,9 +235,9 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     }
     return list;
   });
-  commands->addContributor(GlobalCommandSlot::phoneOnly, [reg, command](QWidget*, bool) {
+  commands->addContributor(GlobalCommandSlot::phoneOnly, [slot, command](QWidget*, bool) {
     std::vector<Command> list;
-    auto controller = reg->tryFind<home::HomePageController>();
+    auto controller = slot->make();
     if (!controller) return list;
     std::weak_ptr<home::HomePageController> weak = controller;
     list.push_back(command(l10n::uiText(l10n::ShellText::refreshDashboardCommand), ui::LucideIcon::refreshCw, [weak] {
@@ -242,13 +263,15 @@ struct DashboardCommandsRegistered {};
 }  // namespace
 
 void registerHomePageServices(ServiceRegistry& registry) {
-  std::shared_ptr<HomeDashboardRefresh> refresh;
+  auto slot = registerHomeControllerSlot(registry);
   if (!registry.isRegistered<navigation::DashboardRefreshTarget>())
-    refresh = std::static_pointer_cast<HomeDashboardRefresh>(
-        registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>()));
+    registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(slot));
   if (!registry.isRegistered<home::HomePageController>()) {
     ServiceRegistry* reg = &registry;
-    registry.lazyPut<home::HomePageController>([reg, refresh] {
+    // The registry makes it at the first need (and closes it at the end); the slot hands it on.
+    slot->setMaker([reg] { return reg->find<home::HomePageController>(); });
+    std::weak_ptr<home::HomeControllerSlot> weakSlot = slot;
+    registry.lazyPut<home::HomePageController>([reg, weakSlot] {
       home::HomePageServices services;
       services.repository = reg->tryFind<dashboard::AbstractDashboardRepository>();
       services.syncDashboards = reg->tryFind<dashboard::SyncDashboardsUseCase>();
@@ -296,7 +319,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
           if (auto c = weak.lock()) c->signInReload().signInChanged(signIn->signedInUser().has_value());
         });
       }
-      if (refresh) refresh->attach(controller);
+      if (auto s = weakSlot.lock()) s->fill(controller);
       return controller;
     });
   }
@@ -311,7 +334,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
 namespace {
 
 // The dialogs of the home page and of its commands in the top bar.
-home::HomePageDialogs homePageDialogs(ServiceRegistry& registry, const std::shared_ptr<home::HomePageController>& controller) {
+home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
   home::HomePageDialogs dialogs;
   dialogs.dashboardFile = [store = std::dynamic_pointer_cast<dashboard::NativeDashboardRepository>(
                                registry.tryFind<dashboard::AbstractDashboardRepository>())](const QString& id) -> std::optional<QString> {
@@ -326,16 +349,16 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry, const std::shar
   if (!uuid) uuid = std::make_shared<Uuid>();
   home::fillPlainWidgetDialog(dialogs, [uuid] { return uuid->v4(); });
   dialogs.showTags = [&registry](QWidget* context) { openTagList(registry, context); };
-  fillDashboardDialogs(dialogs, registry, controller);
+  fillDashboardDialogs(dialogs, dashboardDialogPartsFrom(registry), registerHomeControllerSlot(registry));
   return dialogs;
 }
 
 }  // namespace
 
 QWidget* buildHomeTopActions(ServiceRegistry& registry) {
-  auto controller = registry.tryFind<home::HomePageController>();
+  auto controller = registerHomeControllerSlot(registry)->make();
   if (!controller) return nullptr;
-  home::HomePageDialogs dialogs = homePageDialogs(registry, controller);
+  home::HomePageDialogs dialogs = homePageDialogs(registry);
   std::weak_ptr<home::HomePageController> weak = controller;
   auto addEdit = dialogs.addEditWidget;
   auto* actions = new home::HomePageTopActions(controller, std::move(dialogs), [weak, addEdit, host = registerDialogHost(registry)] {
@@ -352,8 +375,8 @@ QWidget* buildHomeTopActions(ServiceRegistry& registry) {
 QWidget* buildHomePage(ServiceRegistry& registry) {
   registerHomePageServices(registry);
   home::HomePageEnvironment env;
-  env.controller = registry.find<home::HomePageController>();
-  env.dialogs = homePageDialogs(registry, env.controller);
+  env.controller = registerHomeControllerSlot(registry)->make();
+  env.dialogs = homePageDialogs(registry);
   // The shell's top bar carries the dashboard commands.
   env.topActionsInShell = true;
   {
@@ -411,18 +434,21 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
 
 namespace {
 
-// The home page controller as the phone shell needs it, found at each use (it is created with
-// the home page) and watched for edit-mode changes once found.
-class RegistryHomeShellActions : public navigation::HomeShellActions {
+// The home page controller as the phone shell needs it: made at the first ask, and followed for
+// edit-mode and dashboard changes from when it is made.
+class SlotHomeShellActions : public navigation::HomeShellActions {
  public:
-  explicit RegistryHomeShellActions(ServiceRegistry& registry) : registry_(registry) {}
+  SlotHomeShellActions(std::shared_ptr<home::HomeControllerSlot> home, std::shared_ptr<const home::HomePageDialogs> dialogs)
+      : home_(std::move(home)), dialogs_(std::move(dialogs)) {
+    home_->whenReady(this, [this](const std::shared_ptr<home::HomePageController>& c) { follow(*c); });
+  }
   bool available() const override { return controller() != nullptr; }
   void addDashboard(QWidget* context) override {
-    if (auto c = controller(); c && dialogs(c).addDashboard) dialogs_->addDashboard(context);
+    if (controller() && dialogs_->addDashboard) dialogs_->addDashboard(context);
   }
   void addWidget(QWidget* context) override {
     auto c = controller();
-    if (!c || !dialogs(c).addEditWidget) return;
+    if (!c || !dialogs_->addEditWidget) return;
     std::weak_ptr<home::HomePageController> weak = c;
     dialogs_->addEditWidget(context, std::nullopt, std::nullopt, std::nullopt, [weak](const ui::VadavuvWidgetSpecV2& spec) {
       if (auto locked = weak.lock()) addAndKeepWidget(*locked, spec);
@@ -451,7 +477,7 @@ class RegistryHomeShellActions : public navigation::HomeShellActions {
   }
   void renameDashboard(QWidget* context, const QString& name) override {
     auto c = controller();
-    if (!c || !dialogs(c).rename) return;
+    if (!c || !dialogs_->rename) return;
     std::weak_ptr<home::HomePageController> weak = c;
     dialogs_->rename(context, name, [weak, name](const QString& newName) {
       if (auto locked = weak.lock()) locked->dashboards().rename(name, newName);
@@ -459,7 +485,7 @@ class RegistryHomeShellActions : public navigation::HomeShellActions {
   }
   void deleteDashboard(QWidget* context, const QString& name) override {
     auto c = controller();
-    if (!c || !dialogs(c).deleteDashboard) return;
+    if (!c || !dialogs_->deleteDashboard) return;
     std::weak_ptr<home::HomePageController> weak = c;
     dialogs_->deleteDashboard(context, [weak, name] {
       if (auto locked = weak.lock()) locked->dashboards().remove(name);
@@ -467,40 +493,29 @@ class RegistryHomeShellActions : public navigation::HomeShellActions {
   }
 
  private:
-  std::shared_ptr<home::HomePageController> controller() const {
-    auto c = registry_.tryFind<home::HomePageController>();
-    if (c && c != watched_.lock()) {
-      watched_ = c;
-      QPointer<RegistryHomeShellActions> self(const_cast<RegistryHomeShellActions*>(this));
-      auto emit = [self] {
-        if (self) Q_EMIT self->changed();
-      };
-      subscriptions_.clear();
-      subscriptions_.push_back(c->dashboards().isEditMode.listen([emit](const bool&) { emit(); }));
-      subscriptions_.push_back(c->dashboards().names.listen([emit](const std::vector<QString>&) { emit(); }));
-      subscriptions_.push_back(
-          c->selectedDashboard.listen([emit](const std::optional<dashboard::Dashboard>&) { emit(); }));
-    }
-    return c;
-  }
-  home::HomePageDialogs& dialogs(const std::shared_ptr<home::HomePageController>& c) {
-    if (!dialogs_) {
-      dialogs_ = std::make_shared<home::HomePageDialogs>();
-      fillDashboardDialogs(*dialogs_, registry_, c);
-    }
-    return *dialogs_;
+  std::shared_ptr<home::HomePageController> controller() const { return home_->make(); }
+  void follow(home::HomePageController& c) {
+    QPointer<SlotHomeShellActions> self(this);
+    auto emit = [self] {
+      if (self) Q_EMIT self->changed();
+    };
+    subscriptions_.clear();
+    subscriptions_.push_back(c.dashboards().isEditMode.listen([emit](const bool&) { emit(); }));
+    subscriptions_.push_back(c.dashboards().names.listen([emit](const std::vector<QString>&) { emit(); }));
+    subscriptions_.push_back(c.selectedDashboard.listen([emit](const std::optional<dashboard::Dashboard>&) { emit(); }));
   }
 
-  ServiceRegistry& registry_;
-  std::shared_ptr<home::HomePageDialogs> dialogs_;
-  mutable std::weak_ptr<home::HomePageController> watched_;
-  mutable std::vector<ui::components::Subscription> subscriptions_;
+  std::shared_ptr<home::HomeControllerSlot> home_;
+  std::shared_ptr<const home::HomePageDialogs> dialogs_;
+  std::vector<ui::components::Subscription> subscriptions_;
 };
 
 }  // namespace
 
 std::shared_ptr<navigation::HomeShellActions> makeHomeShellActions(ServiceRegistry& registry) {
-  return std::make_shared<RegistryHomeShellActions>(registry);
+  auto shared = sharedDashboardDialogs(registry);
+  return std::make_shared<SlotHomeShellActions>(registerHomeControllerSlot(registry),
+                                                std::shared_ptr<const home::HomePageDialogs>(shared, &shared->dialogs));
 }
 
 }  // namespace vadavuv::app

@@ -83,10 +83,13 @@ class LocalHttpApiStartup : public HttpApiStartup {
       return;
     }
     auto server = std::make_unique<local_http_api::LocalHttpApiServer>(config, apiServices(registry_), QCoreApplication::instance());
+    QObject::connect(server.get(), &local_http_api::LocalHttpApiServer::runningChanged, this,
+                     &HttpApiStartup::runningChanged);
     server->start();
     server_ = server.release();  // the application object owns it; it runs until the process ends
     registry_.put(std::shared_ptr<local_http_api::LocalHttpApiServer>(server_, [](auto*) {}));
   }
+  bool isRunning() const override { return server_ && server_->isRunning(); }
 
  private:
   ServiceRegistry& registry_;

@@ -31,6 +31,7 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
@@ -112,9 +113,8 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
       for (const auto& d : dashboards->loadDashboards()) names.push_back(d.name);
       return names;
     };
-    ServiceRegistry* reg = &registry;
-    services.addWidgetToDashboard = [reg](const Json& widget, const QString& name) {
-      auto home = reg->tryFind<home::HomePageController>();
+    services.addWidgetToDashboard = [slot = registerHomeControllerSlot(registry)](const Json& widget, const QString& name) {
+      auto home = slot->make();
       if (!home) throw std::runtime_error("The dashboards are not available");
       home->widgetEdits().addWidgetToDashboardFromJson(widget, name);
     };
@@ -261,24 +261,6 @@ class NavigationCommandPages : public ui::components::CommandPageNavigator {
   std::weak_ptr<MainNavigationController> navigation_;
 };
 
-// Feature screens opened in detail (a session's details page) go through the navigator.
-class NavigatorScreenOpener : public training::DetailScreenOpener {
- public:
-  explicit NavigatorScreenOpener(std::shared_ptr<navigation::DialogHost> dialogs) : dialogs_(std::move(dialogs)) {}
-  void open(QWidget* screen, const QString& title) override {
-    navigation::VadavuvNavigator::to(dialogs_->pageNavigator(), screen, title);
-  }
-  // A screen pushed on a phone-sized window leaves the stack wherever it is in it: a trim saved
-  // as new has opened the new session's page above it.
-  bool close(QWidget* screen) override {
-    navigation::PageNavigator* navigator = navigation::PageNavigator::of(screen);
-    return navigator && navigator->removePage(navigator->pageHolding(screen));
-  }
-
- private:
-  std::shared_ptr<navigation::DialogHost> dialogs_;
-};
-
 void openPalette(ServiceRegistry& registry, QWidget* context) {
   if (!context) return;
   if (auto palette = registry.tryFind<navigation::CommandPaletteLauncher>()) palette->showCommandDialog(context);
@@ -360,9 +342,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
   auto windows = registerWindowManagerController(registry);
   windows->setHotKeys(hotKeys);
-  if (!registry.isRegistered<training::DetailScreenOpener>()) {
-    registry.put<training::DetailScreenOpener>(std::make_shared<NavigatorScreenOpener>(dialogs));
-  }
+  registerDetailScreenOpener(registry);
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
     registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>(registry));
   }

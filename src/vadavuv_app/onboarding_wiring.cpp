@@ -13,6 +13,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/onboarding/screens/onboarding_controller.h"
 #include "features/onboarding/screens/onboarding_wizard_screen.h"
@@ -115,8 +116,8 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
       if (result.isFailure()) return result.error().message;
       return std::nullopt;
     };
-    s.showDashboard = [&registry](const QString& name) {
-      if (auto home = registry.tryFind<home::HomePageController>()) home->dashboards().loadAndSelect(name);
+    s.showDashboard = [slot = registerHomeControllerSlot(registry)](const QString& name) {
+      if (auto home = slot->make()) home->dashboards().loadAndSelect(name);
     };
   }
   if (auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>()) {

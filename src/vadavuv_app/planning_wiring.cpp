@@ -6,7 +6,7 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "features/home/controllers/home_page_controller.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "features/planning/export/garmin_api_service.h"
 #include "features/planning/export/garmin_fit_workout_exporter.h"
 #include "features/planning/model/planning_settings.h"
@@ -116,7 +116,7 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
 planning::PlanningHoverRegistration hoverRegistration(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
   planning::PlanningHoverRegistration out;
-  out.lookUpHomeController = [reg] { reg->tryFind<home::HomePageController>(); };
+  out.makeHomeController = [home = registerHomeControllerSlot(registry)] { home->make(); };
   out.publish = [reg](planning::PlanningPageHoverState* state) {
     reg->replace(std::shared_ptr<planning::PlanningPageHoverState>(state, [](planning::PlanningPageHoverState*) {}));
   };

@@ -3,6 +3,7 @@
 #include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "navigation/dialog_host.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "platform/preferences_store.h"
@@ -27,6 +28,11 @@ std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowMa
 std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry) {
   if (auto existing = registry.tryFind<navigation::PageNavigatorDialogHost>()) return existing;
   return registry.put(std::make_shared<navigation::PageNavigatorDialogHost>());
+}
+
+std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(ServiceRegistry& registry) {
+  if (auto existing = registry.tryFind<home::HomeControllerSlot>()) return existing;
+  return registry.put(std::make_shared<home::HomeControllerSlot>());
 }
 
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {

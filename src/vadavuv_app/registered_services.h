@@ -24,6 +24,9 @@ class PageNavigatorDialogHost;
 namespace settings {
 class FileSettingsRepository;
 }
+namespace home {
+class HomeControllerSlot;
+}
 }  // namespace vadavuv
 
 namespace vadavuv::app {
@@ -39,6 +42,9 @@ std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowMa
 // Where flows that no widget started put their dialogs, toasts and pages: over the main window's
 // page navigator, which the shell attaches once built. Registers it first when none is.
 std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry);
+// Where the dashboards' controller is found once Home's wiring has made it; registers the empty
+// slot first when none is.
+std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(ServiceRegistry& registry);
 // The registered secure credential store; registers the platform default first when nothing is.
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
 // A settings store over the process's preferences, the registered credential store and the

@@ -3,7 +3,7 @@
 #include "authentication/auth_notifier.h"
 #include "authentication/auth_sign_in_state.h"
 #include "dependency_injection/service_registry.h"
-#include "local_http_api/local_http_api_server.h"
+#include "vadavuv_app/startup_services.h"
 #include "platform/secure_credential_store.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
@@ -17,7 +17,6 @@
 #include <QUuid>
 #include "l10n/locale_provider.h"
 #include "local_http_api/api_request_log.h"
-#include "local_http_api/local_http_api_server.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/page_table.h"
 #include "platform/process_runner.h"
@@ -60,26 +59,18 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   }
   services.locale = registry.tryFind<l10n::LocaleProvider>();
   services.theme = registry.tryFind<ui::VadavuvThemeNotifier>();
-  // One per page, shared by its desktop and phone forms; the API's server is registered once it
-  // has started, so whether it runs is asked each time, and a server already there is followed.
+  // One per page, shared by its desktop and phone forms; it follows the API's server, also one
+  // that starts while the page is open.
   if (services.settings) {
-    ServiceRegistry* reg = &registry;
+    const auto api = registry.tryFind<HttpApiStartup>();
     services.advanced = std::make_shared<settings::AdvancedSettingsController>(
-        services.settings,
-        [reg] {
-          const auto server = reg->tryFind<local_http_api::LocalHttpApiServer>();
-          return server && server->isRunning();
-        },
-        [reg] {
-          const auto store = reg->tryFind<platform::SecureCredentialStore>();
-          return !store || store->persistsBetweenRuns();
-        });
-    if (auto server = registry.tryFind<local_http_api::LocalHttpApiServer>()) {
+        services.settings, [api] { return api && api->isRunning(); },
+        [store = registry.tryFind<platform::SecureCredentialStore>()] { return !store || store->persistsBetweenRuns(); });
+    if (api) {
       std::weak_ptr<settings::AdvancedSettingsController> weak(services.advanced);
-      QObject::connect(server.get(), &local_http_api::LocalHttpApiServer::runningChanged, services.advanced.get(),
-                       [weak](bool on) {
-                         if (auto c = weak.lock()) c->setRunning(on);
-                       });
+      QObject::connect(api.get(), &HttpApiStartup::runningChanged, services.advanced.get(), [weak](bool on) {
+        if (auto c = weak.lock()) c->setRunning(on);
+      });
     }
   }
   if (auto log = registry.tryFind<local_http_api::ApiRequestLog>()) {

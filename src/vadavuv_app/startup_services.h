@@ -83,11 +83,19 @@ class AppleWorkoutKitStartup {
 };
 
 // Local HTTP API: starts the server when the settings enable it, else logs
-// "HTTP API server is disabled in settings". Raises when the start fails.
-class HttpApiStartup {
+// "HTTP API server is disabled in settings". Raises when the start fails. It is there for the
+// whole run, the server only once the settings started it: what shows whether the API runs
+// asks this.
+class HttpApiStartup : public QObject {
+  Q_OBJECT
+
  public:
-  virtual ~HttpApiStartup() = default;
   virtual void startFromSettings(const settings::HttpServerSettings& settings) = 0;
+  // False until a server has started, and after it stopped.
+  virtual bool isRunning() const { return false; }
+
+ Q_SIGNALS:
+  void runningChanged(bool running);
 };
 
 // Assistant: builds the tool registry and registers it with its service. Raises on failure.

@@ -1,6 +1,8 @@
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_app/registered_services.h"
 #include "navigation/dialog_host.h"
+#include "navigation/page_navigator.h"
+#include "navigation/vadavuv_navigator.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -131,25 +133,42 @@ std::optional<training::SessionComparisonServices> comparisonServicesFrom(Servic
   return comparison;
 }
 
-// Screens opened in detail go where the shell's opener puts them, once the shell has one.
-training::DetailScreens detailScreensFrom(ServiceRegistry& registry) {
-  training::DetailScreens screens;
-  screens.open = [&registry](QWidget* screen, const QString& title) {
-    if (auto opener = registry.tryFind<training::DetailScreenOpener>()) return opener->open(screen, title);
+// Feature screens opened in detail (a session's details page) go through the main window's
+// navigator once the shell has attached it (a detail window or a pushed page); before that, and
+// in a window without the shell, each opens in a window of its own.
+class ShellScreenOpener : public training::DetailScreenOpener {
+ public:
+  ShellScreenOpener(std::shared_ptr<navigation::DialogHost> dialogs,
+                    std::shared_ptr<ui::components::VadavuvWindowManagerController> windows)
+      : dialogs_(std::move(dialogs)), windows_(std::move(windows)) {}
+  void open(QWidget* screen, const QString& title) override {
+    if (navigation::PageNavigator* navigator = dialogs_->pageNavigator())
+      return navigation::VadavuvNavigator::to(navigator, screen, title);
     training::openInDetail(training::DetailScreens{}, screen, title);
-  };
-  screens.close = [&registry](QWidget* screen) {
-    if (auto windows = registry.tryFind<ui::components::VadavuvWindowManagerController>()) {
-      for (const auto& w : windows->windows()) {
-        if (w.content == screen) {
-          windows->removeDetailViewWindowById(w.id);
-          return true;
-        }
+  }
+  // A screen pushed on a phone-sized window leaves the stack wherever it is in it: a trim saved
+  // as new has opened the new session's page above it.
+  bool close(QWidget* screen) override {
+    for (const auto& w : windows_->windows()) {
+      if (w.content == screen) {
+        windows_->removeDetailViewWindowById(w.id);
+        return true;
       }
     }
-    auto opener = registry.tryFind<training::DetailScreenOpener>();
-    return opener && opener->close(screen);
-  };
+    navigation::PageNavigator* navigator = navigation::PageNavigator::of(screen);
+    return navigator && navigator->removePage(navigator->pageHolding(screen));
+  }
+
+ private:
+  std::shared_ptr<navigation::DialogHost> dialogs_;
+  std::shared_ptr<ui::components::VadavuvWindowManagerController> windows_;
+};
+
+training::DetailScreens detailScreensFrom(ServiceRegistry& registry) {
+  training::DetailScreens screens;
+  auto opener = registerDetailScreenOpener(registry);
+  screens.open = [opener](QWidget* screen, const QString& title) { opener->open(screen, title); };
+  screens.close = [opener](QWidget* screen) { return opener->close(screen); };
   return screens;
 }
 
@@ -170,6 +189,12 @@ training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
 }
 
 }  // namespace
+
+std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(ServiceRegistry& registry) {
+  if (auto found = registry.tryFind<training::DetailScreenOpener>()) return found;
+  return registry.put<training::DetailScreenOpener>(
+      std::make_shared<ShellScreenOpener>(registerDialogHost(registry), registerWindowManagerController(registry)));
+}
 
 void registerTrainingScreens(ServiceRegistry& registry) {
   auto screens = registry.put(std::make_shared<training::TrainingSessionScreens>(sessionScreensFrom(registry)));

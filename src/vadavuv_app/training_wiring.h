@@ -24,6 +24,9 @@ namespace vadavuv::app {
 // The application's training session screens (training::TrainingSessionScreens over the open
 // stores) and the import's "View Session", which opens the details page.
 void registerTrainingScreens(ServiceRegistry& registry);
+// Where screens opened in detail go: the main window's navigator once the shell has one, else a
+// window of their own. Registers it first when none is.
+std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(ServiceRegistry& registry);
 // What registerTrainingScreens registered; before it (a start that skips the registrations), the
 // same made for this call.
 training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registry);

@@ -4,11 +4,13 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/activity/screens/details/open_activity_details.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/training_wiring.h"
 #include "widget_spec/vadavuv_time_range.h"
 #include "widget_spec/widget_spec_v2/chart_presentation.h"
@@ -72,11 +74,11 @@ void registerWellnessCommands(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
   // Stress and readiness live on dashboard widgets, a day's activity in its details: the palette
   // names them so that a search for the word finds them.
-  commands->addContributor(GlobalCommandSlot::dashboard, [reg](QWidget*, bool) {
+  auto uuid = registry.tryFind<Uuid>();
+  if (!uuid) uuid = std::make_shared<Uuid>();
+  commands->addContributor(GlobalCommandSlot::dashboard, [reg, dashboards = registerHomeControllerSlot(registry), uuid](QWidget*, bool) {
     std::vector<Command> list;
-    auto controller = reg->tryFind<home::HomePageController>();
-    auto uuid = reg->tryFind<Uuid>();
-    if (!uuid) uuid = std::make_shared<Uuid>();
+    auto controller = dashboards->make();
     std::weak_ptr<home::HomePageController> weak = controller;
     const auto addWidget = [weak](const ui::VadavuvWidgetSpecV2& spec) {
       auto c = weak.lock();

@@ -226,7 +226,7 @@ TEST(PlanningHoverStateTest, TheNewestPagesStateIsRegisteredUntilItsPageGoes) {
     return std::make_shared<HomeControllerStandIn>();
   });
   PlanningHoverRegistration registration;
-  registration.lookUpHomeController = [&] { registry.tryFind<HomeControllerStandIn>(); };
+  registration.makeHomeController = [&] { registry.tryFind<HomeControllerStandIn>(); };
   registration.publish = [&](PlanningPageHoverState* state) {
     registry.replace(std::shared_ptr<PlanningPageHoverState>(state, [](PlanningPageHoverState*) {}));
   };

@@ -8,7 +8,7 @@ PlanningPageHoverState::PlanningPageHoverState(std::function<QDateTime()> now, P
                                                QObject* parent)
     : QObject(parent), now_(std::move(now)), withdraw_(std::move(registration.withdraw)) {
   if (!now_) now_ = [] { return QDateTime::currentDateTime(); };
-  if (registration.lookUpHomeController) registration.lookUpHomeController();
+  if (registration.makeHomeController) registration.makeHomeController();
   if (registration.publish) registration.publish(this);
 }
 

@@ -11,11 +11,10 @@ namespace vadavuv::planning {
 
 class PlanningPageHoverState;
 
-// How a planning page's hover state makes itself the one the app finds, and the home page
-// controller's look-up (which builds a lazily registered controller) that comes first. Any may
-// be empty.
+// How a planning page's hover state makes itself the one the app finds, and the making of the
+// home page controller (when nothing made it yet) that comes first. Any may be empty.
 struct PlanningHoverRegistration {
-  std::function<void()> lookUpHomeController;
+  std::function<void()> makeHomeController;
   std::function<void(PlanningPageHoverState*)> publish;
   // Takes the state back unless a newer page's stands in its place.
   std::function<void(PlanningPageHoverState*)> withdraw;

@@ -1,0 +1,129 @@
+// The objects made later than their users (Home's dashboards controller, the local HTTP API's
+// server) reach them through holders that exist for the whole run.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "app_settings/settings_model/settings_model.h"
+#include "dependency_injection/service_registry.h"
+#include "features/home/controllers/home_controller_slot.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "navigation/home_shell_actions.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/http_api_wiring.h"
+#include "vadavuv_app/registered_services.h"
+#include "vadavuv_app/startup_fakes.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/training_wiring.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace vadavuv::app {
+namespace {
+
+using namespace vadavuv::app::testing;
+
+// Ctrl+R makes nothing; the first user that needs the dashboards makes the one controller the
+// registry, the slot and the phone shell all see, and the shell follows it from then on, also
+// when something else made it.
+TEST(LateObjectsWiring, TheDashboardsControllerIsMadeOnceAtItsFirstNeedAndFollowed) {
+  StartupEnvironment env;
+  auto& registry = ServiceRegistry::instance();
+  registerDashboardServices(registry, env.dir.filePath("settings"));
+  registerHomePageServices(registry);
+  auto slot = registry.find<home::HomeControllerSlot>();
+  ASSERT_TRUE(slot->canMake());
+  auto refresh = registry.find<navigation::DashboardRefreshTarget>();
+  EXPECT_FALSE(refresh->isLoading());
+  bool refreshed = false;
+  refresh->refresh([&](std::optional<QString>) { refreshed = true; });
+  EXPECT_TRUE(refreshed) << "without dashboards Ctrl+R ends at once";
+  EXPECT_EQ(slot->current(), nullptr) << "Ctrl+R made the controller";
+
+  auto shell = makeHomeShellActions(registry);
+  QSignalSpy changed(shell.get(), &navigation::HomeShellActions::changed);
+  EXPECT_EQ(slot->current(), nullptr) << "making the shell's actions made the controller";
+  // A look-up of its own (as the page table's first build of Home does) makes it.
+  auto controller = registry.find<home::HomePageController>();
+  EXPECT_EQ(slot->current(), controller);
+  ASSERT_TRUE(waitUntil([&] { return !controller->dashboards().isLoading.value(); }));
+  EXPECT_GT(changed.count(), 0) << "the shell did not follow the controller made elsewhere";
+  ASSERT_TRUE(shell->available());
+  EXPECT_EQ(registry.find<home::HomePageController>(), controller);
+  QStringList names;
+  for (const auto& name : controller->dashboards().names.value()) names << name;
+  EXPECT_EQ(shell->dashboardNames(), names);
+
+  changed.clear();
+  shell->toggleEditMode();
+  EXPECT_TRUE(controller->dashboards().isEditMode.value());
+  EXPECT_GT(changed.count(), 0);
+  EXPECT_TRUE(shell->isEditMode());
+}
+
+// A second registration keeps the slot and the controller of the first.
+TEST(LateObjectsWiring, RegisteringHomeAgainKeepsItsController) {
+  StartupEnvironment env;
+  auto& registry = ServiceRegistry::instance();
+  const auto slot = registerHomeControllerSlot(registry);
+  registerDashboardServices(registry, env.dir.filePath("settings"));
+  registerHomePageServices(registry);
+  const auto made = slot->make();
+  ASSERT_TRUE(made);
+  registerHomePageServices(registry);
+  EXPECT_EQ(registry.find<home::HomeControllerSlot>(), slot);
+  EXPECT_EQ(slot->make(), made);
+  EXPECT_EQ(registry.find<home::HomePageController>(), made);
+}
+
+// The API's start is there for the run; whether its server runs, and each change, is told there,
+// before and after the server exists.
+TEST(LateObjectsWiring, TheHttpApiStartTellsWhetherItsServerRuns) {
+  StartupEnvironment env;
+  auto& registry = ServiceRegistry::instance();
+  registerHttpApi(registry);
+  auto api = registry.find<HttpApiStartup>();
+  QSignalSpy running(api.get(), &HttpApiStartup::runningChanged);
+  settings::HttpServerSettings http;
+  http.port = 0;
+  http.username = QStringLiteral("me");
+  http.password = QStringLiteral("secret");
+  api->startFromSettings(http);
+  EXPECT_FALSE(api->isRunning()) << "started while the settings have it off";
+  http.enabled = true;
+  http.password.reset();
+  api->startFromSettings(http);
+  EXPECT_FALSE(api->isRunning()) << "started without a password";
+  EXPECT_EQ(running.count(), 0);
+  http.password = QStringLiteral("secret");
+  api->startFromSettings(http);
+  EXPECT_TRUE(api->isRunning());
+  ASSERT_EQ(running.count(), 1);
+  EXPECT_EQ(running.at(0).at(0).toBool(), true);
+}
+
+// The opener of detail screens is there before the shell: until the shell attaches its navigator,
+// a screen opens in a window of its own, and closing it through the opener leaves it to that
+// window (the shell's detail windows and pages hold nothing of it).
+TEST(LateObjectsWiring, DetailScreensOpenInTheirOwnWindowBeforeTheShell) {
+  StartupEnvironment env;
+  auto& registry = ServiceRegistry::instance();
+  auto opener = registerDetailScreenOpener(registry);
+  EXPECT_EQ(registerDetailScreenOpener(registry), opener);
+  auto* screen = new QLabel(QStringLiteral("ride"));
+  opener->open(screen, QStringLiteral("Morning ride"));
+  QPointer<QWidget> window = screen->window();
+  ASSERT_NE(window.data(), screen);
+  EXPECT_EQ(window->windowTitle(), "Morning ride");
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(opener->close(screen));
+  EXPECT_TRUE(registerWindowManagerController(registry)->windows().empty());
+  delete window.data();
+}
+
+}  // namespace
+}  // namespace vadavuv::app
