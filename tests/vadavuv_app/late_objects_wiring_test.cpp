@@ -22,6 +22,14 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "app_settings/settings_provider/settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "l10n/locale_provider.h"
+#include "navigation/commands/command_services.h"
+#include "platform/preferences_store.h"
+#include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
 namespace vadavuv::app {
 namespace {
 
@@ -104,6 +112,40 @@ TEST(LateObjectsWiring, TheHttpApiStartTellsWhetherItsServerRuns) {
   EXPECT_TRUE(api->isRunning());
   ASSERT_EQ(running.count(), 1);
   EXPECT_EQ(running.at(0).at(0).toBool(), true);
+}
+
+// Settings › General opened before the local HTTP API starts shows the server that start makes.
+TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
+  StartupEnvironment env;
+  auto& registry = ServiceRegistry::instance();
+  registerHttpApi(registry);
+  VadavuvApp root(std::nullopt, std::nullopt, [&registry](const std::optional<QString>&) {
+    AppInitializationData data;
+    data.settingsNotifier =
+        std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), createSettingsRepository(registry));
+    data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
+    data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
+    data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
+    data.authNotifier = std::make_shared<QObject>();
+    return data;
+  });
+  root.resize(1400, 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  registry.find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
+  QCoreApplication::processEvents();
+  auto* running = root.content()->findChild<QLabel*>("httpApiRunningState");
+  ASSERT_TRUE(running);
+  EXPECT_FALSE(running->text().startsWith("Running on")) << running->text().toStdString();
+
+  settings::HttpServerSettings http;
+  http.enabled = true;
+  http.port = 0;
+  http.username = QStringLiteral("me");
+  http.password = QStringLiteral("secret");
+  registry.find<HttpApiStartup>()->startFromSettings(http);
+  EXPECT_TRUE(waitUntil([&] { return running->text().startsWith("Running on 127.0.0.1:"); })) << running->text().toStdString();
 }
 
 // The opener of detail screens is there before the shell: until the shell attaches its navigator,
