@@ -342,8 +342,9 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
     return store->dashboardFilePath(id);
   };
   dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
-  dialogs.importTrainingFile = [&registry] {
-    if (auto coordinator = registry.tryFind<navigation::GlobalMenuActionCoordinator>()) coordinator->importTrainingFile();
+  // The shell's menu actions, made before its pages.
+  dialogs.importTrainingFile = [coordinator = registry.tryFind<navigation::GlobalMenuActionCoordinator>()] {
+    if (coordinator) coordinator->importTrainingFile();
   };
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
