@@ -361,7 +361,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   options.signIn = registry.tryFind<navigation::SignInState>();
   options.syncSource = registry.tryFind<ui::components::SyncProgressSource>();
   options.openCommandPalette = [&registry](QWidget* context) { openPalette(registry, context); };
-  options.showHelp = showWelcomeHelp;
+  options.showHelp = [&registry](QWidget* context) { showWelcomeHelp(registry, context); };
   options.version = QCoreApplication::applicationVersion();
   options.home = makeHomeShellActions(registry);
   options.pageToolbar = [&registry, tabs = registry.tryFind<explorer::ExplorerTabController>()](int page) -> QWidget* {

@@ -139,8 +139,7 @@ void registerOnboardingPage(ServiceRegistry& registry) {
   if (!registry.isRegistered<AppPages>()) registry.put<AppPages>(std::make_shared<OnboardingPages>(registry));
 }
 
-void showWelcomeHelp(QWidget* context) {
-  ServiceRegistry& registry = ServiceRegistry::instance();
+void showWelcomeHelp(ServiceRegistry& registry, QWidget* context) {
   onboarding::WelcomeDialogActions actions;
   actions.auth = registry.tryFind<authentication::AuthNotifier>();
   actions.signIn = [&registry](QWidget* c) {

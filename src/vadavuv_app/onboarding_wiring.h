@@ -15,7 +15,7 @@ namespace vadavuv::app {
 onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry);
 // The root's onboarding page (unless pages are registered already).
 void registerOnboardingPage(ServiceRegistry& registry);
-// The top bar's help button: the welcome dialog over `context`.
-void showWelcomeHelp(QWidget* context);
+// The top bar's help button: the welcome dialog over `context`, over the services of `registry`.
+void showWelcomeHelp(ServiceRegistry& registry, QWidget* context);
 
 }  // namespace vadavuv::app
