@@ -269,7 +269,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
   if (!registry.isRegistered<home::HomePageController>()) {
     ServiceRegistry* reg = &registry;
     // The registry makes it at the first need (and closes it at the end); the slot hands it on.
-    slot->setMaker([reg] { return reg->find<home::HomePageController>(); });
+    slot->setMaker([reg] { return reg->tryFind<home::HomePageController>(); });
     std::weak_ptr<home::HomeControllerSlot> weakSlot = slot;
     registry.lazyPut<home::HomePageController>([reg, weakSlot] {
       home::HomePageServices services;
