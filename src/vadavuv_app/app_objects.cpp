@@ -18,6 +18,7 @@
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/filter/data/vadavuv_filter_repository.h"
+#include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
@@ -139,7 +140,8 @@ std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::wind
 }
 
 std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
-  return registry_->tryFind<home::HomePageController>();
+  const auto slot = registry_->tryFind<home::HomeControllerSlot>();
+  return slot ? slot->make() : nullptr;
 }
 std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() const {
   return registry_->tryFind<metrics::MetricsPageController>();
