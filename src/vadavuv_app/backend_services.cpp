@@ -85,40 +85,40 @@ void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& not
                    });
 }
 
+// The sign-in state is made with the backend services, before the start-up sequence, and lives
+// for the run: a sign-out clears it in place, so what is built later is handed this one object.
 class HostedAuthenticationStartup : public AuthenticationStartup {
  public:
-  HostedAuthenticationStartup(ServiceRegistry& registry, QString webBaseUrl)
-      : registry_(registry), webBaseUrl_(std::move(webBaseUrl)) {}
+  HostedAuthenticationStartup(ServiceRegistry& registry, const QString& webBaseUrl) : registry_(registry) {
+    notifier_ = registry_.put<authentication::AuthNotifier>(std::make_shared<authentication::AuthNotifier>(
+        registry_.find<authentication::AuthRepository>(), registry_.find<http::BackendClient>()));
+    authentication::LoginServices services;
+    services.notifier = notifier_;
+    services.webBaseUrl = webBaseUrl;
+    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    signIn_ = registry_.put<authentication::AuthSignInState>(std::make_shared<authentication::AuthSignInState>(services));
+    registry_.put<navigation::SignInState>(signIn_);
+  }
 
   std::shared_ptr<QObject> initializeAuthNotifier() override {
-    auto repository = registry_.find<authentication::AuthRepository>();
-    auto client = registry_.find<http::BackendClient>();
-    auto notifier = std::make_shared<authentication::AuthNotifier>(repository, client);
-    // The integration dispatcher sets the notifier's sync function when it registers.
-    registry_.remove<authentication::AuthNotifier>();
-    registry_.put<authentication::AuthNotifier>(notifier);
-
-    authentication::LoginServices services;
-    services.notifier = notifier;
-    services.webBaseUrl = webBaseUrl_;
-    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    auto signIn = std::make_shared<authentication::AuthSignInState>(services);
-    registry_.remove<navigation::SignInState>();
-    registry_.put<navigation::SignInState>(signIn);
-    registry_.remove<authentication::AuthSignInState>();
-    registry_.put<authentication::AuthSignInState>(signIn);
-
-    auto notices = registerNotificationController(registry_);
-    wireReachabilityNotice(client, notifier, notices);
-    wireSessionNotices(notifier, signIn, notices, registerDialogHost(registry_));
-    connectSignInSync(registry_, *notifier);
-    notifier->initialize();
-    return notifier;
+    // Once: a second start-up on the same registry must not tell each notice twice.
+    if (!started_) {
+      auto notices = registerNotificationController(registry_);
+      wireReachabilityNotice(registry_.find<http::BackendClient>(), notifier_, notices);
+      wireSessionNotices(notifier_, signIn_, notices, registerDialogHost(registry_));
+      // The integration dispatcher is registered by now; the notifier's syncs run through it.
+      connectSignInSync(registry_, *notifier_);
+      started_ = true;
+    }
+    notifier_->initialize();
+    return notifier_;
   }
 
  private:
   ServiceRegistry& registry_;
-  QString webBaseUrl_;
+  std::shared_ptr<authentication::AuthNotifier> notifier_;
+  std::shared_ptr<authentication::AuthSignInState> signIn_;
+  bool started_ = false;
 };
 
 }  // namespace
