@@ -285,7 +285,7 @@ void initializeAuthentication(ServiceRegistry& registry, AppInitializationData& 
     getLogger().info("Authentication initialized successfully");
   });
   data.authenticationFailed = !initialized;
-  // The settings notifier has no authentication hand-over yet; it reads the registry.
+  // The settings notifier is handed the account when the settings page is built.
 }
 
 void startHttpApi(ServiceRegistry& registry) {
