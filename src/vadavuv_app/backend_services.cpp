@@ -85,20 +85,11 @@ void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& not
                    });
 }
 
-// The sign-in state is made with the backend services, before the start-up sequence, and lives
-// for the run: a sign-out clears it in place, so what is built later is handed this one object.
 class HostedAuthenticationStartup : public AuthenticationStartup {
  public:
-  HostedAuthenticationStartup(ServiceRegistry& registry, const QString& webBaseUrl) : registry_(registry) {
-    notifier_ = registry_.put<authentication::AuthNotifier>(std::make_shared<authentication::AuthNotifier>(
-        registry_.find<authentication::AuthRepository>(), registry_.find<http::BackendClient>()));
-    authentication::LoginServices services;
-    services.notifier = notifier_;
-    services.webBaseUrl = webBaseUrl;
-    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    signIn_ = registry_.put<authentication::AuthSignInState>(std::make_shared<authentication::AuthSignInState>(services));
-    registry_.put<navigation::SignInState>(signIn_);
-  }
+  HostedAuthenticationStartup(ServiceRegistry& registry, std::shared_ptr<authentication::AuthNotifier> notifier,
+                              std::shared_ptr<authentication::AuthSignInState> signIn)
+      : registry_(registry), notifier_(std::move(notifier)), signIn_(std::move(signIn)) {}
 
   std::shared_ptr<QObject> initializeAuthNotifier() override {
     // Once: a second start-up on the same registry must not tell each notice twice.
@@ -147,8 +138,18 @@ void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& con
     repository = hosted;
   }
   registry.put<authentication::AuthRepository>(repository);
-  registry.put<http::BackendClient>(http::createVadavuvDioClient(log, repository, config));
-  registry.put<AuthenticationStartup>(std::make_shared<HostedAuthenticationStartup>(registry, config.webBaseUrl));
+  auto client = registry.put<http::BackendClient>(http::createVadavuvDioClient(log, repository, config));
+  // The sign-in objects live for the run, made before the start-up builds what holds them: a
+  // sign-out clears them in place.
+  auto notifier =
+      registry.put<authentication::AuthNotifier>(std::make_shared<authentication::AuthNotifier>(repository, client));
+  authentication::LoginServices login;
+  login.notifier = notifier;
+  login.webBaseUrl = config.webBaseUrl;
+  login.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  auto signIn = registry.put<authentication::AuthSignInState>(std::make_shared<authentication::AuthSignInState>(login));
+  registry.put<navigation::SignInState>(signIn);
+  registry.put<AuthenticationStartup>(std::make_shared<HostedAuthenticationStartup>(registry, notifier, signIn));
   getLogger().info(QStringLiteral("Backend client ready for ") + config.apiBaseUrl);
 }
 

@@ -107,16 +107,18 @@ void registerIntegrationTypeConverter(ServiceRegistry& registry) {
   registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
 }
 
-void registerGlobalCommands(ServiceRegistry& registry, std::shared_ptr<settings::SettingsNotifier> settings) {
+void registerGlobalCommands(ServiceRegistry& registry,
+                            const std::shared_ptr<settings::SettingsNotifier>& settingsNotifier) {
   ui::components::GlobalCommandService::Actions actions;
   actions.importTrainingFile = [&registry] { training::manualImportTrainingSession(manualImportServicesFrom(registry)); };
-  actions.refreshSettings = [settings = std::weak_ptr(settings)] {
-    if (auto notifier = settings.lock()) Q_EMIT notifier->changed();
+  actions.refreshSettings = [weak = std::weak_ptr(settingsNotifier)] {
+    if (auto notifier = weak.lock()) Q_EMIT notifier->changed();
   };
   registerGlobalCommandService(registry, std::move(actions));
 }
 
-void registerCommandSearch(ServiceRegistry& registry, std::shared_ptr<athlete::AthleteSettingsNotifier> athlete) {
+void registerCommandSearch(ServiceRegistry& registry,
+                           const std::shared_ptr<athlete::AthleteSettingsNotifier>& athleteNotifier) {
   auto search = std::make_shared<search::DatabaseCommandSearch>(
       registry.tryFind<db::VadavuvDatabase>(),
       [&registry](const QString& id) { trainingSessionScreens(registry).openDetailsById(id); },
@@ -128,8 +130,8 @@ void registerCommandSearch(ServiceRegistry& registry, std::shared_ptr<athlete::A
         activity::openActivityDetails(activityDetailsServicesFrom(registry), day,
                                       integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       });
-  search->setUsesMiles([athlete = std::weak_ptr(athlete)] {
-    auto notifier = athlete.lock();
+  search->setUsesMiles([weak = std::weak_ptr(athleteNotifier)] {
+    auto notifier = weak.lock();
     return notifier && notifier->settings().speedUnit == athlete::SpeedUnit::miles;
   });
   registry.put<ui::components::CommandSearchProvider>(std::move(search));
@@ -339,11 +341,11 @@ void initializeDependencies(ServiceRegistry& registry) {
   registry.put(std::make_shared<activity::ActivityDetailsControllers>());
   registerSettingsRepository(registry);
   const QString settingsDirectory = resolveDirectories();
-  const auto settings = registerSettingsNotifier(registry);
+  const auto settingsNotifier = registerSettingsNotifier(registry);
   registerDashboardServices(registry, settingsDirectory);
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   registerAthleteSettingsServices(registry, settingsDirectory);
-  const auto athlete = registerAthleteSettingsNotifier(registry);
+  const auto athleteNotifier = registerAthleteSettingsNotifier(registry);
   registerSavedFilterServices(registry, settingsDirectory);
   registerPlanningServices(registry, settingsDirectory);
   checkPlanningFilesAtStart(registry);
@@ -351,7 +353,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSessionRoutes(registry);
   registerMyRoutesController(registry);
   registerSplitSource(registry);
-  registerGlobalCommands(registry, settings);
+  registerGlobalCommands(registry, settingsNotifier);
   registerCustomMetricServices(registry, settingsDirectory);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   registerTagServices(registry);
@@ -360,7 +362,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerWindowManager(registry);
   registerMapTiles(registry);
   registerTrainingScreens(registry);
-  registerCommandSearch(registry, athlete);
+  registerCommandSearch(registry, athleteNotifier);
   registerSubWindowPages(registry);
   registerMetricQuery(registry);
   registerIntegrationServices(registry);

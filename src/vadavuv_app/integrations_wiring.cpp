@@ -178,9 +178,9 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
                                               if (retry) retry();
                                             }}});
   };
-  hooks.afterSuccessfulSync = [settings = registry->tryFind<settings::SettingsNotifier>(),
-                               backup = registry->tryFind<backup::ICloudBackupService>()] {
-    triggerBackupAfterSync(settings, backup, QCoreApplication::instance());
+  hooks.afterSuccessfulSync = [settingsNotifier = registry->tryFind<settings::SettingsNotifier>(),
+                               backupService = registry->tryFind<backup::ICloudBackupService>()] {
+    triggerBackupAfterSync(settingsNotifier, backupService, QCoreApplication::instance());
   };
   return hooks;
 }
