@@ -2,7 +2,7 @@
 # in its own library (src/dependency_injection/): screens and use cases receive what they use.
 #
 #   vadavuv_check_registry_reach(ROOT <src folder> [STILL_READING <file>...]
-#                                [PATTERN <text>] [ALLOWED <regex> <who>])
+#                                [PATTERN <text>] [ALLOWED <regex> <who>] [WITHIN <regex>])
 #
 # Any other file of ROOT whose text names `ServiceRegistry` fails the check, named, unless it is
 # in STILL_READING, the files that read it still and wait for their services to be handed in; a
@@ -10,14 +10,16 @@
 # Run at configure time over src/ (vadavuv_check_modules' neighbour in src/CMakeLists.txt) and,
 # in script mode (-DROOT=... -P this file), by the ctests ServiceRegistryReach.*. Over tests/ the
 # check looks for the process's registry (PATTERN `ServiceRegistry::instance`), which only the
-# application's own tests and the journey driver, its harness, may reach (ALLOWED): a test of a
-# library makes its own registry when it needs one.
+# application's own tests may reach (ALLOWED): a test of a library makes its own registry when it
+# needs one. WITHIN narrows the files looked at: the journey driver, the journeys and the tools
+# that drive the whole application name no registry at all (PATTERN `ServiceRegistry`), since
+# the application hands them its objects by name.
 
 set(VADAVUV_REGISTRY_STILL_READING
 )
 
 function(vadavuv_check_registry_reach)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "ROOT;PATTERN" "STILL_READING;ALLOWED")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "ROOT;PATTERN;WITHIN" "STILL_READING;ALLOWED")
   if(NOT ARG_PATTERN)
     set(ARG_PATTERN "ServiceRegistry")
   endif()
@@ -30,6 +32,9 @@ function(vadavuv_check_registry_reach)
   endif()
   file(GLOB_RECURSE _files RELATIVE "${ARG_ROOT}" "${ARG_ROOT}/*.h" "${ARG_ROOT}/*.cpp")
   list(FILTER _files EXCLUDE REGEX "${_allowed}")
+  if(ARG_WITHIN)
+    list(FILTER _files INCLUDE REGEX "${ARG_WITHIN}")
+  endif()
   set(_problems "")
   foreach(_f IN LISTS _files)
     file(STRINGS "${ARG_ROOT}/${_f}" _hits REGEX "${ARG_PATTERN}" LIMIT_COUNT 1)
@@ -58,7 +63,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   endif()
   if(DEFINED PATTERN)
     vadavuv_check_registry_reach(ROOT "${ROOT}" STILL_READING ${STILL_READING} PATTERN "${PATTERN}"
-                                 ALLOWED "${ALLOWED}" "${WHO}")
+                                 ALLOWED "${ALLOWED}" "${WHO}" WITHIN "${WITHIN}")
   else()
     vadavuv_check_registry_reach(ROOT "${ROOT}" STILL_READING ${STILL_READING})
   endif()

@@ -20,7 +20,7 @@
 #include "utils/thread_scheduling.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
-#include "vadavuv_app/backend_services.h"
+#include "vadavuv_app/app_objects.h"
 #include "vadavuv_app/instance_channel.h"
 #include "vadavuv_app/instance_windows.h"
 #include "vadavuv_app/main_window_geometry.h"
@@ -118,8 +118,7 @@ int runVadavuvApp(int argc, char** argv) {
       if (startup.isSecondaryWindow) {
         root = new VadavuvApp(startup.windowId, startup.windowArguments);
       } else {
-        registerUpdateService(ServiceRegistry::instance(), app_update::UpdateHttpClient::fromConfig());
-        registerBackendServices(ServiceRegistry::instance(), VadavuvConfig::beta());
+        registerMainWindowServices(VadavuvConfig::beta(), app_update::UpdateHttpClient::fromConfig());
         clearGlobalHotKeys(hotKeys);
         // The backup lifecycle observer joins here once backups exist.
         root = new VadavuvApp();

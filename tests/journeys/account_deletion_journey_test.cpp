@@ -8,7 +8,6 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/auth_sign_in_state.h"
-#include "dependency_injection/service_registry.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 
@@ -45,7 +44,7 @@ TEST(AccountDeletionJourney, TheBlockAsksThenDeletesTheAccountAndSignsOut) {
   ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
   EXPECT_FALSE(app.find("deleteAccountButton")) << "nobody is signed in: no deletion block";
   ASSERT_TRUE(signInFromTheSidebar(app));
-  auto auth = app.registry().find<authentication::AuthSignInState>()->services().notifier;
+  auto auth = app.objects().authNotifier();
   ASSERT_TRUE(app.waitFor([&] { return auth->userInfo().has_value(); }));
   ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
   ASSERT_TRUE(app.waitForWidget("accountDeletionBlock"));

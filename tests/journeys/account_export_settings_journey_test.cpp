@@ -13,7 +13,6 @@
 #include <QLabel>
 
 #include "account_export_steps.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
@@ -93,7 +92,7 @@ TEST_P(AccountExportSettingsJourney, TheExportsZonesAreNamedAndAskedForBeforeThe
 
   // The athlete's own settings file: a max heart rate of 188 and an FTP of 270.
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+      app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
   athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
   athlete::AthleteSettingsChanges own;
@@ -103,7 +102,7 @@ TEST_P(AccountExportSettingsJourney, TheExportsZonesAreNamedAndAskedForBeforeThe
   ASSERT_EQ(settingsFile(repository->filePath())["maxHeartRate"], 188);
   // What the application holds as the athlete's (under the test runner its store reads the defaults).
   const athlete::AthleteSettings held =
-      app.registry().find<athlete::UpdateAthleteSettingsUseCase>()->currentSettings();
+      app.objects().updateAthleteSettings()->currentSettings();
   const QString maxHr = QStringLiteral("Max Heart Rate %1 bpm → 192 bpm").arg(held.maxHeartRate);
   const QString ftp = QStringLiteral("FTP %1 W → 251 W").arg(held.ftp);
 

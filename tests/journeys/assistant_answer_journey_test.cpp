@@ -7,7 +7,6 @@
 #include <QTextDocument>
 
 #include "assistant_chat_steps.h"
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
@@ -56,7 +55,7 @@ Json distanceChart(qint64 width = 6, qint64 height = 3) {
 QStringList storedWidgetTitles(JourneyDriver& app) {
   QStringList titles;
   app.fireTimers();
-  if (auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>())
+  if (auto dashboards = app.objects().dashboardRepository())
     for (const auto& d : dashboards->loadDashboards())
       for (const auto& w : d.widgets) titles << w.title;
   return titles;
@@ -114,7 +113,7 @@ TEST_P(AssistantAnswerJourney, AChartStandsWhereTheAnswerPutItAndGoesToADashboar
   ASSERT_TRUE(app.waitFor([&] { return storedWidgetTitles(app).contains("Monthly distance"); }))
       << storedWidgetTitles(app).join(", ").toStdString();
   // The answer asked for 99,999 by 99,999 cells; the dashboard holds a tile the grid can show.
-  for (const auto& d : app.registry().tryFind<dashboard::AbstractDashboardRepository>()->loadDashboards()) {
+  for (const auto& d : app.objects().dashboardRepository()->loadDashboards()) {
     for (const auto& w : d.widgets) {
       if (w.title != "Monthly distance") continue;
       EXPECT_LE(w.layout.width, 16);
@@ -134,9 +133,9 @@ TEST_P(AssistantAnswerJourney, AChartStandsWhereTheAnswerPutItAndGoesToADashboar
 
   // Open in Explorer: the metrics explorer shows, the chart its last graph.
   ASSERT_TRUE(app.click(app.find("agentChatWidgetAction_open_in_explorer", card)));
-  auto explorer = app.registry().tryFind<metrics::MetricsPageController>();
+  auto explorer = app.objects().metricsExplorer();
   ASSERT_TRUE(app.waitFor([&] {
-    explorer = app.registry().tryFind<metrics::MetricsPageController>();
+    explorer = app.objects().metricsExplorer();
     return explorer && !explorer->graphs().empty() && !explorer->graphs().back().metrics.empty() &&
            explorer->graphs().back().metrics[0].metric == "training.distance";
   })) << "the explorer did not get the chart";

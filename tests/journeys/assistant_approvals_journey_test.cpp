@@ -10,7 +10,6 @@
 
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "assistant_chat_steps.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/state/agent_chat_state.h"
@@ -63,8 +62,8 @@ TEST_P(AssistantApprovalsJourney, ApproveAllRunsEveryWaitingWriteAndRejectAllRef
   app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(signInToChat(app));
-  auto athlete = app.registry().tryFind<settings::SettingsNotifier>();
-  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  auto athlete = app.objects().settingsNotifier();
+  auto templates = app.objects().templateRepository();
   ASSERT_TRUE(athlete && templates);
   ASSERT_FALSE(athlete->settings().allowAiToolCallsByDefault);
   auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLabel>
 
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -240,7 +239,7 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   const Json file = readJson(QDir(chats).filePath(QString::fromStdString(index[0]["id"].get<std::string>()) + ".json"));
   EXPECT_EQ(file["messages"][0]["content"], question.toStdString());
   EXPECT_NE(file["messages"][1]["content"].get<std::string>().find("@@widget[pace]"), std::string::npos);
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   const auto& widgets = controller->currentDashboardWidgets();
   EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [](const auto& w) { return w.id == "pace-widget"; }));
@@ -337,7 +336,7 @@ TEST_P(AssistantChatJourney, SignedOutTheNoticeSignsInAndKeepsTheQuestion) {
                               }));
   }
   ASSERT_TRUE(app.waitFor([&] {
-    auto state = app.registry().tryFind<navigation::SignInState>();
+    auto state = app.objects().signInState();
     return state && state->signedInUser().has_value();
   }));
   if (!app.isPhone()) {
@@ -446,7 +445,7 @@ TEST_P(AssistantChatJourney, ARejectedWriteCarriesItsInstructionsAndDontAskAgain
   app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(signInToChat(app));
-  auto athlete = app.registry().tryFind<settings::SettingsNotifier>();
+  auto athlete = app.objects().settingsNotifier();
   ASSERT_TRUE(athlete);
   ASSERT_FALSE(athlete->settings().allowAiToolCallsByDefault);
 
@@ -494,7 +493,7 @@ TEST_P(AssistantChatJourney, ARejectedWriteCarriesItsInstructionsAndDontAskAgain
   EXPECT_EQ(assistant.toolResults()[2].body["status"], "success");
   ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Added as well."; }));
   EXPECT_FALSE(app.find("agentChatApprovalCard", chat));
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   std::set<QString> placed;
   for (const auto& w : controller->currentDashboardWidgets()) placed.insert(w.id);

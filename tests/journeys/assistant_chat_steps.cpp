@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/sign_in_state.h"
@@ -31,7 +30,7 @@ QWidget* openChat(JourneyDriver& app) {
   EXPECT_TRUE(app.goBySidebar({"Home"}));
   app.settle();
   // The composer stands over a dashboard that holds a widget: one is stored first.
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   EXPECT_TRUE(controller);
   if (!controller) return nullptr;
   EXPECT_TRUE(app.waitFor([&] { return !controller->selectedDashboardName().isEmpty(); }));

@@ -10,7 +10,6 @@
 
 #include "assistant_chat_steps.h"
 #include "common_components/ai/skeleton_shimmer.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_chat_message_list.h"
@@ -65,8 +64,8 @@ TEST_P(AssistantMessagePartsJourney, ToolProgressFormulasAndTheApprovalCardWhere
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(signInToChat(app));
   // A tool that works until the test lets it answer.
-  auto tools = app.registry().tryFind<assistant::MCP>();
-  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  auto tools = app.objects().assistantTools();
+  auto templates = app.objects().templateRepository();
   ASSERT_TRUE(tools && templates);
   assistant::ToolDone answer;
   tools->registerAsyncTool("season_summary", [&](const Json&, assistant::ToolDone done) { answer = std::move(done); });

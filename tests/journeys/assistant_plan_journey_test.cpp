@@ -9,7 +9,6 @@
 #include <QLabel>
 
 #include "assistant_chat_steps.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_plan_progress_header.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -163,7 +162,7 @@ TEST_P(AssistantPlanJourney, ATemplateWidgetTheAssistantAddsIsPreviewedAboveItsR
   EXPECT_TRUE(app.find("agentChatWidget", preview)) << "the preview holds no widget view";
 
   // What the preview stands for: the widget on the dashboard and the tool's result in the file.
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] {
     const auto c = planConversation(app);

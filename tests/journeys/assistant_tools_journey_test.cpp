@@ -9,7 +9,6 @@
 #include <QLabel>
 
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/model/training_session_template.h"
@@ -50,12 +49,12 @@ TEST_P(AssistantToolsJourney, TheAssistantTagsADayAndSchedulesAnApprovedSessionI
   ASSERT_TRUE(signInToChat(app));
 
   // What the user has: a tag type and a template.
-  auto database = app.registry().tryFind<db::VadavuvDatabase>();
+  auto database = app.objects().database();
   ASSERT_TRUE(database);
   database->execute(QStringLiteral("INSERT INTO abstract_tags (id, tag_type_code, custom_name, integration, color) "
                                    "VALUES ('tag-easy', 'easy', 'Easy', 'manual', '#808080')"));
-  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  auto planned = app.registry().tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  auto templates = app.objects().templateRepository();
+  auto planned = app.objects().plannedSessionRepository();
   ASSERT_TRUE(templates && planned);
   templates->saveTemplate(planning::TrainingSessionTemplate("tpl-tempo", "Tempo", planning::WorkoutType::run, QDateTime::currentDateTime()));
 
@@ -131,7 +130,7 @@ TEST_P(AssistantToolsJourney, TheAssistantReadsARunTagsItFromCodeWritesATemplate
   ASSERT_TRUE(signInToChat(app));
 
   // What the user has: one run and a tag type.
-  auto database = app.registry().tryFind<db::VadavuvDatabase>();
+  auto database = app.objects().database();
   ASSERT_TRUE(database);
   training::TrainingSession run;
   run.id = QStringLiteral("run-1");
@@ -142,10 +141,10 @@ TEST_P(AssistantToolsJourney, TheAssistantReadsARunTagsItFromCodeWritesATemplate
   run.date = run.startTime;
   run.duration = seconds(1800);
   run.totalDistance = 6000.0;
-  training::saveTrainingSession(*database, training::trainingServicesFrom(app.registry()))(run, {});
+  training::saveTrainingSession(*database, app.objects().trainingServices())(run, {});
   database->execute(QStringLiteral("INSERT INTO abstract_tags (id, tag_type_code, custom_name, integration, color) "
                                    "VALUES ('tag-hard', 'hard', 'Hard', 'manual', '#808080')"));
-  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  auto templates = app.objects().templateRepository();
   ASSERT_TRUE(templates);
 
   QWidget* chat = openChat(app);

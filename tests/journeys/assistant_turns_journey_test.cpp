@@ -11,7 +11,6 @@
 #include <QLabel>
 
 #include "assistant_chat_steps.h"
-#include "dependency_injection/service_registry.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
@@ -174,7 +173,7 @@ TEST_P(AssistantTurnsJourney, AnEventTheChatCannotReadShowsAsAnErrorBesideTheTex
 TEST_P(AssistantTurnsJourney, RetryAfterARateLimitWaitsForItsRetryAfterAndSaysWhen) {
   JourneyDriver app(GetParam());
   auto timers = std::make_shared<ManualHttpTimers>();
-  app.registry().put<http::HttpTimers>(timers);
+  app.objects().useHttpTimers(timers);
   FakeAssistantBackend assistant(app.backend().backend());
   FakeAssistantBackend::Turn limited{429, {}, false, false};
   limited.headers = {{"Retry-After", "30"}};

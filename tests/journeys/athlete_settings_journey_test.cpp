@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
@@ -48,7 +47,7 @@ TEST_P(AthleteSettingsJourney, TypedValuesAreSavedToTheSettingsFile) {
   }
 
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+      app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
   athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
   ASSERT_TRUE(app.waitFor([&] {
@@ -57,7 +56,7 @@ TEST_P(AthleteSettingsJourney, TypedValuesAreSavedToTheSettingsFile) {
   })) << "no FTP of 287 in " << onDisk.filePath().toStdString();
   const auto stored = onDisk.loadStoredAthleteSettings();
   EXPECT_EQ(stored->maxHeartRate, 191);
-  auto notifier = app.registry().find<athlete::AthleteSettingsNotifier>();
+  auto notifier = app.objects().athleteSettingsNotifier();
   ASSERT_TRUE(notifier);
   EXPECT_TRUE(app.waitFor([&] { return notifier->settings().ftp == 287; }));
 }
@@ -87,7 +86,7 @@ TEST(AthleteZoneSheetJourney, CalculateAddSwipeAndSave) {
     ASSERT_TRUE(app.click("zoneSheetSave", sheet));
   }));
 
-  auto notifier = app.registry().find<athlete::AthleteSettingsNotifier>();
+  auto notifier = app.objects().athleteSettingsNotifier();
   ASSERT_TRUE(app.waitFor([&] { return notifier->settings().maxHeartRate == 190; }));
   const auto zones = notifier->settings().heartRateZones;
   ASSERT_EQ(zones.size(), 5u);
@@ -95,7 +94,7 @@ TEST(AthleteZoneSheetJourney, CalculateAddSwipeAndSave) {
   EXPECT_EQ(zones[4].lowerBound, 172);
   EXPECT_EQ(zones[4].upperBound, 190);
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+      app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
   athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
   ASSERT_TRUE(app.waitFor([&] {

@@ -14,7 +14,6 @@
 #include "backup/screens/restore_backup_dialog.h"
 #include "data/table/sqlite_connection.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
@@ -64,7 +63,7 @@ class BackupJourney : public ::testing::TestWithParam<QSize> {
   ::testing::AssertionResult backUpNow(JourneyDriver& app) {
     if (auto ok = app.goByPalette("Back Up", "Back Up Now"); !ok) return ok;
     if (!app.waitFor([&] { return backupFiles().filter(".meta.json").size() >= 1 &&
-                                  !app.registry().find<settings::SettingsNotifier>()->isBackingUp(); })) {
+                                  !app.objects().settingsNotifier()->isBackingUp(); })) {
       return ::testing::AssertionFailure() << "no backup appeared in " << backups().toStdString() << "\n"
                                            << app.log().filter(QStringLiteral("ackup")).join("\n").toStdString();
     }
@@ -177,7 +176,7 @@ TEST_P(BackupJourney, BackUpNowWritesBothCopiesWithTheirChecksums) {
   db::SqliteConnection copy(dir.filePath(base), db::SqliteConnection::Mode::readOnly);
   EXPECT_EQ(db::sqlValueToString(copy.query("SELECT v FROM journey_marker").front().values().front()), "kept safe");
   // The settings know when.
-  EXPECT_TRUE(app.registry().find<settings::SettingsNotifier>()->settings().lastICloudBackup.has_value());
+  EXPECT_TRUE(app.objects().settingsNotifier()->settings().lastICloudBackup.has_value());
   EXPECT_TRUE(app.waitForWidget("Backup Complete"));
 }
 
@@ -209,7 +208,7 @@ TEST_P(BackupJourney, SettingsBackupNowKeepsTheNewestTwo) {
     ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
   }
   ASSERT_TRUE(app.click(app.waitForWidget("Backup Now")));
-  ASSERT_TRUE(app.waitFor([&] { return !app.registry().find<settings::SettingsNotifier>()->isBackingUp(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !app.objects().settingsNotifier()->isBackingUp(); }));
   const QStringList files = backupFiles();
   SCOPED_TRACE(app.log().filter(QStringLiteral("ackup")).join("\n").toStdString());
   // The new backup's three files and the newer of the two old ones; the oldest is gone.
@@ -217,7 +216,7 @@ TEST_P(BackupJourney, SettingsBackupNowKeepsTheNewestTwo) {
   EXPECT_EQ(files.filter(".duckdb").size(), 1) << files.join(", ").toStdString();
   EXPECT_FALSE(files.contains("vadavuv_backup_2020-01-01_100000.sqlite"));
   EXPECT_TRUE(files.contains("vadavuv_backup_2020-01-02_100000.sqlite"));
-  EXPECT_TRUE(app.registry().find<settings::SettingsNotifier>()->settings().lastICloudBackup.has_value());
+  EXPECT_TRUE(app.objects().settingsNotifier()->settings().lastICloudBackup.has_value());
 }
 
 TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
@@ -310,7 +309,7 @@ TEST_P(BackupJourney, TheDailyBackupRunsAtStartAndIsKeptInMind) {
       << app.log().filter(QStringLiteral("ackup")).join("\n").toStdString();
   ASSERT_TRUE(app.waitFor([&] { return app.logged("Daily iCloud backup completed"); }));
   EXPECT_EQ(backupFiles().size(), 3);
-  EXPECT_TRUE(app.registry().find<settings::SettingsNotifier>()->settings().lastICloudBackup.has_value());
+  EXPECT_TRUE(app.objects().settingsNotifier()->settings().lastICloudBackup.has_value());
   // The settings page shows when.
   ASSERT_TRUE(goToGeneralSettings(app));
   EXPECT_TRUE(app.waitForWidget("lastBackupLine"));
@@ -417,7 +416,7 @@ TEST_P(BackupJourney, BackUpNowReplacesALinkInBackupsAndLeavesItsTargetAlone) {
     ASSERT_TRUE(QFile::link(victim, QDir(backups()).filePath(backup::metadataFileName(base))));
   }
   ASSERT_TRUE(app.goByPalette("Back Up", "Back Up Now"));
-  ASSERT_TRUE(app.waitFor([&] { return !app.registry().find<settings::SettingsNotifier>()->isBackingUp() &&
+  ASSERT_TRUE(app.waitFor([&] { return !app.objects().settingsNotifier()->isBackingUp() &&
                                        (app.logged("iCloud backup completed successfully") ||
                                         app.logged("Error backing up to iCloud")); }));
   QFile target(victim);
@@ -429,7 +428,7 @@ TEST_P(BackupJourney, BackUpNowReplacesALinkInBackupsAndLeavesItsTargetAlone) {
   }
   ASSERT_EQ(real.size(), 1) << real.join(", ").toStdString();
   EXPECT_TRUE(app.waitForWidget("Backup Complete"));
-  const auto listed = app.registry().find<backup::ICloudBackupService>()->listBackups();
+  const auto listed = app.objects().backupService()->listBackups();
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(backup::metadataFileName(backup::backupFileName(listed.front())), real.front());
 }

@@ -4,7 +4,6 @@
 
 #include "common_components/clock_graph/clock_graph_editor.h"
 #include "dashboard_widget_steps.h"
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/home_texts.h"
@@ -24,7 +23,7 @@ TEST_P(ClockGraphIntegrationJourney, TheIntegrationListOffersTheConnectedOnes) {
   app.backend().backend().route("/api/garmin/data", FakeHttpResponse{200, R"({"data":[]})"});
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.signIn("elina@example.com", "uni-8h"));
-  auto home = app.registry().tryFind<home::HomePageController>();
+  auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
 

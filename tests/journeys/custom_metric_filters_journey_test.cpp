@@ -10,7 +10,6 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/settings_pages/settings_custom_metrics_page.h"
-#include "dependency_injection/service_registry.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -21,7 +20,7 @@ namespace {
 class CustomMetricFiltersJourney : public ::testing::TestWithParam<QSize> {
  protected:
   static std::vector<metrics::CustomMetric> stored(JourneyDriver& app) {
-    return app.registry().find<metrics::AbstractCustomMetricRepository>()->getCustomMetrics();
+    return app.objects().customMetricRepository()->getCustomMetrics();
   }
   // Types one condition into the form's filter field and adds it with the field's button.
   static void addFilter(JourneyDriver& app, metrics::AddOrUpdateCustomMetricView* form, const QString& text) {

@@ -14,7 +14,6 @@
 #include <QMainWindow>
 
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
@@ -88,13 +87,13 @@ class CustomMetricsJourney : public ::testing::TestWithParam<QSize> {
                               }));
   }
   std::vector<metrics::CustomMetric> stored(JourneyDriver& app) {
-    auto repository = app.registry().find<metrics::AbstractCustomMetricRepository>();
+    auto repository = app.objects().customMetricRepository();
     return repository->getCustomMetrics();
   }
   // custom_metrics.json as a new start would read it (names without their "custom." prefix).
   QString fileText(JourneyDriver& app) {
     auto local = std::dynamic_pointer_cast<metrics::LocalCustomMetricRepository>(
-        app.registry().find<metrics::AbstractCustomMetricRepository>());
+        app.objects().customMetricRepository());
     if (!local) return {};
     QFile file(local->filePath());
     if (!file.open(QIODevice::ReadOnly)) return {};

@@ -17,7 +17,6 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/training/data/save_session.h"
 #include "integrations/polar/polar_exercise_import.h"
@@ -212,13 +211,13 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   EXPECT_TRUE(app.find("Object (1)", editor->output()->resultTree()));
 
   ASSERT_TRUE(app.click("Save", window));
-  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  auto store = app.objects().scriptRepository();
   ASSERT_TRUE(app.waitFor([&] { return store->getScripts().size() == 1; }));
   const auto saved = store->getScripts()[0];
   EXPECT_EQ(saved.name, "hr_tss");
   EXPECT_EQ(saved.usedMetrics, QStringList{"training.duration"});
   EXPECT_EQ(editor->selectedScript()->id, saved.id);
-  const auto metrics = app.registry().find<metrics::AbstractCustomMetricRepository>()->getCustomMetrics();
+  const auto metrics = app.objects().customMetricRepository()->getCustomMetrics();
   ASSERT_EQ(metrics.size(), 1u);
   EXPECT_EQ(metrics[0].name, "custom.hr_tss");
   EXPECT_EQ(metrics[0].type, metrics::CustomMetricType::script);
@@ -238,7 +237,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   EXPECT_EQ(editor->code()->text(), saved.script);
 
   // The metric query engine computes the saved variable for the session's day.
-  const auto rows = app.registry().find<core::VadavuvMetricQuery>()->query(
+  const auto rows = app.objects().metricQuery()->query(
       {"custom.hr_tss"}, {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(0, 0))});
   const bool computed = std::any_of(rows.rows.begin(), rows.rows.end(), [](const Json& row) {
     const auto it = row.find("custom.hr_tss");
@@ -356,7 +355,7 @@ TEST_P(CustomScriptsJourney, ARefusedScriptsFileIsToldBeforeASaveAndWhereItIsKep
     SCOPED_TRACE(c.name);
     JourneyDriver app(GetParam());
     ASSERT_TRUE(app.start());
-    auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+    auto store = app.objects().scriptRepository();
     {
       QFile file(store->filePath());
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -398,7 +397,7 @@ TEST_P(CustomScriptsJourney, ARefusedScriptsFileIsToldBeforeASaveAndWhereItIsKep
 TEST_P(CustomScriptsJourney, PipesInPlaceOfStoredFilesNeverHoldTheWindow) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  auto store = app.objects().scriptRepository();
   const QDir settings(QFileInfo(store->filePath()).absolutePath());
   const QStringList names{"custom_scripts.json", "custom_metrics.json", "planned_training_sessions.json"};
   for (const QString& name : names) {
@@ -432,7 +431,7 @@ TEST_P(CustomScriptsJourney, PipesInPlaceOfStoredFilesNeverHoldTheWindow) {
 TEST_P(CustomScriptsJourney, DeleteScriptRemovesTheScriptAndItsMetric) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  auto store = app.objects().scriptRepository();
   store->saveScript("daily", "function daily(days) return {} end", metrics::ScriptType::date, {}, {{"fitness", "Fitness"}});
   auto* editor = openEditor(app);
   ASSERT_TRUE(editor);
@@ -449,7 +448,7 @@ TEST_P(CustomScriptsJourney, DeleteScriptRemovesTheScriptAndItsMetric) {
   EXPECT_TRUE(app.find("Test Date Range Selection", window));
   ASSERT_TRUE(app.click("Delete Script", window));
   EXPECT_TRUE(store->getScripts().empty());
-  EXPECT_TRUE(app.registry().find<metrics::AbstractCustomMetricRepository>()->getCustomMetrics().empty());
+  EXPECT_TRUE(app.objects().customMetricRepository()->getCustomMetrics().empty());
   EXPECT_FALSE(editor->selectedScript());
 }
 
@@ -464,8 +463,8 @@ TEST_P(CustomScriptsJourney, TheRunningAppAnswersAQueryOverLoopback) {
   http.port = 0;
   http.username = QStringLiteral("me");
   http.password = QStringLiteral("secret");
-  app.registry().find<app::HttpApiStartup>()->startFromSettings(http);
-  auto server = app.registry().find<local_http_api::LocalHttpApiServer>();
+  app.objects().httpApiStartup()->startFromSettings(http);
+  auto server = app.objects().httpApiServer();
   ASSERT_TRUE(server->isRunning());
   const auto port = static_cast<quint16>(server->port());
 
@@ -554,7 +553,7 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
   const double tested = result.originalResult[0]["dist_km"].get<double>();
   EXPECT_NEAR(tested, 58.42, 1e-9);
   ASSERT_TRUE(app.click("Save", window));
-  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  auto store = app.objects().scriptRepository();
   ASSERT_TRUE(app.waitFor([&] { return store->getScripts().size() == 1; }));
 
   // Home › Add widget › Graph of custom.dist_km, without a restart.
@@ -626,7 +625,7 @@ TEST_P(CustomScriptsJourney, AChosenPolarSessionShowsTheStartItsMatchShowed) {
     "start_time_utc_offset": 120, "duration": "PT40M", "sport": "RUNNING", "detailed_sport_info": "RUNNING",
     "distance": 8000, "calories": 450, "heart_rate": {"average": 148, "maximum": 171}, "samples": []})");
   // Stored as the Polar sync stores what it fetched.
-  training::saveTrainingSession(*app.database(), training::trainingServicesFrom(app.registry()))(
+  training::saveTrainingSession(*app.database(), app.objects().trainingServices())(
       integrations::parsePolarJsonSession(exercise), {});
 
   auto* editor = openEditor(app);

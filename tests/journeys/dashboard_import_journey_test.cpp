@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
@@ -23,7 +22,7 @@ class DashboardImportJourney : public ::testing::TestWithParam<QSize> {
  protected:
   QStringList storedNames() const {
     QStringList names;
-    for (const auto& d : app.registry().find<dashboard::AbstractDashboardRepository>()->loadDashboards()) names << d.name;
+    for (const auto& d : app.objects().dashboardRepository()->loadDashboards()) names << d.name;
     return names;
   }
   QString shownError(QWidget* dialog) const {

@@ -9,7 +9,6 @@
 
 #include "common_components/graph/graph_with_data_query.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/sleep/sleep_store_fixture.h"
@@ -60,7 +59,7 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
   }
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && controller->currentDashboardWidgets().size() == 1; }))
       << "the board does not hold the graph after the restart";

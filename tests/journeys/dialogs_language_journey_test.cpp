@@ -24,7 +24,6 @@
 #include "common_components/filter/filter_input.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/filter/data/vadavuv_filter_repository.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -104,7 +103,7 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
   const QString runId = storedSessionId(app);
   ASSERT_FALSE(runId.isEmpty()) << "the import stored no session";
   storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
-  app.registry().find<planning::AbstractPlannedTrainingSessionRepository>()->savePlannedSession(
+  app.objects().plannedSessionRepository()->savePlannedSession(
       planning::PlannedTrainingSession("plan-1", "tpl-tempo", QDateTime(today, QTime(9, 0)), QDateTime::currentDateTime()));
   ASSERT_TRUE(restartInFinnish(app));
   app.settle();
@@ -195,7 +194,7 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
     ASSERT_TRUE(app.click("linkSessionsButton", dialog));
   });
   if (HasFatalFailure()) return;
-  auto links = app.registry().find<planning::AbstractSessionLinkRepository>();
+  auto links = app.objects().sessionLinkRepository();
   ASSERT_TRUE(app.waitFor([&] { return links->getLinkedTrainingSession("plan-1") == std::optional<QString>(runId); }))
       << "the plan is not linked with the run";
   ASSERT_EQ(links->getLinksForPlannedSession("plan-1").size(), 1u);
@@ -250,7 +249,7 @@ TEST(DesktopDialogsLanguageJourney, SavedFilterDialogsSpeakFinnishAndTheFilterIs
   EXPECT_TRUE(app.waitForWidget(uiText(ExplorerText::savedFilterSaved))) << "no Finnish notice of the save";
   // The file as the next start reads it.
   auto stored = std::dynamic_pointer_cast<filter::FileVadavuvFilterRepository>(
-      app.registry().find<filter::AbstractVadavuvFilterRepository>());
+      app.objects().filterRepository());
   ASSERT_TRUE(stored);
   const auto readBack = [&] {
     return filter::FileVadavuvFilterRepository(QFileInfo(stored->filePath()).absolutePath()).getFilters();
@@ -283,7 +282,7 @@ TEST(DesktopDialogsLanguageJourney, TheLaneDashboardSpeaksFinnishWhileItsLanesAr
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(restartInFinnish(app));
   app.settle();
-  auto home = app.registry().tryFind<home::HomePageController>();
+  auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   home->dashboards().add(QStringLiteral("Kaistat"), {}, dashboard::DashboardLayoutType::lane);
   app.settle();

@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
@@ -32,10 +31,10 @@ TEST_P(FinnishAthleteNumbersJourney, ASpaceForTheCommaIsRefusedAndTheCommaIsSave
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   app.settle();
-  auto notifier = app.registry().find<athlete::AthleteSettingsNotifier>();
+  auto notifier = app.objects().athleteSettingsNotifier();
   ASSERT_TRUE(notifier);
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+      app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
   athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
 

@@ -10,7 +10,6 @@
 
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/home_page.h"
@@ -91,7 +90,7 @@ TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsN
     EXPECT_TRUE(app.click("editDashboardButton"));
   }
   // The dashboard file holds the calendar with its metric.
-  auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
+  auto dashboards = app.objects().dashboardRepository();
   ASSERT_TRUE(dashboards);
   const auto stored = [&] {
     app.fireTimers();
@@ -200,7 +199,7 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
 TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  auto templates = app.objects().templateRepository();
   ASSERT_TRUE(templates);
   planning::TrainingSessionTemplate threshold("tpl-1", "Threshold intervals", planning::WorkoutType::bike,
                                               QDateTime::currentDateTime());
@@ -267,7 +266,7 @@ TEST_P(HomeCalendarWidgetsJourney, ThePremadeSleepDashboardColoursItsQualityCale
   EXPECT_TRUE(app.waitFor([&] { return filledDays(app, home) > 0; }))
       << "the Sleep Quality Calendar shows no night";
   EXPECT_TRUE(app.find("Sleep Quality Calendar", home) != nullptr);
-  auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
+  auto dashboards = app.objects().dashboardRepository();
   ASSERT_TRUE(dashboards);
   bool stored = false;
   for (const auto& d : dashboards->loadDashboards())
@@ -281,8 +280,8 @@ TEST_P(HomeCalendarWidgetsJourney, ThePremadeSleepDashboardColoursItsQualityCale
 TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAndItsMenuHidesThem) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  auto planned = app.registry().tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  auto templates = app.objects().templateRepository();
+  auto planned = app.objects().plannedSessionRepository();
   ASSERT_TRUE(templates && planned);
   planning::TrainingSessionTemplate tempo("tpl-tempo", "Tempo Run", planning::WorkoutType::run, QDateTime::currentDateTime());
   planning::WorkoutStep step;
@@ -347,7 +346,7 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
   app.settle();
   EXPECT_TRUE(app.find("weekPlannedBlock", home) != nullptr) << "the menu did not show the planned session again";
 
-  auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
+  auto dashboards = app.objects().dashboardRepository();
   ASSERT_TRUE(dashboards);
   app.fireTimers();
   app.settle();

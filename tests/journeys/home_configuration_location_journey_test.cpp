@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLabel>
 
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "support/journey_driver.h"
 
@@ -23,7 +22,7 @@ TEST(HomeConfigurationLocationJourney, TheDialogNamesTheShownDashboardsStoredFil
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.goBySidebar({"Home"}));
   app.settle();
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return controller->selectedDashboard().has_value(); }));
   const QString id = controller->selectedDashboard()->id;

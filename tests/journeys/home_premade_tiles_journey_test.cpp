@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common_components/query/metric_query_runner.h"
-#include "dependency_injection/service_registry.h"
 #include "features/home/home_page.h"
 #include "journeys/training_file_steps.h"
 #include "journeys/dashboard_widget_steps.h"
@@ -67,7 +66,7 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
   ASSERT_TRUE(app.start());
   // The tiles resolve "this week" against a pinned Thursday, never the machine's day.
   const QDateTime now(QDate(2026, 11, 19), QTime(12, 0));
-  app.registry().put(std::make_shared<ui::components::WidgetClock>(ui::components::WidgetClock{[now] { return now; }}));
+  app.objects().useWidgetClock(ui::components::WidgetClock{[now] { return now; }});
   // Monday 01:30 here is Sunday in UTC; the Sunday ride before it and the one of the week before
   // are this month's but not this week's; the run is no ride.
   const std::vector<Ride> rides = {

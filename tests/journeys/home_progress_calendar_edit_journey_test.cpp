@@ -4,7 +4,6 @@
 // shows the whole year, and Save keeps the same widget with the new settings in the dashboard file.
 #include <gtest/gtest.h>
 
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -28,7 +27,7 @@ class HomeProgressCalendarEditJourney : public ::testing::TestWithParam<QSize> {
 std::vector<ui::VadavuvWidgetSpecV2> storedCalendars(JourneyDriver& app) {
   std::vector<ui::VadavuvWidgetSpecV2> out;
   app.fireTimers();
-  if (auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>())
+  if (auto dashboards = app.objects().dashboardRepository())
     for (const auto& d : dashboards->loadDashboards())
       for (const auto& w : d.widgets)
         if (w.view() == ui::WidgetView::progressCalendar) out.push_back(w);
@@ -53,7 +52,7 @@ TEST_P(HomeProgressCalendarEditJourney, AStoredCalendarIsEditedToAYearlyTargetAn
     sleep::savePolarEntity(*app.database(), sleep::testing::polarNight(morning.toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)),
                            false);
   }
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading(); }));
 

@@ -18,7 +18,6 @@
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
@@ -70,7 +69,7 @@ TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfter
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), kNewerRun, QStringLiteral("newer_run.fit"))));
   auto database = app.database();
   ASSERT_TRUE(database);
-  const auto readStored = [&] { return training::readSessions(*database, training::trainingServicesFrom(app.registry()))(); };
+  const auto readStored = [&] { return training::readSessions(*database, app.objects().trainingServices())(); };
   // The imports save off the window's thread: wait for both runs in the store, then for the notice to go.
   ASSERT_TRUE(app.waitFor([&] {
     app.fireTimers();
@@ -128,7 +127,7 @@ TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfter
   })) << "no dashboard file holds the samples tile with the older run's range";
 
   ASSERT_TRUE(app.restart());
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && controller->currentDashboardWidgets().size() == 1; }));
   app.settle();

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
@@ -57,7 +56,7 @@ class HomeTileLooksJourney : public ::testing::TestWithParam<QSize> {};
 TEST_P(HomeTileLooksJourney, PerformanceAndReadinessReadOnTheLightThemeAndKeepClearOfTheActions) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto home = app.registry().tryFind<home::HomePageController>();
+  auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
   const QString run = writeMorningRunFit(app.home());

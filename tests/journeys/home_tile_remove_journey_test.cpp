@@ -5,7 +5,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -24,7 +23,7 @@ class HomeTileRemoveJourney : public ::testing::TestWithParam<QSize> {};
 QStringList storedWidgetIds(JourneyDriver& app) {
   QStringList ids;
   app.fireTimers();
-  if (auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>())
+  if (auto dashboards = app.objects().dashboardRepository())
     for (const auto& d : dashboards->loadDashboards())
       for (const auto& w : d.widgets) ids << w.id;
   return ids;
@@ -39,7 +38,7 @@ QScrollArea* scrollAreaOf(QWidget* w) {
 TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && !controller->selectedDashboardName().isEmpty(); }));
   // A dashboard longer than the window: notes, as an earlier day left them.
@@ -56,7 +55,7 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
   ASSERT_TRUE(app.waitFor([&] { return storedWidgetIds(app).size() == 14; })) << "the notes were not stored";
   // The day the user comes back to them.
   ASSERT_TRUE(app.restart());
-  controller = app.registry().tryFind<home::HomePageController>();
+  controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && controller->currentDashboardWidgets().size() == 14; }));
   app.settle();

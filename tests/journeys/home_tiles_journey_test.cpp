@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QStyle>
 
-#include "dependency_injection/service_registry.h"
 #include "common_components/widget_editor/widget_header_editor.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -61,7 +60,7 @@ TEST_P(HomeTilesJourney, ANewQueryValueTileShowsItsWholeNumber) {
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
   if (HasFatalFailure()) return;
-  auto home = app.registry().tryFind<home::HomePageController>();
+  auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return home->currentDashboardWidgets().size() == 1; }));
   const auto saved = home->currentDashboardWidgets().front();

@@ -11,7 +11,6 @@
 #include <QScrollBar>
 
 #include "assistant_chat_steps.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
@@ -54,7 +53,7 @@ Json tableAnswer(const QString& id, const QString& title) {
 QStringList storedTitles(JourneyDriver& app) {
   QStringList titles;
   app.fireTimers();
-  if (auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>())
+  if (auto dashboards = app.objects().dashboardRepository())
     for (const auto& d : dashboards->loadDashboards())
       for (const auto& w : d.widgets) titles << w.title;
   return titles;
@@ -81,7 +80,7 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
   ASSERT_TRUE(prompt) << "the empty dashboard offers no widget composer";
   ASSERT_TRUE(app.type(prompt, "a table of my nights"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] {
     for (const auto& w : controller->currentDashboardWidgets())
@@ -177,7 +176,7 @@ TEST_P(HomeWidgetAssistantJourney, SignedOutTheComposerAsksToSignIn) {
     if (!JourneyDriver::isShown(top)) continue;
     EXPECT_FALSE(app.find("Connection failed. Please check your internet connection and try again.", top));
   }
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   EXPECT_TRUE(controller->currentDashboardWidgets().empty());
 }
@@ -247,7 +246,7 @@ TEST_P(HomeWidgetAssistantJourney, TheWidgetDialogsChatShapesTheWidgetThatSaveSt
     ASSERT_TRUE(add) << "Home shows no Add widget";
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, inTheDialog));
   }
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   const auto placed = [&] {
     QStringList titles;
@@ -297,7 +296,7 @@ TEST_P(HomeWidgetAssistantJourney, TheComposerAttachesADashboardWidgetAsContext)
   if (app.isPhone()) return;
 
   // A lane dashboard with one described widget.
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Create new dashboard", "Create new dashboard")); },
                             [&](QWidget* dialog) {

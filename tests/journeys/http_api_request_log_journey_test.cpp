@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "dependency_injection/service_registry.h"
 #include "local_http_api/local_http_api_server.h"
 #include "app_settings/settings_model/settings_model.h"
 #include "support/journey_driver.h"
@@ -34,8 +33,8 @@ TEST_P(HttpApiRequestLogJourney, RequestsAreListedAndSearched) {
   http.port = 0;
   http.username = QStringLiteral("me");
   http.password = QStringLiteral("secret");
-  app.registry().find<app::HttpApiStartup>()->startFromSettings(http);
-  auto server = app.registry().find<local_http_api::LocalHttpApiServer>();
+  app.objects().httpApiStartup()->startFromSettings(http);
+  auto server = app.objects().httpApiServer();
   ASSERT_TRUE(server->isRunning());
   const auto port = static_cast<quint16>(server->port());
   EXPECT_NE(sendRawHttp(port, httpRequest("GET", "/api/v1/sport-types", port, QPair<QByteArray, QByteArray>("me", "secret"))).status, 0);

@@ -10,7 +10,6 @@
 
 #include <cmath>
 
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "features/training/screens/components/metric_statistics_table.h"
@@ -57,7 +56,7 @@ class ImperialSwitchJourney : public ::testing::TestWithParam<QSize> {};
 TEST_P(ImperialSwitchJourney, AfterTheSwitchZonesAndAHillyRunReadInMilesAndFeet) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto notifier = app.registry().find<athlete::AthleteSettingsNotifier>();
+  auto notifier = app.objects().athleteSettingsNotifier();
   ASSERT_TRUE(notifier);
   const auto zonesPerKm = notifier->settings().paceZones;
   ASSERT_FALSE(zonesPerKm.empty());

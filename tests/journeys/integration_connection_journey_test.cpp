@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
-#include "dependency_injection/service_registry.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/sync_loading_controller.h"
 #include "platform/cloud_drive_locator.h"
@@ -130,7 +129,7 @@ TEST_P(IntegrationConnectionJourney, ConnectingGarminShowsItConnectedSyncsAndADi
   EXPECT_FALSE(onPage("connectButton"));
 
   // Manual Sync over its range runs against the backend (once the first sync has ended).
-  auto status = app.registry().find<integrations::SyncLoadingController>();
+  auto status = app.objects().syncStatus();
   ASSERT_TRUE(app.waitFor([&] { return !status->isSyncing(); }));
   const std::size_t before = garminListings();
   ASSERT_TRUE(app.withModal([&] { EXPECT_TRUE(app.click(onPage("manualSyncButton"))); },
@@ -187,7 +186,7 @@ TEST_P(IntegrationConnectionJourney, ASyncIsFollowedByABackupWhenTheSettingsAskF
   const QStringList files = backups.entryList(QDir::Files);
   EXPECT_EQ(files.filter(".meta.json").size(), 1) << files.join(", ").toStdString();
   EXPECT_EQ(files.size(), 3) << files.join(", ").toStdString();
-  EXPECT_TRUE(app.registry().find<settings::SettingsNotifier>()->settings().lastICloudBackup.has_value());
+  EXPECT_TRUE(app.objects().settingsNotifier()->settings().lastICloudBackup.has_value());
   platform::setCloudDriveLocator(nullptr);
 }
 

@@ -7,7 +7,6 @@
 
 #include <set>
 
-#include "dependency_injection/service_registry.h"
 #include "integrations/sync_loading_controller.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
@@ -48,7 +47,7 @@ class IntegrationRefreshJourney : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(app.signIn(kEmail, kPassword));
     // The first syncs after the sign-in end before the user asks for more.
-    auto status = app.registry().find<integrations::SyncLoadingController>();
+    auto status = app.objects().syncStatus();
     ASSERT_TRUE(app.waitFor([&] { return !status->isSyncing(); }));
     seen.clear();
   }

@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "dependency_injection/service_registry.h"
 #include "integrations/intervals/intervals_api_client.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "platform/secure_credential_store.h"
@@ -65,9 +64,7 @@ TEST_P(IntervalsKeyringJourney, TheWindowAnswersWhileTheKeyringIsSlow) {
     SlowKeyring* keyring;
     ~ReleaseAtEnd() { keyring->release(); }
   } releaseAtEnd{keyring.get()};
-  platform::setSecureCredentialStore(keyring);
-  app.registry().remove<platform::SecureCredentialStore>();
-  app.registry().put<platform::SecureCredentialStore>(keyring);
+  app.objects().useKeyring(keyring);
 
   // Start-up asks the keyring for the key; the window comes up without waiting for it.
   ASSERT_TRUE(app.start());

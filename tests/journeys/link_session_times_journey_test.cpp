@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/screens/planning_page.h"
@@ -35,7 +34,7 @@ TEST_P(LinkSessionTimesJourney, TheDialogListsTheRideAtItsLocalClock) {
 
   // A ride planned for 12:00 today, as an earlier visit to Planning left it.
   storeTemplate(app, QStringLiteral("tpl-ride"), QStringLiteral("Long Ride"), planning::WorkoutType::bike);
-  app.registry().find<planning::AbstractPlannedTrainingSessionRepository>()->savePlannedSession(
+  app.objects().plannedSessionRepository()->savePlannedSession(
       planning::PlannedTrainingSession(QStringLiteral("planned-ride"), QStringLiteral("tpl-ride"), QDateTime(today, QTime(12, 0)),
                                        QDateTime::currentDateTime()));
 

@@ -2,7 +2,6 @@
 // clicks and typing, and lands in the shell with the zones and the first dashboard stored.
 #include <gtest/gtest.h>
 
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/onboarding/screens/onboarding_wizard_screen.h"
@@ -60,7 +59,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   app.settle();
   EXPECT_FALSE(app.first<onboarding::OnboardingWizardScreen>());
   // Home shows the board the wizard made, without a refresh.
-  auto home = app.registry().tryFind<home::HomePageController>();
+  auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
   app.settle();
@@ -69,7 +68,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
 
   // What the user relies on: the athlete settings file and the dashboard's file.
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+      app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
   athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
   const auto stored = onDisk.loadStoredAthleteSettings();
@@ -81,7 +80,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   std::vector<std::pair<std::int64_t, std::int64_t>> zones;
   for (const auto& z : stored->heartRateZones) zones.emplace_back(z.lowerBound, z.upperBound);
   EXPECT_EQ(zones, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 124}, {125, 143}, {144, 162}, {163, 181}, {182, 190}}));
-  auto dashboards = app.registry().find<dashboard::AbstractDashboardRepository>()->loadDashboards();
+  auto dashboards = app.objects().dashboardRepository()->loadDashboards();
   const auto running = std::find_if(dashboards.begin(), dashboards.end(),
                                     [](const auto& d) { return d.name == "Running Dashboard"; });
   ASSERT_NE(running, dashboards.end()) << "no dashboard from the chosen template";
@@ -259,7 +258,7 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   ASSERT_TRUE(app.click("Valmis"));
   ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+      app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
   athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
   const auto stored = onDisk.loadStoredAthleteSettings();

@@ -12,7 +12,6 @@
 #include "assistant_chat_steps.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "support/fake_assistant_backend.h"
@@ -108,7 +107,7 @@ TEST_P(OptimalZoneWidgetJourney, AStatCardOfTheOptimalZoneShowsTheBandOfTheImpor
   ASSERT_TRUE(prompt) << "the empty dashboard offers no widget composer";
   ASSERT_TRUE(app.type(prompt, "my optimal running heart rate zone"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] {
     for (const auto& w : controller->currentDashboardWidgets())

@@ -2,7 +2,6 @@
 // types the word into the palette finds a way to them, and what the palette adds is kept.
 #include <gtest/gtest.h>
 
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "support/fake_vadavuv_backend.h"
@@ -20,7 +19,7 @@ class PaletteWellnessJourney : public ::testing::TestWithParam<QSize> {};
 std::vector<ui::VadavuvWidgetSpecV2> storedWidgets(JourneyDriver& app) {
   std::vector<ui::VadavuvWidgetSpecV2> out;
   app.fireTimers();
-  if (auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>())
+  if (auto dashboards = app.objects().dashboardRepository())
     for (const auto& d : dashboards->loadDashboards())
       for (const auto& w : d.widgets) out.push_back(w);
   return out;
@@ -29,7 +28,7 @@ std::vector<ui::VadavuvWidgetSpecV2> storedWidgets(JourneyDriver& app) {
 TEST_P(PaletteWellnessJourney, TheWordsStressReadinessAndActivityLeadSomewhere) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto home = app.registry().tryFind<home::HomePageController>();
+  auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
 

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QVariantAnimation>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/screens/month_calendar_view.h"
@@ -48,7 +47,7 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
   storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
   const QDate today = QDate::currentDate();
   const QDateTime created = QDateTime::currentDateTime().addDays(-1);
-  app.registry().find<planning::AbstractPlannedTrainingSessionRepository>()->savePlannedSession(
+  app.objects().plannedSessionRepository()->savePlannedSession(
       planning::PlannedTrainingSession("plan-1", "tpl-tempo", QDateTime(today, QTime(9, 0)), created));
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";

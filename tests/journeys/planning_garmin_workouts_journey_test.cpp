@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QLabel>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/export/garmin_workout_model_mapper.h"
 #include "features/planning/screens/planning_page.h"
 #include "journeys/planning_steps.h"

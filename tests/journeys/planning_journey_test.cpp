@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/screens/month_calendar_view.h"
@@ -51,12 +50,12 @@ class PlanningJourney : public ::testing::TestWithParam<QSize> {
                                         QDateTime::currentDateTime());
     t.description = QStringLiteral("Two blocks at threshold");
     t.totalTimePlanned = 1.0;
-    app.registry().find<AbstractTrainingSessionTemplateRepository>()->saveTemplate(t);
+    app.objects().templateRepository()->saveTemplate(t);
   }
   // The planned-sessions file as the next start reads it: id -> scheduled time.
   std::map<QString, QDateTime> plannedFile(JourneyDriver& app) {
     auto repository = std::dynamic_pointer_cast<planning::FilePlannedTrainingSessionRepository>(
-        app.registry().find<AbstractPlannedTrainingSessionRepository>());
+        app.objects().plannedSessionRepository());
     std::map<QString, QDateTime> out;
     if (!repository) return out;
     planning::FilePlannedTrainingSessionRepository fresh(QFileInfo(repository->filePath()).absolutePath());
@@ -97,7 +96,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
   EXPECT_EQ(page->isPhoneLayout(), app.isPhone());
-  EXPECT_EQ(app.registry().tryFind<planning::PlanningPageHoverState>().get(), page->hoverState())
+  EXPECT_EQ(app.objects().planningHoverState().get(), page->hoverState())
       << "the page's hover state is not the registered one";
   const QDate today = page->calendarState()->currentDate().date();
   const QString monthTitle = planning::CalendarState::monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
@@ -254,7 +253,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
          ASSERT_TRUE(app.click("candidateRow0", dialog)) << "the link dialog offers no run of the day";
          ASSERT_TRUE(app.click("linkSessionsButton", dialog));
        }}));
-  auto links = app.registry().find<planning::AbstractSessionLinkRepository>();
+  auto links = app.objects().sessionLinkRepository();
   ASSERT_TRUE(app.waitFor([&] { return links->getLinkedTrainingSession(id) == std::optional<QString>(runId); }))
       << "the plan is not linked with the run";
   block = nullptr;
@@ -369,7 +368,7 @@ TEST_P(PlanningJourney, ASettingsSwitchIsPressedAndSaved) {
   ASSERT_TRUE(app.start());
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page);
-  auto repository = app.registry().find<planning::PlanningSettingsRepository>();
+  auto repository = app.objects().planningSettingsRepository();
   ASSERT_TRUE(repository);
   ASSERT_FALSE(repository->loadPlanningSettings().intervalsPlannedSessionSyncEnabled);
   const auto pressAndSave = [&](QWidget* form) {

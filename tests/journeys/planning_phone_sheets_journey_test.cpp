@@ -183,7 +183,7 @@ TEST_P(PlanningPhoneSheetsJourney, TheSettingsSheetStandsInTheWindowAndSavesASwi
   ASSERT_TRUE(app.start());
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page);
-  auto repository = app.registry().find<planning::PlanningSettingsRepository>();
+  auto repository = app.objects().planningSettingsRepository();
   ASSERT_TRUE(repository);
   ASSERT_FALSE(repository->loadPlanningSettings().appleWatchAutoExportEnabled);
   const QString watch = QStringLiteral("Auto-export to Apple Watch");

@@ -13,7 +13,6 @@
 #include <memory>
 #include <tuple>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/planning_page.h"
@@ -66,7 +65,7 @@ void useFitFolderCard(JourneyDriver& app, QWidget* sidebar, const QString& folde
 TEST_P(PlanningSettingsJourney, SwitchesShowTheirDetailsCancelKeepsTheFileAndSaveWritesIt) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto repository = app.registry().find<planning::PlanningSettingsRepository>();
+  auto repository = app.objects().planningSettingsRepository();
   ASSERT_TRUE(repository);
   planning::PlanningSettings stored;
   stored.garminApiExportEnabled = true;

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QTableView>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/screens/planning_mobile_layout.h"
@@ -79,14 +78,14 @@ planning::TrainingSessionTemplate storeTemplate(JourneyDriver& app, const QStrin
   planning::TrainingSessionTemplate t(id, title, type, QDateTime::currentDateTime());
   if (!description.isEmpty()) t.description = description;
   t.totalTimePlanned = 1.0;
-  app.registry().find<planning::AbstractTrainingSessionTemplateRepository>()->saveTemplate(t);
+  app.objects().templateRepository()->saveTemplate(t);
   return t;
 }
 
 std::map<QString, planning::PlannedTrainingSession> plannedFile(JourneyDriver& app) {
   std::map<QString, planning::PlannedTrainingSession> out;
   auto repository = std::dynamic_pointer_cast<planning::FilePlannedTrainingSessionRepository>(
-      app.registry().find<planning::AbstractPlannedTrainingSessionRepository>());
+      app.objects().plannedSessionRepository());
   if (!repository) return out;
   planning::FilePlannedTrainingSessionRepository fresh(QFileInfo(repository->filePath()).absolutePath());
   for (const auto& s : fresh.getPlannedSessions()) out.emplace(s.id, s);
@@ -95,7 +94,7 @@ std::map<QString, planning::PlannedTrainingSession> plannedFile(JourneyDriver& a
 
 std::vector<planning::TrainingSessionTemplate> templatesFile(JourneyDriver& app) {
   auto repository = std::dynamic_pointer_cast<planning::FileTrainingSessionTemplateRepository>(
-      app.registry().find<planning::AbstractTrainingSessionTemplateRepository>());
+      app.objects().templateRepository());
   if (!repository) return {};
   planning::FileTrainingSessionTemplateRepository fresh(QFileInfo(repository->filePath()).absolutePath());
   return fresh.getTemplates();

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/screens/month_calendar_view.h"
 #include "features/planning/screens/planning_page.h"
@@ -107,7 +106,7 @@ TEST_P(PlanningWeekPointerJourney, ABlockDraggedSlowlyMovesPastItsHoverCard) {
   ASSERT_TRUE(app.start());
   storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
   const QDate today = QDate::currentDate();
-  app.registry().find<planning::AbstractPlannedTrainingSessionRepository>()->savePlannedSession(
+  app.objects().plannedSessionRepository()->savePlannedSession(
       planning::PlannedTrainingSession("plan-1", "tpl-tempo", QDateTime(today, QTime(10, 0)), QDateTime::currentDateTime()));
   auto* week = openWeekAt(app, 10);
   ASSERT_TRUE(week);
@@ -178,7 +177,7 @@ TEST_P(PlanningWeekPointerJourney, MonthBarsCarryTheirSessionsTitles) {
   storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
   storeTemplate(app, "tpl-long", "Long Ride Over The Hills And Far Away", planning::WorkoutType::bike);
   const QDate today = QDate::currentDate();
-  auto repository = app.registry().find<planning::AbstractPlannedTrainingSessionRepository>();
+  auto repository = app.objects().plannedSessionRepository();
   repository->savePlannedSession(
       planning::PlannedTrainingSession("plan-1", "tpl-tempo", QDateTime(today, QTime(7, 0)), QDateTime::currentDateTime()));
   repository->savePlannedSession(

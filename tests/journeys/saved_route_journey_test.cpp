@@ -12,7 +12,6 @@
 #include "data/vadavuv_database.h"
 #include "features/routes/screens/route_detail_page.h"
 #include "features/training/screens/details_view/training_session_details.h"
-#include "dependency_injection/service_registry.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "navigation/window/window_title_bar.h"
 #include "support/journey_driver.h"
@@ -47,7 +46,7 @@ routes::RouteDetailPage* waitForRoutePage(JourneyDriver& app) {
 // Ctrl+W, the top one each time.
 void backToTheShell(JourneyDriver& app) {
   if (!app.isPhone()) {
-    auto windows = app.registry().tryFind<ui::components::VadavuvWindowManagerController>();
+    auto windows = app.objects().windowManager();
     ASSERT_TRUE(windows);
     for (int k = 0; k < 4 && !windows->windows().empty(); ++k) {
       EXPECT_TRUE(app.press(Qt::Key_W, Qt::ControlModifier));

@@ -10,7 +10,6 @@
 
 #include "app_settings/repository/abstract_settings_repository.h"
 #include "app_settings/settings_provider/settings_notifier.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "features/settings_pages/settings_page.h"
 #include "l10n/app_localizations.h"
@@ -106,7 +105,7 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
     // The preferences card speaks the chosen language.
     EXPECT_TRUE(app.waitForWidget("Kieli"));
   }
-  auto theme = app.registry().find<ui::VadavuvThemeNotifier>();
+  auto theme = app.objects().themeNotifier();
   ASSERT_TRUE(app.waitFor([&] { return theme->activeTheme() && theme->activeTheme()->dateFormat == "dd.MM.yyyy"; }));
   auto preferences = platform::preferencesStore();
   ASSERT_TRUE(app.waitFor([&] { return preferences->getString(l10n::LocaleProvider::kPreferenceKey) == "fi"; }));
@@ -127,7 +126,7 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
     EXPECT_EQ(language->shownText(), "Suomi");
     EXPECT_TRUE(app.find("Kieli"));
   }
-  auto locale = app.registry().find<l10n::LocaleProvider>();
+  auto locale = app.objects().localeProvider();
   EXPECT_EQ(locale->locale(), QStringLiteral("fi"));
 }
 
@@ -138,7 +137,7 @@ TEST_P(SettingsGeneralJourney, AWheelOverTheDateFormatScrollsThePageAndChangesNo
   ASSERT_TRUE(app.start());
   goToGeneral(app);
   if (HasFatalFailure()) return;
-  auto theme = app.registry().find<ui::VadavuvThemeNotifier>();
+  auto theme = app.objects().themeNotifier();
   const auto format = [&] { return theme->activeTheme() ? theme->activeTheme()->dateFormat : QString(); };
   const QString before = format();
   // On a phone the format is a row that opens a picker; on a desktop a drop-down.
@@ -195,7 +194,7 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
   ASSERT_TRUE(app.click("httpApiEnabled", form));
   // A web page the user allows to call the API: a page's address is not its origin, and nothing
   // is saved while one is written so.
-  auto notifier = app.registry().find<settings::SettingsNotifier>();
+  auto notifier = app.objects().settingsNotifier();
   ASSERT_TRUE(app.type(app.find("httpApiAllowedOrigins", form), "example.com/board"));
   EXPECT_TRUE(app.find<QLabel>("httpApiProblem", form)->text().contains("\"example.com/board\" is not"));
   ASSERT_TRUE(app.click("httpApiSave", form));
@@ -205,7 +204,7 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
   ASSERT_TRUE(app.click("httpApiSave", form));
 
   ASSERT_TRUE(app.waitFor([&] { return notifier->settings().httpServer.enabled; }));
-  const auto stored = app.registry().find<settings::AbstractSettingsRepository>()->loadSettings().httpServer;
+  const auto stored = app.objects().settingsRepository()->loadSettings().httpServer;
   EXPECT_TRUE(stored.enabled);
   EXPECT_EQ(stored.port, 19555);
   EXPECT_EQ(stored.username, QStringLiteral("api"));
@@ -251,10 +250,9 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiWithoutAKeyringSaysThePasswordIsAsked
 
   // What a machine without a keyring keeps over a restart: the settings, not the password.
   ASSERT_TRUE(app.restart([&app] {
-    platform::setSecureCredentialStore(std::make_shared<platform::InMemoryCredentialStore>(false));
-    app.registry().replace<platform::SecureCredentialStore>(platform::secureCredentialStore());
+    app.objects().useKeyring(std::make_shared<platform::InMemoryCredentialStore>(false));
   }));
-  const auto lost = app.registry().find<settings::AbstractSettingsRepository>()->loadSettings().httpServer;
+  const auto lost = app.objects().settingsRepository()->loadSettings().httpServer;
   EXPECT_EQ(lost.username, QStringLiteral("api"));
   EXPECT_FALSE(lost.password);
   openForm();
@@ -269,7 +267,7 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiWithoutAKeyringSaysThePasswordIsAsked
 
   ASSERT_TRUE(app.type(app.find("Password", form), "again"));
   ASSERT_TRUE(app.click("httpApiSave", form));
-  auto notifier = app.registry().find<settings::SettingsNotifier>();
+  auto notifier = app.objects().settingsNotifier();
   ASSERT_TRUE(app.waitFor([&] { return notifier->settings().httpServer.password == QStringLiteral("again"); }));
   EXPECT_EQ(notifier->settings().httpServer.username, QStringLiteral("api"));
   EXPECT_TRUE(app.find<QLabel>("httpApiSaveNotice", form)->isVisible());

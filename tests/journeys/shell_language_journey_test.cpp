@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <set>
 
-#include "dependency_injection/service_registry.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "navigation/commands/command_dialog.h"
@@ -175,7 +174,7 @@ TEST_P(ShellLanguageJourney, TheShellSpeaksFinnish) {
 TEST_P(ShellLanguageJourney, ALanguageChangeRelabelsTheShell) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  auto locale = app.registry().find<l10n::LocaleProvider>();
+  auto locale = app.objects().localeProvider();
   ASSERT_TRUE(locale);
   auto* shell = app.window()->findChild<navigation::BaseNavigation*>();
   ASSERT_TRUE(shell);

@@ -8,7 +8,6 @@
 #include <QPalette>
 #include <QRect>
 
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "support/journey_driver.h"
@@ -20,7 +19,7 @@ namespace {
 class ShellRestoreJourney : public ::testing::TestWithParam<QSize> {};
 
 QString shownDashboard(JourneyDriver& app) {
-  auto home = app.registry().tryFind<home::HomePageController>();
+  auto home = app.objects().homeController();
   return home && home->selectedDashboard() && !home->dashboards().isLoading() ? home->selectedDashboardName() : QString();
 }
 

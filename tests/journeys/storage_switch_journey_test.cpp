@@ -13,7 +13,6 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "platform/cloud_drive_locator.h"
 #include "app_settings/settings_provider/settings_notifier.h"
-#include "dependency_injection/service_registry.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/backup_wiring.h"
 
@@ -32,18 +31,18 @@ class StorageSwitchJourney : public ::testing::TestWithParam<QSize> {
   }
 
   static std::shared_ptr<settings::SettingsNotifier> notifier(JourneyDriver& app) {
-    return app.registry().find<settings::SettingsNotifier>();
+    return app.objects().settingsNotifier();
   }
   // The user's configuration: custom metrics, kept in the settings folder.
   static void addMetric(JourneyDriver& app, const QString& name) {
     metrics::CustomMetric m;
     m.name = name;
     m.expression = QStringLiteral("1");
-    app.registry().find<metrics::AbstractCustomMetricRepository>()->saveCustomMetric(m);
+    app.objects().customMetricRepository()->saveCustomMetric(m);
   }
   static QStringList metricNames(JourneyDriver& app) {
     QStringList names;
-    for (const auto& m : app.registry().find<metrics::AbstractCustomMetricRepository>()->getCustomMetrics()) {
+    for (const auto& m : app.objects().customMetricRepository()->getCustomMetrics()) {
       names << m.name;
     }
     names.sort();
@@ -163,7 +162,7 @@ TEST_P(StorageSwitchJourney, ToICloudDriveRestoringTheNewestBackup) {
   ASSERT_TRUE(app.start());
   // A backup on the drive already (made here, standing for the other device's).
   setMarker(app, "from the backup");
-  ASSERT_TRUE(app.registry().find<backup::ICloudBackupService>()->backupDatabaseToICloud());
+  ASSERT_TRUE(app.objects().backupService()->backupDatabaseToICloud());
   setMarker(app, "this device");
   goToStorage(app);
 

@@ -15,7 +15,6 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/file_planning_repositories.h"
@@ -80,7 +79,7 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   ASSERT_TRUE(app.start());
   planning::PlanningSettings fitOn;
   fitOn.garminExportEnabled = true;
-  app.registry().find<planning::PlanningSettingsRepository>()->savePlanningSettings(fitOn);
+  app.objects().planningSettingsRepository()->savePlanningSettings(fitOn);
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
   openNewTemplate(app);
@@ -237,7 +236,7 @@ TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsPro
   warm.intensityClass = planning::IntensityClass::warmUp;
   warm.length = {planning::LengthUnit::second, 600};
   proposal.structure = {warm};
-  app.registry().find<planning::TemplateEditorUpdates>()->publish(proposal);
+  app.objects().templateEditorUpdates()->publish(proposal);
   ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
   EXPECT_TRUE(app.find("Base Ride with Warm-up", editor) || editor->currentTemplateJson().contains("Base Ride with Warm-up"));
   EXPECT_TRUE(templatesFile(app).empty());
@@ -264,7 +263,7 @@ TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStores
   const QString tag = tags::getOrCreateAbstractTagIdsByName(*app.database(), {QStringLiteral("Threshold")},
                                                             [] { return QStringLiteral("tag-threshold"); }).front();
   t.tagIds = {tag};
-  app.registry().find<AbstractTrainingSessionTemplateRepository>()->saveTemplate(t);
+  app.objects().templateRepository()->saveTemplate(t);
   tags::setTemplateTags(*app.database(), t.id, {tag});
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page);
@@ -361,11 +360,11 @@ TEST_P(TemplateEditorJourney, ALinkedSessionsDetailsPageDrawsThePlansTemplate) {
   easy.length = {planning::LengthUnit::second, 1800};
   easy.intensityTarget = planning::IntensityTarget{planning::IntensityUnit::heartRate, 140, 130.0, 150.0};
   t.structure = {easy};
-  app.registry().find<AbstractTrainingSessionTemplateRepository>()->saveTemplate(t);
+  app.objects().templateRepository()->saveTemplate(t);
   const QDateTime day(QDate(2024, 3, 10), QTime(9, 0));
-  app.registry().find<planning::AbstractPlannedTrainingSessionRepository>()->savePlannedSession(
+  app.objects().plannedSessionRepository()->savePlannedSession(
       planning::PlannedTrainingSession(QStringLiteral("planned-easy"), t.id, day, day));
-  ASSERT_TRUE(app.registry().find<planning::AbstractSessionLinkRepository>()->createSessionLink(
+  ASSERT_TRUE(app.objects().sessionLinkRepository()->createSessionLink(
       {QStringLiteral("link-easy"), QStringLiteral("planned-easy"), sessionId, planning::SessionLinkType::manual, day,
        std::nullopt}));
 

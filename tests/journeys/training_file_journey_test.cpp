@@ -166,7 +166,7 @@ TEST_P(TrainingFileJourney, PipesDevicesAndHugeFilesAreRefusedBeforeTheyAreRead)
   // The window's picker lists no pipes or devices (a system picker may): the menu's import is run
   // with a picker that hands them over.
   const auto importUnlisted = [&](const QString& path) {
-    auto services = app::manualImportServicesFrom(app.registry());
+    auto services = app.objects().manualImportServices();
     if (!services.notices) services.notices = std::make_shared<training::SnackbarImportNotices>();
     training::ManualImportTrainingSession run([path] { return QStringList{path}; }, std::move(services.save),
                                               std::move(services.notices), std::move(services.openSession));

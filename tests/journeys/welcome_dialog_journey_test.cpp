@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app_settings/settings_provider/settings_notifier.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/home/widget_add/home_page_add_widget_dialog.h"
 #include "features/onboarding/screens/onboarding_wizard_screen.h"
@@ -20,7 +19,7 @@ namespace {
 TEST(WelcomeDialogJourney, HelpOpensTheGuideAndItsOnboardingClosesOnFinish) {
   JourneyDriver app(JourneyDriver::desktop());
   ASSERT_TRUE(app.start());
-  auto settings = app.registry().find<settings::SettingsNotifier>();
+  auto settings = app.objects().settingsNotifier();
   ASSERT_FALSE(settings->settings().hasSeenWelcomeDialog);
 
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Help & Getting Started")); },
@@ -38,7 +37,7 @@ TEST(WelcomeDialogJourney, HelpOpensTheGuideAndItsOnboardingClosesOnFinish) {
   ASSERT_TRUE(app.click("Finish"));
   ASSERT_TRUE(app.waitFor([&] { return !app.first<onboarding::OnboardingWizardScreen>(); }))
       << "the wizard stays open after Finish";
-  EXPECT_TRUE(app.registry().find<athlete::AthleteSettingsNotifier>()->settings().onboardingCompleted);
+  EXPECT_TRUE(app.objects().athleteSettingsNotifier()->settings().onboardingCompleted);
 }
 
 // In Finnish the guide reads Finnish: its title, sections, rows and Close.
@@ -59,7 +58,7 @@ TEST(WelcomeDialogJourney, TheGuideInFinnish) {
 TEST(WelcomeDialogJourney, ClosingWithoutChoosingStillMarksItSeen) {
   JourneyDriver app(JourneyDriver::desktop());
   ASSERT_TRUE(app.start());
-  auto settings = app.registry().find<settings::SettingsNotifier>();
+  auto settings = app.objects().settingsNotifier();
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Help & Getting Started")); },
                             [&](QWidget* dialog) { ASSERT_TRUE(app.click("Close", dialog)); }));
   EXPECT_TRUE(app.waitFor([&] { return settings->settings().hasSeenWelcomeDialog; }));

@@ -23,7 +23,6 @@
 
 #include <set>
 
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "journeys/dashboard_widget_steps.h"
@@ -107,7 +106,7 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
   ASSERT_TRUE(importTrainingFile(app, run));
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
-  auto controller = app.registry().tryFind<home::HomePageController>();
+  auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading(); }));
   settleDialog(app);

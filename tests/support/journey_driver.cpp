@@ -35,10 +35,8 @@
 #include "app_update/update_http_client.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "http/backend_client.h"
 #include "integrations/base_sync.h"
 #include "integrations/oauth/deep_link_handler.h"
 #include "integrations/oauth/oauth_coordinator.h"
@@ -59,10 +57,8 @@
 #include "support/event_driving.h"
 #include "support/fake_vadavuv_backend.h"
 #include "utils/refused_documents.h"
-#include "vadavuv_app/app_bootstrap.h"
+#include "vadavuv_app/app_objects.h"
 #include "vadavuv_app/app_content.h"
-#include "vadavuv_app/backend_services.h"
-#include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/main_window_geometry.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_config/vadavuv_config.h"
@@ -216,11 +212,10 @@ struct JourneyDriver::Home {
 JourneyDriver::JourneyDriver(QSize size)
     : size_(size), home_(std::make_unique<Home>()), backend_(std::make_unique<FakeVadavuvBackend>()),
       browser_(std::make_shared<Browser>()), log_(std::make_shared<QStringList>()) {
-  ServiceRegistry::instance().reset();
+  app::resetProcessForNextRun();
   platform::setDocumentsDirectoryOverride(home_->dir.path());
   platform::setPreferencesStore(home_->preferences);
-  platform::setSecureCredentialStore(std::make_shared<platform::InMemoryCredentialStore>(false));
-  ServiceRegistry::instance().put<platform::SecureCredentialStore>(platform::secureCredentialStore());
+  objects_.useKeyring(std::make_shared<platform::InMemoryCredentialStore>(false));
   LogManager::setConsoleSink([log = log_](const QString& text) { *log << text; });
   LogManager::resetForTesting();
   LogManager::installForTesting(std::make_unique<JourneyLogger>(log_));
@@ -233,7 +228,7 @@ JourneyDriver::JourneyDriver(QSize size)
 JourneyDriver::~JourneyDriver() {
   // A sync still running would reach into the services about to go (the application's quit
   // stops them the same way).
-  if (auto dispatcher = ServiceRegistry::instance().tryFind<integrations::SyncDispatcher>()) dispatcher->stopAll();
+  if (auto dispatcher = objects_.syncDispatcher()) dispatcher->stopAll();
   // Dialogs a failed step left open would outlive the window.
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
@@ -244,7 +239,7 @@ JourneyDriver::~JourneyDriver() {
   LogManager::setConsoleSink(nullptr);
   qInstallMessageHandler(previousQtHandler);
   qtLog.reset();
-  ServiceRegistry::instance().reset();
+  app::resetProcessForNextRun();
   platform::setSecureCredentialStore(nullptr);
   platform::setPreferencesStore(nullptr);
   platform::setDocumentsDirectoryOverride({});
@@ -260,11 +255,7 @@ AssertionResult JourneyDriver::start() {
   config.authServiceUrl = backend_->signInUrl().toString();
   config.intervalsBaseUrl = backend_->backendUrl().toString();
   config.demoMode = false;
-  auto& registry = ServiceRegistry::instance();
-  app::registerUpdateService(registry, std::make_shared<app_update::UpdateHttpClient>(backend_->backendUrl()));
-  app::registerBackendServices(registry, config);
   // The OAuth flows as the application runs them, with this driver's browser in the desktop's place.
-  auto deepLinks = registry.put(std::make_shared<integrations::DeepLinkHandler>());
   integrations::OAuthCoordinator::Options browser;
   browser.launcher = [b = browser_](const QUrl& url) {
     b->opened << url;
@@ -273,7 +264,8 @@ AssertionResult JourneyDriver::start() {
   browser.webFlowStarter = [b = browser_, web = config.webBaseUrl](const QString& service) {
     b->opened << integrations::oauthWebFlowUrl(web, service);
   };
-  registry.put(std::make_shared<integrations::OAuthCoordinator>(registry.find<http::BackendClient>(), deepLinks, browser));
+  app::registerMainWindowServices(config, std::make_shared<app_update::UpdateHttpClient>(backend_->backendUrl()),
+                                  &browser);
 
   window_ = std::make_unique<QMainWindow>();
   window_->setWindowTitle(QStringLiteral("Vadavuv"));
@@ -291,7 +283,7 @@ AssertionResult JourneyDriver::start() {
     return failure(QStringLiteral("the application did not finish starting"));
   if (!root_->content()) return failure(QStringLiteral("the application started without content"));
   if (!newUser_) {
-    if (auto athlete = registry.tryFind<athlete::AthleteSettingsNotifier>()) {
+    if (auto athlete = objects_.athleteSettingsNotifier()) {
       if (!waitFor([&] { return athlete->isLoaded(); }))
         return failure(QStringLiteral("the athlete settings never loaded"));
       if (!athlete->settings().onboardingCompleted) {
@@ -302,7 +294,7 @@ AssertionResult JourneyDriver::start() {
     }
   }
   // The chat's privacy policy opens in this driver's browser too.
-  if (auto chats = registry.tryFind<assistant::AgentChatSessionStore>()) {
+  if (auto chats = objects_.chatSessions()) {
     chats->access().openPrivacyPolicy = [b = browser_](const QUrl& url) {
       b->opened << url;
       return b->opens;
@@ -310,7 +302,7 @@ AssertionResult JourneyDriver::start() {
   }
   settle();
   // The shell follows the window's width after its debounce: end the pause now.
-  if (auto nav = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>()) {
+  if (auto nav = objects_.navigation()) {
     if (nav->hasPendingWidthUpdate()) nav->flushPendingWidthUpdate();
   }
   // A notice stays until the journey reads it or lets it go (fireTimers): a loaded machine
@@ -321,7 +313,7 @@ AssertionResult JourneyDriver::start() {
 }
 
 AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped) {
-  if (auto dispatcher = ServiceRegistry::instance().tryFind<integrations::SyncDispatcher>()) dispatcher->stopAll();
+  if (auto dispatcher = objects_.syncDispatcher()) dispatcher->stopAll();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
   }
@@ -334,9 +326,8 @@ AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped
   if (auto duck = analytical()) duck->close();
   // What outlives a run is on disk, in the preferences and in the keyring; the rest goes, the
   // process's theme flag back at its launch value as in a new process.
-  ServiceRegistry::instance().reset();
-  ui::ThemeController::instance().setDarkMode(true);
-  ServiceRegistry::instance().put<platform::SecureCredentialStore>(platform::secureCredentialStore());
+  app::resetProcessForNextRun();
+  objects_.useKeyring(platform::secureCredentialStore());
   if (whileStopped) whileStopped();
   return start();
 }
@@ -348,19 +339,12 @@ bool JourneyDriver::isPhone() const {
 
 QString JourneyDriver::home() const { return home_->dir.path(); }
 QString JourneyDriver::appFolder() const { return settings::getVadavuvAppDirectory(); }
-ServiceRegistry& JourneyDriver::registry() const { return ServiceRegistry::instance(); }
-
-std::shared_ptr<db::VadavuvDatabase> JourneyDriver::database() const {
-  return ServiceRegistry::instance().tryFind<db::VadavuvDatabase>();
-}
-
-std::shared_ptr<duck::DuckDBService> JourneyDriver::analytical() const {
-  return ServiceRegistry::instance().tryFind<duck::DuckDBService>();
-}
+std::shared_ptr<db::VadavuvDatabase> JourneyDriver::database() const { return objects_.database(); }
+std::shared_ptr<duck::DuckDBService> JourneyDriver::analytical() const { return objects_.analyticalStore(); }
 
 const QList<QUrl>& JourneyDriver::browserOpened() const { return browser_->opened; }
 void JourneyDriver::setBrowserOpens(bool opens) { browser_->opens = opens; }
-void JourneyDriver::followLink(const QUrl& link) { app::handleDeepLink(ServiceRegistry::instance(), link); }
+void JourneyDriver::followLink(const QUrl& link) { objects_.followLink(link); }
 
 bool JourneyDriver::logged(const QString& text) const {
   for (const QString& line : *log_) {
@@ -758,7 +742,7 @@ AssertionResult JourneyDriver::signIn(const QString& email, const QString& passw
   // Signed in once the account's profile is there, as the account areas show it.
   auto signedIn = [&]() -> AssertionResult {
     if (!waitFor([&] {
-          auto state = registry().tryFind<navigation::SignInState>();
+          auto state = objects_.signInState();
           return state && state->signedInUser().has_value();
         }))
       return ::testing::AssertionFailure() << "the sign-in never completed";
@@ -1061,7 +1045,7 @@ void JourneyDriver::settle() {
 
 void JourneyDriver::quiet() {
   for (int round = 0; round < 3; ++round) {
-    if (auto workers = registry().tryFind<app::WorkerPool>()) workers->waitForDone();
+    if (auto workers = objects_.workerPool()) workers->waitForDone();
     QThreadPool::globalInstance()->waitForDone();
     settle();
     fireTimers();

@@ -38,12 +38,11 @@
 #include <memory>
 #include <vector>
 
+#include "vadavuv_app/app_objects.h"
+
 class QAbstractItemView;
 class QObject;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::app {
 class VadavuvApp;
 }
@@ -101,7 +100,9 @@ class JourneyDriver {
   // The folder that holds the stores and settings.
   QString appFolder() const;
   FakeVadavuvBackend& backend() { return *backend_; }
-  ServiceRegistry& registry() const;
+  // The running application's long-lived objects (null while it has none); a journey reads the
+  // stores through them and hands in its clocks and keyring there.
+  const app::AppObjects& objects() const { return objects_; }
   // The stores the running application opened (null when it could not).
   std::shared_ptr<db::VadavuvDatabase> database() const;
   std::shared_ptr<duck::DuckDBService> analytical() const;
@@ -266,6 +267,7 @@ class JourneyDriver {
   std::shared_ptr<QStringList> log_;
   std::unique_ptr<QMainWindow> window_;
   app::VadavuvApp* root_ = nullptr;
+  app::AppObjects objects_;
   bool newUser_ = false;
   bool backendStarted_ = false;
 };

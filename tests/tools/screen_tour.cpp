@@ -198,7 +198,7 @@ TEST(ScreenTour, Walk) {
         if (!ids.isEmpty()) page->state()->addMultipleToWorkbench(ids);
         shoot(app, s.name + QStringLiteral("_workbench"));
         if (!ids.isEmpty()) {
-          app::trainingSessionScreens(app.registry()).openDetailsById(ids.front());
+          app.objects().trainingSessionScreens().openDetailsById(ids.front());
           shoot(app, QStringLiteral("30_session_details"));
           // The rest of the page, a screen at a time.
           if (auto* details = app.first<training::TrainingSessionDetails>()) {

@@ -1,0 +1,188 @@
+#include "vadavuv_app/app_objects.h"
+
+#include "app_settings/repository/abstract_settings_repository.h"
+#include "app_settings/settings_provider/settings_notifier.h"
+#include "app_update/update_http_client.h"
+#include "authentication/auth_notifier.h"
+#include "backup/icloud_backup_service.h"
+#include "common_components/query/metric_query_runner.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/assistant/agent_chat_session.h"
+#include "features/assistant/engine/mcp.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
+#include "features/custom_scripting/repository/custom_script_repository.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/filter/data/vadavuv_filter_repository.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/state/planning_page_hover_state.h"
+#include "features/planning/state/template_editor_updates.h"
+#include "http/backend_client.h"
+#include "http/http_timers.h"
+#include "integrations/base_sync.h"
+#include "integrations/oauth/deep_link_handler.h"
+#include "integrations/sync_loading_controller.h"
+#include "l10n/locale_provider.h"
+#include "local_http_api/local_http_api_server.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/sign_in_state.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "platform/secure_credential_store.h"
+#include "vadavuv_app/app_bootstrap.h"
+#include "vadavuv_app/backend_services.h"
+#include "vadavuv_app/integrations_wiring.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/training_wiring.h"
+#include "vadavuv_app/worker_pool.h"
+#include "vadavuv_config/vadavuv_config.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
+namespace vadavuv::app {
+
+AppObjects::AppObjects() : registry_(&ServiceRegistry::instance()) {}
+AppObjects::AppObjects(ServiceRegistry& registry) : registry_(&registry) {}
+
+std::shared_ptr<db::VadavuvDatabase> AppObjects::database() const { return registry_->tryFind<db::VadavuvDatabase>(); }
+std::shared_ptr<duck::DuckDBService> AppObjects::analyticalStore() const {
+  return registry_->tryFind<duck::DuckDBService>();
+}
+std::shared_ptr<dashboard::AbstractDashboardRepository> AppObjects::dashboardRepository() const {
+  return registry_->tryFind<dashboard::AbstractDashboardRepository>();
+}
+std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AppObjects::plannedSessionRepository() const {
+  return registry_->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+}
+std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AppObjects::templateRepository() const {
+  return registry_->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+}
+std::shared_ptr<planning::AbstractSessionLinkRepository> AppObjects::sessionLinkRepository() const {
+  return registry_->tryFind<planning::AbstractSessionLinkRepository>();
+}
+std::shared_ptr<planning::PlanningSettingsRepository> AppObjects::planningSettingsRepository() const {
+  return registry_->tryFind<planning::PlanningSettingsRepository>();
+}
+std::shared_ptr<metrics::AbstractCustomMetricRepository> AppObjects::customMetricRepository() const {
+  return registry_->tryFind<metrics::AbstractCustomMetricRepository>();
+}
+std::shared_ptr<custom_scripting::FileCustomScriptRepository> AppObjects::scriptRepository() const {
+  return registry_->tryFind<custom_scripting::FileCustomScriptRepository>();
+}
+std::shared_ptr<filter::AbstractVadavuvFilterRepository> AppObjects::filterRepository() const {
+  return registry_->tryFind<filter::AbstractVadavuvFilterRepository>();
+}
+std::shared_ptr<core::VadavuvMetricQuery> AppObjects::metricQuery() const {
+  return registry_->tryFind<core::VadavuvMetricQuery>();
+}
+training::TrainingServices AppObjects::trainingServices() const { return training::trainingServicesFrom(*registry_); }
+training::ManualImportServices AppObjects::manualImportServices() const { return manualImportServicesFrom(*registry_); }
+training::TrainingSessionScreens AppObjects::trainingSessionScreens() const {
+  return app::trainingSessionScreens(*registry_);
+}
+
+std::shared_ptr<settings::SettingsNotifier> AppObjects::settingsNotifier() const {
+  return registry_->tryFind<settings::SettingsNotifier>();
+}
+std::shared_ptr<settings::AbstractSettingsRepository> AppObjects::settingsRepository() const {
+  return registry_->tryFind<settings::AbstractSettingsRepository>();
+}
+std::shared_ptr<athlete::AthleteSettingsNotifier> AppObjects::athleteSettingsNotifier() const {
+  return registry_->tryFind<athlete::AthleteSettingsNotifier>();
+}
+std::shared_ptr<athlete::AbstractAthleteSettingsRepository> AppObjects::athleteSettingsRepository() const {
+  return registry_->tryFind<athlete::AbstractAthleteSettingsRepository>();
+}
+std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthleteSettings() const {
+  return registry_->tryFind<athlete::UpdateAthleteSettingsUseCase>();
+}
+std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
+  return registry_->tryFind<ui::VadavuvThemeNotifier>();
+}
+std::shared_ptr<l10n::LocaleProvider> AppObjects::localeProvider() const {
+  return registry_->tryFind<l10n::LocaleProvider>();
+}
+std::shared_ptr<planning::TemplateEditorUpdates> AppObjects::templateEditorUpdates() const {
+  return registry_->tryFind<planning::TemplateEditorUpdates>();
+}
+
+std::shared_ptr<WorkerPool> AppObjects::workerPool() const { return registry_->tryFind<WorkerPool>(); }
+std::shared_ptr<backup::ICloudBackupService> AppObjects::backupService() const {
+  return registry_->tryFind<backup::ICloudBackupService>();
+}
+std::shared_ptr<integrations::SyncDispatcher> AppObjects::syncDispatcher() const {
+  return registry_->tryFind<integrations::SyncDispatcher>();
+}
+std::shared_ptr<integrations::SyncLoadingController> AppObjects::syncStatus() const {
+  return registry_->tryFind<integrations::SyncLoadingController>();
+}
+std::shared_ptr<HttpApiStartup> AppObjects::httpApiStartup() const { return registry_->tryFind<HttpApiStartup>(); }
+std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() const {
+  return registry_->tryFind<local_http_api::LocalHttpApiServer>();
+}
+std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const { return registry_->tryFind<assistant::MCP>(); }
+std::shared_ptr<assistant::AgentChatSessionStore> AppObjects::chatSessions() const {
+  return registry_->tryFind<assistant::AgentChatSessionStore>();
+}
+std::shared_ptr<navigation::MainNavigationController> AppObjects::navigation() const {
+  return registry_->tryFind<navigation::MainNavigationController>();
+}
+std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::windowManager() const {
+  return registry_->tryFind<ui::components::VadavuvWindowManagerController>();
+}
+
+std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
+  return registry_->tryFind<home::HomePageController>();
+}
+std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() const {
+  return registry_->tryFind<metrics::MetricsPageController>();
+}
+std::shared_ptr<planning::PlanningPageHoverState> AppObjects::planningHoverState() const {
+  return registry_->tryFind<planning::PlanningPageHoverState>();
+}
+std::shared_ptr<navigation::SignInState> AppObjects::signInState() const {
+  return registry_->tryFind<navigation::SignInState>();
+}
+std::shared_ptr<authentication::AuthNotifier> AppObjects::authNotifier() const {
+  return registry_->tryFind<authentication::AuthNotifier>();
+}
+
+void AppObjects::useKeyring(std::shared_ptr<platform::SecureCredentialStore> keyring) const {
+  platform::setSecureCredentialStore(keyring);
+  registry_->replace<platform::SecureCredentialStore>(std::move(keyring));
+}
+
+void AppObjects::useHttpTimers(std::shared_ptr<http::HttpTimers> timers) const {
+  registry_->replace<http::HttpTimers>(std::move(timers));
+}
+
+void AppObjects::useWidgetClock(ui::components::WidgetClock clock) const {
+  registry_->replace(std::make_shared<ui::components::WidgetClock>(std::move(clock)));
+}
+
+void AppObjects::followLink(const QUrl& link) const { handleDeepLink(*registry_, link); }
+
+void registerMainWindowServices(const VadavuvConfig& config, std::shared_ptr<app_update::UpdateHttpClient> updates,
+                                const integrations::OAuthCoordinator::Options* browser) {
+  auto& registry = ServiceRegistry::instance();
+  registerUpdateService(registry, std::move(updates));
+  registerBackendServices(registry, config);
+  if (!browser) return;
+  auto deepLinks = registry.put(std::make_shared<integrations::DeepLinkHandler>());
+  registry.put(std::make_shared<integrations::OAuthCoordinator>(registry.find<http::BackendClient>(), deepLinks,
+                                                                *browser));
+}
+
+void resetProcessForNextRun() {
+  ServiceRegistry::instance().reset();
+  ui::ThemeController::instance().setDarkMode(true);
+}
+
+}  // namespace vadavuv::app
