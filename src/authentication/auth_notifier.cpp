@@ -128,7 +128,8 @@ void AuthNotifier::initialize(std::function<void()> done) {
         } else {
           applyProfile(read.user, read.profile);
         }
-        // Changes made on other threads arrive queued.
+        // Changes made on other threads arrive queued; an initialisation again follows them once.
+        disconnect(subscription_);
         subscription_ = connect(repository_.get(), &AuthRepository::authStateChanged, this,
                                 &AuthNotifier::handleAuthStateChange, Qt::QueuedConnection);
         if (!initialized_) {

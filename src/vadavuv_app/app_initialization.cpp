@@ -7,10 +7,8 @@
 
 #include "app_settings/repository/file_settings_repository.h"
 #include "app_settings/repository/storage_directories.h"
-#include "app_settings/settings_provider/icloud_database_backup.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "app_settings/storage_transition/storage_switch_services.h"
-#include "app_update/app_update_service.h"
 #include "common_components/notifications/notification_controller.h"
 #include "data/database/damage_reports.h"
 #include "data/database/database_file_check.h"
@@ -26,7 +24,6 @@
 #include "integrations/history_archives/export_archive.h"
 #include "l10n/locale_provider.h"
 #include "l10n/texts/settings_texts.h"
-#include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
@@ -44,18 +41,6 @@
 
 namespace vadavuv::app {
 namespace {
-
-// The settings notifier's services as registered.
-settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry) {
-  settings::SettingsNotifierServices services;
-  services.cloudDrive = registry.tryFind<platform::CloudDriveLocator>();
-  if (auto updates = registry.tryFind<app_update::AppUpdateService>()) {
-    services.storeAutoCheck = [updates](bool enabled) { return updates->setAutoCheckEnabled(enabled); };
-  }
-  services.backup = registry.tryFind<settings::ICloudDatabaseBackup>();
-  services.storageSwitch = registry.tryFind<settings::StorageSwitchBackups>();
-  return services;
-}
 
 QString describe(const std::exception_ptr& error) {
   try {
@@ -300,7 +285,7 @@ void initializeAuthentication(ServiceRegistry& registry, AppInitializationData& 
     getLogger().info("Authentication initialized successfully");
   });
   data.authenticationFailed = !initialized;
-  // The settings notifier has no authentication hand-over yet; it reads the registry.
+  // The settings notifier is handed the account when the settings page is built.
 }
 
 void startHttpApi(ServiceRegistry& registry) {
@@ -356,13 +341,18 @@ AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   if (!repository) {
     repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
   }
-  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), repository, settingsNotifierServicesFrom(registry));
+  // A notifier made before the failure stays: what was made after it holds it.
+  data.settingsNotifier = registry.tryFind<settings::SettingsNotifier>();
+  if (!data.settingsNotifier)
+    data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), repository,
+                                                                         settingsNotifierServicesFrom(registry));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   if (auto metrics = registry.tryFind<CustomMetricsStartup>()) data.customMetricsNotifier = metrics->createNotifier();
   else data.customMetricsNotifier = fallbackCustomMetricsNotifier(registry);
-  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-      registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
+  data.athleteSettingsNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  if (!data.athleteSettingsNotifier)
+    data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
+        registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
   if (auto tags = registry.tryFind<TagsStartup>()) data.tagController = tags->createController();
   data.localeProvider = createLocaleProvider();
   // The sign-in state was never checked; say so only where sign-in exists.
@@ -403,14 +393,12 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     log.info("Dependencies initialized");
 
     AppInitializationData data;
-    data.settingsNotifier = registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
-        registry.find<settings::AbstractSettingsRepository>(), settingsNotifierServicesFrom(registry)));
+    // Made by the dependencies as soon as their stores were, so the services made after hold them.
+    data.settingsNotifier = registry.find<settings::SettingsNotifier>();
     data.themeNotifier = themes;
 
     data.customMetricsNotifier = createCustomMetricsNotifier(registry);
-    data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
-    data.athleteSettingsNotifier->initialize();
+    data.athleteSettingsNotifier = registry.find<athlete::AthleteSettingsNotifier>();
     data.tagController = createAndStartTagController(registry);
 
     data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(registry);

@@ -242,10 +242,8 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
         return state && state->signedInUser().has_value();
       };
       QObject::connect(signIn.get(), &navigation::SignInState::changed, signIn.get(), [] { assistant::notifyChatSignInChanged(); });
-      // Looked up at the press: the sign-in state is replaced once the authentication starts.
-      ServiceRegistry* reg = &registry;
-      chats->access().showSignIn = [reg](QWidget* context) {
-        if (auto state = reg->tryFind<navigation::SignInState>()) state->showLoginView(context);
+      chats->access().showSignIn = [weak](QWidget* context) {
+        if (auto state = weak.lock()) state->showLoginView(context);
       };
     }
   }

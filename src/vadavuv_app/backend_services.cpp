@@ -87,38 +87,29 @@ void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& not
 
 class HostedAuthenticationStartup : public AuthenticationStartup {
  public:
-  HostedAuthenticationStartup(ServiceRegistry& registry, QString webBaseUrl)
-      : registry_(registry), webBaseUrl_(std::move(webBaseUrl)) {}
+  HostedAuthenticationStartup(ServiceRegistry& registry, std::shared_ptr<authentication::AuthNotifier> notifier,
+                              std::shared_ptr<authentication::AuthSignInState> signIn)
+      : registry_(registry), notifier_(std::move(notifier)), signIn_(std::move(signIn)) {}
 
   std::shared_ptr<QObject> initializeAuthNotifier() override {
-    auto repository = registry_.find<authentication::AuthRepository>();
-    auto client = registry_.find<http::BackendClient>();
-    auto notifier = std::make_shared<authentication::AuthNotifier>(repository, client);
-    // The integration dispatcher sets the notifier's sync function when it registers.
-    registry_.remove<authentication::AuthNotifier>();
-    registry_.put<authentication::AuthNotifier>(notifier);
-
-    authentication::LoginServices services;
-    services.notifier = notifier;
-    services.webBaseUrl = webBaseUrl_;
-    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    auto signIn = std::make_shared<authentication::AuthSignInState>(services);
-    registry_.remove<navigation::SignInState>();
-    registry_.put<navigation::SignInState>(signIn);
-    registry_.remove<authentication::AuthSignInState>();
-    registry_.put<authentication::AuthSignInState>(signIn);
-
-    auto notices = registerNotificationController(registry_);
-    wireReachabilityNotice(client, notifier, notices);
-    wireSessionNotices(notifier, signIn, notices, registerDialogHost(registry_));
-    connectSignInSync(registry_, *notifier);
-    notifier->initialize();
-    return notifier;
+    // Once: a second start-up on the same registry must not tell each notice twice.
+    if (!started_) {
+      auto notices = registerNotificationController(registry_);
+      wireReachabilityNotice(registry_.find<http::BackendClient>(), notifier_, notices);
+      wireSessionNotices(notifier_, signIn_, notices, registerDialogHost(registry_));
+      // The integration dispatcher is registered by now; the notifier's syncs run through it.
+      connectSignInSync(registry_, *notifier_);
+      started_ = true;
+    }
+    notifier_->initialize();
+    return notifier_;
   }
 
  private:
   ServiceRegistry& registry_;
-  QString webBaseUrl_;
+  std::shared_ptr<authentication::AuthNotifier> notifier_;
+  std::shared_ptr<authentication::AuthSignInState> signIn_;
+  bool started_ = false;
 };
 
 }  // namespace
@@ -147,8 +138,18 @@ void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& con
     repository = hosted;
   }
   registry.put<authentication::AuthRepository>(repository);
-  registry.put<http::BackendClient>(http::createVadavuvDioClient(log, repository, config));
-  registry.put<AuthenticationStartup>(std::make_shared<HostedAuthenticationStartup>(registry, config.webBaseUrl));
+  auto client = registry.put<http::BackendClient>(http::createVadavuvDioClient(log, repository, config));
+  // The sign-in objects live for the run, made before the start-up builds what holds them: a
+  // sign-out clears them in place.
+  auto notifier =
+      registry.put<authentication::AuthNotifier>(std::make_shared<authentication::AuthNotifier>(repository, client));
+  authentication::LoginServices login;
+  login.notifier = notifier;
+  login.webBaseUrl = config.webBaseUrl;
+  login.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  auto signIn = registry.put<authentication::AuthSignInState>(std::make_shared<authentication::AuthSignInState>(login));
+  registry.put<navigation::SignInState>(signIn);
+  registry.put<AuthenticationStartup>(std::make_shared<HostedAuthenticationStartup>(registry, notifier, signIn));
   getLogger().info(QStringLiteral("Backend client ready for ") + config.apiBaseUrl);
 }
 

@@ -22,7 +22,8 @@ namespace vadavuv::app {
 
 // The main window's sign-in and backend services, before the start-up sequence: the request log,
 // the sign-in repository over our hosted sign-in client (the session restored from the keyring),
-// the one backend client, and the AuthenticationStartup that makes the sign-in state. Secondary
+// the one backend client, the sign-in notifier and state for the run (`authentication::AuthNotifier`,
+// `navigation::SignInState`), and the AuthenticationStartup that initialises them. Secondary
 // windows have none: a second process refreshing the same session would spend its refresh token.
 void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& config);
 

@@ -186,10 +186,10 @@ void registerBackupServices(ServiceRegistry& registry) {
 void registerBackupCommands(ServiceRegistry& registry) {
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [&registry](QWidget*, bool) {
+  auto notifier = registry.tryFind<settings::SettingsNotifier>();
+  if (!notifier) return;
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [&registry, notifier](QWidget*, bool) {
     std::vector<ui::components::Command> list;
-    auto notifier = registry.tryFind<settings::SettingsNotifier>();
-    if (!notifier) return list;
     ui::components::Command backUp;
     backUp.name = l10n::uiText(l10n::ShellText::backUpNowCommand);
     const auto& last = notifier->settings().lastICloudBackup;
@@ -229,9 +229,8 @@ void runBackupInBackground(const std::shared_ptr<backup::ICloudBackupService>& s
   });
 }
 
-void triggerBackupAfterSync(ServiceRegistry& registry, QObject* context) {
-  auto notifier = registry.tryFind<settings::SettingsNotifier>();
-  auto service = registry.tryFind<backup::ICloudBackupService>();
+void triggerBackupAfterSync(const std::shared_ptr<settings::SettingsNotifier>& notifier,
+                            const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context) {
   if (!notifier || !service) return;
   const settings::SettingsModel& s = notifier->settings();
   if (s.backupLocation == settings::BackupLocation::none ||

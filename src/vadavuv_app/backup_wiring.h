@@ -14,6 +14,9 @@ namespace vadavuv::backup {
 class ICloudBackupService;
 class BackupLifecycleObserver;
 }  // namespace vadavuv::backup
+namespace vadavuv::settings {
+class SettingsNotifier;
+}
 
 namespace vadavuv::app {
 
@@ -38,7 +41,8 @@ void runBackupInBackground(const std::shared_ptr<backup::ICloudBackupService>& s
                            std::function<void(bool ok, QString error)> done);
 
 // After a provider's run without an error: a backup when the settings ask for one after syncs.
-void triggerBackupAfterSync(ServiceRegistry& registry, QObject* context);
+void triggerBackupAfterSync(const std::shared_ptr<settings::SettingsNotifier>& settings,
+                            const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context);
 
 // The daily backup on each return to the foreground (and once now), for as long as `owner` lives.
 std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(ServiceRegistry& registry,

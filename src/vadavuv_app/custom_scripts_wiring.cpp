@@ -42,17 +42,8 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
         return std::make_unique<metrics::TemporalCustomMetricEvaluator>(metricsStore, scripts, evaluator, query);
       });
   CustomScriptEditorServices s;
-  s.execute = [controller](const CustomVadavuvScript& script, const Json& inputs, const std::atomic<bool>* stop) {
-    return controller->executeScript(script, inputs, stop);
-  };
-  s.save = [controller](const CustomVadavuvScript& script) { return controller->saveScript(script); };
-  s.remove = [controller](const QString& id) { controller->deleteScript(id); };
-  if (store) {
-    s.listScripts = [store] { return store->getScripts(); };
-    s.fileProblem = [store] { return store->problem(); };
-    s.subscribe = [store](std::function<void(const std::vector<CustomVadavuvScript>&)> l) { return store->subscribe(std::move(l)); };
-    s.unsubscribe = [store](int id) { store->unsubscribe(id); };
-  }
+  s.controller = controller;
+  s.scripts = store;
   auto database = registry.tryFind<db::VadavuvDatabase>();
   s.makeSessionPicker = [database](QWidget* parent, std::function<void(std::optional<QString>)> onSelected) -> QWidget* {
     if (!database) return nullptr;

@@ -67,8 +67,9 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   s.tagSource = overTheDatabase<core::TagSource>(registry);
   s.dayMenu = dayContextMenuSources(registry);
-  s.activeIntegrations = [reg](std::function<void(QStringList)> done) {
-    auto notifier = reg->tryFind<authentication::AuthNotifier>();
+  s.activeIntegrations = [auth = std::weak_ptr(registry.tryFind<authentication::AuthNotifier>())](
+                              std::function<void(QStringList)> done) {
+    auto notifier = auth.lock();
     if (!notifier) return;
     notifier->getActiveIntegrations([done](std::vector<QString> names) {
       if (done) done(QStringList(names.begin(), names.end()));

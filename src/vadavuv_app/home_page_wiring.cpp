@@ -393,13 +393,9 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
   if (auto mcp = registry.tryFind<assistant::MCPService>()) {
-    ServiceRegistry* reg = &registry;
     env.assistant = std::make_shared<home::BackendWidgetAssistant>(
         mcp->backendPointer(), [uuid] { return uuid->v4(); },
-        [reg] {
-          auto state = reg->tryFind<navigation::SignInState>();
-          return !state || state->signedInUser().has_value();
-        });
+        [signIn = registry.tryFind<navigation::SignInState>()] { return !signIn || signIn->signedInUser().has_value(); });
   }
   {
     home::AiSidePanelServices side;

@@ -107,17 +107,18 @@ void registerIntegrationTypeConverter(ServiceRegistry& registry) {
   registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
 }
 
-void registerGlobalCommands(ServiceRegistry& registry) {
+void registerGlobalCommands(ServiceRegistry& registry,
+                            const std::shared_ptr<settings::SettingsNotifier>& settingsNotifier) {
   ui::components::GlobalCommandService::Actions actions;
   actions.importTrainingFile = [&registry] { training::manualImportTrainingSession(manualImportServicesFrom(registry)); };
-  // The settings notifier is registered once the settings are loaded; looked up when run.
-  actions.refreshSettings = [&registry] {
-    if (auto notifier = registry.tryFind<settings::SettingsNotifier>()) Q_EMIT notifier->changed();
+  actions.refreshSettings = [weak = std::weak_ptr(settingsNotifier)] {
+    if (auto notifier = weak.lock()) Q_EMIT notifier->changed();
   };
   registerGlobalCommandService(registry, std::move(actions));
 }
 
-void registerCommandSearch(ServiceRegistry& registry) {
+void registerCommandSearch(ServiceRegistry& registry,
+                           const std::shared_ptr<athlete::AthleteSettingsNotifier>& athleteNotifier) {
   auto search = std::make_shared<search::DatabaseCommandSearch>(
       registry.tryFind<db::VadavuvDatabase>(),
       [&registry](const QString& id) { trainingSessionScreens(registry).openDetailsById(id); },
@@ -129,9 +130,9 @@ void registerCommandSearch(ServiceRegistry& registry) {
         activity::openActivityDetails(activityDetailsServicesFrom(registry), day,
                                       integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       });
-  search->setUsesMiles([&registry] {
-    auto athlete = registry.tryFind<athlete::AthleteSettingsNotifier>();
-    return athlete && athlete->settings().speedUnit == athlete::SpeedUnit::miles;
+  search->setUsesMiles([weak = std::weak_ptr(athleteNotifier)] {
+    auto notifier = weak.lock();
+    return notifier && notifier->settings().speedUnit == athlete::SpeedUnit::miles;
   });
   registry.put<ui::components::CommandSearchProvider>(std::move(search));
 }
@@ -340,9 +341,11 @@ void initializeDependencies(ServiceRegistry& registry) {
   registry.put(std::make_shared<activity::ActivityDetailsControllers>());
   registerSettingsRepository(registry);
   const QString settingsDirectory = resolveDirectories();
+  const auto settingsNotifier = registerSettingsNotifier(registry);
   registerDashboardServices(registry, settingsDirectory);
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   registerAthleteSettingsServices(registry, settingsDirectory);
+  const auto athleteNotifier = registerAthleteSettingsNotifier(registry);
   registerSavedFilterServices(registry, settingsDirectory);
   registerPlanningServices(registry, settingsDirectory);
   checkPlanningFilesAtStart(registry);
@@ -350,7 +353,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSessionRoutes(registry);
   registerMyRoutesController(registry);
   registerSplitSource(registry);
-  registerGlobalCommands(registry);
+  registerGlobalCommands(registry, settingsNotifier);
   registerCustomMetricServices(registry, settingsDirectory);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   registerTagServices(registry);
@@ -359,7 +362,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerWindowManager(registry);
   registerMapTiles(registry);
   registerTrainingScreens(registry);
-  registerCommandSearch(registry);
+  registerCommandSearch(registry, athleteNotifier);
   registerSubWindowPages(registry);
   registerMetricQuery(registry);
   registerIntegrationServices(registry);

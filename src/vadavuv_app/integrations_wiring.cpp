@@ -37,6 +37,8 @@
 #include "integrations/apple_workout_kit/usecases/schedule_workout_for_apple_watch_usecase.h"
 #include "integrations/apple_workout_kit/usecases/sync_workout_to_apple_watch_usecase.h"
 #include "integrations/base_sync.h"
+#include "app_settings/settings_provider/settings_notifier.h"
+#include "backup/icloud_backup_service.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/startup_services.h"
 #include "integrations/garmin/garmin_sync.h"
@@ -115,13 +117,13 @@ integrations::SaveSessionsTogether trainingSaves(const SyncStores& stores) {
   };
 }
 
-// The user's connected integrations, from the sign-in state once it is registered (none while
-// signed out).
-class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
+// The user's connected integrations, from the sign-in notifier of the run (none while signed
+// out, and none in a window without sign-in).
+class NotifierSignIn : public integrations::ConnectedIntegrationsSource {
  public:
-  explicit RegisteredSignIn(ServiceRegistry* registry) : registry_(registry) {}
+  explicit NotifierSignIn(std::weak_ptr<authentication::AuthNotifier> notifier) : notifier_(std::move(notifier)) {}
   std::optional<std::vector<integrations::IntegrationWithMethod>> activeIntegrations() override {
-    auto notifier = registry_->tryFind<authentication::AuthNotifier>();
+    auto notifier = notifier_.lock();
     if (!notifier) return std::nullopt;
     const auto user = notifier->getActiveUser();
     if (!user) return std::nullopt;
@@ -131,7 +133,7 @@ class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
   }
 
  private:
-  ServiceRegistry* registry_;
+  std::weak_ptr<authentication::AuthNotifier> notifier_;
 };
 
 integrations::ProviderStores providerStores(const SyncStores& stores) {
@@ -176,7 +178,10 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
                                               if (retry) retry();
                                             }}});
   };
-  hooks.afterSuccessfulSync = [registry] { triggerBackupAfterSync(*registry, QCoreApplication::instance()); };
+  hooks.afterSuccessfulSync = [settingsNotifier = registry->tryFind<settings::SettingsNotifier>(),
+                               backupService = registry->tryFind<backup::ICloudBackupService>()] {
+    triggerBackupAfterSync(settingsNotifier, backupService, QCoreApplication::instance());
+  };
   return hooks;
 }
 
@@ -305,7 +310,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   registry.put(status);
   registry.put<ui::components::SyncProgressSource>(status);
 
-  auto signIn = std::make_shared<RegisteredSignIn>(reg);
+  auto signIn = std::make_shared<NotifierSignIn>(registry.tryFind<authentication::AuthNotifier>());
   registry.put<integrations::ConnectedIntegrationsSource>(signIn);
   auto backend = ensureBackendClient(registry);
 
@@ -383,8 +388,9 @@ void registerIntegrationServices(ServiceRegistry& registry) {
     const QUrl address = integrations::oauthWebFlowUrl(webBase, service);
     if (!QDesktopServices::openUrl(address)) throw integrations::BrowserNotOpened(address);
   };
-  screens->reloadConnections = [reg](std::function<void()> done) {
-    auto notifier = reg->tryFind<authentication::AuthNotifier>();
+  screens->reloadConnections = [auth = std::weak_ptr(registry.tryFind<authentication::AuthNotifier>())](
+                                   std::function<void()> done) {
+    auto notifier = auth.lock();
     if (!notifier) {
       if (done) done();
       return;

@@ -53,7 +53,9 @@ class OnboardingPages : public AppPages {
   ServiceRegistry& registry_;
 };
 
-void connectIntegration(ServiceRegistry& registry, const QString& name, QWidget* context, std::function<void(bool)> done) {
+// After a connection the sign-in notifier `auth` reads the connections again.
+void connectIntegration(ServiceRegistry& registry, const std::weak_ptr<authentication::AuthNotifier>& auth,
+                        const QString& name, QWidget* context, std::function<void(bool)> done) {
   if (name == QLatin1String("intervals")) {
     // Intervals.icu connects with its athlete id and API key, in its own dialog.
     auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>();
@@ -70,7 +72,6 @@ void connectIntegration(ServiceRegistry& registry, const QString& name, QWidget*
     done(false);
     return;
   }
-  std::weak_ptr<authentication::AuthNotifier> auth = registry.tryFind<authentication::AuthNotifier>();
   QPointer<QWidget> target(context);
   oauth->startOAuthFlow(
       name, false,
@@ -107,8 +108,9 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
   for (const auto& integration : integrations::getAvailableIntegrations()) {
     s.integrations.push_back({integration.name(), integration.displayName()});
   }
-  s.connectIntegration = [&registry](const QString& name, QWidget* context, std::function<void(bool)> done) {
-    connectIntegration(registry, name, context, std::move(done));
+  s.connectIntegration = [&registry, auth = std::weak_ptr(s.auth)](const QString& name, QWidget* context,
+                                                                   std::function<void(bool)> done) {
+    connectIntegration(registry, auth, name, context, std::move(done));
   };
   if (auto save = registry.tryFind<dashboard::SaveDashboardUseCase>()) {
     s.saveDashboard = [save](const dashboard::Dashboard& board) -> std::optional<QString> {
@@ -142,8 +144,8 @@ void registerOnboardingPage(ServiceRegistry& registry) {
 void showWelcomeHelp(ServiceRegistry& registry, QWidget* context) {
   onboarding::WelcomeDialogActions actions;
   actions.auth = registry.tryFind<authentication::AuthNotifier>();
-  actions.signIn = [&registry](QWidget* c) {
-    if (auto signIn = registry.tryFind<navigation::SignInState>()) signIn->showLoginView(c);
+  actions.signIn = [signIn = std::weak_ptr(registry.tryFind<navigation::SignInState>())](QWidget* c) {
+    if (auto state = signIn.lock()) state->showLoginView(c);
   };
   const auto nav = registry.tryFind<navigation::MainNavigationController>();
   actions.openIntegrations = [nav](QWidget*) {

@@ -171,9 +171,9 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
   // The session details page draws a linked plan's template with the planning preview.
   if (!registry.tryFind<training::TemplateGraphFactory>()) {
     training::TemplateGraphFactory graph;
-    graph.make = [reg](const std::vector<planning::WorkoutStep>& steps, int height, QWidget* parent) -> QWidget* {
-      auto athlete = reg->tryFind<athlete::AthleteSettingsNotifier>();
-      return new planning::TrainingTemplateGraphWidget(steps, height, athlete.get(), parent);
+    graph.make = [athleteNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>()](
+                     const std::vector<planning::WorkoutStep>& steps, int height, QWidget* parent) -> QWidget* {
+      return new planning::TrainingTemplateGraphWidget(steps, height, athleteNotifier.get(), parent);
     };
     registry.put(std::make_shared<training::TemplateGraphFactory>(std::move(graph)));
   }

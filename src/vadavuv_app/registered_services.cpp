@@ -11,6 +11,13 @@
 #include "platform/secure_credential_store.h"
 #include "app_settings/repository/file_settings_repository.h"
 #include "app_settings/repository/storage_directories.h"
+#include "app_settings/settings_provider/icloud_database_backup.h"
+#include "app_settings/settings_provider/settings_notifier.h"
+#include "app_settings/storage_transition/storage_switch_services.h"
+#include "app_update/app_update_service.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "platform/cloud_drive_locator.h"
 
 namespace vadavuv::app {
 
@@ -54,6 +61,31 @@ std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase() {
 std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry) {
   if (auto existing = registry.tryFind<db::VadavuvDatabase>()) return existing;
   return registry.put<db::VadavuvDatabase>(createDefaultDatabase());
+}
+
+settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry) {
+  settings::SettingsNotifierServices services;
+  services.cloudDrive = registry.tryFind<platform::CloudDriveLocator>();
+  if (auto updates = registry.tryFind<app_update::AppUpdateService>()) {
+    services.storeAutoCheck = [updates](bool enabled) { return updates->setAutoCheckEnabled(enabled); };
+  }
+  services.backup = registry.tryFind<settings::ICloudDatabaseBackup>();
+  services.storageSwitch = registry.tryFind<settings::StorageSwitchBackups>();
+  return services;
+}
+
+std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(ServiceRegistry& registry) {
+  if (auto existing = registry.tryFind<settings::SettingsNotifier>()) return existing;
+  return registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
+      registry.find<settings::AbstractSettingsRepository>(), settingsNotifierServicesFrom(registry)));
+}
+
+std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(ServiceRegistry& registry) {
+  if (auto existing = registry.tryFind<athlete::AthleteSettingsNotifier>()) return existing;
+  auto notifier = athlete::AthleteSettingsNotifier::withDefaults(
+      registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
+  notifier->initialize();
+  return registry.put<athlete::AthleteSettingsNotifier>(notifier);
 }
 
 }  // namespace vadavuv::app

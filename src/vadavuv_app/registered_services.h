@@ -23,6 +23,11 @@ class PageNavigatorDialogHost;
 }
 namespace settings {
 class FileSettingsRepository;
+class SettingsNotifier;
+struct SettingsNotifierServices;
+}  // namespace settings
+namespace athlete {
+class AthleteSettingsNotifier;
 }
 namespace home {
 class HomeControllerSlot;
@@ -50,6 +55,14 @@ std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(Service
 // A settings store over the process's preferences, the registered credential store and the
 // process runner.
 std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry);
+// The settings notifier's services as registered.
+settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry);
+// The settings of the run, loaded from the registered settings store; registers them first when
+// none are.
+std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(ServiceRegistry& registry);
+// The athlete's settings of the run, loaded from the registered store now; registers them first
+// when none are.
+std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(ServiceRegistry& registry);
 
 // The relational database over its default file in the app folder.
 std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase();

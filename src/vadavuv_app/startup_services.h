@@ -50,8 +50,9 @@ class AnalyticalDatabaseOpener {
   virtual void registerOpened() = 0;
 };
 
-// Authentication: creates the notifier over the registered authentication repository,
-// initialises it and registers it (replacing an earlier one). Raises on failure.
+// Authentication: the sign-in notifier and state, made and registered with the backend services
+// for the whole run; start-up initialises the notifier (the stored session restored) once the
+// services it syncs through exist, and gets it back. Raises on failure.
 class AuthenticationStartup {
  public:
   virtual ~AuthenticationStartup() = default;

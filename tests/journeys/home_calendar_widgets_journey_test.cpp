@@ -185,13 +185,18 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
   ASSERT_TRUE(catcher);
   EXPECT_TRUE(app.clickAt(catcher, QPoint(4, catcher->height() - 4)));
   app.settle();
-  calendar = calendarNow();
-  ASSERT_TRUE(calendar);
+  // With no popup open a fetch may be replacing the calendar just now (its refresh timer runs on
+  // the clock): the steps wait for the one shown, and press the arrow of the one shown until a
+  // calendar shows another month.
+  ASSERT_TRUE(app.waitFor([&] { return (calendar = calendarNow()) != nullptr; }));
   EXPECT_FALSE(calendar->openOverlay());
   const QString shown = calendar->title();
-  EXPECT_TRUE(app.click("basicCalendarNext", calendar));
   EXPECT_TRUE(app.waitFor([&] {
     auto* now = calendarNow();
+    if (now && now->title() == shown) {
+      app.click("basicCalendarNext", now);
+      now = calendarNow();
+    }
     return now && now->title() != shown;
   })) << "the arrow shows no next month";
 }

@@ -17,6 +17,8 @@
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_save_hooks.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
+#include "support/signal_count.h"
 #include "navigation/commands/command_services.h"
 #include "platform/secure_credential_store.h"
 #include "utils/uuid.h"
@@ -61,6 +63,29 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
   // Running them again keeps the first objects.
   app::initializeDependencies(registry);
   EXPECT_EQ(registry.find<Uuid>(), uuid);
+}
+
+// The settings and athlete settings notifiers are made with their stores, before what needs
+// them: the palette's commands and search made in the same start-up hold these very objects, and
+// a second run of the registrations keeps them.
+TEST_F(RegistryRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldThem) {
+  app::initializeDependencies(registry);
+  auto settings = registry.tryFind<settings::SettingsNotifier>();
+  auto athlete = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(athlete, nullptr);
+  EXPECT_TRUE(athlete->isLoaded());
+
+  testing::SignalCount refreshed(settings.get(), &settings::SettingsNotifier::changed);
+  const auto global = registry.find<ui::components::GlobalCommandService>()->getGlobalCommands(nullptr);
+  const auto refresh = std::find_if(global.begin(), global.end(), [](const auto& c) { return c.name == "Refresh settings"; });
+  ASSERT_NE(refresh, global.end());
+  refresh->action();
+  EXPECT_EQ(refreshed.count(), 1);
+
+  app::initializeDependencies(registry);
+  EXPECT_EQ(registry.find<settings::SettingsNotifier>(), settings);
+  EXPECT_EQ(registry.find<athlete::AthleteSettingsNotifier>(), athlete);
 }
 
 // The process's end waits for the worker pool: a user script still running there (here with an

@@ -25,6 +25,8 @@ class ProgressCalendarEditor : public WidgetEditorFrame {
   Q_OBJECT
 
  public:
+  // Asked at each change: the dialog makes the preview's controller after the editor, and anew
+  // for each new document of the widget.
   using PreviewLookup = std::function<std::shared_ptr<ProgressCalendarWithQueryController>()>;
 
   ProgressCalendarEditor(ui::VadavuvWidgetSpecV2 spec, OnWidgetChanged onChanged, PreviewLookup preview,

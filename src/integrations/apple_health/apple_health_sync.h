@@ -27,7 +27,8 @@ struct AppleHealthSyncServices {
   std::shared_ptr<db::Database> database;
   // The analytical store; null when it did not open.
   std::shared_ptr<duck::DuckDBService> samples;
-  // A fresh health-data source for one run; none where Apple Health cannot be read.
+  // A fresh health-data source for one run, asked at each run (the exchange folder comes and goes);
+  // none where Apple Health cannot be read.
   std::function<std::shared_ptr<HealthDataSource>()> source;
   // The workout step of one run over its source, counting the workouts it could not save in
   // `failedSaves` (none: workouts are counted 0).

@@ -1,5 +1,7 @@
 #include "features/custom_scripting/screens/custom_script_text_field.h"
 
+#include "features/custom_scripting/editor/custom_scripts_page_controller.h"
+
 #include "common_components/snackbar/app_snackbar.h"
 #include "features/custom_scripting/editor/lua_formatter.h"
 #include "features/custom_scripting/screens/custom_script_field_parts.h"
@@ -169,9 +171,9 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
   applyFieldFrames(this);
   connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] { applyFieldFrames(this); });
   resetToDefault();
-  if (services_.listScripts) {
+  if (services_.scripts) {
     try {
-      saved_ = services_.listScripts();
+      saved_ = services_.scripts->getScripts();
       getLogger().debug(QStringLiteral("Initial scripts loaded: %1").arg(saved_.size()));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error loading initial scripts: ") + QString::fromUtf8(e.what()));
@@ -179,10 +181,10 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
     }
     refreshSavedScripts(saved_);
   }
-  if (services_.subscribe) {
+  if (services_.scripts) {
     // Changes may come from another thread: they are handed to this one.
     std::weak_ptr<bool> alive = alive_;
-    subscription_ = services_.subscribe([this, alive](const std::vector<CustomVadavuvScript>& scripts) {
+    subscription_ = services_.scripts->subscribe([this, alive](const std::vector<CustomVadavuvScript>& scripts) {
       QMetaObject::invokeMethod(
           this, [this, alive, scripts] {
             if (alive.lock()) refreshSavedScripts(scripts);
@@ -195,7 +197,7 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
 CustomScriptTextField::~CustomScriptTextField() {
   *alive_ = false;
   alive_.reset();
-  if (subscription_ >= 0 && services_.unsubscribe) services_.unsubscribe(subscription_);
+  if (subscription_ >= 0 && services_.scripts) services_.scripts->unsubscribe(subscription_);
 }
 
 QString defaultScriptText(ScriptType type) {
@@ -313,7 +315,7 @@ void CustomScriptTextField::resetToDefault() {
 }
 
 void CustomScriptTextField::refreshSavedScripts(const std::vector<CustomVadavuvScript>& scripts) {
-  showFileProblem(fileNotice_, services_.fileProblem ? services_.fileProblem() : std::nullopt);
+  showFileProblem(fileNotice_, services_.scripts ? services_.scripts->problem() : std::nullopt);
   saved_ = scripts;
   QStringList names;
   for (const auto& s : saved_) names << s.name;
@@ -382,16 +384,16 @@ CustomVadavuvScript CustomScriptTextField::buildRecord(const QString& id) const 
 }
 
 void CustomScriptTextField::saveScript() {
-  if (nameError_ || saving_ || !services_.save) return;
+  if (nameError_ || saving_ || !services_.controller) return;
   saving_ = true;
   updateValidation();
   const QString id = selected_ ? selected_->id : Uuid().v4();
   try {
-    const CustomVadavuvScript stored = services_.save(buildRecord(id));
+    const CustomVadavuvScript stored = services_.controller->saveScript(buildRecord(id));
     selected_ = stored;
     const auto it = std::find_if(saved_.begin(), saved_.end(), [&](const auto& s) { return s.id == stored.id; });
     if (it != saved_.end()) properties_->setSavedIndex(static_cast<int>(it - saved_.begin()));
-    showFileProblem(fileNotice_, services_.fileProblem ? services_.fileProblem() : std::nullopt);
+    showFileProblem(fileNotice_, services_.scripts ? services_.scripts->problem() : std::nullopt);
     toast(this, true, l10n::uiText(l10n::ScriptText::scriptSaved));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not save script: ") + QString::fromUtf8(e.what()));
@@ -402,9 +404,9 @@ void CustomScriptTextField::saveScript() {
 }
 
 void CustomScriptTextField::deleteScript() {
-  if (!selected_ || !services_.remove) return;
+  if (!selected_ || !services_.controller) return;
   try {
-    services_.remove(selected_->id);
+    services_.controller->deleteScript(selected_->id);
     resetToDefault();
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not delete script: ") + QString::fromUtf8(e.what()));
@@ -418,8 +420,11 @@ void CustomScriptTextField::executeScript() {
     updateValidation();
     return;
   }
-  if (nameError_ || !services_.execute) return;
-  run_->start(services_.execute, buildRecord(QString()), output_->testInputs(type_), used_);
+  if (nameError_ || !services_.controller) return;
+  run_->start(
+      [controller = services_.controller](const CustomVadavuvScript& script, const Json& inputs,
+                                          const std::atomic<bool>* stop) { return controller->executeScript(script, inputs, stop); },
+      buildRecord(QString()), output_->testInputs(type_), used_);
   code_->clearErrorMarks();
   renderOutput();
   updateValidation();

@@ -16,6 +16,7 @@ class QLabel;
 
 namespace vadavuv::custom_scripting {
 
+class CustomScriptsPageController;
 class ScriptCodeField;
 class ScriptEditorActions;
 class ScriptOutputPanel;
@@ -23,19 +24,13 @@ class ScriptPropertiesForm;
 class ScriptTestRun;
 
 // What the editor asks of its page: running, storing and listing scripts, and the sessions a
-// test may run on. `execute` is called off the window's thread; the run ends soon after `stop`
-// is set (the user's Stop).
+// test may run on.
 struct CustomScriptEditorServices {
-  std::function<metrics::CustomScriptEvaluateResult(const CustomVadavuvScript&, const Json& inputs,
-                                                    const std::atomic<bool>* stop)>
-      execute;
-  std::function<CustomVadavuvScript(const CustomVadavuvScript&)> save;  // throws with the reason
-  std::function<void(const QString& id)> remove;                        // throws with the reason
-  std::function<std::vector<CustomVadavuvScript>()> listScripts;
-  // What the last read of the scripts file refused or left out, and where a save kept it.
-  std::function<std::optional<ScriptsFileProblem>()> fileProblem;
-  std::function<int(std::function<void(const std::vector<CustomVadavuvScript>&)>)> subscribe;
-  std::function<void(int)> unsubscribe;
+  // Saves, deletes and runs a test (off the window's thread; the run ends soon after the user's
+  // Stop); none: the editor can do neither.
+  std::shared_ptr<CustomScriptsPageController> controller;
+  // The stored scripts, followed while the editor is open; none: nothing is listed.
+  std::shared_ptr<FileCustomScriptRepository> scripts;
   // The stored-session picker of the test box; it hands back the chosen session's id, or none
   // when cleared.
   std::function<QWidget*(QWidget* parent, std::function<void(std::optional<QString> id)> onSelected)> makeSessionPicker;
