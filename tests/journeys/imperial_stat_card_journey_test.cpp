@@ -79,6 +79,11 @@ TEST_P(ImperialStatCardJourney, AQueryValueTileReadsTheDistanceInTheChosenUnit) 
   ASSERT_TRUE(chooseMiles(app));
   ASSERT_TRUE(goHome(app));
   EXPECT_TRUE(tileReads(app, QString::number(kRunMetres / kMetresPerMile, 'f', 1) + " mi"));
+  // The tile itself follows the unit, not only the app-wide formatting: it redraws on a change
+  // with no new query.
+  auto* value = app.first<ui::QueryValueWidget>();
+  ASSERT_TRUE(value);
+  EXPECT_TRUE(value->values().useImperialUnits);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ImperialStatCardJourney,
