@@ -57,6 +57,7 @@
 #include <malloc.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -724,14 +725,23 @@ void storeDashboard(int firstYear, int years) {
   dashboard::NativeDashboardRepository(settings::getVadavuvSettingsDirectory()).saveSingleDashboard(board);
 }
 
+// Ends the calling (just forked) process with its parent, however the parent ends: a crash runs
+// no destructor that would kill it. False when the parent is gone already.
+bool dieWithParent(pid_t parent) {
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
+  return ::getppid() == parent;
+}
+
 // A child process whose threads spin at normal priority once `start` is called, until it ends.
-// It is forked before the application makes threads of its own.
+// It is forked before the application makes threads of its own, and dies with this process.
 class BusyProcess {
  public:
   explicit BusyProcess(int threads) {
     if (threads <= 0 || ::pipe(go_) != 0) return;
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+      if (!dieWithParent(parent)) ::_exit(0);
       ::close(go_[1]);
       char c = 0;
       if (::read(go_[0], &c, 1) != 1) ::_exit(0);
@@ -770,11 +780,22 @@ class BusyProcess {
 // Runs this program on the same exports idle and beside `busy` threads, and compares the imports.
 int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy) {
   QTemporaryDir exportsDir;
+  bool runsFailed = false;
   auto runSelf = [&](const QStringList& args) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A comparison stopped half-way leaves no run behind (and so no busy work).
+    const pid_t parent = ::getpid();
+    child.setChildProcessModifier([parent] {
+      if (!dieWithParent(parent)) ::_exit(1);
+    });
     child.start(QString::fromLocal8Bit(self), args);
     child.waitForFinished(-1);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+      std::printf("  the run with %s %s\n", args.join(QLatin1Char(' ')).toUtf8().constData(),
+                  child.exitStatus() != QProcess::NormalExit ? "crashed" : "failed");
+      runsFailed = true;
+    }
     return QString::fromUtf8(child.readAllStandardOutput());
   };
   runSelf(QStringList(passOn) << QStringLiteral("--write-exports") << exportsDir.path());
@@ -824,7 +845,7 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
       }
     }
   }
-  int status = a.empty() ? 1 : 0;
+  int status = a.empty() || runsFailed ? 1 : 0;
   for (const auto& [label, idleS] : a) {
     const auto other = b.find(label);
     if (other == b.end()) {

@@ -8,6 +8,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
@@ -42,6 +43,7 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.database = registry.tryFind<db::VadavuvDatabase>();
   s.analyticalStore = registry.tryFind<duck::DuckDBService>();
   s.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  s.athleteUnits = registry.tryFind<athlete::AthleteSettingsNotifier>();
   s.hoverBus = registry.tryFind<ui::ChartHoverBus>();
   s.readiness = overTheDatabase<wellness::ReadinessDataSource>(registry);
   s.sessionMap = sessionMapServicesFrom(registry);

@@ -10,6 +10,7 @@
 #include "support/fake_http_server.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace vadavuv::planning {
@@ -61,6 +62,7 @@ class PlanningStateTest : public ::testing::Test {
     s.garmin = std::make_shared<GarminApiService>(client);
     s.appDirectory = [this] { return dir.path(); };
     s.notify = [this](const QString& title, const QString&, PlanningNoticeType) { notices << title; };
+    services = s;
     state = std::make_unique<PlanningState>(std::move(s));
   }
   void drain() { ASSERT_TRUE(test::pumpUntil([&] { return !state->exportsPending(); })); }
@@ -82,6 +84,7 @@ class PlanningStateTest : public ::testing::Test {
   std::shared_ptr<FileTrainingSessionTemplateRepository> templates;
   std::shared_ptr<FilePlannedTrainingSessionRepository> planned;
   std::shared_ptr<PlanningSettingsRepository> settingsRepository;
+  PlanningStateServices services;
   std::unique_ptr<PlanningState> state;
   QStringList notices;
 };
@@ -99,6 +102,31 @@ TEST_F(PlanningStateTest, ASavedSessionSendsItsTemplateSchedulesItAndWritesItsFi
   EXPECT_TRUE(notices.contains(QStringLiteral("Workout synced to Garmin Connect")));
   const QDir fit(PlanningSettings::getGarminExportPath(dir.path()));
   EXPECT_EQ(fit.entryList({QStringLiteral("*.fit")}, QDir::Files).size(), 1);
+}
+
+// The page goes right after "Schedule": the session still gets its schedule and its FIT file,
+// nobody is told, and the page's state goes once they are done.
+TEST_F(PlanningStateTest, ExportsWaitingWhenThePageGoesStillRunThenTheStateGoes) {
+  auto page = std::make_unique<QObject>();
+  QPointer<PlanningState> owned = new PlanningState(services, page.get());
+  ASSERT_TRUE(owned->savePlannedSession(PlannedTrainingSession(QStringLiteral("p1"), QStringLiteral("tpl"),
+                                                               QDateTime(QDate(2025, 3, 14), QTime(7, 30)), QDateTime::currentDateTime())));
+  ASSERT_TRUE(owned->exportsPending());
+  owned->releaseAfterExports();
+  page.reset();
+  ASSERT_TRUE(owned) << "the state went with its exports waiting";
+  ASSERT_TRUE(test::pumpUntil([&] { return owned.isNull(); })) << "the state stayed after its exports";
+  EXPECT_EQ(storedSession(QStringLiteral("p1")).garminScheduleId, QStringLiteral("101"));
+  const QDir fit(PlanningSettings::getGarminExportPath(dir.path()));
+  EXPECT_EQ(fit.entryList({QStringLiteral("*.fit")}, QDir::Files).size(), 1);
+  EXPECT_TRUE(notices.isEmpty()) << notices.join(", ").toStdString();
+
+  // With nothing waiting it goes with its page.
+  page = std::make_unique<QObject>();
+  owned = new PlanningState(services, page.get());
+  owned->releaseAfterExports();
+  page.reset();
+  EXPECT_TRUE(owned.isNull());
 }
 
 TEST_F(PlanningStateTest, UpdatesScheduleOnlyWhatChangedAndKeepIdsStoredMeanwhile) {

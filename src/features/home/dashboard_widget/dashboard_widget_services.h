@@ -17,6 +17,7 @@ class QWidget;
 
 namespace vadavuv::athlete {
 class AbstractAthleteSettingsRepository;
+class AthleteSettingsNotifier;
 }
 namespace vadavuv::core {
 class TagSource;
@@ -51,6 +52,8 @@ struct DashboardWidgetServices {
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> analyticalStore;
   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings;
+  // The athlete's speed unit, which the stat cards follow (miles or kilometres) as it changes.
+  std::shared_ptr<athlete::AthleteSettingsNotifier> athleteUnits;
   // Keeps the trackballs of every dashboard chart in step.
   std::shared_ptr<ui::ChartHoverBus> hoverBus;
   std::shared_ptr<wellness::ReadinessDataSource> readiness;

@@ -48,6 +48,7 @@
 #include "features/tags/template_tags.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/sleep/screens/widgets/sleep_clock_graph_reader.h"
 #include "features/training/model/session_with_route.h"
 #include "features/training/screens/components/map/multi_session_map.h"
@@ -238,6 +239,20 @@ QWidget* kindControllerView(const WidgetContentRequest& r) {
   return new View(controller, r.parent);
 }
 
+// The card's number in the athlete's unit, drawn again when the unit changes.
+QWidget* kindStatCardContent(const WidgetContentRequest& r) {
+  auto controller = std::dynamic_pointer_cast<ui::components::TextQueryWidgetController>(
+      getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, r.spec.id));
+  if (!controller) return new UnavailableWidgetContent(r.parent);
+  auto* view = new ui::components::QueryValueWithQuery(controller, r.parent);
+  if (athlete::AthleteSettingsNotifier* units = r.services.athleteUnits.get()) {
+    const auto follow = [view, units] { view->setUseImperialUnits(units->settings().speedUnit == athlete::SpeedUnit::miles); };
+    QObject::connect(units, &athlete::AthleteSettingsNotifier::changed, view, follow);
+    follow();
+  }
+  return view;
+}
+
 QWidget* kindTableContent(const WidgetContentRequest& r) {
   auto controller = std::dynamic_pointer_cast<ui::components::DataTableWithDataQueryController>(
       getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, r.spec.id));
@@ -424,7 +439,6 @@ using ui::components::DataTableWithDataQueryController;
 using ui::components::GraphWithDataQueryController;
 using ui::components::ProgressBarController;
 using ui::components::ProgressBarWithQuery;
-using ui::components::QueryValueWithQuery;
 using ui::components::TextQueryWidgetController;
 
 // Phone frames: charts keep their shape, calendars and text a fixed height (the rest is small).
@@ -461,7 +475,7 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
      .icon = LucideIcon::info,
      .controller = kindClockedEngineController<TextQueryWidgetController>,
      .canMakeController = kindNeedsEngine,
-     .content = kindControllerView<QueryValueWithQuery, TextQueryWidgetController>,
+     .content = kindStatCardContent,
      .editor = kindStatCardEditor},
     {.view = WidgetView::progressBar,
      .typeName = "Progress Bar",

@@ -107,6 +107,8 @@ PlanningPage::~PlanningPage() {
   // The views go before the states they read.
   delete body_;
   body_ = nullptr;
+  // A session scheduled just before the page went still gets its Garmin schedule and FIT file.
+  if (planning_) planning_->releaseAfterExports();
 }
 
 bool PlanningPage::wantsPhone() const {

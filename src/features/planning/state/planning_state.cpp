@@ -200,6 +200,16 @@ void PlanningState::runNextExport() {
   }
 }
 
+void PlanningState::releaseAfterExports() {
+  services_.notify = nullptr;
+  if (!exportsPending()) {
+    if (!parent()) deleteLater();
+    return;
+  }
+  setParent(nullptr);
+  connect(this, &PlanningState::exportsFinished, this, &QObject::deleteLater);
+}
+
 // ---- planned sessions ----
 
 bool PlanningState::savePlannedSession(const PlannedTrainingSession& session) {

@@ -107,6 +107,9 @@ class PlanningState : public QObject, public PlanningLinkActions {
 
   // Exports waiting or running.
   bool exportsPending() const { return !queue_.empty() || exportRunning_; }
+  // The owner going away: exports still waiting finish their file and backend work, telling no
+  // one, and the state goes after them (with its owner when none wait).
+  void releaseAfterExports();
 
  Q_SIGNALS:
   void changed();

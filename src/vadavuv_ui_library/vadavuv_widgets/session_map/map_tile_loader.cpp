@@ -84,7 +84,6 @@ void MapTileLoader::finished(const QString& url, QNetworkReply* reply) {
   if (reply->error() != QNetworkReply::NoError || status != 200 || !image.loadFromData(bytes)) {
     if (failed_.size() >= kMaxRememberedFailures) failed_.clear();
     failed_.insert(url);
-    Q_EMIT tileFailed(url);
     return;
   }
   memory_.insert(url, new QImage(image));

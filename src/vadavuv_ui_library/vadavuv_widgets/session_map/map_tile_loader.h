@@ -42,7 +42,6 @@ class MapTileLoader : public QObject {
 
  Q_SIGNALS:
   void tileReady(const QString& url);
-  void tileFailed(const QString& url);
 
  private:
   struct Pending {

@@ -626,6 +626,37 @@ TEST_F(GraphTest, TheFullScreenDialogSharesThePagesSettingsAndSelection) {
   dialog->close();
 }
 
+// The page's optimal heart-rate zone is banded on the full-screen graph too, without a second look-up.
+TEST_F(GraphTest, TheFullScreenGraphBandsThePagesOptimalZone) {
+  int lookUps = 0;
+  auto* zoned = new TrainingSessionDetailsController(session, repository, &window);
+  zoned->setOptimalZoneSource([&lookUps](const QString&) {
+    ++lookUps;
+    return std::optional<OptimalZoneResult>(OptimalZoneResult{140, 150, 12, 0.4});
+  });
+  zoned->onInit();
+  SessionSampleGraphSection section(zoned, repository, &window);
+  section.settings()->toggleOptimalHRZone(true);
+  window.show();
+  settle();
+  section.showGraphFullScreen();
+  auto* dialog = window.findChild<TrainingGraphFullScreenDialog*>();
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(dialog->controller()->optimalZone());
+  EXPECT_EQ(dialog->controller()->optimalZone()->minBpm, 140);
+  EXPECT_EQ(dialog->controller()->optimalZone()->maxBpm, 150);
+  EXPECT_EQ(lookUps, 1);
+  // The page's chart and the full-screen one band the zone alike (the only band shown).
+  section.graph()->rebuildNow();
+  dialog->graph()->rebuildNow();
+  auto* page = section.graph()->charts().at(session.id);
+  auto* full = dialog->graph()->charts().at(QStringLiteral("training_graph"));
+  ASSERT_TRUE(page && full);
+  EXPECT_EQ(page->bandCount(QStringLiteral("zones")), 1u);
+  EXPECT_EQ(full->bandCount(QStringLiteral("zones")), 1u);
+  dialog->close();
+}
+
 TEST(ThresholdLineDialogTest, ChecksAndResult) {
   ThresholdLineDialog dialog({"hr", "power"}, std::nullopt);
   EXPECT_EQ(dialog.selectedVariable(), QStringLiteral("hr"));

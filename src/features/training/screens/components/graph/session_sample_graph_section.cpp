@@ -54,8 +54,10 @@ SessionSampleGraphSection::SessionSampleGraphSection(
 }
 
 void SessionSampleGraphSection::showGraphFullScreen() {
-  auto* dialog = new TrainingGraphFullScreenDialog(controller_->session(), athleteSettings_, settings_, selection_,
-                                                   graphOptions(controller_, screens_), window());
+  // The same session's zone: the page's, not asked for again.
+  OptimalZoneSource pageZone = [zone = controller_->optimalZone()](const QString&) { return zone; };
+  auto* dialog = new TrainingGraphFullScreenDialog(controller_->session(), athleteSettings_, std::move(pageZone), settings_,
+                                                   selection_, graphOptions(controller_, screens_), window());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->open();
 }

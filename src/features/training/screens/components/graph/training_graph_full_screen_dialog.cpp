@@ -46,7 +46,7 @@ QString formatFullScreenDuration(qint64 seconds) { return formatElapsed(seconds 
 
 TrainingGraphFullScreenDialog::TrainingGraphFullScreenDialog(
     const TrainingSession& session, std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
-    GraphSettingsNotifier* settings, SessionSelectionNotifier* selection, TrainingMultiValueGraphOptions graphOptions,
+    OptimalZoneSource optimalZone, GraphSettingsNotifier* settings, SessionSelectionNotifier* selection, TrainingMultiValueGraphOptions graphOptions,
     QWidget* window)
     : QDialog(window, Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("trainingGraphFullScreenDialog"));
@@ -54,6 +54,7 @@ TrainingGraphFullScreenDialog::TrainingGraphFullScreenDialog(
   if (window) setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
   // Its own controller, for the athlete settings of this session.
   controller_ = new TrainingSessionDetailsController(session, std::move(athleteSettings), this);
+  controller_->setOptimalZoneSource(std::move(optimalZone));
   controller_->onInit();
 
   auto* outer = new QVBoxLayout(this);

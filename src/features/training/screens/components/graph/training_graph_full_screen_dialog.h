@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/screens/components/graph/training_multi_value_graph.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
 
 #include <QDialog>
 
@@ -11,14 +12,15 @@ class AbstractAthleteSettingsRepository;
 namespace vadavuv::training {
 
 // The session's graph over the whole window, with its type and duration above it. It works
-// with the page's settings and selection, so what changes here changes on the page too.
+// with the page's settings and selection, so what changes here changes on the page too; its
+// own controller loads the athlete settings and the optimal zone (`optimalZone`) for its bands.
 class TrainingGraphFullScreenDialog : public QDialog {
   Q_OBJECT
 
  public:
   TrainingGraphFullScreenDialog(const TrainingSession& session,
                                 std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
-                                GraphSettingsNotifier* settings, SessionSelectionNotifier* selection,
+                                OptimalZoneSource optimalZone, GraphSettingsNotifier* settings, SessionSelectionNotifier* selection,
                                 TrainingMultiValueGraphOptions graphOptions, QWidget* window);
 
   TrainingMultiValueGraph* graph() const { return graph_; }

@@ -155,6 +155,8 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
             &TrainingMultiValueGraph::scheduleRebuild);
     connect(details_, &TrainingSessionDetailsController::lapColorsChanged, this,
             &TrainingMultiValueGraph::scheduleRebuild);
+    connect(details_, &TrainingSessionDetailsController::optimalZoneChanged, this,
+            &TrainingMultiValueGraph::scheduleRebuild);
   }
   rebuildMenus();
   rebuildCharts();
