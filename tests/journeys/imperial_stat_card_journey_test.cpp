@@ -19,18 +19,19 @@ namespace {
 constexpr double kRunMetres = 5400;
 constexpr double kMetresPerMile = 1609.344;
 
-// Settings' speed unit set to miles by the user's presses.
-::testing::AssertionResult chooseMiles(JourneyDriver& app) {
+// Settings' speed unit set by the user's presses: miles, or kilometres back.
+::testing::AssertionResult chooseUnit(JourneyDriver& app, bool miles) {
   if (app.isPhone()) {
     if (auto ok = app.goByTabBar("Settings"); !ok) return ok;
     if (auto ok = app.click("Athlete"); !ok) return ok;
     if (!app.waitForWidget("athleteSettingsMobile")) return ::testing::AssertionFailure() << "no athlete screen";
+    const char* choice = miles ? "Miles (/mi)" : "Kilometers (/km)";
     return app.withModal([&] { ASSERT_TRUE(app.click("Speed Unit")); },
-                         [&](QWidget* picker) { ASSERT_TRUE(app.click("Miles (/mi)", picker)); });
+                         [&](QWidget* picker) { ASSERT_TRUE(app.click(choice, picker)); });
   }
   if (auto ok = app.goBySidebar({"Settings", "General"}); !ok) return ok;
   if (!app.first<athlete::AthleteSettingsView>()) return ::testing::AssertionFailure() << "Settings shows no athlete form";
-  return app.click("speedUnitMiles");
+  return app.click(miles ? "speedUnitMiles" : "speedUnitKilometres");
 }
 
 // On a phone the athlete screen stands over the tabs: its back arrow first.
@@ -76,7 +77,7 @@ TEST_P(ImperialStatCardJourney, AQueryValueTileReadsTheDistanceInTheChosenUnit) 
   // The default range holds the one run: its distance as the card's sum.
   ASSERT_TRUE(tileReads(app, QString::number(kRunMetres / 1000.0, 'f', 1) + " km"));
 
-  ASSERT_TRUE(chooseMiles(app));
+  ASSERT_TRUE(chooseUnit(app, true));
   ASSERT_TRUE(goHome(app));
   EXPECT_TRUE(tileReads(app, QString::number(kRunMetres / kMetresPerMile, 'f', 1) + " mi"));
   // The tile itself follows the unit, not only the app-wide formatting: it redraws on a change
@@ -84,6 +85,11 @@ TEST_P(ImperialStatCardJourney, AQueryValueTileReadsTheDistanceInTheChosenUnit) 
   auto* value = app.first<ui::QueryValueWidget>();
   ASSERT_TRUE(value);
   EXPECT_TRUE(value->values().useImperialUnits);
+
+  // Back to kilometres: the form shown again reads the stored miles, so the press changes it.
+  ASSERT_TRUE(chooseUnit(app, false));
+  ASSERT_TRUE(goHome(app));
+  EXPECT_TRUE(tileReads(app, QString::number(kRunMetres / 1000.0, 'f', 1) + " km"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ImperialStatCardJourney,

@@ -35,8 +35,6 @@ QMutex& settingsFileLock(const QString& path) {
 
 }  // namespace
 
-bool FileAthleteSettingsRepository::defaultBypass() { return isTestEnvironment(); }
-
 FileAthleteSettingsRepository::FileAthleteSettingsRepository(QString settingsDirectory, bool bypassDiskInTests,
                                                              QObject* parent)
     : AbstractAthleteSettingsRepository(parent), settingsDirectory_(std::move(settingsDirectory)),

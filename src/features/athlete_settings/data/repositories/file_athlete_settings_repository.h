@@ -16,9 +16,8 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
   Q_OBJECT
 
  public:
-  // With `bypassDiskInTests` (the default under the test runner) loads give the defaults
-  // without touching the disk.
-  explicit FileAthleteSettingsRepository(QString settingsDirectory, bool bypassDiskInTests = defaultBypass(),
+  // With `bypassDiskInTests` loads give the defaults without touching the disk.
+  explicit FileAthleteSettingsRepository(QString settingsDirectory, bool bypassDiskInTests = false,
                                          QObject* parent = nullptr);
 
   QString settingsDirectory() const { return settingsDirectory_; }
@@ -45,7 +44,6 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
   AthleteSettings updateHeartRateZonesFromGarmin(const std::vector<HeartRateZone>& zones, std::int64_t maxHeartRate);
 
  private:
-  static bool defaultBypass();
   // None for a missing or empty file.
   std::optional<AthleteSettings> readStoredFile() const;
   AthleteSettings readFile() const;
