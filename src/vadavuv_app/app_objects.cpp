@@ -40,6 +40,7 @@
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/backend_services.h"
 #include "vadavuv_app/integrations_wiring.h"
+#include "vadavuv_app/planning_wiring.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_app/worker_pool.h"
@@ -126,7 +127,8 @@ std::shared_ptr<integrations::SyncLoadingController> AppObjects::syncStatus() co
 }
 std::shared_ptr<HttpApiStartup> AppObjects::httpApiStartup() const { return registry_->tryFind<HttpApiStartup>(); }
 std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() const {
-  return registry_->tryFind<local_http_api::LocalHttpApiServer>();
+  const auto startup = registry_->tryFind<HttpApiStartup>();
+  return startup ? startup->server() : nullptr;
 }
 std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const { return registry_->tryFind<assistant::MCP>(); }
 std::shared_ptr<assistant::AgentChatSessionStore> AppObjects::chatSessions() const {
@@ -147,7 +149,10 @@ std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() co
   return registry_->tryFind<metrics::MetricsPageController>();
 }
 std::shared_ptr<planning::PlanningPageHoverState> AppObjects::planningHoverState() const {
-  return registry_->tryFind<planning::PlanningPageHoverState>();
+  const auto shown = registry_->tryFind<ShownPlanningHover>();
+  return shown && shown->current()
+             ? std::shared_ptr<planning::PlanningPageHoverState>(shown->current(), [](planning::PlanningPageHoverState*) {})
+             : nullptr;
 }
 std::shared_ptr<navigation::SignInState> AppObjects::signInState() const {
   return registry_->tryFind<navigation::SignInState>();

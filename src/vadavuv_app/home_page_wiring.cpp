@@ -13,6 +13,7 @@
 #include "core/metric_availability.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
+#include "features/tags/screens/tag_list_dialog.h"
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/engine/mcp.h"
@@ -349,7 +350,9 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
   home::fillPlainWidgetDialog(dialogs, [uuid] { return uuid->v4(); });
-  dialogs.showTags = [&registry](QWidget* context) { openTagList(registry, context); };
+  // The dialog reads the database the registry keeps for the run.
+  dialogs.showTags = [database = registry.tryFind<db::VadavuvDatabase>(), services = tagDialogServices(registry)](
+                         QWidget* context) { tags::TagListDialog::showDialog(context, services); };
   fillDashboardDialogs(dialogs, dashboardDialogPartsFrom(registry), registerHomeControllerSlot(registry));
   return dialogs;
 }

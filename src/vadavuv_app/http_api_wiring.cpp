@@ -24,10 +24,21 @@ namespace vadavuv::app {
 
 namespace {
 
-std::shared_ptr<const local_http_api::LocalHttpApiServices> apiServices(ServiceRegistry& registry) {
+// What the API's answers read, found when the API is registered; the query engine is made at the
+// server's first start, as building it at start-up would hold up the window.
+struct HttpApiObjects {
+  std::function<std::shared_ptr<core::VadavuvMetricQuery>()> engine;
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templates;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessions;
+  std::shared_ptr<planning::SaveTrainingSessionTemplateUseCase> saveTemplate;
+  std::shared_ptr<planning::SavePlannedTrainingSessionUseCase> savePlannedSession;
+  std::shared_ptr<local_http_api::ApiRequestLog> requestLog;
+};
+
+std::shared_ptr<const local_http_api::LocalHttpApiServices> apiServices(const HttpApiObjects& objects) {
   auto s = std::make_shared<local_http_api::LocalHttpApiServices>();
-  auto engine = registry.tryFind<core::VadavuvMetricQuery>();
-  if (engine) {
+  if (auto engine = objects.engine ? objects.engine() : nullptr) {
     s->query = [engine](const QStringList& names, const DateTimeRange& range, const core::MetricQueryOptions& options) {
       return engine->query(names, range, options);
     };
@@ -50,19 +61,19 @@ std::shared_ptr<const local_http_api::LocalHttpApiServices> apiServices(ServiceR
       return out;
     };
   }
-  if (auto database = registry.tryFind<db::VadavuvDatabase>())
+  if (auto database = objects.database)
     s->integrationsWithData = [database] { return integrations::getIntegrationsBasedOnDbData(*database); };
-  s->templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  s->plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-  s->saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
-  s->savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
-  s->requestLog = registry.tryFind<local_http_api::ApiRequestLog>();
+  s->templates = objects.templates;
+  s->plannedSessions = objects.plannedSessions;
+  s->saveTemplate = objects.saveTemplate;
+  s->savePlannedSession = objects.savePlannedSession;
+  s->requestLog = objects.requestLog;
   return s;
 }
 
 class LocalHttpApiStartup : public HttpApiStartup {
  public:
-  explicit LocalHttpApiStartup(ServiceRegistry& registry) : registry_(registry) {}
+  explicit LocalHttpApiStartup(HttpApiObjects objects) : objects_(std::move(objects)) {}
 
   void startFromSettings(const settings::HttpServerSettings& settings) override {
     if (!settings.enabled) {
@@ -82,18 +93,19 @@ class LocalHttpApiStartup : public HttpApiStartup {
       getLogger().warning(QStringLiteral("HTTP API server not started: ") + *reason);
       return;
     }
-    auto server = std::make_unique<local_http_api::LocalHttpApiServer>(config, apiServices(registry_), QCoreApplication::instance());
+    auto server = std::make_unique<local_http_api::LocalHttpApiServer>(config, apiServices(objects_), QCoreApplication::instance());
     QObject::connect(server.get(), &local_http_api::LocalHttpApiServer::runningChanged, this,
                      &HttpApiStartup::runningChanged);
     server->start();
-    server_ = server.release();  // the application object owns it; it runs until the process ends
-    registry_.put(std::shared_ptr<local_http_api::LocalHttpApiServer>(server_, [](auto*) {}));
+    // The application object owns it; it runs until the process ends.
+    server_ = std::shared_ptr<local_http_api::LocalHttpApiServer>(server.release(), [](auto*) {});
   }
   bool isRunning() const override { return server_ && server_->isRunning(); }
+  std::shared_ptr<local_http_api::LocalHttpApiServer> server() const override { return server_; }
 
  private:
-  ServiceRegistry& registry_;
-  local_http_api::LocalHttpApiServer* server_ = nullptr;
+  HttpApiObjects objects_;
+  std::shared_ptr<local_http_api::LocalHttpApiServer> server_;
 };
 
 }  // namespace
@@ -102,7 +114,16 @@ void registerHttpApi(ServiceRegistry& registry) {
   if (registry.isRegistered<HttpApiStartup>()) return;
   // Settings › Local HTTP API › Request Log reads it.
   if (!registry.isRegistered<local_http_api::ApiRequestLog>()) registry.put(std::make_shared<local_http_api::ApiRequestLog>());
-  registry.put<HttpApiStartup>(std::make_shared<LocalHttpApiStartup>(registry));
+  HttpApiObjects objects;
+  // The engine's builder in the registry makes it at its first use.
+  objects.engine = [&registry] { return registry.tryFind<core::VadavuvMetricQuery>(); };
+  objects.database = registry.tryFind<db::VadavuvDatabase>();
+  objects.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  objects.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  objects.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
+  objects.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
+  objects.requestLog = registry.tryFind<local_http_api::ApiRequestLog>();
+  registry.put<HttpApiStartup>(std::make_shared<LocalHttpApiStartup>(std::move(objects)));
 }
 
 }  // namespace vadavuv::app

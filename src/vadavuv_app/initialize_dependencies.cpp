@@ -121,13 +121,13 @@ void registerCommandSearch(ServiceRegistry& registry,
                            const std::shared_ptr<athlete::AthleteSettingsNotifier>& athleteNotifier) {
   auto search = std::make_shared<search::DatabaseCommandSearch>(
       registry.tryFind<db::VadavuvDatabase>(),
-      [&registry](const QString& id) { trainingSessionScreens(registry).openDetailsById(id); },
-      [&registry](const QString& id, const QString& integration, const QString& title) {
-        sleep::openSleepDetailsById(sleepDetailsServicesFrom(registry), id,
+      [screens = registry.find<training::TrainingSessionScreens>()](const QString& id) { screens->openDetailsById(id); },
+      [nights = sleepDetailsServicesFrom(registry)](const QString& id, const QString& integration, const QString& title) {
+        sleep::openSleepDetailsById(nights, id,
                                     integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       },
-      [&registry](const QDate& day, const QString& integration, const QString& title) {
-        activity::openActivityDetails(activityDetailsServicesFrom(registry), day,
+      [days = activityDetailsServicesFrom(registry)](const QDate& day, const QString& integration, const QString& title) {
+        activity::openActivityDetails(days, day,
                                       integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       });
   search->setUsesMiles([weak = std::weak_ptr(athleteNotifier)] {
@@ -140,7 +140,8 @@ void registerCommandSearch(ServiceRegistry& registry,
 // What a secondary operating-system window shows for one record.
 class RecordSubWindowPages : public SubWindowPages {
  public:
-  explicit RecordSubWindowPages(ServiceRegistry& registry) : registry_(registry) {}
+  RecordSubWindowPages(std::shared_ptr<training::TrainingSessionScreens> sessions, activity::ActivityDetailsServices activity)
+      : sessions_(std::move(sessions)), activity_(std::move(activity)) {}
   QWidget* trainingSessionDetails(const Json& data) override {
     const auto id = data.is_object() ? data.find("id") : data.end();
     if (!data.is_object() || id == data.end() || !id->is_string()) {
@@ -148,19 +149,22 @@ class RecordSubWindowPages : public SubWindowPages {
       label->setAlignment(Qt::AlignCenter);
       return label;
     }
-    return trainingSessionScreens(registry_).buildDetailsWithQuery(QString::fromStdString(id->get<std::string>()));
+    return sessions_->buildDetailsWithQuery(QString::fromStdString(id->get<std::string>()));
   }
   // Every provider's summary of the day.
   QWidget* dailyActivityDetails(const QDate& day) override {
-    return activity::buildActivityDetailsWithQuery(activityDetailsServicesFrom(registry_), day, std::nullopt);
+    return activity::buildActivityDetailsWithQuery(activity_, day, std::nullopt);
   }
 
  private:
-  ServiceRegistry& registry_;
+  std::shared_ptr<training::TrainingSessionScreens> sessions_;
+  activity::ActivityDetailsServices activity_;
 };
 
+// After the session screens: what the windows show exists from here on.
 void registerSubWindowPages(ServiceRegistry& registry) {
-  registry.put<SubWindowPages>(std::make_shared<RecordSubWindowPages>(registry));
+  registry.put<SubWindowPages>(std::make_shared<RecordSubWindowPages>(registry.find<training::TrainingSessionScreens>(),
+                                                                      activityDetailsServicesFrom(registry)));
 }
 
 // The one controller every sleep chart shares, on the application's hover bus.

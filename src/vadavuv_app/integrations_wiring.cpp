@@ -203,13 +203,11 @@ integrations::IntervalsSyncServices intervalsSyncServices(
   intervals.plannedSessionSyncEnabled = [settings = reg->tryFind<planning::PlanningSettingsRepository>()] {
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
   };
-  intervals.refreshMetrics = [reg] {
-    // The provider lives on the UI thread, made there on its first use.
+  // The provider lives on the UI thread: made here, refreshed there.
+  intervals.refreshMetrics = [metrics = overTheDatabase<core::QueryableMetricsProvider>(*reg)] {
     auto* app = QCoreApplication::instance();
-    if (!app) return;
-    QMetaObject::invokeMethod(app, [reg] {
-      auto metrics = reg->tryFind<core::QueryableMetricsProvider>();
-      if (!metrics) return;
+    if (!app || !metrics) return;
+    QMetaObject::invokeMethod(app, [metrics] {
       if (metrics->isLoaded()) {
         metrics->refresh();
       } else {

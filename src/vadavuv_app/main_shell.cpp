@@ -173,7 +173,7 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
       }
       return new metrics::MetricsExplorerPage(
           registerMetricsPageController(registry, engine), registry.tryFind<assistant::AgentChatSessionStore>(),
-          nullptr, [&registry](const QString& title, QWidget* page) { trainingSessionScreens(registry).openInDetail(page, title); });
+          nullptr, [screens = trainingSessionScreens(registry)](const QString& title, QWidget* page) { screens.openInDetail(page, title); });
     });
   }
   if (!pages->hasPage(navigation::kAssistantPage)) {
@@ -207,11 +207,11 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
 // The palette over the navigator's context (the top bar's box, the menu item, Ctrl+Shift+P).
 class PaletteLauncher : public navigation::CommandPaletteLauncher {
  public:
-  explicit PaletteLauncher(ServiceRegistry& registry) : registry_(registry) {}
-  void showCommandDialog(QWidget* context) override { showCommandPalette(registry_, context); }
+  explicit PaletteLauncher(ui::components::CommandPaletteServices services) : services_(std::move(services)) {}
+  void showCommandDialog(QWidget* context) override { ui::components::showCommandDialog(context, std::nullopt, services_); }
 
  private:
-  ServiceRegistry& registry_;
+  ui::components::CommandPaletteServices services_;
 };
 
 // Screens opened in detail become in-app windows.
@@ -261,11 +261,6 @@ class NavigationCommandPages : public ui::components::CommandPageNavigator {
   std::weak_ptr<MainNavigationController> navigation_;
 };
 
-void openPalette(ServiceRegistry& registry, QWidget* context) {
-  if (!context) return;
-  if (auto palette = registry.tryFind<navigation::CommandPaletteLauncher>()) palette->showCommandDialog(context);
-}
-
 }  // namespace
 
 QString gettingStartedHelpText(bool phone) {
@@ -308,12 +303,13 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   auto coordinator = registry.tryFind<GlobalMenuActionCoordinator>();
   if (!coordinator) {
     coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
-        [&registry] { training::manualImportTrainingSession(manualImportServicesFrom(registry)); }, navigatorContext));
+        [services = manualImportServicesFrom(registry)] { training::manualImportTrainingSession(services); },
+        navigatorContext));
   }
-  coordinator->setAccountExportImporter([&registry, navigatorContext] {
-    registerIntegrationServices(registry);
-    auto garmin = registry.tryFind<integrations::GarminIntegrationInfoController>();
-    auto polar = registry.tryFind<integrations::PolarIntegrationInfoController>();
+  registerIntegrationServices(registry);
+  coordinator->setAccountExportImporter([garmin = registry.tryFind<integrations::GarminIntegrationInfoController>(),
+                                         polar = registry.tryFind<integrations::PolarIntegrationInfoController>(),
+                                         navigatorContext] {
     integrations::showAccountExportImport(navigatorContext(), garmin ? &garmin->import : nullptr,
                                           polar ? &polar->import : nullptr);
   });
@@ -343,24 +339,28 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   auto windows = registerWindowManagerController(registry);
   windows->setHotKeys(hotKeys);
   registerDetailScreenOpener(registry);
-  if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
-    registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>(registry));
-  }
   // The coordinator and the navigation controller reach each other; both exist now.
   coordinator->setNavigationController(controller);
-  coordinator->setCommandPalette(registry.find<navigation::CommandPaletteLauncher>());
   if (!registry.isRegistered<ui::components::CommandPageNavigator>()) {
     registry.put<ui::components::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
   }
 
   registerAssistantServices(registry);
   registerAssistantChatLauncher(registry, controller);
+  // The palette's pages and assistant exist from here on.
+  if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
+    registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>(commandPaletteServicesFrom(registry)));
+  }
+  const auto palette = registry.find<navigation::CommandPaletteLauncher>();
+  coordinator->setCommandPalette(palette);
 
   navigation::BaseNavigation::Options options;
   options.windowTabBar = [windows] { return new ui::components::WindowTabBarWidget(windows); };
   options.signIn = registry.tryFind<navigation::SignInState>();
   options.syncSource = registry.tryFind<ui::components::SyncProgressSource>();
-  options.openCommandPalette = [&registry](QWidget* context) { openPalette(registry, context); };
+  options.openCommandPalette = [palette](QWidget* context) {
+    if (context) palette->showCommandDialog(context);
+  };
   options.showHelp = [&registry](QWidget* context) { showWelcomeHelp(registry, context); };
   options.version = QCoreApplication::applicationVersion();
   options.home = makeHomeShellActions(registry);

@@ -56,8 +56,14 @@ struct WorkoutExportOutcome {
   QString error;
 };
 
-void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirectory, QWidget* context) {
-  auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
+// What the export reads: the templates and the athlete's pace unit.
+struct WorkoutExportStores {
+  std::shared_ptr<AbstractTrainingSessionTemplateRepository> templates;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athlete;
+};
+
+void exportWorkoutAsFitFile(const WorkoutExportStores& stores, const QString& appDirectory, QWidget* context) {
+  const auto& templates = stores.templates;
   if (!templates) return;
   const auto all = templates->getTemplates();
   if (all.empty()) {
@@ -82,7 +88,7 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
   if (const QString reason = planning::GarminFitWorkoutExporter::unwritableReason(t); !reason.isEmpty()) return fail(context, reason);
   if (appDirectory.isEmpty()) return fail(context, QStringLiteral("there is no application folder"));
   planning::GarminFitWorkoutExporter::Options options;
-  if (auto athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>())
+  if (const auto& athlete = stores.athlete)
     options.pacePerMile = athlete->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
   // A template on its own is written as a session dated now.
   const planning::PlannedTrainingSession transient(Uuid().v4(), t.id, QDateTime::currentDateTime(),
@@ -111,19 +117,14 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
   }));
 }
 
-// The newest planning page's hover state is the one the app finds; the page owns it, the
-// registry only points at it until the page lets it go.
+// The newest planning page's hover state is the one the app finds.
 planning::PlanningHoverRegistration hoverRegistration(ServiceRegistry& registry) {
-  ServiceRegistry* reg = &registry;
+  auto shown = registry.tryFind<ShownPlanningHover>();
+  if (!shown) shown = registry.put(std::make_shared<ShownPlanningHover>());
   planning::PlanningHoverRegistration out;
   out.makeHomeController = [home = registerHomeControllerSlot(registry)] { home->make(); };
-  out.publish = [reg](planning::PlanningPageHoverState* state) {
-    reg->replace(std::shared_ptr<planning::PlanningPageHoverState>(state, [](planning::PlanningPageHoverState*) {}));
-  };
-  out.withdraw = [reg](planning::PlanningPageHoverState* state) {
-    if (auto shown = reg->tryFind<planning::PlanningPageHoverState>(); shown && shown.get() == state)
-      reg->remove<planning::PlanningPageHoverState>();
-  };
+  out.publish = [shown](planning::PlanningPageHoverState* state) { shown->publish(state); };
+  out.withdraw = [shown](planning::PlanningPageHoverState* state) { shown->withdraw(state); };
   return out;
 }
 
@@ -152,20 +153,21 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
     return std::shared_ptr<planning::SessionLinkingService>(service,
                                                             [database](planning::SessionLinkingService* s) { delete s; });
   });
-  auto templates = [reg] { return reg->find<AbstractTrainingSessionTemplateRepository>(); };
-  auto planned = [reg] { return reg->find<AbstractPlannedTrainingSessionRepository>(); };
+  // The two record files exist from here on; the link store waits for the database's first use.
+  const auto templates = registry.find<AbstractTrainingSessionTemplateRepository>();
+  const auto planned = registry.find<AbstractPlannedTrainingSessionRepository>();
   registry.lazyPut<planning::SaveTrainingSessionTemplateUseCase>(
-      [templates] { return std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates()); });
+      [templates] { return std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates); });
   registry.lazyPut<planning::UpdateTrainingSessionTemplateUseCase>(
-      [templates] { return std::make_shared<planning::UpdateTrainingSessionTemplateUseCase>(templates()); });
+      [templates] { return std::make_shared<planning::UpdateTrainingSessionTemplateUseCase>(templates); });
   registry.lazyPut<planning::DeleteTrainingSessionTemplateUseCase>(
-      [templates] { return std::make_shared<planning::DeleteTrainingSessionTemplateUseCase>(templates()); });
+      [templates] { return std::make_shared<planning::DeleteTrainingSessionTemplateUseCase>(templates); });
   registry.lazyPut<planning::SavePlannedTrainingSessionUseCase>(
-      [planned] { return std::make_shared<planning::SavePlannedTrainingSessionUseCase>(planned()); });
+      [planned] { return std::make_shared<planning::SavePlannedTrainingSessionUseCase>(planned); });
   registry.lazyPut<planning::UpdatePlannedTrainingSessionUseCase>(
-      [planned] { return std::make_shared<planning::UpdatePlannedTrainingSessionUseCase>(planned()); });
+      [planned] { return std::make_shared<planning::UpdatePlannedTrainingSessionUseCase>(planned); });
   registry.lazyPut<planning::DeletePlannedTrainingSessionUseCase>([planned, reg] {
-    return std::make_shared<planning::DeletePlannedTrainingSessionUseCase>(planned(),
+    return std::make_shared<planning::DeletePlannedTrainingSessionUseCase>(planned,
                                                                           reg->tryFind<AbstractSessionLinkRepository>());
   });
   // The session details page draws a linked plan's template with the planning preview.
@@ -202,15 +204,16 @@ void checkPlanningFilesAtStart(ServiceRegistry& registry) {
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
-  ServiceRegistry* reg = &registry;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg, appDirectory](QWidget* context, bool) {
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{registry.tryFind<AbstractTrainingSessionTemplateRepository>(),
+                                                                                                registry.tryFind<athlete::AbstractAthleteSettingsRepository>()},
+                                                                      host = registerDialogHost(registry), appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
-    auto where = [at, reg] { return at ? at.data() : registerDialogHost(*reg)->dialogParent(); };
+    auto where = [at, host] { return at ? at.data() : host->dialogParent(); };
     std::vector<ui::components::Command> list;
     ui::components::Command fit;
     fit.name = l10n::uiText(l10n::ShellText::exportWorkoutFitCommand);
     fit.icon = ui::LucideIcon::fileUp;
-    fit.action = [reg, where, appDirectory] { exportWorkoutAsFitFile(*reg, appDirectory(), where()); };
+    fit.action = [stores, where, appDirectory] { exportWorkoutAsFitFile(stores, appDirectory(), where()); };
     list.push_back(std::move(fit));
     return list;
   });

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+
+#include "features/planning/state/planning_page_hover_state.h"
 
 class QWidget;
 
@@ -11,6 +14,20 @@ class ServiceRegistry;
 }
 
 namespace vadavuv::app {
+
+// The newest planning page's hover state; the page owns it and takes it back unless a newer
+// page's stands in its place.
+class ShownPlanningHover {
+ public:
+  planning::PlanningPageHoverState* current() const { return current_.data(); }
+  void publish(planning::PlanningPageHoverState* state) { current_ = state; }
+  void withdraw(planning::PlanningPageHoverState* state) {
+    if (current_ == state) current_.clear();
+  }
+
+ private:
+  QPointer<planning::PlanningPageHoverState> current_;
+};
 
 // The planning files' repositories, the six use cases, the link repository, the linking service
 // and the Garmin workout client (when the backend client is registered); keys already registered

@@ -14,6 +14,9 @@ class QWidget;
 namespace vadavuv::settings {
 struct HttpServerSettings;
 }
+namespace vadavuv::local_http_api {
+class LocalHttpApiServer;
+}
 
 namespace vadavuv::app {
 
@@ -94,6 +97,8 @@ class HttpApiStartup : public QObject {
   virtual void startFromSettings(const settings::HttpServerSettings& settings) = 0;
   // False until a server has started, and after it stopped.
   virtual bool isRunning() const { return false; }
+  // Null until the settings started it.
+  virtual std::shared_ptr<local_http_api::LocalHttpApiServer> server() const { return nullptr; }
 
  Q_SIGNALS:
   void runningChanged(bool running);

@@ -71,12 +71,11 @@ ui::VadavuvWidgetSpecV2 stressWidget(const QString& id, const QString& seriesKey
 void registerWellnessCommands(ServiceRegistry& registry) {
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
-  ServiceRegistry* reg = &registry;
   // Stress and readiness live on dashboard widgets, a day's activity in its details: the palette
   // names them so that a search for the word finds them.
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
-  commands->addContributor(GlobalCommandSlot::dashboard, [reg, dashboards = registerHomeControllerSlot(registry), uuid](QWidget*, bool) {
+  commands->addContributor(GlobalCommandSlot::dashboard, [details = activityDetailsServicesFrom(registry), dashboards = registerHomeControllerSlot(registry), uuid](QWidget*, bool) {
     std::vector<Command> list;
     auto controller = dashboards->make();
     std::weak_ptr<home::HomePageController> weak = controller;
@@ -107,9 +106,9 @@ void registerWellnessCommands(ServiceRegistry& registry) {
     activity.name = l10n::uiText(l10n::ShellText::openTodaysActivityCommand);
     activity.secondaryText = l10n::uiText(l10n::ShellText::openTodaysActivityDetail);
     activity.icon = ui::LucideIcon::footprints;
-    activity.action = [reg] {
+    activity.action = [details] {
       const QDate today = QDate::currentDate();
-      activity::openActivityDetails(activityDetailsServicesFrom(*reg), today, std::nullopt, activity::activityDetailsTitle(today));
+      activity::openActivityDetails(details, today, std::nullopt, activity::activityDetailsTitle(today));
     };
     list.push_back(std::move(activity));
     return list;

@@ -491,7 +491,8 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     ASSERT_TRUE(app.waitFor([&] {
       month = monthCalendar();
       cell = month ? month->monthDay(day) : nullptr;
-      if (!cell) return false;
+      // A calendar a reload has just put in place shows on the next turn of the loop.
+      if (!cell || !app.isShown(cell)) return false;
       if (!month->openOverlay()) {
         EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
         app.settle();

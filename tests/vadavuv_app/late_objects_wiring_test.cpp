@@ -11,9 +11,11 @@
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
+#include "vadavuv_app/app_objects.h"
 #include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/http_api_wiring.h"
+#include "vadavuv_app/planning_wiring.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/startup_services.h"
@@ -25,6 +27,7 @@
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
+#include "local_http_api/local_http_api_server.h"
 #include "navigation/commands/command_services.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_app/vadavuv_app.h"
@@ -112,6 +115,54 @@ TEST(LateObjectsWiring, TheHttpApiStartTellsWhetherItsServerRuns) {
   EXPECT_TRUE(api->isRunning());
   ASSERT_EQ(running.count(), 1);
   EXPECT_EQ(running.at(0).at(0).toBool(), true);
+}
+
+// The server the settings start is reached through the start, also by the application's named
+// objects; a start again keeps that one server.
+TEST(LateObjectsWiring, TheApiServerIsReachedThroughItsStart) {
+  StartupEnvironment env;
+  auto& registry = ServiceRegistry::instance();
+  registerHttpApi(registry);
+  auto api = registry.find<HttpApiStartup>();
+  const AppObjects objects(registry);
+  EXPECT_FALSE(api->server());
+  EXPECT_FALSE(objects.httpApiServer());
+  settings::HttpServerSettings http;
+  http.enabled = true;
+  http.port = 0;
+  http.username = QStringLiteral("me");
+  http.password = QStringLiteral("secret");
+  api->startFromSettings(http);
+  const auto server = api->server();
+  ASSERT_TRUE(server);
+  EXPECT_TRUE(server->isRunning());
+  EXPECT_EQ(objects.httpApiServer(), server);
+  api->startFromSettings(http);
+  EXPECT_EQ(api->server(), server) << "a second start made a second server";
+}
+
+// The newest planning page's hover state is the one the application reads: an older page going
+// leaves the newer one's, and a state deleted without withdrawing is not read after.
+TEST(LateObjectsWiring, TheShownPlanningHoverIsTheNewestLivingPages) {
+  ShownPlanningHover shown;
+  planning::PlanningHoverRegistration registration;
+  registration.publish = [&shown](planning::PlanningPageHoverState* s) { shown.publish(s); };
+  registration.withdraw = [&shown](planning::PlanningPageHoverState* s) { shown.withdraw(s); };
+  auto older = std::make_unique<planning::PlanningPageHoverState>(std::function<QDateTime()>{}, registration);
+  EXPECT_EQ(shown.current(), older.get());
+  auto newer = std::make_unique<planning::PlanningPageHoverState>(std::function<QDateTime()>{}, registration);
+  EXPECT_EQ(shown.current(), newer.get());
+  older.reset();
+  EXPECT_EQ(shown.current(), newer.get()) << "the older page took the newer one's state away";
+  newer.reset();
+  EXPECT_EQ(shown.current(), nullptr);
+
+  planning::PlanningHoverRegistration publishOnly;
+  publishOnly.publish = registration.publish;
+  auto unwithdrawn = std::make_unique<planning::PlanningPageHoverState>(std::function<QDateTime()>{}, publishOnly);
+  EXPECT_EQ(shown.current(), unwithdrawn.get());
+  unwithdrawn.reset();
+  EXPECT_EQ(shown.current(), nullptr) << "a deleted state is still read";
 }
 
 // Settings › General opened before the local HTTP API starts shows the server that start makes.
