@@ -228,7 +228,7 @@ TEST_F(DetailsPageShellTest, TheSampleGraphReportsItsTimeSpanToTheExplorer) {
   EXPECT_TRUE(env.logged(QStringLiteral("SessionExplorerState not available for graph coordination")));
 
   auto spans = std::make_shared<RecordedSpans>();
-  ServiceRegistry::instance().put<training::GraphTimeSpanListener>(spans);
+  app::graphTimeSpanSlot(ServiceRegistry::instance())->use(spans);
   training::TrainingSessionDetails* page = openDetails();
   ASSERT_NE(page, nullptr);
   const auto rows = training::prepareChartData(session);
