@@ -40,11 +40,12 @@ namespace {
 
 class CustomMetricsNotifierStartup : public CustomMetricsStartup {
  public:
-  explicit CustomMetricsNotifierStartup(ServiceRegistry& registry) : registry_(registry) {}
-  std::shared_ptr<QObject> createNotifier() override { return registry_.find<metrics::CustomMetricsNotifier>(); }
+  explicit CustomMetricsNotifierStartup(std::shared_ptr<metrics::CustomMetricsNotifier> notifier)
+      : notifier_(std::move(notifier)) {}
+  std::shared_ptr<QObject> createNotifier() override { return notifier_; }
 
  private:
-  ServiceRegistry& registry_;
+  std::shared_ptr<metrics::CustomMetricsNotifier> notifier_;
 };
 
 metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& registry) {
@@ -98,22 +99,20 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   registry.put(std::make_shared<custom_scripting::SaveCustomScriptUseCase>(scripts));
   registry.put(std::make_shared<custom_scripting::DeleteCustomScriptUseCase>(scripts));
   registry.put<training::AbstractSessionScriptSource>(std::make_shared<custom_scripting::CustomScriptSessionSource>(scripts, evaluator));
-  ServiceRegistry* reg = &registry;
-  registry.lazyPut<metrics::CustomMetricsNotifier>([reg] {
-    metrics::CustomMetricUseCases cases;
-    cases.save = reg->tryFind<metrics::SaveCustomMetricUseCase>();
-    cases.update = reg->tryFind<metrics::UpdateCustomMetricUseCase>();
-    cases.remove = reg->tryFind<metrics::DeleteCustomMetricUseCase>();
-    cases.sync = reg->tryFind<metrics::SyncCustomMetricsUseCase>();
-    return std::make_shared<metrics::CustomMetricsNotifier>(reg->find<metrics::AbstractCustomMetricRepository>(), cases);
-  });
-  registry.put<CustomMetricsStartup>(std::make_shared<CustomMetricsNotifierStartup>(registry));
+  // Made now: the start asks for it right after the registrations, and the commands below hold it.
+  metrics::CustomMetricUseCases cases;
+  cases.save = registry.tryFind<metrics::SaveCustomMetricUseCase>();
+  cases.update = registry.tryFind<metrics::UpdateCustomMetricUseCase>();
+  cases.remove = registry.tryFind<metrics::DeleteCustomMetricUseCase>();
+  cases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
+  auto notifier = registry.put(
+      std::make_shared<metrics::CustomMetricsNotifier>(registry.find<metrics::AbstractCustomMetricRepository>(), cases));
+  registry.put<CustomMetricsStartup>(std::make_shared<CustomMetricsNotifierStartup>(notifier));
   registry.lazyPut<metrics::AbstractSavedViewsRepository>(
       [settingsDirectory] { return std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory); });
 
   registerCustomScriptsCommand(registry);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
-    // The notifier is made here rather than just after the registrations, as the start makes it anyway.
     auto host = registerDialogHost(registry);
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
                              [host, services = customMetricScreenServices(registry)](QWidget* context, bool) {
