@@ -127,7 +127,7 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
     };
   }
   s.texts = l10n::AppLocalizations::of();
-  // Before the shell exists: the palette with the global commands.
+  // Before the shell exists: the palette with the global commands, built when opened.
   s.openPalette = [reg = &registry](QWidget* context) {
     if (context) showCommandPalette(*reg, context);
   };
