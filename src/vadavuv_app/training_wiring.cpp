@@ -108,12 +108,14 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
   // The sessions explorer, when open, keeps the graph's time span for its hover sync.
   services.graphTimeSpan = [spans = graphTimeSpanSlot(registry)](const QString& chartId, const DateTime& first,
                                                                   const DateTime& last) {
-    if (!spans->hasListener()) {
+    try {
+      // The explorer's listener raises once its page is closed.
+      if (!spans->hasListener()) throw std::runtime_error("no explorer page was built");
+      spans->setSessionStartTime(chartId, first.toQDateTime());
+      spans->setSessionEndTime(chartId, last.toQDateTime());
+    } catch (const std::exception&) {
       getLogger().debug(QStringLiteral("SessionExplorerState not available for graph coordination"));
-      return;
     }
-    spans->setSessionStartTime(chartId, first.toQDateTime());
-    spans->setSessionEndTime(chartId, last.toQDateTime());
   };
   return services;
 }
