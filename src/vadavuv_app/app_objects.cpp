@@ -39,6 +39,7 @@
 #include "platform/secure_credential_store.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/backend_services.h"
+#include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/planning_wiring.h"
 #include "vadavuv_app/startup_services.h"
@@ -171,7 +172,7 @@ void AppObjects::useHttpTimers(std::shared_ptr<http::HttpTimers> timers) const {
 }
 
 void AppObjects::useWidgetClock(ui::components::WidgetClock clock) const {
-  registry_->replace(std::make_shared<ui::components::WidgetClock>(std::move(clock)));
+  registerWidgetClock(*registry_)->now = std::move(clock.now);
 }
 
 void AppObjects::followLink(const QUrl& link) const { handleDeepLink(*registry_, link); }

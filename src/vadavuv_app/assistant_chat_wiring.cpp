@@ -169,6 +169,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
 // What the chat screens search, show and send widgets to.
 assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std::weak_ptr<MainNavigationController> navigation) {
   assistant::AgentChatScreenServices services;
+  // The tiles' services when a widget is shown, so building the chat does not build the query engine.
   services.widgetView = [reg](const Json& map, QWidget* parent) -> QWidget* {
     ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromMap(map);
     if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");

@@ -150,6 +150,7 @@ bool StorageSwitch::showRestore(QWidget* context, bool phone) {
 
 void setRestoreExitForTesting(std::function<void()> exit) { restoreExit() = std::move(exit); }
 
+// The layout is the shell's navigation's, made after the offer and the commands: found at each use.
 void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context) {
   backup::RestoreFlowOptions options;
   options.service = registry.tryFind<backup::ICloudBackupService>();

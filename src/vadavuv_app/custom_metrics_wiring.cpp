@@ -40,11 +40,12 @@ namespace {
 
 class CustomMetricsNotifierStartup : public CustomMetricsStartup {
  public:
-  explicit CustomMetricsNotifierStartup(ServiceRegistry& registry) : registry_(registry) {}
-  std::shared_ptr<QObject> createNotifier() override { return registry_.find<metrics::CustomMetricsNotifier>(); }
+  explicit CustomMetricsNotifierStartup(std::shared_ptr<metrics::CustomMetricsNotifier> notifier)
+      : notifier_(std::move(notifier)) {}
+  std::shared_ptr<QObject> createNotifier() override { return notifier_; }
 
  private:
-  ServiceRegistry& registry_;
+  std::shared_ptr<metrics::CustomMetricsNotifier> notifier_;
 };
 
 metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& registry) {
@@ -98,29 +99,30 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   registry.put(std::make_shared<custom_scripting::SaveCustomScriptUseCase>(scripts));
   registry.put(std::make_shared<custom_scripting::DeleteCustomScriptUseCase>(scripts));
   registry.put<training::AbstractSessionScriptSource>(std::make_shared<custom_scripting::CustomScriptSessionSource>(scripts, evaluator));
-  ServiceRegistry* reg = &registry;
-  registry.lazyPut<metrics::CustomMetricsNotifier>([reg] {
-    metrics::CustomMetricUseCases cases;
-    cases.save = reg->tryFind<metrics::SaveCustomMetricUseCase>();
-    cases.update = reg->tryFind<metrics::UpdateCustomMetricUseCase>();
-    cases.remove = reg->tryFind<metrics::DeleteCustomMetricUseCase>();
-    cases.sync = reg->tryFind<metrics::SyncCustomMetricsUseCase>();
-    return std::make_shared<metrics::CustomMetricsNotifier>(reg->find<metrics::AbstractCustomMetricRepository>(), cases);
-  });
-  registry.put<CustomMetricsStartup>(std::make_shared<CustomMetricsNotifierStartup>(registry));
+  // Made now: the start asks for it right after the registrations, and the commands below hold it.
+  metrics::CustomMetricUseCases cases;
+  cases.save = registry.tryFind<metrics::SaveCustomMetricUseCase>();
+  cases.update = registry.tryFind<metrics::UpdateCustomMetricUseCase>();
+  cases.remove = registry.tryFind<metrics::DeleteCustomMetricUseCase>();
+  cases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
+  auto notifier = registry.put(
+      std::make_shared<metrics::CustomMetricsNotifier>(registry.find<metrics::AbstractCustomMetricRepository>(), cases));
+  registry.put<CustomMetricsStartup>(std::make_shared<CustomMetricsNotifierStartup>(notifier));
   registry.lazyPut<metrics::AbstractSavedViewsRepository>(
       [settingsDirectory] { return std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory); });
 
   registerCustomScriptsCommand(registry);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
-    commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget* context, bool) {
+    auto host = registerDialogHost(registry);
+    commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
+                             [host, services = customMetricScreenServices(registry)](QWidget* context, bool) {
       ui::components::Command c;
       c.name = l10n::uiText(l10n::ShellText::customMetricsCommand);
       c.icon = ui::LucideIcon::sparkles;
       QPointer<QWidget> at = context;
-      c.action = [reg, at] {
-        QWidget* where = at ? at.data() : registerDialogHost(*reg)->dialogParent();
-        metrics::showCustomMetricListDialog(where, customMetricScreenServices(*reg));
+      c.action = [host, services, at] {
+        QWidget* where = at ? at.data() : host->dialogParent();
+        metrics::showCustomMetricListDialog(where, services);
       };
       return std::vector<ui::components::Command>{c};
     });
@@ -162,9 +164,9 @@ std::function<std::vector<ui::VadavuvQuerableMetric>()> customQuerableMetricsFro
 }
 
 ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry) {
-  ServiceRegistry* reg = &registry;
   ui::components::DayContextMenuSources sources;
-  sources.sleeps = [reg, database = registry.tryFind<db::VadavuvDatabase>()](const QDate& date) {
+  const auto host = registerDialogHost(registry);
+  sources.sleeps = [details = sleepDetailsServicesFrom(registry), database = registry.tryFind<db::VadavuvDatabase>()](const QDate& date) {
     std::vector<ui::components::DayMenuRecord> out;
     if (!database) return out;
     // The nights filed under this day (a night that began the evening before belongs to the
@@ -176,22 +178,23 @@ ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& reg
       r.date = night.date.date();
       const QString id = night.id;
       const QString integration = night.integration;
-      r.open = [reg, id, integration](QWidget*, const QString& title) {
-        sleep::openSleepDetailsById(sleepDetailsServicesFrom(*reg), id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration),
-                                    title);
+      r.open = [details, id, integration](QWidget*, const QString& title) {
+        sleep::openSleepDetailsById(details, id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       };
       out.push_back(std::move(r));
     }
     return out;
   };
   // "Assign Tag": the tag dialog for that day.
-  sources.assignTag = [reg](QWidget* context, const QDate& date) {
-    QWidget* where = context ? context : registerDialogHost(*reg)->dialogParent();
-    tags::AssignTagDialog::show(where, QDateTime(date, QTime(0, 0)), tagDialogServices(*reg));
+  // The tag dialog's services point at the database; the closure keeps it alive.
+  sources.assignTag = [host, tags = tagDialogServices(registry), database = registry.tryFind<db::VadavuvDatabase>()](
+                          QWidget* context, const QDate& date) {
+    QWidget* where = context ? context : host->dialogParent();
+    tags::AssignTagDialog::show(where, QDateTime(date, QTime(0, 0)), tags);
   };
-  sources.manualInput = [reg](QWidget* context, const QDate& date) {
-    QWidget* where = context ? context : registerDialogHost(*reg)->dialogParent();
-    metrics::showCustomMetricInputDialog(where, customMetricScreenServices(*reg), date);
+  sources.manualInput = [host, metrics = customMetricScreenServices(registry)](QWidget* context, const QDate& date) {
+    QWidget* where = context ? context : host->dialogParent();
+    metrics::showCustomMetricInputDialog(where, metrics, date);
   };
   return sources;
 }

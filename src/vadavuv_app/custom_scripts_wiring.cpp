@@ -18,6 +18,7 @@
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/training_wiring.h"
 
 #include <QPointer>
@@ -89,13 +90,14 @@ void registerCustomScriptsCommand(ServiceRegistry& registry) {
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
   ServiceRegistry* reg = &registry;
-  commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget*, bool) {
+  commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
+                           [reg, windows = registerWindowManagerController(registry)](QWidget*, bool) {
     ui::components::Command c;
     c.name = l10n::uiText(l10n::ShellText::customScriptsCommand);
     c.icon = ui::LucideIcon::fileCode;
-    c.action = [reg] {
-      if (auto windows = reg->tryFind<ui::components::VadavuvWindowManagerController>())
-        windows->openInDetailView(buildCustomScriptsSettingsPage(*reg), l10n::uiText(l10n::ShellText::pageCustomScripts));
+    // The page is a screen built when asked for, each with its own editor state.
+    c.action = [reg, windows] {
+      windows->openInDetailView(buildCustomScriptsSettingsPage(*reg), l10n::uiText(l10n::ShellText::pageCustomScripts));
     };
     return std::vector<ui::components::Command>{c};
   });

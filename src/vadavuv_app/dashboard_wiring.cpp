@@ -36,8 +36,12 @@ void registerDashboardServices(ServiceRegistry& registry, const QString& setting
   registry.put(std::make_shared<dashboard::DeleteDashboardUseCase>(repository));
 }
 
+std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(ServiceRegistry& registry) {
+  if (auto clock = registry.tryFind<ui::components::WidgetClock>()) return clock;
+  return registry.put(std::make_shared<ui::components::WidgetClock>());
+}
+
 home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
-  ServiceRegistry* reg = &registry;
   home::DashboardWidgetServices s;
   s.engine = overTheDatabase<core::VadavuvMetricQuery>(registry);
   s.database = registry.tryFind<db::VadavuvDatabase>();
@@ -47,11 +51,7 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.hoverBus = registry.tryFind<ui::ChartHoverBus>();
   s.readiness = overTheDatabase<wellness::ReadinessDataSource>(registry);
   s.sessionMap = sessionMapServicesFrom(registry);
-  // A journey pins the tiles' day by registering a clock after the start.
-  s.now = [reg] {
-    auto clock = reg->tryFind<ui::components::WidgetClock>();
-    return clock && clock->now ? clock->now() : QDateTime::currentDateTime();
-  };
+  s.now = [clock = registerWidgetClock(registry)] { return clock->now ? clock->now() : QDateTime::currentDateTime(); };
   s.tableRowMenu = tableRowMenuDepsFrom(registry);
   s.recentTrainingCard = [card = recentTrainingCardServicesFrom(registry)](QWidget* parent) {
     return training::buildRecentTrainingCard(card, parent);

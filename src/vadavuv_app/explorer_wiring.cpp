@@ -31,8 +31,8 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
   page.tabs = registry.tryFind<explorer::ExplorerTabController>();
   page.map = sessionMapServicesFrom(registry);
   page.sessions = trainingSessionScreens(registry);
-  page.reportGraphTimeSpans = [&registry](std::shared_ptr<training::GraphTimeSpanListener> listener) {
-    registry.replace<training::GraphTimeSpanListener>(std::move(listener));
+  page.reportGraphTimeSpans = [spans = graphTimeSpanSlot(registry)](std::shared_ptr<training::GraphTimeSpanListener> listener) {
+    spans->use(std::move(listener));
   };
   return explorer::buildSessionExplorerPage(std::move(page), std::move(myRoutes));
 }
@@ -41,8 +41,9 @@ QWidget* buildSleepExplorerPage(ServiceRegistry& registry) {
   auto analytical = registry.tryFind<duck::DuckDBService>();
   // Only a store that opened and migrated serves samples.
   if (analytical && !analytical->isInitialized()) analytical.reset();
-  explorer::OpenSleepDetails open = [&registry](const QString& id, const QString& integration, const QString& title) {
-    sleep::openSleepDetailsById(sleepDetailsServicesFrom(registry), id,
+  explorer::OpenSleepDetails open = [details = sleepDetailsServicesFrom(registry)](const QString& id, const QString& integration,
+                                                                                  const QString& title) {
+    sleep::openSleepDetailsById(details, id,
                                 integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
   };
   return new explorer::SleepExplorerPageWithDrawer(

@@ -107,10 +107,12 @@ void registerIntegrationTypeConverter(ServiceRegistry& registry) {
   registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
 }
 
-void registerGlobalCommands(ServiceRegistry& registry,
-                            const std::shared_ptr<settings::SettingsNotifier>& settingsNotifier) {
+// The palette's import runs with `import`, which is filled once the session screens (its "View
+// Session") are registered, after the commands.
+void registerGlobalCommands(ServiceRegistry& registry, const std::shared_ptr<settings::SettingsNotifier>& settingsNotifier,
+                            const std::shared_ptr<training::ManualImportServices>& import) {
   ui::components::GlobalCommandService::Actions actions;
-  actions.importTrainingFile = [&registry] { training::manualImportTrainingSession(manualImportServicesFrom(registry)); };
+  actions.importTrainingFile = [import] { training::manualImportTrainingSession(*import); };
   actions.refreshSettings = [weak = std::weak_ptr(settingsNotifier)] {
     if (auto notifier = weak.lock()) Q_EMIT notifier->changed();
   };
@@ -195,6 +197,7 @@ void registerSessionRoutes(ServiceRegistry& registry) {
     if (!route) return std::nullopt;
     return route->name;
   };
+  // The route page opens through the session screens, which are made with these: found at the click.
   routes.openMatchedRoute = [&registry, database](const QString& sessionId) {
     if (!database) return;
     const auto match = routes::getMatchForSession(*database, sessionId);
@@ -357,7 +360,8 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSessionRoutes(registry);
   registerMyRoutesController(registry);
   registerSplitSource(registry);
-  registerGlobalCommands(registry, settingsNotifier);
+  const auto manualImport = std::make_shared<training::ManualImportServices>();
+  registerGlobalCommands(registry, settingsNotifier, manualImport);
   registerCustomMetricServices(registry, settingsDirectory);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   registerTagServices(registry);
@@ -366,6 +370,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerWindowManager(registry);
   registerMapTiles(registry);
   registerTrainingScreens(registry);
+  *manualImport = manualImportServicesFrom(registry);
   registerCommandSearch(registry, athleteNotifier);
   registerSubWindowPages(registry);
   registerMetricQuery(registry);

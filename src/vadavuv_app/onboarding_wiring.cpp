@@ -54,11 +54,12 @@ class OnboardingPages : public AppPages {
 };
 
 // After a connection the sign-in notifier `auth` reads the connections again.
-void connectIntegration(ServiceRegistry& registry, const std::weak_ptr<authentication::AuthNotifier>& auth,
-                        const QString& name, QWidget* context, std::function<void(bool)> done) {
+void connectIntegration(const std::shared_ptr<integrations::IntervalsIntegrationInfoController>& intervals,
+                        const std::shared_ptr<integrations::OAuthCoordinator>& oauth,
+                        const std::weak_ptr<authentication::AuthNotifier>& auth, const QString& name, QWidget* context,
+                        std::function<void(bool)> done) {
   if (name == QLatin1String("intervals")) {
     // Intervals.icu connects with its athlete id and API key, in its own dialog.
-    auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>();
     if (!intervals || !context) {
       done(false);
       return;
@@ -67,7 +68,6 @@ void connectIntegration(ServiceRegistry& registry, const std::weak_ptr<authentic
     done(intervals->isConnected.value());
     return;
   }
-  auto oauth = registry.tryFind<integrations::OAuthCoordinator>();
   if (!oauth) {
     done(false);
     return;
@@ -95,10 +95,6 @@ void connectIntegration(ServiceRegistry& registry, const std::weak_ptr<authentic
       });
 }
 
-void showPage(ServiceRegistry& registry, int page) {
-  if (auto nav = registry.tryFind<navigation::MainNavigationController>()) nav->showPage(page);
-}
-
 }  // namespace
 
 onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry) {
@@ -108,9 +104,10 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
   for (const auto& integration : integrations::getAvailableIntegrations()) {
     s.integrations.push_back({integration.name(), integration.displayName()});
   }
-  s.connectIntegration = [&registry, auth = std::weak_ptr(s.auth)](const QString& name, QWidget* context,
-                                                                   std::function<void(bool)> done) {
-    connectIntegration(registry, auth, name, context, std::move(done));
+  s.connectIntegration = [intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>(),
+                          oauth = registry.tryFind<integrations::OAuthCoordinator>(),
+                          auth = std::weak_ptr(s.auth)](const QString& name, QWidget* context, std::function<void(bool)> done) {
+    connectIntegration(intervals, oauth, auth, name, context, std::move(done));
   };
   if (auto save = registry.tryFind<dashboard::SaveDashboardUseCase>()) {
     s.saveDashboard = [save](const dashboard::Dashboard& board) -> std::optional<QString> {
@@ -130,7 +127,7 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
     };
   }
   s.texts = l10n::AppLocalizations::of();
-  // Before the shell exists: the palette with the global commands.
+  // Before the shell exists: the palette with the global commands, built when opened.
   s.openPalette = [reg = &registry](QWidget* context) {
     if (context) showCommandPalette(*reg, context);
   };
@@ -154,15 +151,15 @@ void showWelcomeHelp(ServiceRegistry& registry, QWidget* context) {
   actions.openSettings = [nav](QWidget*) {
     if (nav) nav->showPage(navigation::kGeneralSettingsPage);
   };
-  actions.addWidget = [&registry](QWidget* c) {
-    showPage(registry, navigation::kHomePage);
-    auto home = makeHomeShellActions(registry);
+  actions.addWidget = [nav, home = makeHomeShellActions(registry)](QWidget* c) {
+    if (nav) nav->showPage(navigation::kHomePage);
     QPointer<QWidget> target(c);
     // After the home page is in front.
     QTimer::singleShot(0, [home, target] {
       if (target && home->available()) home->addWidget(target);
     });
   };
+  // The wizard is a screen built when asked for.
   actions.openOnboarding = [&registry](QWidget*) {
     auto* wizard = new onboarding::OnboardingWizardScreen(onboardingServicesFrom(registry));
     QPointer<QWidget> page(wizard);

@@ -62,13 +62,17 @@ void registerTagServices(ServiceRegistry& registry) {
   registry.put<TagsStartup>(std::make_shared<TagControllerStartup>(registry));
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
-  ServiceRegistry* reg = &registry;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg](QWidget* context, bool) {
+  // The dialog's services point at the database; the closures keep it alive.
+  commands->addContributor(ui::components::GlobalCommandSlot::tags,
+                           [host = registerDialogHost(registry), services = tagDialogServices(registry),
+                            database = registry.tryFind<db::VadavuvDatabase>()](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     ui::components::Command manage;
     manage.name = l10n::uiText(l10n::ShellText::manageTagsCommand);
     manage.icon = ui::LucideIcon::tags;
-    manage.action = [reg, at] { openTagList(*reg, at ? at.data() : registerDialogHost(*reg)->dialogParent()); };
+    manage.action = [host, services, database, at] {
+      tags::TagListDialog::showDialog(at ? at.data() : host->dialogParent(), services);
+    };
     return std::vector<ui::components::Command>{manage};
   });
 }

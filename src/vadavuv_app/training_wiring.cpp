@@ -83,13 +83,13 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
     services.saveNotes = [database, save](const QString& id, const QString& notes) { save(id, notes); };
     auto* store = new DatabaseSessionTagStore(*database);
     services.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
-    services.assignTags = [&registry, database, tags = services.tags](QWidget* context, const QString& id,
-                                                                       const QDateTime& start,
-                                                                       std::function<void()> onSaved) {
-      assignSessionTags(context, database, trainingServicesFrom(registry), tags, id, start, std::move(onSaved));
+    const TrainingServices training = trainingServicesFrom(registry);
+    services.assignTags = [database, training, tags = services.tags](QWidget* context, const QString& id,
+                                                                      const QDateTime& start, std::function<void()> onSaved) {
+      assignSessionTags(context, database, training, tags, id, start, std::move(onSaved));
     };
     // The saver keeps the database alive for the page too.
-    TrimmedSessionSaver storage = trimmedSessionStorage(*database, trainingServicesFrom(registry));
+    TrimmedSessionSaver storage = trimmedSessionStorage(*database, training);
     services.saveTrim.saveOver = [database, storage](const TrainingSession& s) { storage.saveOver(s); };
     services.saveTrim.saveAsNew = [database, storage](const TrainingSession& s, const QString& id) {
       storage.saveAsNew(s, id);
@@ -106,12 +106,13 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
   if (auto routes = registry.tryFind<SessionRouteServices>()) services.routes = *routes;
   services.map = sessionMapServicesFrom(registry);
   // The sessions explorer, when open, keeps the graph's time span for its hover sync.
-  services.graphTimeSpan = [&registry](const QString& chartId, const DateTime& first, const DateTime& last) {
+  services.graphTimeSpan = [spans = graphTimeSpanSlot(registry)](const QString& chartId, const DateTime& first,
+                                                                  const DateTime& last) {
     try {
-      auto listener = registry.tryFind<GraphTimeSpanListener>();
-      if (!listener) throw std::runtime_error("no explorer state is registered");
-      listener->setSessionStartTime(chartId, first.toQDateTime());
-      listener->setSessionEndTime(chartId, last.toQDateTime());
+      // The explorer's listener raises once its page is closed.
+      if (!spans->hasListener()) throw std::runtime_error("no explorer page was built");
+      spans->setSessionStartTime(chartId, first.toQDateTime());
+      spans->setSessionEndTime(chartId, last.toQDateTime());
     } catch (const std::exception&) {
       getLogger().debug(QStringLiteral("SessionExplorerState not available for graph coordination"));
     }
@@ -189,6 +190,11 @@ training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
 }
 
 }  // namespace
+
+std::shared_ptr<training::GraphTimeSpanSlot> graphTimeSpanSlot(ServiceRegistry& registry) {
+  if (auto found = registry.tryFind<training::GraphTimeSpanSlot>()) return found;
+  return registry.put(std::make_shared<training::GraphTimeSpanSlot>());
+}
 
 std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(ServiceRegistry& registry) {
   if (auto found = registry.tryFind<training::DetailScreenOpener>()) return found;

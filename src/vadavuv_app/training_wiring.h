@@ -2,6 +2,7 @@
 
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/training/data/training_services.h"
+#include "features/training/screens/components/graph/graph_time_span_listener.h"
 #include "features/training/screens/components/map/session_map_services.h"
 #include "features/training/screens/recent_training_widget/recent_training_card.h"
 #include "features/training/screens/table_row_menu/table_row_menu.h"
@@ -27,6 +28,9 @@ void registerTrainingScreens(ServiceRegistry& registry);
 // Where screens opened in detail go: the main window's navigator once the shell has one, else a
 // window of their own. Registers it first when none is.
 std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(ServiceRegistry& registry);
+// Where the details pages' sample graphs report their time spans for the whole run (registered
+// at the first call); the sessions explorer's page puts its listener in.
+std::shared_ptr<training::GraphTimeSpanSlot> graphTimeSpanSlot(ServiceRegistry& registry);
 // What registerTrainingScreens registered; before it (a start that skips the registrations), the
 // same made for this call.
 training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registry);

@@ -42,10 +42,14 @@ TEST_F(AppObjectsTest, TheLastKeyringAndClockHandedInAreTheOnesTheApplicationRea
 
   const QDateTime monday(QDate(2026, 11, 16), QTime(9, 0));
   const QDateTime thursday(QDate(2026, 11, 19), QTime(12, 0));
+  // Tiles made before the clock is set (Home built at the start) follow it too.
+  const auto madeBefore = dashboardWidgetServicesFrom(registry);
   objects.useWidgetClock(ui::components::WidgetClock{[monday] { return monday; }});
   EXPECT_EQ(dashboardWidgetServicesFrom(registry).now(), monday);
+  EXPECT_EQ(madeBefore.now(), monday);
   objects.useWidgetClock(ui::components::WidgetClock{[thursday] { return thursday; }});
   EXPECT_EQ(dashboardWidgetServicesFrom(registry).now(), thursday);
+  EXPECT_EQ(madeBefore.now(), thursday);
 }
 
 // What the last application left is gone for the next one: its objects and a light theme the

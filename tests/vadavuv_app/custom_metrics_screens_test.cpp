@@ -69,6 +69,9 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     root = std::make_unique<app::VadavuvApp>(std::nullopt, std::nullopt, [dir](const std::optional<QString>&) {
       auto& registry = ServiceRegistry::instance();
       registry.put<db::VadavuvDatabase>(std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite")));
+      // As the start does: the athlete's settings before the custom metrics, whose screens read
+      // the sessions with them.
+      registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(dir));
       app::registerGlobalCommandService(registry, {});
       app::registerCustomMetricServices(registry, dir);
       app::AppInitializationData data;
@@ -257,8 +260,7 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   auto& registry = ServiceRegistry::instance();
   auto database = registry.find<db::VadavuvDatabase>();
   // The sessions are read as the application reads them, with the athlete's settings.
-  if (!registry.isRegistered<athlete::AbstractAthleteSettingsRepository>())
-    registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDir_));
+  ASSERT_TRUE(registry.isRegistered<athlete::AbstractAthleteSettingsRepository>());
   for (const char* id : {"ride-a", "ride-b"}) {
     auto session = fixtures::multiSportSession();
     fixtures::giveSessionId(session, QString::fromLatin1(id));

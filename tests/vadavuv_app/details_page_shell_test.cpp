@@ -29,6 +29,7 @@
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_fakes.h"
+#include "features/explorer/training/session_explorer_page.h"
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -228,7 +229,7 @@ TEST_F(DetailsPageShellTest, TheSampleGraphReportsItsTimeSpanToTheExplorer) {
   EXPECT_TRUE(env.logged(QStringLiteral("SessionExplorerState not available for graph coordination")));
 
   auto spans = std::make_shared<RecordedSpans>();
-  ServiceRegistry::instance().put<training::GraphTimeSpanListener>(spans);
+  app::graphTimeSpanSlot(ServiceRegistry::instance())->use(spans);
   training::TrainingSessionDetails* page = openDetails();
   ASSERT_NE(page, nullptr);
   const auto rows = training::prepareChartData(session);
@@ -236,6 +237,15 @@ TEST_F(DetailsPageShellTest, TheSampleGraphReportsItsTimeSpanToTheExplorer) {
   ASSERT_TRUE(spans->starts.contains(session.id));
   EXPECT_EQ(spans->starts.value(session.id), rows.front().timestamp.toQDateTime());
   EXPECT_EQ(spans->ends.value(session.id), rows.back().timestamp.toQDateTime());
+}
+
+// The explorer's listener raises once its page is closed: a page opened after that still shows,
+// with the debug line only.
+TEST_F(DetailsPageShellTest, AClosedExplorerLeavesTheSampleGraphAlone) {
+  start(1600);
+  app::graphTimeSpanSlot(ServiceRegistry::instance())->use(std::make_shared<explorer::ExplorerGraphTimeSpans>(nullptr));
+  ASSERT_NE(openDetails(), nullptr);
+  EXPECT_TRUE(env.logged(QStringLiteral("SessionExplorerState not available for graph coordination")));
 }
 
 }  // namespace
