@@ -207,9 +207,6 @@ void writeSessionRows(SessionSaveHooks& h, db::Database& database, const Trainin
   }
 }
 
-// 2 and the sample columns, each session's alone from its own samples, so a group's side by
-// side; before the relational transaction, which then stays open only for the writes. A session
-// that cannot be prepared gets its outcome here.
 // The sample times of a lap: its longest series.
 std::size_t lapSampleTimes(const Lap& lap) {
   return std::max({lap.hrSamples.size(), lap.altitudeSamples.size(), lap.positionSamples.size(),
@@ -257,6 +254,9 @@ void effortBesideColumns(SessionSaveHooks& h, const TrainingSession& source, std
   if (effortFailure) std::rethrow_exception(effortFailure);
 }
 
+// 2 and the sample columns, each session's alone from its own samples, so a group's side by
+// side; before the relational transaction, which then stays open only for the writes. A session
+// that cannot be prepared gets its outcome here.
 std::vector<PreparedSave> prepareSaves(SessionSaveHooks& h, const TrainingServices& services,
                                        std::span<const TrainingSession> inputs, const SaveTrainingSessionOptions& options,
                                        bool writeSamples, std::vector<std::exception_ptr>& outcomes) {
