@@ -57,18 +57,15 @@ bool preferTimeSlices(std::uint64_t sliceNs, int nice, bool keepForThreadsItStar
 #if defined(Q_OS_LINUX) && defined(SYS_sched_setattr) && defined(SYS_sched_getattr)
   // Only a normal thread is changed; one already given another policy keeps it.
   if (::sched_getscheduler(0) != SCHED_OTHER) return false;
-  // 0 keeps the slice the thread reports (a runtime of 0 would keep one asked for earlier, and a
-  // kernel without slices of a thread's own reports none).
-  const std::uint64_t asked = sliceNs ? sliceNs : currentThreadSliceRequestNs();
   SchedAttr attr{};
   attr.size = sizeof attr;
   attr.schedPolicy = SCHED_OTHER;
   attr.schedNice = nice;
   attr.schedFlags = keepForThreadsItStarts ? 0 : kResetOnFork;
-  attr.schedRuntime = asked;
+  attr.schedRuntime = sliceNs;
   if (::syscall(SYS_sched_setattr, 0, &attr, 0u) != 0) return false;
-  // A kernel without slices of one's own takes the call, ignores the length and reports none.
-  return asked > 0 && currentThreadSliceRequestNs() == asked;
+  // A kernel without slices of one's own takes the call and ignores the length.
+  return currentThreadSliceRequestNs() == sliceNs;
 #else
   (void)sliceNs;
   (void)nice;

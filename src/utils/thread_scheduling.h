@@ -7,6 +7,12 @@ namespace vadavuv {
 // A window's work comes in short bursts; 0.1 ms is the least a normal thread may ask for.
 inline constexpr std::uint64_t kShortTimeSliceNs = 500'000;
 
+// For threads that others wait on in many short hand-overs (an import's): shorter than a busy
+// process's usual few milliseconds, so that such a thread woken beside it runs soon, and longer
+// than the window's, so that it does not take the window's processor before the window's own
+// slice is up.
+inline constexpr std::uint64_t kHandOverTimeSliceNs = 1'000'000;
+
 // Asks the scheduler to give the calling thread short time slices (Linux 6.12 and later). A
 // thread woken on a processor that a busy worker holds then runs at once, rather than after the
 // rest of the worker's slice of a few milliseconds: the window's thread calls it, so that an
@@ -15,10 +21,8 @@ inline constexpr std::uint64_t kShortTimeSliceNs = 500'000;
 bool preferShortTimeSlices();
 
 // Runs the calling thread as a normal thread of `nice` with slices of `sliceNs` (Linux 6.12 and
-// later), 0 to keep the slices it has (the kernel's usual ones in a thread started by one that
-// asked for short slices); the threads it starts afterwards keep both when
-// `keepForThreadsItStarts`. Returns whether the kernel took the slice (nothing is changed where
-// it cannot; for 0, whether it gives threads slices of their own).
+// later); the threads it starts afterwards keep both when `keepForThreadsItStarts`. Returns
+// whether the kernel took the slice (nothing is changed where it cannot).
 bool preferTimeSlices(std::uint64_t sliceNs, int nice, bool keepForThreadsItStarts);
 
 // The processors the calling thread may run on (its affinity, as `taskset` or a container's

@@ -545,14 +545,14 @@ TEST(ExportImportJobTest, TheRunAndItsWorkersRunBesideTheWindowWithLongerSlices)
   ASSERT_TRUE(test::pumpUntil([&] { return finished; }));
   EXPECT_EQ(run.load(), std::min(window + history::kExportImportNiceIncrement, 19));
   EXPECT_EQ(worker.load(), run.load());
-  // Where the kernel gives a thread slices of its own the import runs as normal work with the
-  // usual slices, longer than the window's, so that the window woken beside it takes the
-  // processor at once; elsewhere as batch work.
+  // Where the kernel gives a thread slices of its own the import runs as normal work with slices
+  // of 1 ms (woken beside busy work it runs soon, and the window's are shorter still); elsewhere
+  // as batch work.
   bool kernelGivesSlices = false;
   std::thread([&] { kernelGivesSlices = preferShortTimeSlices(); }).join();
   if (kernelGivesSlices) {
     EXPECT_EQ(runPolicy.load(), SCHED_OTHER);
-    EXPECT_EQ(runSlice.load(), windowSlice);
+    EXPECT_EQ(runSlice.load(), history::kExportImportTimeSliceNs);
     EXPECT_GT(runSlice.load(), kShortTimeSliceNs);
   } else {
     EXPECT_EQ(runPolicy.load(), SCHED_BATCH);

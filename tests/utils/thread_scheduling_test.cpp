@@ -30,26 +30,6 @@ TEST(ThreadScheduling, ShortSlicesStayWithTheThreadThatAsked) {
   EXPECT_EQ(worker, before);
 }
 
-// A thread that asks for no slice of its own keeps the one it has: in a worker the window
-// started, the kernel's usual one, longer than the window's (an import's threads are woken beside
-// the window and should not take its processor).
-TEST(ThreadScheduling, AskingForNoSliceKeepsTheUsualOneOfAThreadTheWindowStarted) {
-  std::uint64_t usual = 0, worker = 0;
-  bool tookShort = false, tookNone = false;
-  std::thread([&] {
-    usual = currentThreadSliceRequestNs();
-    tookShort = preferShortTimeSlices();
-    std::thread([&] {
-      tookNone = preferTimeSlices(0, 0, true);
-      worker = currentThreadSliceRequestNs();
-    }).join();
-  }).join();
-  if (!tookShort) GTEST_SKIP() << "this kernel gives no thread a slice of its own";
-  EXPECT_TRUE(tookNone);
-  EXPECT_EQ(worker, usual);
-  EXPECT_GT(worker, kShortTimeSliceNs);
-}
-
 #if defined(__linux__)
 // The processors counted are the ones the thread may run on (as `taskset` or a container leaves
 // them), not the machine's: an import sized by the machine's on a two-processor limit starts

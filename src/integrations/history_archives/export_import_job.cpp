@@ -25,8 +25,9 @@ namespace {
 std::atomic<bool> anImportRuns{false};
 
 // The import's thread, and the parse workers it starts (they inherit both), run at the window's
-// nice with the usual slices, longer than the window's, or as batch work where the kernel has no
-// slices of a thread's own: a full machine otherwise stretches a repaint past a frame or three.
+// nice with slices between the window's and a busy process's, or as batch work where the kernel
+// has no slices of a thread's own: a full machine otherwise stretches a repaint past a frame or
+// three.
 void lowerThisThreadsPriority() {
 #if defined(__linux__)
   const auto tid = static_cast<id_t>(::syscall(SYS_gettid));

@@ -24,14 +24,16 @@ namespace vadavuv::integrations::history {
 // Garmin export 2.0-2.4 times its idle time beside two busy threads on two processors, and with
 // as many workers as processors still 2.02 times).
 inline constexpr int kExportImportNiceIncrement = 0;
-// The import's time slices where the kernel gives a thread its own: the usual ones (0), a few
-// times the window's, so that the window woken beside the import's threads takes the processor
-// from them at once. Slices of 1 ms (to run soon when woken beside busy work, in the import's
-// many hand-overs) gave them deadlines as near as the window's: on two processors beside two
-// busy threads the window then waited 8 ms for one several times a second, where with the usual
-// slices the import took as long. An older kernel runs the import as batch work (on Linux
-// `SCHED_BATCH`), which never takes a processor from the window in the middle of a repaint.
-inline constexpr std::uint64_t kExportImportTimeSliceNs = 0;
+// The import's time slices where the kernel gives a thread its own: shorter than a busy
+// process's usual few milliseconds, so that an import thread woken beside it runs soon rather
+// than after the rest of its slice (an import hands work between its threads thousands of times:
+// as batch work, which waits so each time, it took nearly three times as long beside two busy
+// threads on two processors), and longer than the window's, so that a woken import thread does
+// not take the window's processor from it before the window's own slice is up (at 0.25 ms the
+// woken window waited behind them three times as often; 2 ms gained nothing). An older kernel
+// runs the import as batch work (on Linux `SCHED_BATCH`), which never takes a processor from
+// the window in the middle of a repaint.
+inline constexpr std::uint64_t kExportImportTimeSliceNs = kHandOverTimeSliceNs;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
 // job's own thread as queued signals; progress that comes while a report of the same kind still
