@@ -30,9 +30,10 @@ inline constexpr int kExportImportNiceIncrement = 0;
 // as batch work, which waits so each time, it took nearly three times as long beside two busy
 // threads on two processors), and longer than the window's, so that a woken import thread does
 // not take the window's processor from it before the window's own slice is up (at 0.25 ms the
-// woken window waited behind them three times as often; 2 ms gained nothing). An older kernel
-// runs the import as batch work (on Linux `SCHED_BATCH`), which never takes a processor from
-// the window in the middle of a repaint.
+// woken window waited behind them three times as often; 2 ms gained nothing; the kernel's usual
+// 3 ms made a Polar export beside two busy threads 2.3 times its idle time, the window's longest
+// gap no shorter). An older kernel runs the import as batch work (on Linux `SCHED_BATCH`), which
+// never takes a processor from the window in the middle of a repaint.
 inline constexpr std::uint64_t kExportImportTimeSliceNs = kHandOverTimeSliceNs;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the

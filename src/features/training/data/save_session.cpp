@@ -24,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <system_error>
 
 namespace vadavuv::training {
 
@@ -206,6 +207,53 @@ void writeSessionRows(SessionSaveHooks& h, db::Database& database, const Trainin
   }
 }
 
+// The sample times of a lap: its longest series.
+std::size_t lapSampleTimes(const Lap& lap) {
+  return std::max({lap.hrSamples.size(), lap.altitudeSamples.size(), lap.positionSamples.size(),
+                   lap.distanceSamples.size(), lap.speedSamples.size(), lap.timeSamples.size(),
+                   lap.cadenceSamples.size(), lap.powerSamples.size(), lap.paceSamples.size()});
+}
+
+std::size_t sessionSampleTimes(const TrainingSession& session) {
+  std::size_t n = 0;
+  for (const auto& sub : session.sessions)
+    for (const Lap& lap : sub.laps) n += lapSampleTimes(lap);
+  return n;
+}
+
+// From this many sample times a session saved alone has its effort series computed on a thread
+// of its own while its other columns are built (a long ride's take some milliseconds each);
+// below it the thread costs about what it saves.
+constexpr std::size_t kEffortBesideColumnsFrom = 4096;
+
+// The effort series (2) on a worker while this thread builds the other sample columns. Leaves
+// both empty where no thread is to be had, for the caller to do them in turn; a failure of the
+// effort series is raised, one of the columns kept in `columnsFailure`.
+void effortBesideColumns(SessionSaveHooks& h, const TrainingSession& source, std::optional<TrainingSession>& session,
+                         std::optional<training::TrainingSampleColumns>& columns, std::exception_ptr& columnsFailure) {
+  std::exception_ptr effortFailure;
+  try {
+    WorkerThread effort(kWorkerStackBytes, [&] {
+      try {
+        session = h.calculateEffort(source);
+      } catch (...) {
+        effortFailure = std::current_exception();
+      }
+    });
+    try {
+      columns = training::buildTrainingSampleColumns(source, false);
+    } catch (...) {
+      columnsFailure = std::current_exception();
+    }
+    effort.join();
+  } catch (const std::system_error&) {
+    columns.reset();
+    columnsFailure = nullptr;
+    return;
+  }
+  if (effortFailure) std::rethrow_exception(effortFailure);
+}
+
 // 2 and the sample columns, each session's alone from its own samples, so a group's side by
 // side; before the relational transaction, which then stays open only for the writes. A session
 // that cannot be prepared gets its outcome here.
@@ -218,15 +266,19 @@ std::vector<PreparedSave> prepareSaves(SessionSaveHooks& h, const TrainingServic
   const auto prepare = [&] {
     for (std::size_t i = next++; i < inputs.size(); i = next++) {
       std::optional<TrainingSession> session;
+      std::optional<training::TrainingSampleColumns> builtBeside;
+      std::exception_ptr columnsFailure;
       try {
         // 2: the effort series, stored with the samples; the stored instants are the input's
         // own when it has no offset.
         const TrainingSession& input = inputs[i];
-        if (input.startTimeUtcOffset == 0) {
-          session = h.calculateEffort(input);
-        } else {
-          session = h.calculateEffort(toStoredInstants(input));
-        }
+        std::optional<TrainingSession> converted;
+        if (input.startTimeUtcOffset != 0) converted = toStoredInstants(input);
+        const TrainingSession& source = converted ? *converted : input;
+        // A group's sessions are already prepared side by side.
+        if (writeSamples && inputs.size() == 1 && sessionSampleTimes(source) >= kEffortBesideColumnsFrom)
+          effortBesideColumns(h, source, session, builtBeside, columnsFailure);
+        if (!session) session = h.calculateEffort(source);
         // A session with samples is stored with them or not at all: rows alone would show as a
         // session without graphs or map.
         if (!writeSamples && (options.requireDuckDbSamples || session->hasAnySamples())) {
@@ -243,7 +295,13 @@ std::vector<PreparedSave> prepareSaves(SessionSaveHooks& h, const TrainingServic
       }
       try {
         training::TrainingSampleColumns columns;
-        if (writeSamples) columns = training::buildTrainingSampleColumns(*session);
+        if (columnsFailure) std::rethrow_exception(columnsFailure);
+        if (builtBeside) {
+          columns = std::move(*builtBeside);
+          if (!training::addEffortScoreColumn(columns, *session)) columns = training::buildTrainingSampleColumns(*session);
+        } else if (writeSamples) {
+          columns = training::buildTrainingSampleColumns(*session);
+        }
         slots[i].emplace(PreparedSave{i, std::move(*session), std::move(columns)});
       } catch (const std::exception& e) {
         log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session->id, errorText(e));
@@ -441,13 +499,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
 
 void TrainingSessionGroup::add(TrainingSession session, const QString& file) {
   // Each lap's times once: its longest series.
-  for (const auto& sub : session.sessions) {
-    for (const Lap& lap : sub.laps) {
-      sampleTimes += std::max({lap.hrSamples.size(), lap.altitudeSamples.size(), lap.positionSamples.size(),
-                               lap.distanceSamples.size(), lap.speedSamples.size(), lap.timeSamples.size(),
-                               lap.cadenceSamples.size(), lap.powerSamples.size(), lap.paceSamples.size()});
-    }
-  }
+  sampleTimes += sessionSampleTimes(session);
   sessions.push_back(std::move(session));
   files.push_back(file);
 }

@@ -25,7 +25,8 @@ class SessionSaveHooks {
   virtual ~SessionSaveHooks() = default;
   // Raises to fail the save; nothing is written then.
   virtual std::optional<EfficiencyFigures> computeEfficiency(const TrainingSession&) { return std::nullopt; }
-  // Effort-score series for every lap; returns the session unchanged on failure.
+  // Effort-score series for every lap; returns the session unchanged on failure. Changes nothing
+  // else: a save builds the other sample columns from its input meanwhile, on another thread.
   virtual TrainingSession calculateEffort(const TrainingSession& session);
   virtual void upsertPowerBestEfforts(db::Database&, const TrainingSession&) {}
   // Runs only when athlete settings are available; earlier estimates stay, their session reference cleared.

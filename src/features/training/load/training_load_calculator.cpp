@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace vadavuv::training {
@@ -30,20 +31,19 @@ std::vector<Point> finitePoints(const SampleSeries<T>& series, F&& toValue) {
   return out;
 }
 
-// Each value replaced by the mean of the samples within the rolling window up to it: (t - 30 s, t].
-// Returns the index of the first full window, the first whose span back to the recording's start
-// reaches 30 s (the 30th sample at 1 Hz); without one, 1.
-std::size_t applyRollingAverage(std::vector<Point>& points) {
+// The mean of the samples within the rolling window up to each one: (t - 30 s, t]. Returns the
+// index of the first full window, the first whose span back to the recording's start reaches
+// 30 s (the 30th sample at 1 Hz); without one, 1.
+std::size_t rollingAverages(const std::vector<Point>& points, std::vector<double>& means) {
   const qint64 windowUs = static_cast<qint64>(TrainingLoadCalculator::kRollingWindowSeconds * 1'000'000);
-  std::vector<double> raw(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) raw[i] = points[i].value;
+  means.resize(points.size());
   double sum = 0.0;
   std::size_t first = 0;
   std::size_t firstFull = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    sum += raw[i];
-    while (points[i].us - points[first].us >= windowUs) sum -= raw[first++];
-    points[i].value = sum / static_cast<double>(i - first + 1);
+    sum += points[i].value;
+    while (points[i].us - points[first].us >= windowUs) sum -= points[first++].value;
+    means[i] = sum / static_cast<double>(i - first + 1);
     // The sample stands for the step before it, so its window reaches back that far.
     if (firstFull == 0 && i > 0 && points[i].us - points[0].us + (points[i].us - points[i - 1].us) >= windowUs)
       firstFull = i;
@@ -54,15 +54,16 @@ std::size_t applyRollingAverage(std::vector<Point>& points) {
 // The published normalisation: the fourth root of the mean fourth power of the 30 s rolling
 // means, from the first full window on; each rolling mean weighs the step that ends at it, so
 // at 1 Hz it is the plain mean. Zeros (dropouts, coasting) stay in.
-std::optional<double> normalizedValue(std::vector<Point> points) {
+std::optional<double> normalizedValue(const std::vector<Point>& points) {
   if (points.size() < 2) return std::nullopt;
-  const std::size_t from = applyRollingAverage(points);
+  std::vector<double> means;
+  const std::size_t from = rollingAverages(points, means);
   double weight = 0.0;
   double accumulator = 0.0;
   for (std::size_t k = from; k < points.size(); ++k) {
     const double step = static_cast<double>(stepSeconds(points[k - 1].us, points[k].us));
     weight += step;
-    accumulator += std::pow(points[k].value, 4) * step;
+    accumulator += std::pow(means[k], 4) * step;
   }
   if (weight == 0.0) return std::nullopt;
   return std::pow(accumulator / weight, 0.25);
@@ -156,27 +157,50 @@ std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<c
                                                              std::int64_t ftp) {
   std::vector<RealSeries> out(laps.size());
   const double f = ftp < 1 ? 200.0 : static_cast<double>(ftp);
-  std::vector<Point> points;
-  std::vector<std::size_t> lapOf;
+  // A long ride's samples in as few blocks as can be: a save computes this on a thread of its
+  // own, whose every new page is a fault.
+  std::size_t samples = 0;
+  for (const RealSeries* lap : laps) samples += lap->size();
+  std::vector<Point> ride;
+  std::vector<std::uint32_t> rideLap;
+  ride.reserve(samples);
+  rideLap.reserve(samples);
   bool utc = true;
   for (std::size_t l = 0; l < laps.size(); ++l) {
-    const std::vector<Point> lapPoints = finitePoints(*laps[l], [](double w) { return w; });
-    points.insert(points.end(), lapPoints.begin(), lapPoints.end());
-    lapOf.insert(lapOf.end(), lapPoints.size(), l);
+    for (const auto& e : *laps[l]) {
+      if (!std::isfinite(e.value)) continue;
+      ride.push_back(Point{e.us, e.value});
+      rideLap.push_back(static_cast<std::uint32_t>(l));
+    }
     if (!laps[l]->isEmpty()) utc = laps[l]->isUtc();
   }
-  // Laps come in time order; a repeated time (a lap's first sample on the last one's end) is
-  // one sample of the ride.
-  std::vector<std::size_t> order(points.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return points[a].us < points[b].us; });
-  std::vector<Point> ride;
-  std::vector<std::size_t> rideLap;
-  for (const std::size_t k : order) {
-    if (!ride.empty() && ride.back().us == points[k].us) continue;
-    ride.push_back(points[k]);
-    rideLap.push_back(lapOf[k]);
+  // Laps come in time order, and then nothing moves; a repeated time (a lap's first sample on
+  // the last one's end) is one sample of the ride, the first lap's.
+  const auto earlier = [](const Point& a, const Point& b) { return a.us < b.us; };
+  if (!std::is_sorted(ride.begin(), ride.end(), earlier)) {
+    std::vector<std::size_t> order(ride.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return ride[a].us < ride[b].us; });
+    std::vector<Point> sorted;
+    std::vector<std::uint32_t> sortedLap;
+    sorted.reserve(ride.size());
+    sortedLap.reserve(ride.size());
+    for (const std::size_t k : order) {
+      sorted.push_back(ride[k]);
+      sortedLap.push_back(rideLap[k]);
+    }
+    ride.swap(sorted);
+    rideLap.swap(sortedLap);
   }
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < ride.size(); ++k) {
+    if (kept > 0 && ride[kept - 1].us == ride[k].us) continue;
+    ride[kept] = ride[k];
+    rideLap[kept] = rideLap[k];
+    ++kept;
+  }
+  ride.resize(kept);
+  rideLap.resize(kept);
   if (ride.size() < 2) return out;
   const std::optional<double> np = normalizedValue(ride);
   if (!np || *np == 0.0) return out;
@@ -186,6 +210,8 @@ std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<c
   // Each lap's series restarts from 0 and, as any lap's series, has no entry at its last sample
   // (a stored lap is read back with the boundary sample it shares with the next one). The step
   // from a lap's last sample to the next lap's first goes to the next lap.
+  std::vector<std::vector<RealSeries::Entry>> entries(laps.size());
+  for (std::size_t l = 0; l < laps.size(); ++l) entries[l].reserve(laps[l]->size());
   std::vector<double> running(laps.size(), 0.0);
   double carried = 0.0;
   std::size_t lastLap = laps.size();
@@ -198,14 +224,13 @@ std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<c
     const std::size_t l = rideLap[k];
     running[l] += carried + share;
     carried = 0.0;
-    out[l].insert(DateTime::fromMicroseconds(ride[k].us, utc), running[l]);
+    entries[l].push_back({ride[k].us, running[l]});
     lastLap = l;
   }
   // Only a last lap of one sample leaves a step over; the ride's total keeps it.
-  if (carried > 0.0 && lastLap < laps.size()) {
-    auto& series = out[lastLap];
-    series.insert(series.lastTime(), running[lastLap] + carried);
-  }
+  if (carried > 0.0 && lastLap < laps.size()) entries[lastLap].back().value = running[lastLap] + carried;
+  for (std::size_t l = 0; l < laps.size(); ++l)
+    if (!entries[l].empty()) out[l] = RealSeries::fromSortedEntries(std::move(entries[l]), utc);
   return out;
 }
 

@@ -716,6 +716,101 @@ TEST_F(SaveSessionTest, ASessionThatFailsIsRefusedAloneAndTheOthersOfItsGroupAre
   }
 }
 
+// Effort series by a function of the test's, as the analyses compute them from the samples.
+class EffortSaveHooks : public SessionSaveHooks {
+ public:
+  TrainingSession calculateEffort(const TrainingSession& s) override {
+    TrainingSession out = s;
+    score(out);
+    return out;
+  }
+  std::function<void(TrainingSession&)> score;
+};
+
+TEST_F(SaveSessionTest, ALongSessionSavedAloneStoresTheEffortSeriesOfItsHooksOrFailsWithTheirFault) {
+  // Long enough that the effort series are computed beside the other sample columns.
+  constexpr int kSeconds = 6000;
+  auto longRide = [&](const QString& id) {
+    TrainingSession s = copyAs(id);
+    for (auto& sub : s.sessions)
+      for (auto& lap : sub.laps) lap = makeLapWithoutSamples(lap);
+    Lap& first = s.sessions.front().laps.front();
+    for (int t = 0; t < kSeconds; ++t) {
+      first.hrSamples.insert(s.startTime.plusSeconds(t), 120 + t % 40);
+      first.powerSamples.insert(s.startTime.plusSeconds(t), 200 + t % 9);
+    }
+    return s;
+  };
+  // The first lap's scores: an eighth of its power, every tenth second.
+  auto scoreFirstLap = [](TrainingSession& s) {
+    for (auto& sub : s.sessions)
+      for (auto& lap : sub.laps) lap.effortScoreSamples = {};
+    Lap& first = s.sessions.front().laps.front();
+    int k = 0;
+    for (const auto& e : first.powerSamples)
+      if (k++ % 10 == 0) first.effortScoreSamples.insert(DateTime::fromMicroseconds(e.us, true), e.value / 8.0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TrainingSession&)> score;
+    std::function<void(TrainingSession&)> spoil;
+    const char* error;  // empty: stored
+  };
+  const Case cases[] = {
+      {"scores at the power's times", scoreFirstLap, nullptr, ""},
+      {"a score at a time no other series has",
+       [&](TrainingSession& s) {
+         scoreFirstLap(s);
+         s.sessions.front().laps.front().effortScoreSamples.insert(s.startTime.plusSeconds(kSeconds + 5), 3.5);
+       },
+       nullptr, ""},
+      {"the effort series fail", [](TrainingSession&) { throw std::runtime_error("no effort today"); }, nullptr,
+       "no effort today"},
+      {"a sample does not fit", scoreFirstLap,
+       [](TrainingSession& s) { s.sessions.front().laps.front().hrSamples.insert(s.startTime.plusSeconds(7), 300); },
+       "hr sample 300"},
+      {"a sample does not fit and the effort series fail",
+       [](TrainingSession&) { throw std::runtime_error("no effort today"); },
+       [](TrainingSession& s) { s.sessions.front().laps.front().hrSamples.insert(s.startTime.plusSeconds(7), 300); },
+       "no effort today"},
+      {"a score does not fit",
+       [&](TrainingSession& s) {
+         scoreFirstLap(s);
+         s.sessions.front().laps.front().effortScoreSamples.insert(s.startTime.plusSeconds(1), 1e39);
+       },
+       nullptr, "effort_score sample 1e+39"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrainingSession ride = longRide(QStringLiteral("ride%1").arg(++n));
+    if (c.spoil) c.spoil(ride);
+    auto hooks = std::make_shared<EffortSaveHooks>();
+    hooks->score = c.score;
+    TrainingServices withHooks = services();
+    withHooks.saveHooks = hooks;
+    if (*c.error) {
+      try {
+        saveTrainingSession(*db_, withHooks)(ride, {});
+        ADD_FAILURE() << "the save went through";
+      } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(c.error));
+      }
+      EXPECT_EQ(sessionsCalled(ride.id), 0);
+      EXPECT_EQ(samplesOf(ride.id), 0);
+      continue;
+    }
+    saveTrainingSession(*db_, withHooks)(ride, {});
+    TrainingSession scored = ride;
+    c.score(scored);
+    const RealSeries& expected = scored.sessions.front().laps.front().effortScoreSamples;
+    const auto stored = training::getFullTrainingSamples(duck_.get(), QStringList{ride.id})[ride.id];
+    EXPECT_EQ(stored.effortScoreSamples, expected);
+    EXPECT_EQ(stored.hrSamples, ride.sessions.front().laps.front().hrSamples);
+    EXPECT_EQ(samplesOf(ride.id), static_cast<qint64>(expected.size() > kSeconds / 10 ? kSeconds + 1 : kSeconds));
+  }
+}
+
 TEST_F(SaveSessionTest, AGroupCutOffBetweenItsTwoCommitsIsRepairedAtTheNextStart) {
   const TrainingSession earlier = copyAs(QStringLiteral("saved-before"));
   saveTrainingSession(*db_, services())(earlier, {});

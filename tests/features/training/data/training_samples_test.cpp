@@ -273,6 +273,59 @@ TEST(TrainingSampleColumnsTest, TimesOfEverySeriesAndLapAscendAndTheFirstLapGive
   }
 }
 
+TEST(TrainingSampleColumnsTest, EffortScoresAddedLaterGiveTheColumnsOfABuildWithThem) {
+  // Two laps that share seconds 3 and 4 (the first lap's values win), the second lap's scores
+  // on every other of its seconds.
+  auto withScores = [](qint64 from, qint64 to, qint64 step, double base) {
+    Lap lap = lapWithSamples(from, to, base);
+    lap.effortScoreSamples = {};
+    for (qint64 t = from; t <= to; t += step) lap.effortScoreSamples.insert(at(t), base + 0.25 * double(t));
+    return lap;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Lap> laps;
+    bool added;
+  };
+  Lap scoreOfItsOwn = withScores(0, 4, 1, 1.0);
+  scoreOfItsOwn.effortScoreSamples.insert(at(9), 5.0);  // no other series has second 9
+  Lap noScores = lapWithSamples(0, 4, 0);
+  noScores.effortScoreSamples = {};
+  const Case cases[] = {
+      {"overlapping laps", {withScores(0, 4, 1, 1.0), withScores(3, 8, 2, 7.0)}, true},
+      {"a lap without scores", {noScores, withScores(5, 6, 1, 2.0)}, true},
+      {"a score at a time of its own", {scoreOfItsOwn}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TrainingSession session = sessionWith(QStringLiteral("s"), c.laps);
+    auto columns = buildTrainingSampleColumns(session, false);
+    const auto without = columns;
+    EXPECT_TRUE(columns.columns[static_cast<int>(training::StoredSampleColumn::effortScore)].isEmpty());
+    ASSERT_EQ(addEffortScoreColumn(columns, session), c.added);
+    const auto expected = c.added ? buildTrainingSampleColumns(session) : without;
+    EXPECT_EQ(columns.timestamps, expected.timestamps);
+    for (int i = 0; i < training::kStoredSampleColumnCount; ++i) {
+      EXPECT_EQ(columns.columns[i].values, expected.columns[i].values) << "column " << i;
+      EXPECT_EQ(columns.columns[i].valid, expected.columns[i].valid) << "column " << i;
+    }
+  }
+
+  // A score that does not fit its column raises as a build does, and leaves the columns as built.
+  Lap huge = withScores(0, 4, 1, 1.0);
+  huge.effortScoreSamples.insert(at(2), 1e39);
+  const TrainingSession session = sessionWith(QStringLiteral("s"), {huge});
+  auto columns = buildTrainingSampleColumns(session, false);
+  try {
+    addEffortScoreColumn(columns, session);
+    ADD_FAILURE() << "an effort score of 1e39 was accepted";
+  } catch (const DuckDBError& e) {
+    EXPECT_NE(std::string(e.what()).find("effort_score sample 1e+39"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(columns.timestamps.size(), 5u);
+  EXPECT_TRUE(columns.columns[static_cast<int>(training::StoredSampleColumn::effortScore)].isEmpty());
+}
+
 TEST_F(TrainingSamplesTest, NonFiniteValuesAreStoredEmpty) {
   Lap lap;
   lap.speedSamples.insert(at(0), std::numeric_limits<double>::quiet_NaN());

@@ -126,8 +126,9 @@ void mergeTimes(std::vector<std::int64_t>& into, const Series& series, std::vect
   into.swap(scratch);
 }
 
+// Every series but the effort scores.
 template <class F>
-void forEachSeries(const Lap& lap, F&& f) {
+void forEachSeriesButEffort(const Lap& lap, F&& f) {
   f(C::hr, lap.hrSamples);
   f(C::altitude, lap.altitudeSamples);
   f(C::latitude, lap.positionSamples);
@@ -137,7 +138,6 @@ void forEachSeries(const Lap& lap, F&& f) {
   f(C::activeEnergy, lap.activeEnergySamples);
   f(C::cadence, lap.cadenceSamples);
   f(C::power, lap.powerSamples);
-  f(C::effortScore, lap.effortScoreSamples);
   f(C::estimatedEffortScore, lap.estimatedEffortScoreSamples);
   f(C::physicalEffort, lap.physicalEffortSamples);
   f(C::runningStrideLength, lap.runningStrideLengthSamples);
@@ -149,6 +149,23 @@ void forEachSeries(const Lap& lap, F&& f) {
   f(C::rightTorqueEffectiveness, lap.rightTorqueEffectivenessSamples);
   f(C::leftPedalSmoothness, lap.leftPedalSmoothnessSamples);
   f(C::rightPedalSmoothness, lap.rightPedalSmoothnessSamples);
+}
+
+template <class F>
+void forEachSeries(const Lap& lap, bool withEffortScores, F&& f) {
+  forEachSeriesButEffort(lap, f);
+  if (withEffortScores) f(C::effortScore, lap.effortScoreSamples);
+}
+
+// Whether every time of the series is in the sorted `times`.
+bool timesWithin(const training::RealSeries& series, const std::vector<std::int64_t>& times) {
+  if (series.isEmpty()) return true;
+  auto it = std::lower_bound(times.begin(), times.end(), series.begin()->us);
+  for (const auto& e : series) {
+    while (it != times.end() && *it < e.us) ++it;
+    if (it == times.end() || *it != e.us) return false;
+  }
+  return true;
 }
 
 class Builder {
@@ -230,7 +247,7 @@ std::vector<duck::DuckAppendColumn> TrainingSampleColumns::appendColumns() const
   return out;
 }
 
-TrainingSampleColumns buildTrainingSampleColumns(const training::TrainingSession& session) {
+TrainingSampleColumns buildTrainingSampleColumns(const training::TrainingSession& session, bool withEffortScores) {
   TrainingSampleColumns out;
   // Sample times: each lap's times, then the laps' times together (laps usually follow each
   // other, so most merges are appends).
@@ -238,7 +255,7 @@ TrainingSampleColumns buildTrainingSampleColumns(const training::TrainingSession
   for (const auto& sub : session.sessions) {
     for (const auto& lap : sub.laps) {
       lapTimes.clear();
-      forEachSeries(lap, [&](C, const auto& series) { mergeTimes(lapTimes, series, scratch); });
+      forEachSeries(lap, withEffortScores, [&](C, const auto& series) { mergeTimes(lapTimes, series, scratch); });
       if (lapTimes.empty()) continue;
       if (out.timestamps.empty() || lapTimes.front() > out.timestamps.back()) {
         out.timestamps.insert(out.timestamps.end(), lapTimes.begin(), lapTimes.end());
@@ -254,8 +271,28 @@ TrainingSampleColumns buildTrainingSampleColumns(const training::TrainingSession
 
   Builder builder(out);
   for (const auto& sub : session.sessions)
-    for (const auto& lap : sub.laps) forEachSeries(lap, [&](C c, const auto& series) { builder.fill(c, series); });
+    for (const auto& lap : sub.laps)
+      forEachSeries(lap, withEffortScores, [&](C c, const auto& series) { builder.fill(c, series); });
   return out;
+}
+
+bool addEffortScoreColumn(TrainingSampleColumns& columns, const training::TrainingSession& session) {
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps)
+      if (!timesWithin(lap.effortScoreSamples, columns.timestamps)) return false;
+  // Filled apart, so that a value that cannot be stored leaves the columns as they were.
+  TrainingSampleColumns effort;
+  effort.timestamps = std::move(columns.timestamps);
+  struct GiveBack {
+    TrainingSampleColumns& from;
+    TrainingSampleColumns& to;
+    ~GiveBack() { to.timestamps = std::move(from.timestamps); }
+  } giveBack{effort, columns};
+  Builder builder(effort);
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps) builder.fill(C::effortScore, lap.effortScoreSamples);
+  columns.columns[static_cast<int>(C::effortScore)] = std::move(effort.columns[static_cast<int>(C::effortScore)]);
+  return true;
 }
 
 }  // namespace vadavuv::duck

@@ -64,6 +64,13 @@ struct TrainingSampleColumns {
 
 // Raises DuckDBError naming the column, the time and the value when a value does not fit its
 // stored type (a heart rate above 255, a negative power); values that are not finite are NULL.
-TrainingSampleColumns buildTrainingSampleColumns(const training::TrainingSession& session);
+// `withEffortScores` false leaves the laps' effort-score series out (times and column), for a
+// save that computes them beside the other columns and adds them with addEffortScoreColumn.
+TrainingSampleColumns buildTrainingSampleColumns(const training::TrainingSession& session, bool withEffortScores = true);
+
+// Fills the effort-score column of columns built without it from the session's laps, as a build
+// with them would. False, with nothing changed, when an effort score has a time no other series
+// has (the columns are then to be built again with them). Raises as a build does.
+bool addEffortScoreColumn(TrainingSampleColumns& columns, const training::TrainingSession& session);
 
 }  // namespace vadavuv::training
