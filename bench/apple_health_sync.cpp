@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
   }
 
   integrations::AppleHealthSyncServices services;
-  services.database = [&database]() -> db::Database* { return database.get(); };
-  services.samples = [&duck]() -> duck::DuckDBService* { return duck.get(); };
+  services.database = database;
+  services.samples = duck;
   services.source = [folder]() -> std::shared_ptr<integrations::HealthDataSource> {
     return std::make_shared<integrations::HealthExchangeFolder>(folder);
   };

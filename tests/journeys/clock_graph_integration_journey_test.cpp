@@ -21,6 +21,10 @@ TEST_P(ClockGraphIntegrationJourney, TheIntegrationListOffersTheConnectedOnes) {
   app.backend().addAccount("elina@example.com", "uni-8h", "Elina");
   app.backend().account("elina@example.com")->integrations = {"oura", "garmin"};
   app.backend().backend().route("/api/garmin/data", FakeHttpResponse{200, R"({"data":[]})"});
+  // Oura's collections empty too: a failed sync's toast would stand over the phone's add button.
+  app.backend().backend().routePrefix("/api/oura/proxy/", [](const FakeHttpRequest&) {
+    return FakeHttpResponse{200, R"({"data":[],"next_token":null})"};
+  });
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.signIn("elina@example.com", "uni-8h"));
   auto home = app.objects().homeController();
