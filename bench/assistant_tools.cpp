@@ -91,12 +91,12 @@ int runBench() {
   auto engine = std::make_shared<core::VadavuvMetricQuery>(
       std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<training::TrainingDomainReader>(*database, services)}, nullptr);
   auto tools = std::make_shared<assistant_tools::AssistantToolServices>();
-  tools->database = [database]() -> db::Database* { return database.get(); };
-  tools->metricQuery = [engine] { return engine; };
+  tools->database = database;
+  tools->metricQuery = engine;
   auto templates = std::make_shared<planning::FileTrainingSessionTemplateRepository>(dir.path());
   auto planned = std::make_shared<planning::FilePlannedTrainingSessionRepository>(dir.path());
-  tools->templates = [templates] { return templates; };
-  tools->plannedSessions = [planned] { return planned; };
+  tools->templates = templates;
+  tools->plannedSessions = planned;
   assistant::MCP mcp;
   assistant_tools::registerAssistantTools(mcp, tools);
   mcp.registerTool(QStringLiteral("echo"), [](const Json& a) { return a; });

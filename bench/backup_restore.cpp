@@ -13,6 +13,7 @@
 #include "features/onboarding/screens/onboarding_wizard_screen.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/app_localizations.h"
+#include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -105,8 +106,8 @@ int run() {
   backup::BackupServiceOptions options;
   options.cloudDrive = std::make_shared<platform::FixedCloudDriveLocator>(cloud);
   options.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
-  options.database = [&]() -> std::shared_ptr<db::Database> { return database; };
-  options.analytical = [&] { return analytical; };
+  options.stores = std::make_shared<db::OpenedStores>();
+  options.stores->setOpened(database, analytical);
   options.appDirectory = [app] { return app; };
   options.relationalFileName = QStringLiteral("vadavuv.sqlite");
   options.analyticalFileName = QStringLiteral("vadavuv.duckdb");

@@ -113,12 +113,14 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     double readMs = 0, buildMs = 0;
     clock.start();  // the click
-    SessionByIdLoader loader = [&](const QString& id) {
-      QElapsedTimer t;
-      t.start();
-      auto loaded = getTrainingSessionById(*database, services, id)();
-      readMs = double(t.nsecsElapsed()) / 1e6;
-      return loaded;
+    SessionByIdLoader loader = [&](const QString& id) -> SessionByIdRead {
+      return [&, id] {
+        QElapsedTimer t;
+        t.start();
+        auto loaded = getTrainingSessionById(*database, services, id)();
+        readMs = double(t.nsecsElapsed()) / 1e6;
+        return loaded;
+      };
     };
     SessionDetailsBuilder builder = [&](const TrainingSession& s, QWidget* parent) -> QWidget* {
       QElapsedTimer t;

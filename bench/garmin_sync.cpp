@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
   services.saveSessions = [save](const std::vector<training::TrainingSession>& s) { return save(s, {}); };
   services.isStored = [&](const QString& id) { return integrations::sessionStoredWithSamples(*database, duck.get(), id); };
   services.appDirectory = [&dir] { return dir.filePath(QStringLiteral("app")); };
-  services.stores.database = [&database]() -> db::Database* { return database.get(); };
-  services.stores.samples = [&duck]() -> duck::DuckDBService* { return duck.get(); };
+  services.stores.database = database;
+  services.stores.samples = duck;
 
   auto status = std::make_shared<integrations::SyncLoadingController>(std::make_shared<platform::InMemoryPreferencesStore>());
   std::atomic<qint64> pausedMs{0};

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   integrations::IntervalsSyncServices services;
   services.credentials = credentials;
   services.clientOptions.siteUrl = server.baseUrl();
-  services.database = [&database]() -> db::Database* { return database.get(); };
+  services.database = database;
   services.saveSessions = [save](const std::vector<training::TrainingSession>& s) { return save(s, {}); };
   services.storedSessions = [&] { return integrations::storedIntervalsSessions(*database, duck.get()); };
 

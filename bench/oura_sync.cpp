@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
   options.baseUrl = server.baseUrl();
   integrations::OuraSyncServices services;
   services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
-  services.stores.database = [&database]() -> db::Database* { return database.get(); };
-  services.stores.samples = [&duck]() -> duck::DuckDBService* { return duck.get(); };
+  services.stores.database = database;
+  services.stores.samples = duck;
 
   auto status = std::make_shared<integrations::SyncLoadingController>(std::make_shared<platform::InMemoryPreferencesStore>());
   integrations::SyncDispatcherHooks hooks;
