@@ -191,7 +191,7 @@ struct Store {
     duckdb->initialize();
     services.analytical = duckdb;
     // The app's settings file, as an athlete who has entered their thresholds has it.
-    auto settings = std::make_shared<athlete::FileAthleteSettingsRepository>(dir.path(), false);
+    auto settings = std::make_shared<athlete::FileAthleteSettingsRepository>(dir.path());
     athlete::AthleteSettingsChanges entered;
     entered.ftp = 260;
     entered.maxHeartRate = 188;

@@ -152,7 +152,7 @@ class StartupBench {
     database->close();
     registry().reset();
     // A returning user: the shell opens, not the onboarding wizard.
-    athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory(), false);
+    athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory());
     athlete::AthleteSettings returning = athlete::AthleteSettings::defaultSettings();
     returning.onboardingCompleted = true;
     athleteStore.saveAthleteSettings(returning);

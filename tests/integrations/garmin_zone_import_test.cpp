@@ -54,7 +54,7 @@ class GarminZoneImportTest : public fixtures::TrainingStorageTest {
   void SetUp() override {
     TrainingStorageTest::SetUp();
     settingsDir = dir_.filePath(QStringLiteral("app"));
-    store = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDir, false);
+    store = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDir);
     useCase = std::make_shared<athlete::UpdateAthleteSettingsUseCase>(store, store);
     options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
     QDir().mkpath(options.limits.scratchParent);
@@ -185,7 +185,7 @@ TEST_F(GarminZoneImportTest, AFailedZoneUpdateIsRefusedAndLeavesTheFileAlone) {
 
 // Two stores over one file, changed from two threads at once: every change lands.
 TEST_F(GarminZoneImportTest, ChangesFromTwoThreadsAndTwoStoresAreEachAppliedToWhatIsStored) {
-  auto other = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDir, false);
+  auto other = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDir);
   store->saveAthleteSettings(athlete::AthleteSettings::defaultSettings());
   constexpr int kEach = 60;
   std::atomic<bool> go{false};

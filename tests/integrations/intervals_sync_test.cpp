@@ -53,7 +53,7 @@ class IntervalsSyncTest : public fixtures::TrainingStorageTest {
     fixtures::TrainingStorageTest::SetUp();
     ASSERT_TRUE(server.start());
     credentials->saveCredentials("key", "i9");
-    athleteStore = std::make_shared<athlete::FileAthleteSettingsRepository>(dir_.path(), false);
+    athleteStore = std::make_shared<athlete::FileAthleteSettingsRepository>(dir_.path());
     notifier = std::make_shared<athlete::AthleteSettingsNotifier>(athlete::AthleteSettings::defaultSettings(),
                                                                   athleteStore);
     notifier->initialize();

@@ -94,7 +94,7 @@ TEST_P(AccountExportSettingsJourney, TheExportsZonesAreNamedAndAskedForBeforeThe
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
-  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory());
   athlete::AthleteSettingsChanges own;
   own.maxHeartRate = 188;
   own.ftp = 270;

@@ -49,7 +49,7 @@ TEST_P(AthleteSettingsJourney, TypedValuesAreSavedToTheSettingsFile) {
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
-  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory());
   ASSERT_TRUE(app.waitFor([&] {
     const auto stored = onDisk.loadStoredAthleteSettings();
     return stored && stored->ftp == 287;
@@ -96,7 +96,7 @@ TEST(AthleteZoneSheetJourney, CalculateAddSwipeAndSave) {
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
-  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory());
   ASSERT_TRUE(app.waitFor([&] {
     const auto stored = onDisk.loadStoredAthleteSettings();
     return stored && stored->maxHeartRate == 190 && stored->heartRateZones.size() == 5;

@@ -36,7 +36,7 @@ TEST_P(FinnishAthleteNumbersJourney, ASpaceForTheCommaIsRefusedAndTheCommaIsSave
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
-  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory());
 
   // Desktop: the weight field of the form and its Save button. Phone: the VO2 Max row's entry.
   std::function<void(const QString&)> enter;

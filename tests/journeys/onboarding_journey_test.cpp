@@ -70,7 +70,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
-  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory());
   const auto stored = onDisk.loadStoredAthleteSettings();
   ASSERT_TRUE(stored.has_value());
   EXPECT_TRUE(stored->onboardingCompleted);
@@ -260,7 +260,7 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);
-  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory());
   const auto stored = onDisk.loadStoredAthleteSettings();
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->maxHeartRate, 185);

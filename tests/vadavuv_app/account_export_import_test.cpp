@@ -411,7 +411,7 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
   ASSERT_TRUE(repository);
-  auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory(), false);
+  auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory());
   const auto stored = onDisk->loadStoredAthleteSettings();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->ftp, 250);
@@ -467,7 +467,7 @@ TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTh
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
   ASSERT_TRUE(repository);
-  auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory(), false);
+  auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory());
   athlete::AthleteSettingsChanges own;
   own.maxHeartRate = 188;
   own.ftp = 270;

@@ -15,7 +15,7 @@ class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+    repo = std::make_shared<FileAthleteSettingsRepository>(dir.path());
     controller = std::make_unique<AthleteSettingsController>(repo);
     QObject::connect(controller.get(), &AthleteSettingsController::snackbarRequested,
                      [this](const QString& title, const QString& message, bool) { toasts << title + ": " + message; });

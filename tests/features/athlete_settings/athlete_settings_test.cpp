@@ -102,7 +102,7 @@ class AthleteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+    repo = std::make_shared<FileAthleteSettingsRepository>(dir.path());
   }
   void writeFile(const QByteArray& text) {
     QDir().mkpath(repo->folderPath());
@@ -125,12 +125,6 @@ TEST_F(AthleteStoreTest, LoadWithoutFolderCreatesItButNoFile) {
   EXPECT_FALSE(QFileInfo::exists(repo->filePath()));
   writeFile("");
   EXPECT_EQ(repo->loadAthleteSettings(), AthleteSettings::defaultSettings());
-}
-
-TEST_F(AthleteStoreTest, TestRunnerBypassSkipsTheDisk) {
-  FileAthleteSettingsRepository bypass(dir.path(), true);
-  writeFile(R"({"maxHeartRate":199})");
-  EXPECT_EQ(bypass.loadAthleteSettings().maxHeartRate, 180);
 }
 
 TEST_F(AthleteStoreTest, SaveStampsDatesAndKeepsCreatedAt) {

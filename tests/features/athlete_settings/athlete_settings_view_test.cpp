@@ -22,7 +22,7 @@ namespace {
 TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path());
   {
     AthleteSettingsView view(std::make_shared<AthleteSettingsController>(repo));
     view.resize(1000, 1400);
@@ -62,7 +62,7 @@ TEST(AthleteSettingsView, DefaultZoneNamesReadInTheLanguageAndStayStored) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
-  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path());
   {
     AthleteSettingsView view(std::make_shared<AthleteSettingsController>(repo));
     view.resize(1000, 1400);
@@ -94,7 +94,7 @@ TEST(AthleteSettingsView, DefaultZoneNamesReadInTheLanguageAndStayStored) {
 TEST(AthleteSettingsView, TheSpeedUnitToggleShowsItsSelection) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path());
   AthleteSettingsView view(std::make_shared<AthleteSettingsController>(repo));
   view.resize(1000, 1400);
   view.show();

@@ -69,7 +69,7 @@ class Completion : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    repository_ = std::make_shared<athlete::FileAthleteSettingsRepository>(dir_.path(), false);
+    repository_ = std::make_shared<athlete::FileAthleteSettingsRepository>(dir_.path());
     athlete::AthleteSettings custom = athlete::AthleteSettings::defaultSettings();
     custom.heartRateZones = calculateHeartRateZones(200);
     repository_->saveAthleteSettings(custom);

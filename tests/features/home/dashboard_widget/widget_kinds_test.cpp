@@ -60,7 +60,7 @@ TEST(WidgetKinds, OneRowPerViewInItsOrderEachWithWhatItsFormNeeds) {
 TEST(WidgetKinds, AStatCardReadsItsDistanceInTheAthletesUnitAsItChanges) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  auto store = std::make_shared<athlete::FileAthleteSettingsRepository>(dir.path(), false);
+  auto store = std::make_shared<athlete::FileAthleteSettingsRepository>(dir.path());
   auto units = athlete::AthleteSettingsNotifier::withDefaults(store);
   units->initialize();
   auto reader = std::make_shared<testing::FakeDomainReader>(

@@ -132,7 +132,7 @@ class TrainingLoadFromFilesTest : public fixtures::TrainingStorageTest {
 
   // The athlete's settings file in a folder of its own, read from disk.
   std::shared_ptr<athlete::FileAthleteSettingsRepository> athleteFolder(const QString& name) {
-    return std::make_shared<athlete::FileAthleteSettingsRepository>(dir_.filePath(name), false);
+    return std::make_shared<athlete::FileAthleteSettingsRepository>(dir_.filePath(name));
   }
 };
 

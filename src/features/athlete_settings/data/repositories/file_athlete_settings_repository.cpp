@@ -35,10 +35,8 @@ QMutex& settingsFileLock(const QString& path) {
 
 }  // namespace
 
-FileAthleteSettingsRepository::FileAthleteSettingsRepository(QString settingsDirectory, bool bypassDiskInTests,
-                                                             QObject* parent)
-    : AbstractAthleteSettingsRepository(parent), settingsDirectory_(std::move(settingsDirectory)),
-      bypassDisk_(bypassDiskInTests) {}
+FileAthleteSettingsRepository::FileAthleteSettingsRepository(QString settingsDirectory, QObject* parent)
+    : AbstractAthleteSettingsRepository(parent), settingsDirectory_(std::move(settingsDirectory)) {}
 
 QString FileAthleteSettingsRepository::folderPath() const { return settingsDirectory_ + QStringLiteral("/settings"); }
 
@@ -66,7 +64,6 @@ std::optional<AthleteSettings> FileAthleteSettingsRepository::readStoredFile() c
 }
 
 AthleteSettings FileAthleteSettingsRepository::loadAthleteSettings() {
-  if (bypassDisk_) return AthleteSettings::defaultSettings();
   if (!QFileInfo(folderPath()).isDir() && !QDir().mkpath(folderPath())) {
     throw AthleteSettingsStoreError("could not create " + folderPath().toStdString());
   }
@@ -80,7 +77,6 @@ AthleteSettings FileAthleteSettingsRepository::loadAthleteSettings() {
 }
 
 std::optional<AthleteSettings> FileAthleteSettingsRepository::loadStoredAthleteSettings() {
-  if (bypassDisk_) return std::nullopt;
   return readStoredFile();
 }
 
@@ -113,7 +109,6 @@ AthleteSettings FileAthleteSettingsRepository::updateAthleteSettings(const Chang
 }
 
 AthleteSettings FileAthleteSettingsRepository::storedLocked() const {
-  if (bypassDisk_) return AthleteSettings::defaultSettings();
   return readFile();
 }
 

@@ -16,9 +16,7 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
   Q_OBJECT
 
  public:
-  // With `bypassDiskInTests` loads give the defaults without touching the disk.
-  explicit FileAthleteSettingsRepository(QString settingsDirectory, bool bypassDiskInTests = false,
-                                         QObject* parent = nullptr);
+  explicit FileAthleteSettingsRepository(QString settingsDirectory, QObject* parent = nullptr);
 
   QString settingsDirectory() const { return settingsDirectory_; }
   QString folderPath() const;
@@ -26,7 +24,7 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
 
   // Missing or empty file: the defaults (nothing written). Damaged file: throws.
   AthleteSettings loadAthleteSettings() override;
-  // None for a missing or empty file (and when the disk is bypassed).
+  // None for a missing or empty file.
   std::optional<AthleteSettings> loadStoredAthleteSettings() override;
   // Stamps updatedAt (now) and createdAt (given, else stored, else now) and replaces the file
   // atomically. A damaged stored file is kept aside as "athlete_settings.json.damaged" first.
@@ -48,11 +46,10 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
   std::optional<AthleteSettings> readStoredFile() const;
   AthleteSettings readFile() const;
   AthleteSettings writeLocked(const AthleteSettings& settings);
-  // The stored settings under the lock: the defaults for a missing file or a bypassed disk.
+  // The stored settings under the lock: the defaults for a missing file.
   AthleteSettings storedLocked() const;
 
   QString settingsDirectory_;
-  bool bypassDisk_;
 };
 
 // The main power zones of a Garmin import: the "cycling" list, else the first; null for none.
