@@ -227,17 +227,8 @@ void HomeDashboards::remove(const QString& name) {
       }
     }
   }
-  std::optional<Dashboard> stored;
-  try {
-    if (services_.repository) stored = services_.repository->getDashboardByName(name);
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error removing dashboard ") + name, QString::fromUtf8(e.what()));
-    return;
-  }
-  if (!stored) {
-    getLogger().warning(QStringLiteral("Dashboard ") + name + QStringLiteral(" not found for deletion"));
-    return;
-  }
+  const auto stored = storedForChange(name, QStringLiteral("removing"), QStringLiteral("deletion"));
+  if (!stored) return;
   if (services_.deleteDashboard) {
     if (const auto deleted = services_.deleteDashboard->call({stored->id}); deleted.isFailure()) {
       notices_.raise(l10n::uiText(l10n::CommonText::errorTitle), deleted.error().message);
@@ -249,20 +240,25 @@ void HomeDashboards::remove(const QString& name) {
   });
 }
 
+std::optional<Dashboard> HomeDashboards::storedForChange(const QString& name, const QString& doing,
+                                                         const QString& missingFor) const {
+  std::optional<Dashboard> stored;
+  try {
+    if (services_.repository) stored = services_.repository->getDashboardByName(name);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error ") + doing + QStringLiteral(" dashboard ") + name, QString::fromUtf8(e.what()));
+    return std::nullopt;
+  }
+  if (!stored)
+    getLogger().warning(QStringLiteral("Dashboard ") + name + QStringLiteral(" not found for ") + missingFor);
+  return stored;
+}
+
 void HomeDashboards::rename(const QString& oldName, const QString& newName) {
   const auto& known = names();
   if (newName == oldName || std::find(known.begin(), known.end(), newName) != known.end()) return;
-  std::optional<Dashboard> stored;
-  try {
-    if (services_.repository) stored = services_.repository->getDashboardByName(oldName);
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error renaming dashboard ") + oldName, QString::fromUtf8(e.what()));
-    return;
-  }
-  if (!stored) {
-    getLogger().warning(QStringLiteral("Dashboard ") + oldName + QStringLiteral(" not found for rename"));
-    return;
-  }
+  const auto stored = storedForChange(oldName, QStringLiteral("renaming"), QStringLiteral("rename"));
+  if (!stored) return;
   const Dashboard renamed = stored->copyWith({.name = newName});
   if (services_.updateDashboard) {
     if (const auto updated = services_.updateDashboard->call({*stored, renamed}); updated.isFailure()) {

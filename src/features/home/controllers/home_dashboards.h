@@ -60,6 +60,10 @@ class HomeDashboards : public QObject {
   struct Read;
   void finishLoading(Read read);
   void createDefault();
+  // The stored dashboard of `name` for `doing` ("removing", "renaming"); none, logged, when its
+  // read failed or there is none.
+  std::optional<dashboard::Dashboard> storedForChange(const QString& name, const QString& doing,
+                                                      const QString& missingFor) const;
   void addWithUniqueWidgetIds(const QString& name, Widgets widgets, dashboard::DashboardLayoutType layoutType,
                               std::set<QString>& usedWidgetIds);
 
