@@ -21,11 +21,8 @@ namespace {
 class TagControllerStartup : public TagsStartup {
  public:
   explicit TagControllerStartup(ServiceRegistry& registry) : registry_(registry) {}
-  std::shared_ptr<QObject> createController() override {
-    auto controller = std::make_shared<tags::TagController>();
-    registry_.put<tags::TagController>(controller);
-    return controller;
-  }
+  // The start-up keeps it; nothing looks it up.
+  std::shared_ptr<QObject> createController() override { return std::make_shared<tags::TagController>(); }
   void initialize(const std::shared_ptr<QObject>& object, std::function<void(const QString&)> onFailure) override {
     auto controller = std::dynamic_pointer_cast<tags::TagController>(object);
     auto database = registry_.tryFind<db::VadavuvDatabase>();

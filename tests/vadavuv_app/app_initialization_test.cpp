@@ -6,6 +6,7 @@
 #include "data/vadavuv_database.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
+#include "features/tags/tag_controller.h"
 #include "platform/preferences_store.h"
 #include "platform/settings_preferences_store.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
@@ -272,6 +273,7 @@ TEST(AppInitializationWithoutServices, StepsOfMissingServicesAreSkipped) {
   EXPECT_FALSE(data.authNotifier);
   EXPECT_TRUE(data.customMetricsNotifier);  // built at start-up, loaded on first read
   EXPECT_TRUE(data.tagController);  // built at start-up on the relational store, which is real here
+  EXPECT_FALSE(ServiceRegistry::instance().isRegistered<tags::TagController>());  // the start-up's alone
   EXPECT_TRUE(data.appleWorkoutKitNotifier);  // registered at start-up, needing no other service
   EXPECT_TRUE(data.settingsNotifier && data.athleteSettingsNotifier && data.localeProvider);
   // Sign-in that is not built has not failed.
