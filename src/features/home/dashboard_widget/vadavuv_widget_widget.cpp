@@ -196,12 +196,6 @@ const ui::VadavuvWidgetSpecV2& VadavuvWidgetWidget::widgetSpec() const { return 
 
 QString VadavuvWidgetWidget::controllerTag() const { return controllerTag_.value_or(widgetSpec().id); }
 
-void VadavuvWidgetWidget::setUnboundedHeight(bool unbounded) {
-  if (unbounded_ == unbounded) return;
-  unbounded_ = unbounded;
-  applyMetrics();
-}
-
 void VadavuvWidgetWidget::rebuild() {
   const ui::VadavuvWidgetSpecV2& spec = widgetSpec();
   specSubscription_.reset();
@@ -282,16 +276,10 @@ void VadavuvWidgetWidget::applyTitle() {
 }
 
 void VadavuvWidgetWidget::applyMetrics() {
-  const std::optional<double> offered = unbounded_ ? std::nullopt : std::optional<double>(height());
-  metrics_ = tileFrameMetrics(widgetSpec().view(), offered);
+  metrics_ = tileFrameMetrics(widgetSpec().view(), double(height()));
   if (!card_) return;
   card_->setMargin(metrics_.margin);
   card_->setPadding(metrics_.padding);
-  if (unbounded_) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  } else {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  }
   applyTitle();
 }
 

@@ -82,10 +82,6 @@ class VadavuvWidgetWidget : public QWidget {
   const ui::VadavuvWidgetSpecV2& widgetSpec() const;
   WidgetTileNotifier* tileNotifier() const { return tileNotifier_; }
 
-  // In a column that gives the tile no height of its own (the phone list): the tile lays out
-  // as if 200 high and takes only its children's height.
-  void setUnboundedHeight(bool unbounded);
-
   std::shared_ptr<ui::components::AbstractVadavuvWidgetController> controller() const { return controller_; }
   QString controllerTag() const;
   bool isFramed() const { return card_ != nullptr; }
@@ -116,7 +112,6 @@ class VadavuvWidgetWidget : public QWidget {
   ui::components::WidgetControllerRegistry& controllers_;
   bool isFullScreen_;
   std::optional<QString> controllerTag_;
-  bool unbounded_ = false;
   bool hovered_ = false;
   WidgetTileNotifier* tileNotifier_;
   std::shared_ptr<ui::components::AbstractVadavuvWidgetController> controller_;

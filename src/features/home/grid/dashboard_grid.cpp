@@ -43,13 +43,6 @@ DashboardGrid::~DashboardGrid() = default;
 bool DashboardGrid::showsEmptyState() const { return empty_ && stack_->currentWidget() == empty_; }
 bool DashboardGrid::showsLoading() const { return stack_->currentWidget() == loading_; }
 
-void DashboardGrid::setPhone(bool phone) {
-  if (phone_ == phone) return;
-  phone_ = phone;
-  lastWidgets_.reset();
-  rebuild();
-}
-
 void DashboardGrid::setBottomPadding(double padding) {
   bottomPadding_ = padding;
   grid_->setGridPadding(QMargins(8, 8, 8, 8 + int(std::lround(bottomPadding_))));
@@ -60,9 +53,9 @@ int DashboardGrid::calculateColumns() {
   if (!lastWidth_ || std::abs(width - *lastWidth_) > 20) {
     lastWidth_ = width;
     const QWidget* w = window();
-    cachedColumns_ = dashboardGridColumns(w ? w->width() : width, phone_);
+    cachedColumns_ = dashboardGridColumns(w ? w->width() : width, false);
   }
-  return phone_ ? 2 : cachedColumns_;
+  return cachedColumns_;
 }
 
 void DashboardGrid::resizeEvent(QResizeEvent* event) {
@@ -119,7 +112,7 @@ void DashboardGrid::rebuild() {
   std::vector<ui::DashboardGridItem> items;
   for (const auto& spec : widgets) {
     auto it = remembered.find(spec.id);
-    const GridCellRect r = gridRectForSpec(spec, columns, phone_,
+    const GridCellRect r = gridRectForSpec(spec, columns, false,
                                            it == remembered.end() ? std::nullopt : std::optional<GridCellRect>(it->second));
     items.push_back({spec.id, r.x, r.y, r.width, r.height, 1, 1});
   }
@@ -127,7 +120,7 @@ void DashboardGrid::rebuild() {
   grid_->setItemBuilder([this, widgets, editing](const ui::DashboardGridItem& item) -> QWidget* {
     const auto* spec = findWidget(widgets, item.id);
     if (!spec) return nullptr;
-    auto* tile = buildHomeWidgetTile(controller_, actions_, content_, *spec, editing, phone_);
+    auto* tile = buildHomeWidgetTile(controller_, actions_, content_, *spec, editing, false);
     tiles_[item.id] = tile;
     return tile;
   });
@@ -148,11 +141,8 @@ void DashboardGrid::handlePositionChanged(const ui::DashboardGridItem& item) {
   if (!spec) return;
   positionCache_[item.id] = {item.x, item.y, item.width, item.height};
   if (!controller_->dashboards().isEditMode()) return;
-  const VadavuvWidgetSpecV2 copy =
-      phone_ ? spec->copyWithLayout(
-                   {.smallScreenX = item.x, .smallScreenY = item.y, .smallScreenWidth = item.width, .smallScreenHeight = item.height})
-             : spec->copyWithLayout({.x = item.x, .y = item.y, .width = item.width, .height = item.height});
-  controller_->widgetEdits().updateWidget(copy, item.id);
+  controller_->widgetEdits().updateWidget(
+      spec->copyWithLayout({.x = item.x, .y = item.y, .width = item.width, .height = item.height}), item.id);
 }
 
 }  // namespace vadavuv::home

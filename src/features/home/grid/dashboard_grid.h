@@ -21,9 +21,9 @@ struct DashboardGridItem;
 
 namespace vadavuv::home {
 
-// The grid view of a grid dashboard: one draggable, resizable item per widget on whole cells.
-// In edit mode a move or resize is written into the widget's layout (the small-screen fields
-// with the phone flag); outside it the moved position is only remembered while the widget
+// The grid view of a grid dashboard at desktop widths (phone widths get the phone list): one
+// draggable, resizable item per widget on whole cells. In edit mode a move or resize is written
+// into the widget's layout; outside it the moved position is only remembered while the widget
 // stays on the shown dashboard.
 class DashboardGrid : public QWidget {
   Q_OBJECT
@@ -34,7 +34,6 @@ class DashboardGrid : public QWidget {
                 std::function<QWidget*(QWidget* parent)> emptyStateBuilder, QWidget* parent = nullptr);
   ~DashboardGrid() override;
 
-  void setPhone(bool phone);
   void setBottomPadding(double padding);
   double bottomPadding() const { return bottomPadding_; }
   ui::DraggableDashboardGrid* grid() const { return grid_; }
@@ -62,7 +61,6 @@ class DashboardGrid : public QWidget {
   QWidget* empty_ = nullptr;
   ui::DraggableDashboardGrid* grid_ = nullptr;
   std::map<QString, QPointer<ui::DashboardWidgetWithActionButtons>> tiles_;
-  bool phone_ = false;
   double bottomPadding_ = 0;
   std::optional<int> lastWidth_;
   int cachedColumns_ = 8;
