@@ -80,14 +80,6 @@ void OnboardingFlow::takeZones(std::int64_t maxHeartRate, std::int64_t ftp, athl
   Q_EMIT changed();
 }
 
-void OnboardingFlow::setMaxHeartRate(std::int64_t value) {
-  maxHeartRate_ = value;
-  Q_EMIT changed();
-}
-void OnboardingFlow::setFtp(std::int64_t value) {
-  ftp_ = value;
-  Q_EMIT changed();
-}
 void OnboardingFlow::setSpeedUnit(athlete::SpeedUnit unit) {
   speedUnit_ = unit;
   Q_EMIT changed();

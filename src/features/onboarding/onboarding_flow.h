@@ -78,11 +78,9 @@ class OnboardingFlow : public QObject {
   std::optional<std::int64_t> maxHeartRate() const { return maxHeartRate_; }
   std::optional<std::int64_t> ftp() const { return ftp_; }
   std::optional<athlete::SpeedUnit> speedUnit() const { return speedUnit_; }
-  // The zones step was continued: its values replace the stored ones on Finish.
+  // The zones step was continued: its values replace the stored ones on Finish (the step passes
+  // the value it holds for a text that did not read).
   void takeZones(std::int64_t maxHeartRate, std::int64_t ftp, athlete::SpeedUnit unit);
-  // Either value may be left as it was (the text did not read).
-  void setMaxHeartRate(std::int64_t value);
-  void setFtp(std::int64_t value);
   void setSpeedUnit(athlete::SpeedUnit unit);
   void setSelectedDashboardTemplate(const std::optional<QString>& id);
 
