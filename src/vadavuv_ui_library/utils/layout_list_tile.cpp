@@ -77,11 +77,6 @@ void VadavuvListTile::setSelected(bool selected) {
   update();
 }
 
-void VadavuvListTile::setTileColor(const QColor& c) {
-  tileColor_ = c;
-  update();
-}
-
 void VadavuvListTile::setSelectedTileColor(const QColor& c) {
   selectedTileColor_ = c;
   update();
@@ -112,7 +107,7 @@ QColor VadavuvListTile::backgroundColor() const {
     return themed.isValid() ? themed : withOpacity(currentTheme().colorScheme.primary, 0.12);
   }
   if (hovered_) return effectiveHoverColor();
-  return tileColor_.isValid() ? tileColor_ : QColor(Qt::transparent);
+  return QColor(Qt::transparent);
 }
 
 void VadavuvListTile::paintEvent(QPaintEvent*) {
@@ -124,7 +119,6 @@ void VadavuvListTile::paintEvent(QPaintEvent*) {
     p.fillPath(path, backgroundColor());
     return;
   }
-  if (tileColor_.isValid()) p.fillPath(path, tileColor_);
   if (hoverLevel_ > 0) {
     QColor hover = effectiveHoverColor();
     hover.setAlphaF(hover.alphaF() * hoverLevel_);

@@ -12,7 +12,8 @@ class QVariantAnimation;
 namespace vadavuv::ui {
 
 // A dense list row: title (title-medium, semi-bold), optional subtitle (body-medium) and
-// trailing widget; selected, hover and tile colours; rounded 8 unless told otherwise.
+// trailing widget; selected and hover colours on a transparent row; rounded 8 unless told
+// otherwise.
 class VadavuvListTile : public QWidget {
   Q_OBJECT
 
@@ -26,13 +27,12 @@ class VadavuvListTile : public QWidget {
   void setOnTap(std::function<void()> onTap);
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
-  void setTileColor(const QColor& c);
   void setSelectedTileColor(const QColor& c);
   void setHoverColor(const QColor& c);
   void setContentPadding(const QMargins& padding);
   void setCornerRadius(qreal radius);
 
-  // The background in force (selected, hover or tile colour).
+  // The background in force (selected, hover or none).
   QColor backgroundColor() const;
   QColor effectiveHoverColor() const;
 
@@ -48,7 +48,7 @@ class VadavuvListTile : public QWidget {
   std::function<void()> onTap_;
   bool selected_ = false;
   bool hovered_ = false;
-  QColor tileColor_, selectedTileColor_, hoverColor_;
+  QColor selectedTileColor_, hoverColor_;
   qreal radius_ = 8;
   qreal hoverLevel_ = 0;
   QVariantAnimation* animation_ = nullptr;
