@@ -27,6 +27,7 @@
 #include "l10n/texts/notice_texts.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
+#include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "navigation/page_table.h"
@@ -138,13 +139,13 @@ void registerOnboardingPage(ServiceRegistry& registry) {
   if (!registry.isRegistered<AppPages>()) registry.put<AppPages>(std::make_shared<OnboardingPages>(registry));
 }
 
-void showWelcomeHelp(ServiceRegistry& registry, QWidget* context) {
+std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, WelcomeHelpObjects objects) {
   onboarding::WelcomeDialogActions actions;
   actions.auth = registry.tryFind<authentication::AuthNotifier>();
   actions.signIn = [signIn = std::weak_ptr(registry.tryFind<navigation::SignInState>())](QWidget* c) {
     if (auto state = signIn.lock()) state->showLoginView(c);
   };
-  const auto nav = registry.tryFind<navigation::MainNavigationController>();
+  const auto nav = objects.navigation;
   actions.openIntegrations = [nav](QWidget*) {
     if (nav) nav->showPage(navigation::kIntegrationsPage);
   };
@@ -159,9 +160,18 @@ void showWelcomeHelp(ServiceRegistry& registry, QWidget* context) {
       if (target && home->available()) home->addWidget(target);
     });
   };
+  onboarding::OnboardingServices wizardServices = onboardingServicesFrom(registry);
+  if (auto palette = objects.palette) {
+    wizardServices.openPalette = [palette](QWidget* context) {
+      if (context) palette->showCommandDialog(context);
+    };
+  }
   // The wizard is a screen built when asked for.
-  actions.openOnboarding = [&registry](QWidget*) {
-    auto* wizard = new onboarding::OnboardingWizardScreen(onboardingServicesFrom(registry));
+  actions.openOnboarding = [wizardServices, dialogs = objects.dialogs](QWidget*) {
+    auto services = wizardServices;
+    // In the language chosen by now.
+    services.texts = l10n::AppLocalizations::of();
+    auto* wizard = new onboarding::OnboardingWizardScreen(std::move(services));
     QPointer<QWidget> page(wizard);
     // Pushed from here the wizard closes on Finish.
     QObject::connect(wizard, &onboarding::OnboardingWizardScreen::finished, wizard, [page] {
@@ -171,7 +181,8 @@ void showWelcomeHelp(ServiceRegistry& registry, QWidget* context) {
         if (navigator->removePage(w)) return;
       }
     });
-    navigation::MobileNavigationHelper::to(registerDialogHost(registry)->pageNavigator(), wizard, QStringLiteral("Onboarding"));
+    navigation::MobileNavigationHelper::to(dialogs ? dialogs->pageNavigator() : nullptr, wizard,
+                                           QStringLiteral("Onboarding"));
   };
   actions.markSeen = [notifier = registry.tryFind<settings::SettingsNotifier>()] {
     if (!notifier || notifier->settings().hasSeenWelcomeDialog) return;
@@ -179,7 +190,9 @@ void showWelcomeHelp(ServiceRegistry& registry, QWidget* context) {
     c.hasSeenWelcomeDialog = true;
     notifier->updateSettings(notifier->settings().copyWith(c));
   };
-  onboarding::showWelcomeDialog(context, std::move(actions), nav && nav->isMobileLayout());
+  return [actions = std::move(actions), nav](QWidget* context) {
+    onboarding::showWelcomeDialog(context, actions, nav && nav->isMobileLayout());
+  };
 }
 
 }  // namespace vadavuv::app

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 class QWidget;
 
 namespace vadavuv {
@@ -8,6 +11,11 @@ class ServiceRegistry;
 namespace vadavuv::onboarding {
 struct OnboardingServices;
 }
+namespace vadavuv::navigation {
+class CommandPaletteLauncher;
+class DialogHost;
+class MainNavigationController;
+}  // namespace vadavuv::navigation
 
 namespace vadavuv::app {
 
@@ -15,7 +23,15 @@ namespace vadavuv::app {
 onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry);
 // The root's onboarding page (unless pages are registered already).
 void registerOnboardingPage(ServiceRegistry& registry);
-// The top bar's help button: the welcome dialog over `context`, over the services of `registry`.
-void showWelcomeHelp(ServiceRegistry& registry, QWidget* context);
+// What the welcome dialog's rows act on besides the registered notifiers: the pages, the pages'
+// navigator (the wizard is pushed on it) and the palette (the wizard's top bar opens it).
+struct WelcomeHelpObjects {
+  std::shared_ptr<navigation::MainNavigationController> navigation;
+  std::shared_ptr<navigation::DialogHost> dialogs;
+  std::shared_ptr<navigation::CommandPaletteLauncher> palette;
+};
+// The top bar's help button: shows the welcome dialog over the context it is given. What the
+// dialog acts on is taken from `registry` now, once, not at each opening.
+std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, WelcomeHelpObjects objects);
 
 }  // namespace vadavuv::app
