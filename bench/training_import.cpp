@@ -532,7 +532,7 @@ int main(int argc, char** argv) {
       figures.add(kind, QStringLiteral("  save processor ms (whole process)"), saveProcessMs);
       figures.add(kind, QStringLiteral("import total ms"), r.parseMilliseconds + r.saveMilliseconds);
       if (analyses) {
-        figures.add(kind, QStringLiteral("save without analyses ms"), r.saveMilliseconds - analysesMs);
+        figures.add(kind, QStringLiteral("save minus the analyses' time ms"), r.saveMilliseconds - analysesMs);
         figures.add(kind, QStringLiteral("post-save analyses ms"), analysesMs);
         figures.add(kind, QStringLiteral("  efficiency ms"), spent.efficiencyMs);
         figures.add(kind, QStringLiteral("  load (effort series) ms"), spent.effortMs);
