@@ -1,12 +1,13 @@
 // A Query Value tile of the distance run reads kilometres; the user switches to miles in
 // Settings (the "/mi" segment on a desktop, Speed Unit › Miles on a phone), goes back Home, and
-// the same tile, built before the switch, reads miles.
+// the same tile, built before the switch, reads miles; the athlete settings file holds the unit.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 
 #include <cmath>
 
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/training_file_steps.h"
@@ -54,6 +55,20 @@ constexpr double kMetresPerMile = 1609.344;
                                        << '"';
 }
 
+// The athlete settings file the application wrote holds `unit`, read afresh from the disk.
+::testing::AssertionResult storedUnitIs(JourneyDriver& app, athlete::SpeedUnit unit) {
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      app.objects().athleteSettingsRepository());
+  if (!repository) return ::testing::AssertionFailure() << "the athlete settings are not kept in a file";
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory());
+  if (app.waitFor([&] {
+        const auto stored = onDisk.loadStoredAthleteSettings();
+        return stored && stored->speedUnit == unit;
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the unit chosen is not in " << onDisk.filePath().toStdString();
+}
+
 class ImperialStatCardJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(ImperialStatCardJourney, AQueryValueTileReadsTheDistanceInTheChosenUnit) {
@@ -78,6 +93,7 @@ TEST_P(ImperialStatCardJourney, AQueryValueTileReadsTheDistanceInTheChosenUnit) 
   ASSERT_TRUE(tileReads(app, QString::number(kRunMetres / 1000.0, 'f', 1) + " km"));
 
   ASSERT_TRUE(chooseUnit(app, true));
+  EXPECT_TRUE(storedUnitIs(app, athlete::SpeedUnit::miles));
   ASSERT_TRUE(goHome(app));
   EXPECT_TRUE(tileReads(app, QString::number(kRunMetres / kMetresPerMile, 'f', 1) + " mi"));
   // The tile itself follows the unit, not only the app-wide formatting: it redraws on a change
@@ -88,6 +104,7 @@ TEST_P(ImperialStatCardJourney, AQueryValueTileReadsTheDistanceInTheChosenUnit) 
 
   // Back to kilometres: the form shown again reads the stored miles, so the press changes it.
   ASSERT_TRUE(chooseUnit(app, false));
+  EXPECT_TRUE(storedUnitIs(app, athlete::SpeedUnit::meters));
   ASSERT_TRUE(goHome(app));
   EXPECT_TRUE(tileReads(app, QString::number(kRunMetres / 1000.0, 'f', 1) + " km"));
 }
