@@ -1,8 +1,13 @@
 // A run imported as a user imports it and opened from its notice: on the details page the
 // graph's Variables menu (the menubar on a desktop, the Metrics sheet on a phone) moves speed to
 // the left axis, and the graph draws it there; on the desktop the menu opened again shows the
-// new choice, as each refresh of the toolbar replaces its menus.
+// new choice, as each refresh of the toolbar replaces its menus. Five runs in one band of heart
+// rate give an optimal zone, which Zones › "Show Optimal HR Zone" bands on the page's graph and
+// the graph that Options › "Full Screen" opens bands too.
 #include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
 
 #include <QAction>
 #include <QApplication>
@@ -10,9 +15,12 @@
 #include <QMenuBar>
 
 #include "features/training/screens/components/graph/graph_toolbar.h"
+#include "features/training/screens/components/graph/training_graph_full_screen_dialog.h"
 #include "features/training/screens/components/graph/training_multi_value_graph.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -53,6 +61,33 @@ QMenu* shownMenuWith(const QString& text) {
     return ::testing::AssertionFailure() << "Speed opened no submenu holding " << side.toStdString();
   if (auto r = app.clickAt(sides, sides->actionGeometry(menuItem(sides, side)).center()); !r) return r;
   return ::testing::AssertionSuccess();
+}
+
+// `menu` › `item` from the graph's menubar, each by a click.
+::testing::AssertionResult chooseFromBar(JourneyDriver& app, QMenuBar* bar, const QString& menu, const QString& item) {
+  QAction* title = barMenu(bar, menu);
+  if (!title) return ::testing::AssertionFailure() << "the graph's menubar has no " << menu.toStdString();
+  if (auto r = app.clickAt(bar, bar->actionGeometry(title).center()); !r) return r;
+  QMenu* shown = nullptr;
+  if (!app.waitFor([&] { return (shown = shownMenuWith(item)) != nullptr; }))
+    return ::testing::AssertionFailure() << menu.toStdString() << " opened no menu holding " << item.toStdString();
+  return app.clickAt(shown, shown->actionGeometry(menuItem(shown, item)).center());
+}
+
+// The chart of the session's samples (the selection's mini chart apart).
+ui::ChartView* samplesChart(const training::TrainingMultiValueGraph* graph) {
+  for (const auto& [id, chart] : graph->charts())
+    if (chart && !id.endsWith(QStringLiteral("_mini"))) return chart;
+  return nullptr;
+}
+
+// The full-screen graph, a window of its own over the main one; null when none is shown.
+training::TrainingGraphFullScreenDialog* shownFullScreenGraph() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<training::TrainingGraphFullScreenDialog*>(w);
+    if (dialog && dialog->isVisible()) return dialog;
+  }
+  return nullptr;
 }
 
 class SessionGraphMenusJourney : public ::testing::TestWithParam<QSize> {};
@@ -101,6 +136,54 @@ TEST_P(SessionGraphMenusJourney, TheVariablesMenuMovesSpeedToTheLeftAxis) {
                               }));
     ASSERT_TRUE(app.waitFor([&] { return graph->axisSides().at(QStringLiteral("speed")) == training::YAxisSide::left; }));
   }
+}
+
+// The desktop form only: the phone's graph offers neither the optimal zone nor the full screen.
+TEST(SessionGraphOptimalBandJourney, TheFullScreenGraphBandsTheOptimalZone) {
+  JourneyDriver app(JourneyDriver::desktop());
+  ASSERT_TRUE(app.start());
+  const QDate today = QDate::currentDate();
+  for (int k = 5; k >= 1; --k) {
+    const QDateTime start(today.addDays(-k), QTime(7, 0));
+    const QString path = writeRunFit(app.home(), start.toMSecsSinceEpoch(), QStringLiteral("run_%1.fit").arg(k));
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(importTrainingFile(app, path));
+    if (k > 1) {
+      ASSERT_TRUE(app.waitForWidget("View Session")) << "the import of run " << k << " showed no notice";
+      ASSERT_TRUE(importNoticeGone(app));
+    }
+  }
+  training::TrainingSessionDetails* details = viewImportedSession(app);
+  ASSERT_TRUE(details) << "the newest run's notice opens no details page";
+  training::TrainingMultiValueGraph* graph = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    graph = app.first<training::TrainingMultiValueGraph>(details);
+    return graph && samplesChart(graph) && details->controller()->optimalZone().has_value();
+  })) << "the details page shows no graph, or the five runs give no optimal zone";
+  const training::OptimalZoneResult zone = *details->controller()->optimalZone();
+  app.settle();
+  ASSERT_EQ(samplesChart(graph)->bandCount(QStringLiteral("zones")), 0u) << "a zone is banded before any is asked for";
+
+  QMenuBar* bar = graph->toolbar()->menuBar();
+  ASSERT_TRUE(JourneyDriver::isShown(bar));
+  ASSERT_TRUE(chooseFromBar(app, bar, QStringLiteral("Zones"), QStringLiteral("Show Optimal HR Zone")));
+  ASSERT_TRUE(app.waitFor([&] { return samplesChart(graph) && samplesChart(graph)->bandCount(QStringLiteral("zones")) == 1; }))
+      << "the page's graph bands no optimal zone";
+  app.settle();
+
+  ASSERT_TRUE(chooseFromBar(app, bar, QStringLiteral("Options"), QStringLiteral("Full Screen")));
+  training::TrainingGraphFullScreenDialog* dialog = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (dialog = shownFullScreenGraph()) != nullptr; }))
+      << "Full Screen opens no full-screen graph";
+  ASSERT_TRUE(dialog->controller()->optimalZone()) << "the full-screen graph has no optimal zone";
+  EXPECT_EQ(dialog->controller()->optimalZone()->minBpm, zone.minBpm);
+  EXPECT_EQ(dialog->controller()->optimalZone()->maxBpm, zone.maxBpm);
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* chart = samplesChart(dialog->graph());
+    return chart && chart->bandCount(QStringLiteral("zones")) == 1;
+  })) << "the full-screen graph bands no optimal zone";
+  EXPECT_TRUE(app.press(Qt::Key_Escape));
+  EXPECT_TRUE(app.waitFor([&] { return !shownFullScreenGraph(); })) << "Escape leaves the full-screen graph open";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionGraphMenusJourney,
