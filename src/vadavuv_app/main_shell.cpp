@@ -361,7 +361,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   options.openCommandPalette = [palette](QWidget* context) {
     if (context) palette->showCommandDialog(context);
   };
-  options.showHelp = welcomeHelp(registry, {controller, dialogs, palette});
+  options.showHelp = welcomeHelp(registry, {controller, dialogs});
   options.version = QCoreApplication::applicationVersion();
   options.home = makeHomeShellActions(registry);
   options.pageToolbar = [&registry, tabs = registry.tryFind<explorer::ExplorerTabController>()](int page) -> QWidget* {

@@ -27,7 +27,6 @@
 #include "l10n/texts/notice_texts.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
-#include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "navigation/page_table.h"
@@ -161,11 +160,8 @@ std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, Wel
     });
   };
   onboarding::OnboardingServices wizardServices = onboardingServicesFrom(registry);
-  if (auto palette = objects.palette) {
-    wizardServices.openPalette = [palette](QWidget* context) {
-      if (context) palette->showCommandDialog(context);
-    };
-  }
+  // Pushed over the shell, the wizard has no top bar of its own: the shell's opens the palette.
+  wizardServices.openPalette = nullptr;
   // The wizard is a screen built when asked for.
   actions.openOnboarding = [wizardServices, dialogs = objects.dialogs](QWidget*) {
     auto services = wizardServices;

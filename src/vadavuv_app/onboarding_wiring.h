@@ -12,7 +12,6 @@ namespace vadavuv::onboarding {
 struct OnboardingServices;
 }
 namespace vadavuv::navigation {
-class CommandPaletteLauncher;
 class DialogHost;
 class MainNavigationController;
 }  // namespace vadavuv::navigation
@@ -23,12 +22,11 @@ namespace vadavuv::app {
 onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry);
 // The root's onboarding page (unless pages are registered already).
 void registerOnboardingPage(ServiceRegistry& registry);
-// What the welcome dialog's rows act on besides the registered notifiers: the pages, the pages'
-// navigator (the wizard is pushed on it) and the palette (the wizard's top bar opens it).
+// What the welcome dialog's rows act on besides the registered notifiers: the pages and the
+// pages' navigator (the wizard is pushed on it).
 struct WelcomeHelpObjects {
   std::shared_ptr<navigation::MainNavigationController> navigation;
   std::shared_ptr<navigation::DialogHost> dialogs;
-  std::shared_ptr<navigation::CommandPaletteLauncher> palette;
 };
 // The top bar's help button: shows the welcome dialog over the context it is given. What the
 // dialog acts on is taken from `registry` now, once, not at each opening.
