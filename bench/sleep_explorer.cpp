@@ -204,10 +204,16 @@ int main(int argc, char** argv) {
   const qint64 emptyPeak = peakKb();
 
   // (a) the explorer opened, its list painted.
+  // The peak after each opening and what stays resident after each close show whether memory
+  // grows in one step or creeps.
   std::unique_ptr<explorer::SleepExplorerPageWithDrawer> page;
-  qint64 firstOpenPeak = 0;
+  std::vector<qint64> openPeaks, closedResident;
   report("explorer opened, list painted", 400, [&] {
-    page.reset();
+    if (page) {
+      page.reset();
+      settle();
+      closedResident.push_back(processStatusKb("VmRSS:"));
+    }
     page = std::make_unique<explorer::SleepExplorerPageWithDrawer>(explorer::sleepExplorerServicesFor(database, duck),
                                                                    explorer::OpenSleepDetails{});
     page->resize(1600, 1000);
@@ -215,9 +221,17 @@ int main(int argc, char** argv) {
     pumpUntil([&] { return !page->state()->isLoading(); });
     settle();
     page->grab();
-    if (!firstOpenPeak) firstOpenPeak = peakKb();
+    openPeaks.push_back(peakKb());
   });
+  const qint64 firstOpenPeak = openPeaks.front();
   const qint64 listedPeak = peakKb();
+  const auto megabytes = [](const std::vector<qint64>& kb) {
+    QStringList mb;
+    for (const qint64 k : kb) mb << QString::number(k / 1024);
+    return mb.join(QLatin1Char(' ')).toStdString();
+  };
+  std::printf("peak after each opening: %s MB; resident after each close: %s MB\n", megabytes(openPeaks).c_str(),
+              megabytes(closedResident).c_str());
   std::printf("peak after the first opening %lld MB, after five %lld MB (target: flat)%s\n", firstOpenPeak / 1024,
               listedPeak / 1024, listedPeak / 1024 > firstOpenPeak / 1024 + 1 ? "  OVER" : "");
   std::printf("listed nights: %zu in %zu months\n", page->state()->allSleeps().size(),
@@ -352,6 +366,8 @@ int main(int argc, char** argv) {
               (listedPeak - emptyPeak) / 1024 < 60 ? "" : "  OVER");
   details.reset();
   page.reset();
+  settle();
+  std::printf("resident after the last close %ld MB\n", processStatusKb("VmRSS:") / 1024);
   duck->close();
   return 0;
 }

@@ -92,7 +92,10 @@ void SleepExplorerState::loadSleepSessions() {
     watcher->deleteLater();
     SleepSearchLoad result;
     try {
-      result = watcher->result();
+      // Taken, not copied: a copy left the read's own list of every night in the future until
+      // the watcher went, and the next opening's read took fresh pages beside it (the peak rose
+      // by some 3 MB at the second opening).
+      result = watcher->future().takeResult();
     } catch (const std::exception& e) {
       result.error = QString::fromUtf8(e.what());
     }
@@ -147,7 +150,7 @@ void SleepExplorerState::addToWorkbench(const QString& id, std::function<void()>
     watcher->deleteLater();
     SleepWorkbenchLoad result;
     try {
-      result = watcher->result();
+      result = watcher->future().takeResult();
     } catch (const std::exception& e) {
       result.error = QString::fromUtf8(e.what());
     }

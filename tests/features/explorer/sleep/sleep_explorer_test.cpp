@@ -182,6 +182,38 @@ TEST(SleepExplorerState, WorkbenchHoldsANightOnceWithItsLastingColour) {
   EXPECT_EQ(changes.count(), before + 1);
 }
 
+// A read's future holds its answer until something takes it out. The explorer takes the list
+// and each night out, so no answer stays held behind it beside its own, however often it opens.
+TEST(SleepExplorerState, TakesItsAnswersOutOfTheirReadsLeavingNoneHeldBehind) {
+  FakeSleepStore store;
+  store.records = aYearOfNights();
+  store.stored.emplace("a", night("a", localTime(2024, 3, 5)));
+  std::vector<QFuture<SleepSearchLoad>> lists;
+  std::vector<QFuture<SleepWorkbenchLoad>> nights;
+  SleepExplorerServices services = store.services();
+  services.loadSearchResults = [&lists, load = services.loadSearchResults] {
+    lists.push_back(load());
+    return lists.back();
+  };
+  services.loadWorkbench = [&nights, load = services.loadWorkbench](const QStringList& ids) {
+    nights.push_back(load(ids));
+    return nights.back();
+  };
+  for (int opening = 1; opening <= 3; ++opening) {
+    SleepExplorerState state(services);
+    state.loadSleepSessions();
+    state.addToWorkbench("a");
+    settleExplorer();
+    ASSERT_EQ(state.allSleeps().size(), 3u * 122u) << "opening " << opening;
+    ASSERT_EQ(state.workbench().size(), 1u) << "opening " << opening;
+    EXPECT_EQ(state.workbench().front().sampleCache.count(QStringLiteral("hr")), 1u);
+    for (const auto& f : lists) EXPECT_EQ(f.resultCount(), 0) << "opening " << opening;
+    for (const auto& f : nights) EXPECT_EQ(f.resultCount(), 0) << "opening " << opening;
+  }
+  EXPECT_EQ(lists.size(), 3u);
+  EXPECT_EQ(nights.size(), 3u);
+}
+
 TEST(SleepExplorerSideListTexts, DurationsMetricsAndDatePatterns) {
   struct Case {
     qint64 seconds;
