@@ -243,7 +243,8 @@ void SessionExplorerState::runLoad() {
   });
   whenFinished(this, prepared, [this](QFuture<PreparedRows> done) {
     try {
-      PreparedRows result = done.result();
+      // Taken, not copied: a copy stood beside the future's own rows until the watcher went.
+      PreparedRows result = done.takeResult();
       if (result.error) {
         getLogger().error(QStringLiteral("Error loading sessions with metric query"), *result.error);
       } else {
@@ -370,7 +371,7 @@ void SessionExplorerState::loadIntoWorkbench(const QStringList& ids, const QStri
     }
     WorkbenchLoadResult result;
     try {
-      result = done.result();
+      result = done.takeResult();
     } catch (const std::exception& e) {
       result.error = errorText(e);
     }

@@ -146,6 +146,26 @@ TEST_F(SessionExplorerStateTest, WorkbenchAddsOnceKeepsColoursAndDeleteTakesSess
   EXPECT_TRUE(state->isInWorkbench("a"));
 }
 
+// A load's future holds its sessions until something takes them out; the workbench takes them,
+// so none stays held beside the workbench's own once the load is in.
+TEST_F(SessionExplorerStateTest, WorkbenchTakesItsSessionsOutOfTheirLoads) {
+  std::vector<QFuture<WorkbenchLoadResult>> loads;
+  SessionExplorerServices services;
+  services.runQuery = queries.runner();
+  services.loadWorkbench = [&loads, load = workbench.loader()](const QStringList& ids) {
+    loads.push_back(load(ids));
+    return loads.back();
+  };
+  services.now = [] { return QDateTime(QDate(2024, 5, 4), QTime(12, 0)); };
+  SessionExplorerState explorer(std::move(services));
+  explorer.addMultipleToWorkbench({"a", "b"});
+  explorer.addToWorkbenchById("c");
+  test::processPendingEvents();
+  ASSERT_EQ(explorer.workbenchSessions().size(), 3u);
+  ASSERT_EQ(loads.size(), 2u);
+  for (const auto& f : loads) EXPECT_EQ(f.resultCount(), 0);
+}
+
 // A load still running when its session is taken off (deselected, cleared, deleted) brings
 // nothing back; a session asked for again in the meantime comes in once.
 TEST_F(SessionExplorerStateTest, LateWorkbenchLoadsOfSessionsTakenOffAreDropped) {
