@@ -74,6 +74,7 @@ VADAVUV_TEXT(chatSearchConversations, "Search conversations...", "Hae keskustelu
 VADAVUV_TEXT(chatNoMatching, "No matching conversations", "Ei osuvia keskusteluja")
 VADAVUV_TEXT(chatTryDifferentSearch, "Try a different title or preview search.", "Kokeile toista otsikkoa tai hakusanaa.")
 VADAVUV_TEXT(chatStartNewChat, "Start a new chat and it will appear here.", "Aloita uusi keskustelu, niin se näkyy tässä.")
+VADAVUV_TEXT(chatStartNewChatInMenu, "Start a new chat and it will show up here.", "Aloita uusi keskustelu, niin se tulee näkyviin tähän.")
 VADAVUV_TEXT(chatDeleteQuestion, "Are you sure you want to delete \"%1\"? This action cannot be undone.", "Haluatko varmasti poistaa keskustelun \"%1\"? Toimintoa ei voi perua.")
 VADAVUV_TEXT(chatDeleteConversation, "Delete Conversation", "Poista keskustelu")
 VADAVUV_TEXT(chatHistoryTitle, "Chat History", "Keskusteluhistoria")
