@@ -210,6 +210,35 @@ TEST(AgentMessageView, AStreamedDeltaChangesOnlyTheTextAndAWidgetKeepsItsView) {
   EXPECT_TRUE(child(&view, "agentChatCopyMessage"));
 }
 
+// A question's card says when the choice is on its way and when it did not arrive; the
+// message's buttons name what they do to this message.
+TEST(AgentMessageView, AChoicesStateShowsOverItsOptionsAndTheActionsNameTheMessage) {
+  Recorder r;
+  const struct {
+    const char* status;
+    const char* line;  // empty: none
+  } cases[] = {{"pending", ""},
+               {"submitting", "Submitting your choice..."},
+               {"failed", "That choice could not be sent. Please try again."},
+               {"answered", ""}};
+  for (const auto& c : cases) {
+    AgentMessage m = assistantMessage("Schedule it?");
+    m.confirmationRequest = Json{{"confirmationId", "k"},
+                                 {"confirmationPrompt", "Monday?"},
+                                 {"confirmationOptions", Json::array({Json{{"id", "yes"}, {"label", "Yes"}}})},
+                                 {"status", c.status}};
+    AgentMessageWidget view(m, &r.actions);
+    auto* line = child<QLabel>(&view, "agentChatConfirmationStatus");
+    EXPECT_EQ(line ? line->text() : QString(), QString::fromUtf8(c.line)) << c.status;
+  }
+  AgentMessage failed = AgentMessage::user("Plan my week");
+  failed.id = "u1";
+  AgentMessageWidget user(failed, &r.actions);
+  EXPECT_EQ(child(&user, "agentChatCopyMessage")->accessibleName(), "Copy message content");
+  EXPECT_EQ(child(&user, "agentChatRetry")->accessibleName(), "Retry message");
+  EXPECT_EQ(child(&user, "agentChatDelete")->accessibleName(), "Delete message");
+}
+
 TEST(AgentMessageView, AnEmbedStaysWhileAnyMessageHoldsIt) {
   Recorder r;
   auto first = std::make_unique<AgentMessageWidget>(assistantMessage("@@widget[shared] {\"title\": \"One\"}"), &r.actions);

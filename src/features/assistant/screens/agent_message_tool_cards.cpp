@@ -60,6 +60,15 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
   if (!prompt.isEmpty()) column->addWidget(chat_parts::selectableLabel(prompt, theme.bodyMedium, theme.colorScheme.onSurface, box));
   const QString status = jsonString(request, "status");
   const QString selected = jsonString(request, "selectedOptionId");
+  // While the choice travels, and when it did not arrive, the card says so over the options.
+  if (status == QLatin1String("submitting") || status == QLatin1String("failed")) {
+    const bool failed = status == QLatin1String("failed");
+    auto* line = chat_parts::selectableLabel(
+        l10n::uiText(failed ? l10n::ChatText::chatChoiceFailed : l10n::ChatText::chatChoiceSubmitting), theme.bodySmall,
+        failed ? theme.colorScheme.error : ui::withOpacity(theme.colorScheme.onSurface, 0.65), box);
+    line->setObjectName(QStringLiteral("agentChatConfirmationStatus"));
+    column->addWidget(line);
+  }
   const auto options = request.find("confirmationOptions");
   if (options == request.end() || !options->is_array()) return box;
   // One button an id, and only so many: the rest are counted below them.

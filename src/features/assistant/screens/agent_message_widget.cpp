@@ -697,11 +697,11 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   QPointer<AgentMessageWidget> self(this);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 13, true, row);
   copy->setObjectName(QStringLiteral("agentChatCopyMessage"));
-  copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopy));
+  copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopyMessage));
   const QString text = message_.summaryText();
   copy->setOnPressed([self, text] {
     chat_parts::copyToClipboard(text);
-    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::ChatText::chatCopied), l10n::uiText(l10n::ChatText::chatMessageCopied));
+    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ChatText::chatMessageCopied));
   });
   layout->addWidget(copy);
   const AgentMessageActions* actions = actions_;
@@ -709,7 +709,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   if (message_.type == AgentMessageType::user || message_.status == AgentMessageStatus::failed) {
     auto* retry = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 13, true, row);
     retry->setObjectName(QStringLiteral("agentChatRetry"));
-    retry->setTooltipText(l10n::uiText(l10n::CommonText::commonRetry));
+    retry->setTooltipText(l10n::uiText(l10n::ChatText::chatRetryMessage));
     retry->setOnPressed([self, actions, id] {
       QTimer::singleShot(0, self, [actions, id] {
         if (actions && actions->retry) actions->retry(id);
@@ -719,7 +719,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   }
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 13, true, row);
   remove->setObjectName(QStringLiteral("agentChatDelete"));
-  remove->setTooltipText(l10n::uiText(l10n::CommonText::commonDelete));
+  remove->setTooltipText(l10n::uiText(l10n::ChatText::chatDeleteMessage));
   remove->setOnPressed([self, actions, id] {
     QTimer::singleShot(0, self, [actions, id] {
       if (actions && actions->remove) actions->remove(id);
