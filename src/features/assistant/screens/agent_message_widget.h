@@ -131,6 +131,7 @@ class AgentMessageWidget : public QWidget {
   void addRejectInstructions(QVBoxLayout* callColumn, const QString& id, QWidget* callCard);
   QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
   QWidget* buildActions(QWidget* parent);
+  QWidget* buildToolProgress(QWidget* parent);
   QWidget* buildConfirmation(const Json& request, QWidget* parent);
   QWidget* buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent);
   // What stands for the text past the shown bound: a notice with "Show all", then the rest.
