@@ -360,6 +360,54 @@ TEST(AgentMessageView, ToolResultsOpenTheirJsonAndAQuestionFillsTheComposer) {
   EXPECT_EQ(r.calls, QStringList({"inject Compare with last month"}));
 }
 
+// A database query's result opens what the database ran: the text, its parameters, the checks'
+// warnings and when; a query tool without SQL has no such toggle.
+TEST(AgentMessageView, AnSqlResultOpensItsQueryDetails) {
+  Recorder r;
+  AgentMessage m = assistantMessage("Done.");
+  AgentToolResult sql;
+  sql.toolName = "sqlite_query";
+  sql.success = true;
+  sql.result = Json::array({Json{{"n", 3}}});
+  sql.metadata = Json{{"query", "SELECT count(*) AS n FROM training_sessions WHERE type = ?"},
+                      {"parameters", Json::array({"running", 5})},
+                      {"validationWarnings", Json::array({"No LIMIT clause"})},
+                      {"executedAt", "2024-06-10T08:00:00.000"}};
+  m.toolResults.push_back(sql);
+  AgentToolResult other = sql;
+  other.toolName = "vadavuv_query";
+  m.toolResults.push_back(other);
+  AgentMessageWidget view(m, &r.actions);
+  view.resize(600, 900);
+  view.show();
+  auto cards = view.findChildren<QWidget*>("agentChatToolResult");
+  ASSERT_EQ(cards.size(), 2);
+  EXPECT_FALSE(child(cards[1], "agentChatToolResultQuery")) << "a query without SQL offers its details";
+  auto* toggle = child(cards[0], "agentChatToolResultQuery");
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(toggle->accessibleName(), "Toggle SQL query details");
+  EXPECT_FALSE(view.findChild<QWidget*>("agentChatQueryDetails"));
+  ASSERT_TRUE(press(cards[0], "agentChatToolResultQuery"));
+  auto* details = child(&view, "agentChatQueryDetails");
+  ASSERT_TRUE(details);
+  const auto box = [details](const char* name) {
+    auto* b = details->findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+    return b ? b->toPlainText() : QString();
+  };
+  EXPECT_EQ(box("agentChatSqlQuery"), "SELECT count(*) AS n FROM training_sessions WHERE type = ?");
+  EXPECT_EQ(box("agentChatSqlParameters"), "[running, 5]");
+  EXPECT_EQ(box("agentChatSqlWarnings"), "\u2022 No LIMIT clause");
+  QStringList headings;
+  for (auto* l : details->findChildren<QLabel*>()) headings << l->text();
+  EXPECT_TRUE(headings.contains("SQL Query:"));
+  EXPECT_TRUE(headings.contains("Parameters:"));
+  EXPECT_TRUE(headings.contains("Validation Warnings:"));
+  EXPECT_TRUE(headings.contains("Executed at: 2024-06-10T08:00:00.000"));
+  cards = view.findChildren<QWidget*>("agentChatToolResult");
+  ASSERT_TRUE(press(cards[0], "agentChatToolResultQuery"));
+  EXPECT_FALSE(child(&view, "agentChatQueryDetails")) << "the second press left the details open";
+}
+
 TEST(AgentChat, ThePlanOverTheComposerIsTheRunningAnswersElseTheLastOnes) {
   auto withPlan = [](const QString& id, AgentMessageStatus status, bool plan, AgentMessageType type = AgentMessageType::assistant) {
     AgentMessage m = AgentMessage::assistant();
