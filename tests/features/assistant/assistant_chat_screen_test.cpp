@@ -259,6 +259,11 @@ TEST(AgentMessageView, AnEmbedStaysWhileAnyMessageHoldsIt) {
   AgentMessage missing = assistantMessage("@@widget[gone]");
   AgentMessageWidget lost(missing, &r.actions);
   EXPECT_TRUE(lost.findChild<QWidget*>("agentChatWidgetError"));
+  auto* title = lost.findChild<QLabel*>("agentChatWidgetErrorTitle");
+  auto* detail = lost.findChild<QLabel*>("agentChatWidgetErrorDetail");
+  ASSERT_TRUE(title && detail);
+  EXPECT_EQ(title->text(), "Widget Not Found");
+  EXPECT_EQ(detail->text(), "Widget \"gone\" has not been registered.");
 }
 
 TEST(AgentMessageView, AnotherChatsEmbedIsNotShownByItsId) {
