@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 
@@ -126,6 +128,38 @@ QString askAndKeep(SignedInChat& t, const QString& question, const QString& answ
     return !id.isEmpty() && storedConversation(t.app, id)["messages"].size() == 2;
   });
   return kept ? id : QString();
+}
+
+// Before anything is kept, the app bar's clock opens a menu that says there is nothing yet and
+// how that changes; a kept conversation then takes that place.
+TEST_P(AssistantHistoryJourney, TheRecentMenuWithNothingKeptInvitesANewChat) {
+  SignedInChat t(GetParam());
+  JourneyDriver& app = t.app;
+  // A desktop menu paints its items as actions; a phone's sheet shows them as widgets.
+  const auto shows = [&app](QWidget* menu, const QString& text) {
+    if (auto* items = qobject_cast<QMenu*>(menu)) {
+      for (QAction* a : items->actions())
+        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == text) return true;
+      return false;
+    }
+    return app.find(text, menu) != nullptr;
+  };
+  t.assistant.queueTurn(FakeAssistantBackend::answer({"Ten ", "kilometres."}));
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("agentChatHistory", t.chat)); },
+                            [&](QWidget* menu) {
+                              EXPECT_TRUE(shows(menu, "No previous conversations"));
+                              EXPECT_TRUE(shows(menu, "Start a new chat and it will show up here."));
+                              EXPECT_TRUE(shows(menu, "View history"));
+                              ASSERT_TRUE(app.press(Qt::Key_Escape));
+                            }));
+  ASSERT_FALSE(askAndKeep(t, "How far did I run?", "Ten kilometres.").isEmpty());
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("agentChatHistory", t.chat)); },
+                            [&](QWidget* menu) {
+                              EXPECT_FALSE(shows(menu, "Start a new chat and it will show up here."));
+                              EXPECT_TRUE(shows(menu, "View all 1 chats"));
+                              ASSERT_TRUE(app.press(Qt::Key_Escape));
+                            }));
 }
 
 TEST_P(AssistantHistoryJourney, ClearAllConversationsEmptiesTheChatAndTheHistoryStillOpensThem) {

@@ -189,6 +189,16 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   ASSERT_TRUE(app.type(app.find("Description", window), "Heart-rate training stress"));
   ASSERT_TRUE(app.click("Save Variable", window));
   EXPECT_EQ(editor->usedMetrics(), QStringList{"training.duration"});
+  // Edit Variable opens the entry in the form again; Update Variable changes it in place.
+  ASSERT_TRUE(app.click("Edit Variable", window));
+  ASSERT_TRUE(app.find("Update Variable", window)) << "the form does not offer to update the entry";
+  auto* description = qobject_cast<QLineEdit*>(app.find("Description", window));
+  ASSERT_TRUE(description);
+  EXPECT_EQ(description->text(), "Heart-rate training stress");
+  ASSERT_TRUE(app.type(description, "Heart-rate stress per session"));
+  ASSERT_TRUE(app.click("Update Variable", window));
+  EXPECT_TRUE(app.find("custom.hr_tss \u2014 Heart-rate stress per session", window)) << "the list kept the old entry";
+  EXPECT_FALSE(app.find("custom.hr_tss \u2014 Heart-rate training stress", window));
 
   // The imported run is the test session: typed into the picker and chosen from its matches.
   auto* picker = app.find("trainingSessionSimpleSearchWidget", window);
@@ -216,6 +226,8 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   const auto saved = store->getScripts()[0];
   EXPECT_EQ(saved.name, "hr_tss");
   EXPECT_EQ(saved.usedMetrics, QStringList{"training.duration"});
+  ASSERT_EQ(saved.resultMetrics.size(), 1u);
+  EXPECT_EQ(saved.resultMetrics[0].description, "Heart-rate stress per session");
   EXPECT_EQ(editor->selectedScript()->id, saved.id);
   const auto metrics = app.objects().customMetricRepository()->getCustomMetrics();
   ASSERT_EQ(metrics.size(), 1u);

@@ -347,7 +347,7 @@ TEST_P(HomeDataTableWidgetJourney, ARunsRowMenuTagsItShowsItAndRemovesIt) {
   })) << "the confirmed removal left the run";
   app.quiet();
   // The emptied tile says so in place of its table.
-  EXPECT_TRUE(app.waitForWidget(uiText(HomeText::widgetNoDataAvailable), app.first<home::HomePage>())) << "the tile still lists the run";
+  EXPECT_TRUE(app.waitForWidget(uiText(HomeText::tableNoTrainingSessions), app.first<home::HomePage>())) << "the tile still lists the run";
   EXPECT_FALSE(homeTable(app)) << "the emptied tile still shows its table";
 }
 

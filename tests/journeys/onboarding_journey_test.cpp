@@ -20,6 +20,7 @@
 #include "support/fake_vadavuv_backend.h"
 #include "journeys/finnish_text_checks.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/vadavuv_app.h"
 
@@ -87,8 +88,9 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   EXPECT_FALSE(running->widgets.empty());
 }
 
-// The wizard's integration step: signed in on its sign-in step, the user connects Garmin in the
-// browser against the backend and the row says so; the backend holds the connection.
+// The wizard's integration step: signed in on its sign-in step, the user reads what connecting
+// allows (Cancel opens nothing), connects Garmin in the browser against the backend, and the row
+// and a toast say so; the backend holds the connection.
 TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
   JourneyDriver app(GetParam());
   app.setNewUser(true);
@@ -109,7 +111,19 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
   QWidget* row = app.waitForWidget("onboardingIntegration_garmin");
   ASSERT_TRUE(row);
   ASSERT_TRUE(app.find("Not connected", row));
-  ASSERT_TRUE(app.click("Connect Garmin Connect", row));
+  // The user first reads what the connection allows; Cancel opens nothing.
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Connect Garmin Connect", row)); },
+                            [&](QWidget* dialog) {
+                              EXPECT_TRUE(app.find("Connect to Service", dialog));
+                              EXPECT_TRUE(app.find("\u2022 Revoking access from your third-party service settings", dialog));
+                              ASSERT_TRUE(app.click("Cancel", dialog));
+                            }));
+  app.settle();
+  EXPECT_TRUE(app.browserOpened().isEmpty()) << "Cancel opened the consent page";
+  row = app.waitForWidget("onboardingIntegration_garmin");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Connect Garmin Connect", row)); },
+                            [&](QWidget* dialog) { ASSERT_TRUE(app.click("Connect", dialog)); }));
   ASSERT_TRUE(app.waitFor([&] { return !app.browserOpened().isEmpty(); }));
   const QUrl consent = app.browserOpened().back();
   EXPECT_TRUE(consent.toString().startsWith("https://consent.example/garmin/authorize")) << consent.toString().toStdString();
@@ -121,6 +135,11 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
     return now && app.find("Connected", now);
   })) << app.log().filter("armin").join("\n").toStdString();
   EXPECT_EQ(app.backend().account("aino@example.com")->integrations, QStringList{"garmin"});
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* toaster = ui::VadavuvToaster::of(app.window());
+    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Connected" &&
+           toaster->currentToast()->message() == "Garmin Connect connected successfully.";
+  })) << "the connection was not announced";
   EXPECT_FALSE(app.find("Connect Garmin Connect", app.find("onboardingIntegration_garmin")));
   ASSERT_TRUE(app.click("Continue"));
   ASSERT_TRUE(app.waitForWidget("Configure Your Training Zones"));

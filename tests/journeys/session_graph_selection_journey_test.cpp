@@ -1,7 +1,7 @@
 // A ride imported as a user imports it, its page opened from the sessions explorer: on a desktop
 // a press-and-drag with the mouse over the TRAINING DATA graph selects that time range, which the
 // graph bands, and its card and figures are those of the samples inside it; "View in detail"
-// opens the snapshot of the range and clears the selection. A phone selects nothing by dragging
+// opens the snapshot of the range, its axes named after the variables drawn, and clears the selection. A phone selects nothing by dragging
 // (the graph scrolls with the finger there).
 #include <gtest/gtest.h>
 
@@ -200,6 +200,11 @@ TEST_P(SessionGraphSelectionJourney, ADragOverTheGraphSelectsARangeThatOpensInDe
   EXPECT_EQ(figure(stats, QStringLiteral("Duration")), QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss")));
   EXPECT_EQ(snapshot->graph()->chart()->fullXRange().first, first + (std::floor(from / 10) + 1) * 10'000)
       << "the snapshot does not start at the first record inside the range";
+  // Its value axes are named after the ride's heart rate (left) and speed (right).
+  ui::ChartView* snapshotChart = snapshot->graph()->chart();
+  ASSERT_EQ(snapshotChart->valueAxisCount(), 2);
+  EXPECT_EQ(snapshotChart->valueAxisTitle(0), "Heart Rate (bpm)");
+  EXPECT_EQ(snapshotChart->valueAxisTitle(1), "Speed (km/h)");
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionGraphSelectionJourney,

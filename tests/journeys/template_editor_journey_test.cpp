@@ -211,6 +211,9 @@ TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsPro
   ASSERT_TRUE(editor->assistant()->isShown());
   auto* chat = editor->assistant()->chat();
   ASSERT_TRUE(chat) << "vadavuv.ai opens no chat";
+  // The empty conversation asks for a plan over the composer.
+  QPointer<QWidget> invitation = app.find("Describe your training session plan", chat);
+  ASSERT_TRUE(invitation && JourneyDriver::isShown(invitation)) << "the empty chat asks for no plan";
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Add 10min warm-up"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
 
@@ -227,6 +230,7 @@ TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsPro
   EXPECT_TRUE(QString::fromStdString(shown["id"].get<std::string>()).startsWith("temp_"));
   ASSERT_TRUE(chat->session()->conversation());
   EXPECT_EQ(chat->session()->conversation()->messages.front().content, "Add 10min warm-up");
+  EXPECT_TRUE(app.waitFor([&] { return !invitation || !JourneyDriver::isShown(invitation); })) << "the invitation stayed over the conversation";
 
   // The tool's proposal fills the fields; nothing is stored before Save.
   planning::TrainingSessionTemplate proposal(QStringLiteral("p"), QStringLiteral("Base Ride with Warm-up"),

@@ -88,7 +88,8 @@ void DataTableWithDataQuery::refresh() {
   table_->setTags(dataTableTagsOf(c.tags()));
   table_->setRows(c.rows());
   if (c.rows().empty() && !c.isLoading()) {
-    showEmpty(l10n::uiText(l10n::HomeText::widgetNoDataAvailable));
+    showEmpty(c.domain == db::DomainType::sleep ? l10n::uiText(l10n::HomeText::tableNoSleepRecords)
+                                                : l10n::uiText(l10n::HomeText::tableNoTrainingSessions));
     return;
   }
   showData();

@@ -183,6 +183,9 @@ VADAVUV_TEXT(homeKindMarkdownNote, "Markdown Note", "Markdown-muistiinpano")
 VADAVUV_TEXT(homeKindPerformance, "Performance Management", "Suorituskyvyn hallinta")
 VADAVUV_TEXT(homeKindReadiness, "Readiness", "Valmius")
 VADAVUV_TEXT(widgetNoDataAvailable, "No data available", "Ei tietoja saatavilla")
+// An empty table tile names what it lists and what would change that.
+VADAVUV_TEXT(tableNoSleepRecords, "No sleep records", "Ei unitietueita")
+VADAVUV_TEXT(tableNoTrainingSessions, "No training sessions, try to change time range, filters or columns to see data", "Ei harjoituksia, muuta aikaväliä, suodattimia tai sarakkeita nähdäksesi tietoja")
 VADAVUV_TEXT(widgetDataPointCount, "(%1 data points)", "(%1 datapistettä)")
 VADAVUV_TEXT(homeAddDashboard, "Add dashboard", "Lisää koontinäyttö")
 // Premade dashboards and metrics.
@@ -199,7 +202,7 @@ VADAVUV_TEXT(premadeWidgetWeeklyRunningGoal, "Weekly Running Goal", "Viikoittain
 VADAVUV_TEXT(premadeWidgetWeeklyCyclingGoal, "Weekly Cycling Goal", "Viikoittainen pyöräilytavoite")
 VADAVUV_TEXT(premadeWidgetWeeklyCyclingDistanceWithExerciseLoad, "Weekly Cycling Distance with exercise load", "Viikoittainen pyöräilymatka ja harjoituskuormitus")
 VADAVUV_TEXT(premadeWidgetWeeklyRunningDistanceAndLoad, "Weekly Running Distance and load", "Viikoittainen juoksun matka ja kuormitus")
-VADAVUV_TEXT(premadeWidgetAverageSleepScore, "Average Sleep Score", "Keskimääräiset unipisteet")
+VADAVUV_TEXT(premadeWidgetAverageSleepScore, "Average Sleep Score", "Keskimääräinen unipisteet")
 VADAVUV_TEXT(premadeWidgetSleepQualityCalendar, "Sleep Quality Calendar", "Unen laatukalenteri")
 VADAVUV_TEXT(premadeWidgetRecentSleep, "Recent Sleep", "Viimeaikainen uni")
 VADAVUV_TEXT(premadeWidgetSleepDuration, "Sleep Duration", "Unen kesto")

@@ -178,6 +178,7 @@ VADAVUV_TEXT(templateEnterName, "Please enter a template name", "Anna pohjalle n
 VADAVUV_TEXT(templateBackToPlanning, "Back to Planning", "Takaisin suunnitteluun")
 VADAVUV_TEXT(templateEditTitle, "Edit Template", "Muokkaa pohjaa")
 VADAVUV_TEXT(templateCreateTitle, "Create Template", "Luo pohja")
+VADAVUV_TEXT(templateAssistantEmpty, "Describe your training session plan", "Kuvaile harjoitussuunnitelmasi")
 VADAVUV_TEXT(templateUpdate, "Update", "Päivitä")
 VADAVUV_TEXT(templateSave, "Save", "Tallenna")
 VADAVUV_TEXT(templateSaving, "Saving...", "Tallennetaan...")

@@ -166,7 +166,22 @@ TEST(DataTableWithDataQuery, ShowsRowsTagsAndTheEmptyState) {
   c->updateWidget(querySpec("table", "", t).copyWith({.timeRange = testing::customRange(
                                                           localTime(2025, 1, 1), localTime(2025, 1, 2))}));
   EXPECT_EQ(view.state(), State::empty);
-  EXPECT_EQ(view.message(), "No data available");
+  EXPECT_EQ(view.message(), "No training sessions, try to change time range, filters or columns to see data");
+}
+
+// An empty table names its own domain's records.
+TEST(DataTableWithDataQuery, AnEmptySleepTableSaysSo) {
+  auto e = makeEngine("sleep", sleepRecords());
+  TablePresentation t;
+  t.columns = {"sleep.duration"};
+  const auto outside = testing::customRange(localTime(2025, 1, 1), localTime(2025, 1, 2));
+  auto c = std::make_shared<DataTableWithDataQueryController>(
+      querySpec("table", "", t, QStringLiteral("sleep")).copyWith({.timeRange = outside}), e.engine, kViewInPlace);
+  ASSERT_EQ(c->domain, db::DomainType::sleep);
+  DataTableWithDataQuery view(c, [](const Json&) { return std::vector<ui::VadavuvMenuItem>{}; });
+  c->updateWidget(c->spec());
+  EXPECT_EQ(view.state(), State::empty);
+  EXPECT_EQ(view.message(), "No sleep records");
 }
 
 // The cells standing for names: a session's sport and any domain's integration key read by their

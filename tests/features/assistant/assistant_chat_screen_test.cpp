@@ -210,6 +210,35 @@ TEST(AgentMessageView, AStreamedDeltaChangesOnlyTheTextAndAWidgetKeepsItsView) {
   EXPECT_TRUE(child(&view, "agentChatCopyMessage"));
 }
 
+// A question's card says when the choice is on its way and when it did not arrive; the
+// message's buttons name what they do to this message.
+TEST(AgentMessageView, AChoicesStateShowsOverItsOptionsAndTheActionsNameTheMessage) {
+  Recorder r;
+  const struct {
+    const char* status;
+    const char* line;  // empty: none
+  } cases[] = {{"pending", ""},
+               {"submitting", "Submitting your choice..."},
+               {"failed", "That choice could not be sent. Please try again."},
+               {"answered", ""}};
+  for (const auto& c : cases) {
+    AgentMessage m = assistantMessage("Schedule it?");
+    m.confirmationRequest = Json{{"confirmationId", "k"},
+                                 {"confirmationPrompt", "Monday?"},
+                                 {"confirmationOptions", Json::array({Json{{"id", "yes"}, {"label", "Yes"}}})},
+                                 {"status", c.status}};
+    AgentMessageWidget view(m, &r.actions);
+    auto* line = child<QLabel>(&view, "agentChatConfirmationStatus");
+    EXPECT_EQ(line ? line->text() : QString(), QString::fromUtf8(c.line)) << c.status;
+  }
+  AgentMessage failed = AgentMessage::user("Plan my week");
+  failed.id = "u1";
+  AgentMessageWidget user(failed, &r.actions);
+  EXPECT_EQ(child(&user, "agentChatCopyMessage")->accessibleName(), "Copy message content");
+  EXPECT_EQ(child(&user, "agentChatRetry")->accessibleName(), "Retry message");
+  EXPECT_EQ(child(&user, "agentChatDelete")->accessibleName(), "Delete message");
+}
+
 TEST(AgentMessageView, AnEmbedStaysWhileAnyMessageHoldsIt) {
   Recorder r;
   auto first = std::make_unique<AgentMessageWidget>(assistantMessage("@@widget[shared] {\"title\": \"One\"}"), &r.actions);
@@ -230,6 +259,11 @@ TEST(AgentMessageView, AnEmbedStaysWhileAnyMessageHoldsIt) {
   AgentMessage missing = assistantMessage("@@widget[gone]");
   AgentMessageWidget lost(missing, &r.actions);
   EXPECT_TRUE(lost.findChild<QWidget*>("agentChatWidgetError"));
+  auto* title = lost.findChild<QLabel*>("agentChatWidgetErrorTitle");
+  auto* detail = lost.findChild<QLabel*>("agentChatWidgetErrorDetail");
+  ASSERT_TRUE(title && detail);
+  EXPECT_EQ(title->text(), "Widget Not Found");
+  EXPECT_EQ(detail->text(), "Widget \"gone\" has not been registered.");
 }
 
 TEST(AgentMessageView, AnotherChatsEmbedIsNotShownByItsId) {
@@ -329,6 +363,54 @@ TEST(AgentMessageView, ToolResultsOpenTheirJsonAndAQuestionFillsTheComposer) {
 
   ASSERT_TRUE(press(&view, "agentChatQuestion"));
   EXPECT_EQ(r.calls, QStringList({"inject Compare with last month"}));
+}
+
+// A database query's result opens what the database ran: the text, its parameters, the checks'
+// warnings and when; a query tool without SQL has no such toggle.
+TEST(AgentMessageView, AnSqlResultOpensItsQueryDetails) {
+  Recorder r;
+  AgentMessage m = assistantMessage("Done.");
+  AgentToolResult sql;
+  sql.toolName = "sqlite_query";
+  sql.success = true;
+  sql.result = Json::array({Json{{"n", 3}}});
+  sql.metadata = Json{{"query", "SELECT count(*) AS n FROM training_sessions WHERE type = ?"},
+                      {"parameters", Json::array({"running", 5})},
+                      {"validationWarnings", Json::array({"No LIMIT clause"})},
+                      {"executedAt", "2024-06-10T08:00:00.000"}};
+  m.toolResults.push_back(sql);
+  AgentToolResult other = sql;
+  other.toolName = "vadavuv_query";
+  m.toolResults.push_back(other);
+  AgentMessageWidget view(m, &r.actions);
+  view.resize(600, 900);
+  view.show();
+  auto cards = view.findChildren<QWidget*>("agentChatToolResult");
+  ASSERT_EQ(cards.size(), 2);
+  EXPECT_FALSE(child(cards[1], "agentChatToolResultQuery")) << "a query without SQL offers its details";
+  auto* toggle = child(cards[0], "agentChatToolResultQuery");
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(toggle->accessibleName(), "Toggle SQL query details");
+  EXPECT_FALSE(view.findChild<QWidget*>("agentChatQueryDetails"));
+  ASSERT_TRUE(press(cards[0], "agentChatToolResultQuery"));
+  auto* details = child(&view, "agentChatQueryDetails");
+  ASSERT_TRUE(details);
+  const auto box = [details](const char* name) {
+    auto* b = details->findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+    return b ? b->toPlainText() : QString();
+  };
+  EXPECT_EQ(box("agentChatSqlQuery"), "SELECT count(*) AS n FROM training_sessions WHERE type = ?");
+  EXPECT_EQ(box("agentChatSqlParameters"), "[running, 5]");
+  EXPECT_EQ(box("agentChatSqlWarnings"), "\u2022 No LIMIT clause");
+  QStringList headings;
+  for (auto* l : details->findChildren<QLabel*>()) headings << l->text();
+  EXPECT_TRUE(headings.contains("SQL Query:"));
+  EXPECT_TRUE(headings.contains("Parameters:"));
+  EXPECT_TRUE(headings.contains("Validation Warnings:"));
+  EXPECT_TRUE(headings.contains("Executed at: 2024-06-10T08:00:00.000"));
+  cards = view.findChildren<QWidget*>("agentChatToolResult");
+  ASSERT_TRUE(press(cards[0], "agentChatToolResultQuery"));
+  EXPECT_FALSE(child(&view, "agentChatQueryDetails")) << "the second press left the details open";
 }
 
 TEST(AgentChat, ThePlanOverTheComposerIsTheRunningAnswersElseTheLastOnes) {

@@ -312,6 +312,46 @@ TEST(MessageBody, AToolsProgressShowsOnlyAfter150msWithoutItsResult) {
   }
 }
 
+// The progress card names the step: a tool at work with its place among the tools and its own
+// words, or the wait for the answer's next words.
+TEST(MessageBody, TheToolProgressCardNamesTheStep) {
+  const struct {
+    const char* tool;
+    std::optional<qint64> index, total;
+    std::optional<QString> words;
+    QString title, count, line, said;  // count, said empty: none shown
+  } cases[] = {
+      {"vadavuv_query", 0, 3, QStringLiteral("Reading your runs"), "Executing Tools", "1 / 3", toolDisplayName("vadavuv_query"),
+       "Reading your runs"},
+      {"sqlite_query", std::nullopt, std::nullopt, std::nullopt, "Executing Tools", "1 / 1", toolDisplayName("sqlite_query"), ""},
+      {"Waiting for ai response", 1, 2, QStringLiteral("ignored"), "Processing Response", "", "Waiting for AI response...", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    AgentMessage m = bodyAnswer({}, true);
+    m.status = AgentMessageStatus::toolProgress;
+    m.currentToolName = QString::fromUtf8(c.tool);
+    m.currentToolIndex = c.index;
+    m.totalTools = c.total;
+    m.currentToolMessage = c.words;
+    AgentMessageActions actions;
+    AgentMessageWidget view(m, &actions);
+    view.resize(600, 400);
+    view.show();
+    processPendingEvents();
+    test::fireTimers(view.findChild<QTimer*>("agentChatToolProgressDelay"));
+    processPendingEvents();
+    const auto text = [&view](const char* name) {
+      auto* label = view.findChild<QLabel*>(QString::fromLatin1(name));
+      return label && label->isVisibleTo(&view) ? label->text() : QString();
+    };
+    EXPECT_EQ(text("agentChatToolProgressTitle"), c.title);
+    EXPECT_EQ(text("agentChatToolProgressCount"), c.count);
+    EXPECT_EQ(text("agentChatToolProgress"), c.line);
+    EXPECT_EQ(text("agentChatToolProgressMessage"), c.said);
+  }
+}
+
 // An answer without structured blocks holds the tool's own words while it works: they are not
 // drawn, nor the placeholder over them; the progress line says it once the wait is over.
 TEST(MessageBody, ATextAnswerShowsNoneOfItsWordsWhileAToolWorks) {

@@ -32,6 +32,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -198,7 +199,20 @@ void AgentChatApp::buildChatPage(QWidget* stackHolder) {
   emptyColumn_ = new QVBoxLayout(empty_);
   emptyColumn_->setContentsMargins(0, 0, 0, 0);
   pageColumn_->addWidget(empty_, 1);
-
+  if (!options_.emptyStateText.isEmpty()) {
+    const auto& theme = ui::currentTheme();
+    emptyHeader_ = new QWidget(empty_);
+    emptyHeader_->setObjectName(QStringLiteral("agentChatEmptyHeader"));
+    auto* header = new QVBoxLayout(emptyHeader_);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(8);
+    auto* mark = new ui::VadavuvIcon(ui::LucideIcon::sparkles, 24, emptyHeader_);
+    mark->setColor(theme.isDark() ? QColor(0xFFFF6B6B) : QColor(0xFFDC2626));
+    header->addWidget(mark, 0, Qt::AlignHCenter);
+    auto* line = chat_parts::textLabel(options_.emptyStateText, theme.bodyMedium, theme.colorScheme.onSurface, emptyHeader_);
+    line->setAlignment(Qt::AlignHCenter);
+    header->addWidget(line);
+  }
 
   // The composer, with the plan of the running (or last) answer over it, and the example prompts.
   QPointer<AgentChatApp> self(this);
@@ -416,6 +430,10 @@ void AgentChatApp::updateLayout() {
     while (QLayoutItem* item = emptyColumn_->takeAt(0)) delete item;
     const bool atBottom = options_.inputAtBottomWhenEmpty && !narrow;
     if (!narrow) emptyColumn_->addStretch(1);
+    if (emptyHeader_) {
+      emptyColumn_->addWidget(emptyHeader_);
+      emptyColumn_->addSpacing(16);
+    }
     emptyColumn_->addWidget(inputHolder_);
     if (options_.showSuggestionChips && !atBottom) {
       emptyColumn_->addSpacing(32);

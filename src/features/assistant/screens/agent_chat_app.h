@@ -48,6 +48,8 @@ struct AgentChatAppOptions {
   // Wide layouts put the composer at the bottom of an empty conversation instead of centred.
   bool inputAtBottomWhenEmpty = true;
   QString hintText;
+  // Over the composer of an empty conversation: the assistant's mark in its red and this line.
+  QString emptyStateText;
   std::vector<AgentAttachment> attachments;
   bool startNewConversation = false;
   // Sent once, after the chat has opened (a kept session does not send the same text twice).
@@ -145,6 +147,7 @@ class AgentChatApp : public QWidget {
   AgentChatMessageList* list_ = nullptr;
   QWidget* empty_ = nullptr;
   QVBoxLayout* emptyColumn_ = nullptr;
+  QWidget* emptyHeader_ = nullptr;
   AgentChatSuggestions* suggestions_ = nullptr;
   QWidget* inputHolder_ = nullptr;
   AgentChatInputWidget* input_ = nullptr;

@@ -79,6 +79,10 @@ void AgentChatHistoryMenu::showMenu(QWidget* anchorWidget) {
       none.label = l10n::uiText(l10n::ChatText::chatNoPrevious);
       none.enabled = false;
       items.push_back(none);
+      ui::VadavuvMenuItem hint;
+      hint.label = l10n::uiText(l10n::ChatText::chatStartNewChatInMenu);
+      hint.enabled = false;
+      items.push_back(hint);
     }
     ui::VadavuvMenuItem all;
     all.icon = ui::LucideIcon::clock;

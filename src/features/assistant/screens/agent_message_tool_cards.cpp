@@ -60,6 +60,15 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
   if (!prompt.isEmpty()) column->addWidget(chat_parts::selectableLabel(prompt, theme.bodyMedium, theme.colorScheme.onSurface, box));
   const QString status = jsonString(request, "status");
   const QString selected = jsonString(request, "selectedOptionId");
+  // While the choice travels, and when it did not arrive, the card says so over the options.
+  if (status == QLatin1String("submitting") || status == QLatin1String("failed")) {
+    const bool failed = status == QLatin1String("failed");
+    auto* line = chat_parts::selectableLabel(
+        l10n::uiText(failed ? l10n::ChatText::chatChoiceFailed : l10n::ChatText::chatChoiceSubmitting), theme.bodySmall,
+        failed ? theme.colorScheme.error : ui::withOpacity(theme.colorScheme.onSurface, 0.65), box);
+    line->setObjectName(QStringLiteral("agentChatConfirmationStatus"));
+    column->addWidget(line);
+  }
   const auto options = request.find("confirmationOptions");
   if (options == request.end() || !options->is_array()) return box;
   // One button an id, and only so many: the rest are counted below them.
@@ -359,6 +368,22 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
     });
   });
   row->addWidget(toggle, 0, Qt::AlignTop);
+  const QString lowerName = result.toolName.toLower();
+  const bool queryDetails = lowerName.contains(QStringLiteral("query")) && result.metadata.has_value();
+  const bool sqlOpen = lowerName.contains(QStringLiteral("sql")) && queryDetails && expandedQueries_[key];
+  if (lowerName.contains(QStringLiteral("sql")) && result.metadata) {
+    auto* sql = new ui::VadavuvIconButton(sqlOpen ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, card);
+    sql->setObjectName(QStringLiteral("agentChatToolResultQuery"));
+    sql->setTooltipText(l10n::uiText(l10n::ChatText::chatToggleSqlDetails));
+    sql->setOnPressed([self, key] {
+      QTimer::singleShot(0, self, [self, key] {
+        if (!self) return;
+        self->expandedQueries_[key] = !self->expandedQueries_[key];
+        self->rebuild();
+      });
+    });
+    row->addWidget(sql, 0, Qt::AlignTop);
+  }
   column->addLayout(row);
   if (open) {
     column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatToolCallInformation), theme.labelMedium, theme.colorScheme.onSurface, card));
@@ -400,6 +425,7 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
       column->addWidget(chat_parts::jsonBox(formatJsonData(*result.metadata), 150, card));
     }
   }
+  if (sqlOpen) column->addWidget(buildQueryDetails(*result.metadata, card));
   if (!isTemplatePreviewResult(result)) return card;
   // A template widget the assistant created: its live preview above the card.
   try {
@@ -420,6 +446,52 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
     getLogger().error(QStringLiteral("Error building training template preview"), QString::fromUtf8(e.what()));
     return card;
   }
+}
+
+// What the database ran for a query: its text, parameters, the checks' warnings and when.
+QWidget* AgentMessageWidget::buildQueryDetails(const Json& metadata, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  const QColor orange(0xFFFB8C00);
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("agentChatQueryDetails"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 4, 0, 0);
+  column->setSpacing(4);
+  const auto heading = [&](l10n::TextKey text, const QColor& color) {
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(text), theme.labelMedium, color, box));
+  };
+  heading(l10n::ChatText::chatSqlQuery, theme.colorScheme.onSurface);
+  auto* query = chat_parts::jsonBox(jsonString(metadata, "query"), 100000, box);
+  query->setObjectName(QStringLiteral("agentChatSqlQuery"));
+  column->addWidget(query);
+  const auto list = [&metadata](const char* name) -> const Json* {
+    const auto it = metadata.find(name);
+    return it != metadata.end() && it->is_array() && !it->empty() ? &*it : nullptr;
+  };
+  if (const Json* parameters = list("parameters")) {
+    QStringList items;
+    for (const auto& p : *parameters) items << (p.is_string() ? QString::fromStdString(p.get<std::string>()) : QString::fromStdString(p.dump()));
+    heading(l10n::ChatText::chatQueryParameters, theme.colorScheme.onSurface);
+    auto* shown = chat_parts::jsonBox(QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'), 200, box);
+    shown->setObjectName(QStringLiteral("agentChatSqlParameters"));
+    column->addWidget(shown);
+  }
+  if (const Json* warnings = list("validationWarnings")) {
+    QStringList lines;
+    for (const auto& w : *warnings) lines << QStringLiteral("\u2022 ") + (w.is_string() ? QString::fromStdString(w.get<std::string>()) : QString::fromStdString(w.dump()));
+    heading(l10n::ChatText::chatValidationWarnings, orange);
+    auto* shown = chat_parts::jsonBox(lines.join(QLatin1Char('\n')), 200, box, ui::withOpacity(orange, 0.1));
+    shown->setObjectName(QStringLiteral("agentChatSqlWarnings"));
+    column->addWidget(shown);
+  }
+  const QString executedAt = jsonString(metadata, "executedAt");
+  if (!executedAt.isEmpty()) {
+    auto* when = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatQueryExecutedAt) + executedAt, theme.labelSmall,
+                                             theme.colorScheme.onSurfaceVariant, box);
+    when->setObjectName(QStringLiteral("agentChatSqlExecutedAt"));
+    column->addWidget(when);
+  }
+  return box;
 }
 
 bool isTemplatePreviewResult(const AgentToolResult& result) {

@@ -641,13 +641,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
   }
   if (showToolProgress_ && message_.currentToolName) {
-    QString text = message_.currentToolMessage.value_or(l10n::uiText(l10n::ChatText::chatRunningTool) + toolDisplayName(*message_.currentToolName));
-    if (message_.currentToolIndex && message_.totalTools && *message_.totalTools > 1) {
-      text += QStringLiteral(" (%1 / %2)").arg(*message_.currentToolIndex + 1).arg(*message_.totalTools);
-    }
-    auto* progress = chat_parts::selectableLabel(text, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
-    progress->setObjectName(QStringLiteral("agentChatToolProgress"));
-    column->addWidget(progress);
+    column->addWidget(buildToolProgress(box));
   } else if (pieces.empty() && message_.content.isEmpty() && results.empty() && !chat_parts::shownThinkingStep(message_) &&
              message_.renderedWidgets.empty() &&
              (message_.status == AgentMessageStatus::sending || message_.status == AgentMessageStatus::processing ||
@@ -688,6 +682,58 @@ bool AgentMessageWidget::awaitsDecision(const PendingToolCall& call) const {
          (call.status == ToolCallApprovalStatus::rejected && message_.status == AgentMessageStatus::cancelled);
 }
 
+// The tool at work in a small card: a header naming the step (and which of how many tools), a
+// turning ring beside the tool and its own words under it.
+QWidget* AgentMessageWidget::buildToolProgress(QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  const QString name = *message_.currentToolName;
+  // The backend's name for the wait between a tool's result and the next words.
+  const bool waiting = name == QLatin1String("Waiting for ai response");
+  auto* card = new chat_parts::Bubble(theme.colorScheme.surfaceContainer, parent, theme.colorScheme.outlineVariant);
+  card->setObjectName(QStringLiteral("agentChatToolProgressCard"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(10, 8, 10, 8);
+  column->setSpacing(6);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(6);
+  auto* icon = new ui::VadavuvIcon(static_cast<ui::LucideIcon>(waiting ? 0xE088 : 0xE0EC), 14, card);
+  header->addWidget(icon);
+  auto* title = chat_parts::textLabel(l10n::uiText(waiting ? l10n::ChatText::chatProcessingResponse : l10n::ChatText::chatExecutingTools),
+                                      theme.labelMedium, theme.colorScheme.onSurface, card);
+  title->setObjectName(QStringLiteral("agentChatToolProgressTitle"));
+  header->addWidget(title, 1);
+  if (!waiting) {
+    const qint64 index = message_.currentToolIndex.value_or(0);
+    const qint64 total = message_.totalTools.value_or(1);
+    auto* count = chat_parts::textLabel(QStringLiteral("%1 / %2").arg(index + 1).arg(total), theme.labelSmall,
+                                        theme.colorScheme.onSurfaceVariant, card);
+    count->setObjectName(QStringLiteral("agentChatToolProgressCount"));
+    header->addWidget(count);
+  }
+  column->addLayout(header);
+  auto* body = new QHBoxLayout;
+  body->setSpacing(8);
+  body->addWidget(new ChatSpinner(QStringLiteral("agentChatToolSpinner"), card), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* tool = chat_parts::selectableLabel(waiting ? l10n::uiText(l10n::ChatText::chatWaitingForAiResponse) : toolDisplayName(name),
+                                           theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
+  tool->setObjectName(QStringLiteral("agentChatToolProgress"));
+  texts->addWidget(tool);
+  const QString words = message_.currentToolMessage.value_or(QString());
+  if (!waiting && !words.isEmpty()) {
+    auto* said = chat_parts::selectableLabel(words, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
+    QFont f = said->font();
+    f.setItalic(true);
+    said->setFont(f);
+    said->setObjectName(QStringLiteral("agentChatToolProgressMessage"));
+    texts->addWidget(said);
+  }
+  body->addLayout(texts, 1);
+  column->addLayout(body);
+  return card;
+}
+
 QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("agentChatMessageActions"));
@@ -697,11 +743,11 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   QPointer<AgentMessageWidget> self(this);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 13, true, row);
   copy->setObjectName(QStringLiteral("agentChatCopyMessage"));
-  copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopy));
+  copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopyMessage));
   const QString text = message_.summaryText();
   copy->setOnPressed([self, text] {
     chat_parts::copyToClipboard(text);
-    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::ChatText::chatCopied), l10n::uiText(l10n::ChatText::chatMessageCopied));
+    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ChatText::chatMessageCopied));
   });
   layout->addWidget(copy);
   const AgentMessageActions* actions = actions_;
@@ -709,7 +755,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   if (message_.type == AgentMessageType::user || message_.status == AgentMessageStatus::failed) {
     auto* retry = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 13, true, row);
     retry->setObjectName(QStringLiteral("agentChatRetry"));
-    retry->setTooltipText(l10n::uiText(l10n::CommonText::commonRetry));
+    retry->setTooltipText(l10n::uiText(l10n::ChatText::chatRetryMessage));
     retry->setOnPressed([self, actions, id] {
       QTimer::singleShot(0, self, [actions, id] {
         if (actions && actions->retry) actions->retry(id);
@@ -719,7 +765,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   }
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 13, true, row);
   remove->setObjectName(QStringLiteral("agentChatDelete"));
-  remove->setTooltipText(l10n::uiText(l10n::CommonText::commonDelete));
+  remove->setTooltipText(l10n::uiText(l10n::ChatText::chatDeleteMessage));
   remove->setOnPressed([self, actions, id] {
     QTimer::singleShot(0, self, [actions, id] {
       if (actions && actions->remove) actions->remove(id);

@@ -131,6 +131,8 @@ class AgentMessageWidget : public QWidget {
   void addRejectInstructions(QVBoxLayout* callColumn, const QString& id, QWidget* callCard);
   QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
   QWidget* buildActions(QWidget* parent);
+  QWidget* buildToolProgress(QWidget* parent);
+  QWidget* buildQueryDetails(const Json& metadata, QWidget* parent);
   QWidget* buildConfirmation(const Json& request, QWidget* parent);
   QWidget* buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent);
   // What stands for the text past the shown bound: a notice with "Show all", then the rest.
@@ -171,7 +173,7 @@ class AgentMessageWidget : public QWidget {
   bool continuation_ = false;
   // Views of embedded widgets, kept for the life of this view (keyed by id and specification).
   std::map<QString, QPointer<QWidget>> embedViews_;
-  std::map<QString, bool> expandedCalls_, rejectingCalls_, expandedResults_;
+  std::map<QString, bool> expandedCalls_, rejectingCalls_, expandedResults_, expandedQueries_;
   std::map<QString, QString> instructions_;
   // Approval cards showing their parameters as JSON rather than the summary.
   std::map<QString, bool> rawJson_;

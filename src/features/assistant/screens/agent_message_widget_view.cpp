@@ -50,9 +50,30 @@ namespace vadavuv::assistant {
 QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   if (!spec) {
-    auto* card = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatWidgetParseError) + embedId + QStringLiteral("\n") + l10n::uiText(l10n::ChatText::chatWidgetNotFound), theme.labelSmall,
-                           theme.colorScheme.error, parent);
+    // A reference to an embed this chat never registered: an orange card that names it.
+    const QColor orange(0xFFFB8C00);
+    auto* card = new chat_parts::Bubble(ui::withOpacity(orange, 0.1), parent, orange);
     card->setObjectName(QStringLiteral("agentChatWidgetError"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(8);
+    auto* icon = new ui::VadavuvIcon(ui::LucideIcon::triangleAlert, 20, card);
+    icon->setColor(orange);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* heading = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatWidgetNotFoundTitle), theme.labelLarge,
+                                                theme.colorScheme.onSurface, card);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setObjectName(QStringLiteral("agentChatWidgetErrorTitle"));
+    texts->addWidget(heading);
+    auto* detail = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatWidgetNotRegistered).arg(embedId), theme.bodySmall,
+                                               theme.colorScheme.onSurface, card);
+    detail->setObjectName(QStringLiteral("agentChatWidgetErrorDetail"));
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
     return card;
   }
   const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());

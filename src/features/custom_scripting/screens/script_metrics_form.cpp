@@ -30,29 +30,32 @@ ScriptMetricsForm::ScriptMetricsForm(QWidget* parent) : QWidget(parent) {
 void ScriptMetricsForm::setMetrics(std::vector<ui::VadavuvQuerableMetric> results, QStringList preCalculated) {
   results_ = std::move(results);
   preCalculated_ = std::move(preCalculated);
-  variablesBox_->hide();
+  closeVariableForm();
+  closePreCalculatedEdit();
   render();
 }
 
 void ScriptMetricsForm::addResultMetricsForm(QVBoxLayout* column) {
   auto* resultsTitle = new QHBoxLayout();
   resultsTitle->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptResultMetrics), this), 1);
-  auto* addVariable = new QToolButton(this);
-  addVariable->setText(QStringLiteral("+"));
-  addVariable->setToolTip(l10n::uiText(l10n::ScriptText::scriptAddVariable));
-  addVariable->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptAddVariable));
-  resultsTitle->addWidget(addVariable);
+  addVariable_ = new QToolButton(this);
+  addVariable_->setText(QStringLiteral("+"));
+  addVariable_->setToolTip(l10n::uiText(l10n::ScriptText::scriptAddVariable));
+  addVariable_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptAddVariable));
+  resultsTitle->addWidget(addVariable_);
   column->addLayout(resultsTitle);
   variablesBox_ = new QFrame(this);
   auto* vf = new QVBoxLayout(variablesBox_);
+  variableFormTitle_ = new QLabel(variablesBox_);
+  vf->addWidget(variableFormTitle_);
   auto* nameRow = new QHBoxLayout();
   nameRow->addWidget(new QLabel(QStringLiteral("custom."), variablesBox_));
   variableName_ = new QLineEdit(variablesBox_);
-  variableName_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptVariableName));
+  variableName_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptVariableNameHint));
   variableName_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptVariableName));
   nameRow->addWidget(variableName_, 1);
   variableDescription_ = new QLineEdit(variablesBox_);
-  variableDescription_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptVariableDescription));
+  variableDescription_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptVariableDescriptionHint));
   variableDescription_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptVariableDescription));
   nameRow->addWidget(variableDescription_, 2);
   vf->addLayout(nameRow);
@@ -63,11 +66,12 @@ void ScriptMetricsForm::addResultMetricsForm(QVBoxLayout* column) {
   checks->addWidget(categorizable_);
   checks->addStretch();
   auto* cancelVariable = new QPushButton(l10n::uiText(l10n::CommonText::cancelLabel), variablesBox_);
-  auto* saveVariable = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveVariable), variablesBox_);
+  saveVariable_ = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveVariable), variablesBox_);
   checks->addWidget(cancelVariable);
-  checks->addWidget(saveVariable);
+  checks->addWidget(saveVariable_);
   vf->addLayout(checks);
   variableError_ = new QLabel(variablesBox_);
+  variableError_->setObjectName(QStringLiteral("scriptVariableError"));
   variableError_->setTextFormat(Qt::PlainText);
   variableError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   vf->addWidget(variableError_);
@@ -75,20 +79,50 @@ void ScriptMetricsForm::addResultMetricsForm(QVBoxLayout* column) {
   column->addWidget(variablesBox_);
   variablesList_ = new QVBoxLayout();
   column->addLayout(variablesList_);
-  connect(addVariable, &QToolButton::clicked, this, [this] {
-    variableName_->clear();
-    variableDescription_->clear();
-    intraDay_->setChecked(false);
-    categorizable_->setChecked(false);
-    variableError_->clear();
-    variablesBox_->show();
+  connect(addVariable_, &QToolButton::clicked, this, [this] {
+    // Inert while the form changes an entry: that edit is left by its Cancel or its Update.
+    if (!editedVariable_) startAddingVariable();
   });
-  connect(cancelVariable, &QPushButton::clicked, variablesBox_, &QWidget::hide);
-  connect(saveVariable, &QPushButton::clicked, this, &ScriptMetricsForm::saveVariable);
+  connect(cancelVariable, &QPushButton::clicked, this, &ScriptMetricsForm::closeVariableForm);
+  connect(saveVariable_, &QPushButton::clicked, this, &ScriptMetricsForm::saveVariable);
+}
+
+void ScriptMetricsForm::startAddingVariable() {
+  editedVariable_.reset();
+  variableName_->clear();
+  variableDescription_->clear();
+  intraDay_->setChecked(false);
+  categorizable_->setChecked(false);
+  variableError_->clear();
+  variableFormTitle_->setText(l10n::uiText(l10n::ScriptText::scriptAddNewVariable));
+  saveVariable_->setText(l10n::uiText(l10n::ScriptText::scriptSaveVariable));
+  variablesBox_->show();
+}
+
+void ScriptMetricsForm::startEditingVariable(std::size_t position) {
+  if (position >= results_.size()) return;
+  const auto& entry = results_[position];
+  editedVariable_ = position;
+  variableName_->setText(entry.variable.startsWith(metrics::kCustomPrefix) ? entry.variable.mid(7) : entry.variable);
+  variableDescription_->setText(entry.description);
+  intraDay_->setChecked(entry.isIntraDay);
+  categorizable_->setChecked(entry.kind == ui::MetricKind::dimension);
+  variableError_->clear();
+  variableFormTitle_->setText(l10n::uiText(l10n::ScriptText::scriptEditVariable));
+  saveVariable_->setText(l10n::uiText(l10n::ScriptText::scriptUpdateVariable));
+  variablesBox_->show();
+}
+
+void ScriptMetricsForm::closeVariableForm() {
+  editedVariable_.reset();
+  variableError_->clear();
+  variablesBox_->hide();
 }
 
 void ScriptMetricsForm::addPreCalculatedMetricsForm(QVBoxLayout* column) {
   column->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptPreCalculatedMetrics), this));
+  preTitle_ = new QLabel(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated), this);
+  column->addWidget(preTitle_);
   auto* preRow = new QHBoxLayout();
   preName_ = new QLineEdit(this);
   preName_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptMetricNameHint));
@@ -96,21 +130,55 @@ void ScriptMetricsForm::addPreCalculatedMetricsForm(QVBoxLayout* column) {
   preDays_ = new QLineEdit(QStringLiteral("1"), this);
   preDays_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptLookbackDaysHint));
   preDays_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptLookbackDays));
-  auto* savePre = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveMetric), this);
+  savePre_ = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveMetric), this);
+  cancelPreEdit_ = new QPushButton(l10n::uiText(l10n::CommonText::cancelLabel), this);
+  cancelPreEdit_->hide();
   // The name field gives up width first, so the button's text stays whole.
   preName_->setMinimumWidth(60);
-  savePre->setMinimumWidth(savePre->sizeHint().width());
+  savePre_->setMinimumWidth(std::max(savePre_->sizeHint().width(),
+                                     QPushButton(l10n::uiText(l10n::ScriptText::scriptUpdateMetric)).sizeHint().width()));
   preRow->addWidget(preName_, 3);
   preRow->addWidget(preDays_, 1);
-  preRow->addWidget(savePre);
+  preRow->addWidget(cancelPreEdit_);
+  preRow->addWidget(savePre_);
   column->addLayout(preRow);
   preError_ = new QLabel(this);
+  preError_->setObjectName(QStringLiteral("scriptPreCalculatedError"));
   preError_->setTextFormat(Qt::PlainText);
   preError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   column->addWidget(preError_);
   preList_ = new QVBoxLayout();
   column->addLayout(preList_);
-  connect(savePre, &QPushButton::clicked, this, &ScriptMetricsForm::savePreCalculated);
+  connect(savePre_, &QPushButton::clicked, this, &ScriptMetricsForm::savePreCalculated);
+  connect(cancelPreEdit_, &QPushButton::clicked, this, &ScriptMetricsForm::closePreCalculatedEdit);
+}
+
+void ScriptMetricsForm::startEditingPreCalculated(int position) {
+  if (position < 0 || position >= preCalculated_.size()) return;
+  editedPre_ = position;
+  const QString entry = preCalculated_[position];
+  preName_->setText(entry);
+  QString days = QStringLiteral("1");
+  try {
+    if (const auto lookback = ui::VadavuvVariableString::fromString(entry).lookbackDays) days = QString::number(*lookback);
+  } catch (const std::exception&) {
+    // A stored entry that no longer reads keeps the default.
+  }
+  preDays_->setText(days);
+  preError_->clear();
+  preTitle_->setText(l10n::uiText(l10n::ScriptText::scriptEditPreCalculated));
+  savePre_->setText(l10n::uiText(l10n::ScriptText::scriptUpdateMetric));
+  cancelPreEdit_->show();
+}
+
+void ScriptMetricsForm::closePreCalculatedEdit() {
+  editedPre_.reset();
+  preName_->clear();
+  preDays_->setText(QStringLiteral("1"));
+  preError_->clear();
+  preTitle_->setText(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated));
+  savePre_->setText(l10n::uiText(l10n::ScriptText::scriptSaveMetric));
+  cancelPreEdit_->hide();
 }
 
 void ScriptMetricsForm::saveVariable() {
@@ -125,40 +193,76 @@ void ScriptMetricsForm::saveVariable() {
     return;
   }
   if (name.startsWith(metrics::kCustomPrefix)) name = name.mid(7);
-  if (std::any_of(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == name; })) {
-    variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableExists));
-    return;
+  const auto bare = [](const QString& v) { return v.startsWith(metrics::kCustomPrefix) ? v.mid(7) : v; };
+  for (std::size_t i = 0; i < results_.size(); ++i) {
+    // An edited entry may keep its own name.
+    if (editedVariable_ && *editedVariable_ == i) continue;
+    if (bare(results_[i].variable) == name) {
+      variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableExists));
+      return;
+    }
   }
   ui::VadavuvQuerableMetric v;
   v.variable = name;
   v.description = description;
   v.isIntraDay = intraDay_->isChecked();
   v.kind = categorizable_->isChecked() ? ui::MetricKind::dimension : ui::MetricKind::measure;
-  results_.push_back(v);
-  variablesBox_->hide();
-  variableError_->clear();
+  if (editedVariable_ && *editedVariable_ < results_.size()) {
+    results_[*editedVariable_] = v;
+  } else {
+    results_.push_back(v);
+  }
+  closeVariableForm();
   Q_EMIT resultsChanged();
   render();
 }
 
 void ScriptMetricsForm::savePreCalculated() {
   const QString name = preName_->text().trimmed();
-  bool ok = false;
-  const int days = preDays_->text().trimmed().toInt(&ok);
-  if (!ok || days < 1) {
-    preError_->setText(l10n::uiText(l10n::ScriptText::scriptLookbackPositive));
+  const QString daysText = preDays_->text().trimmed();
+  if (name.isEmpty()) {
+    preError_->setText(l10n::uiText(l10n::ScriptText::scriptMetricNameEmpty));
     return;
   }
-  const QString entry = QStringLiteral("%1.lookback(%2)").arg(name).arg(days);
+  // An empty lookback keeps the one written in the name, if any.
+  std::optional<int> days;
+  if (!daysText.isEmpty()) {
+    bool ok = false;
+    const int n = daysText.toInt(&ok);
+    if (!ok || n < 1) {
+      preError_->setText(l10n::uiText(l10n::ScriptText::scriptLookbackPositive));
+      return;
+    }
+    days = n;
+  }
+  ui::VadavuvVariableString parsed;
   try {
-    (void)ui::VadavuvVariableString::fromString(entry);
+    parsed = ui::VadavuvVariableString::fromString(name);
   } catch (const std::exception& e) {
-    preError_->setText(QString::fromUtf8(e.what()));
+    preError_->setText(l10n::uiText(l10n::ScriptText::scriptInvalidMetricFormat) + QString::fromUtf8(e.what()));
     return;
   }
-  if (!preCalculated_.contains(entry)) preCalculated_ << entry;
-  preError_->clear();
-  preName_->clear();
+  if (days) {
+    ui::VadavuvVariableString overridden;
+    overridden.domain = parsed.domain;
+    overridden.metric = parsed.metric;
+    overridden.lookbackDays = *days;
+    parsed = overridden;
+  }
+  const QString entry = parsed.toString();
+  for (int i = 0; i < preCalculated_.size(); ++i) {
+    if (editedPre_ && *editedPre_ == i) continue;
+    if (preCalculated_[i] == entry) {
+      preError_->setText(l10n::uiText(l10n::ScriptText::scriptMetricAlreadyAdded));
+      return;
+    }
+  }
+  if (editedPre_) {
+    if (*editedPre_ < preCalculated_.size()) preCalculated_[*editedPre_] = entry;
+  } else {
+    preCalculated_ << entry;
+  }
+  closePreCalculatedEdit();
   render();
 }
 
@@ -172,6 +276,12 @@ void ScriptMetricsForm::render() {
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(script_field_parts::wrapped(QStringLiteral("custom.%1 — %2").arg(results_[i].variable, results_[i].description), row), 1);
+    auto* edit = new QToolButton(row);
+    edit->setText(QStringLiteral("✎"));
+    edit->setToolTip(l10n::uiText(l10n::ScriptText::scriptEditVariable));
+    edit->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptEditVariable));
+    connect(edit, &QToolButton::clicked, this, [this, i] { startEditingVariable(i); });
+    l->addWidget(edit);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
     remove->setToolTip(l10n::uiText(l10n::ScriptText::scriptRemoveVariable));
@@ -179,6 +289,8 @@ void ScriptMetricsForm::render() {
     connect(remove, &QToolButton::clicked, this, [this, variable] {
       results_.erase(std::remove_if(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == variable; }),
                      results_.end());
+      // Positions move with the removal: an open edit would land on another entry.
+      if (editedVariable_) closeVariableForm();
       Q_EMIT resultsChanged();
       render();
     });
@@ -189,16 +301,24 @@ void ScriptMetricsForm::render() {
   if (preCalculated_.isEmpty()) {
     preList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptNoPreCalculated)));
   }
-  for (const QString& entry : preCalculated_) {
+  for (int i = 0; i < preCalculated_.size(); ++i) {
+    const QString entry = preCalculated_[i];
     auto* row = new QWidget();
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new QLabel(entry, row), 1);
+    auto* edit = new QToolButton(row);
+    edit->setText(QStringLiteral("✎"));
+    edit->setToolTip(l10n::uiText(l10n::ScriptText::scriptEditMetric));
+    edit->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptEditMetric));
+    connect(edit, &QToolButton::clicked, this, [this, i] { startEditingPreCalculated(i); });
+    l->addWidget(edit);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
     remove->setToolTip(l10n::uiText(l10n::ScriptText::scriptRemoveMetric));
     connect(remove, &QToolButton::clicked, this, [this, entry] {
       preCalculated_.removeAll(entry);
+      if (editedPre_) closePreCalculatedEdit();
       render();
     });
     l->addWidget(remove);

@@ -5,18 +5,21 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace vadavuv::custom_scripting {
 
 // The script's result metrics (each a "custom." variable with its description) and the
 // pre-calculated metrics it reads ("name.lookback(days)"): their lists and the forms that add
-// to them.
+// to them or change one of their entries.
 class ScriptMetricsForm : public QWidget {
   Q_OBJECT
 
@@ -35,13 +38,23 @@ class ScriptMetricsForm : public QWidget {
  private:
   void addResultMetricsForm(QVBoxLayout* column);
   void addPreCalculatedMetricsForm(QVBoxLayout* column);
+  void startAddingVariable();
+  void startEditingVariable(std::size_t position);
+  void closeVariableForm();
   void saveVariable();
+  void startEditingPreCalculated(int position);
+  void closePreCalculatedEdit();
   void savePreCalculated();
   void render();
 
   std::vector<ui::VadavuvQuerableMetric> results_;
   QStringList preCalculated_;
   QWidget* variablesBox_ = nullptr;
+  QToolButton* addVariable_ = nullptr;
+  QLabel* variableFormTitle_ = nullptr;
+  QPushButton* saveVariable_ = nullptr;
+  // The entry the open form changes; none while it adds one.
+  std::optional<std::size_t> editedVariable_;
   QVBoxLayout* variablesList_ = nullptr;
   QLineEdit* variableName_ = nullptr;
   QLineEdit* variableDescription_ = nullptr;
@@ -52,6 +65,10 @@ class ScriptMetricsForm : public QWidget {
   QLineEdit* preName_ = nullptr;
   QLineEdit* preDays_ = nullptr;
   QLabel* preError_ = nullptr;
+  QLabel* preTitle_ = nullptr;
+  QPushButton* savePre_ = nullptr;
+  QPushButton* cancelPreEdit_ = nullptr;
+  std::optional<int> editedPre_;
 };
 
 }  // namespace vadavuv::custom_scripting

@@ -6,6 +6,7 @@
 #include "authentication/auth_notifier.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
+#include "l10n/texts/onboarding_texts.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::onboarding {
@@ -50,8 +51,21 @@ OnboardingController::OnboardingController(OnboardingServices services, QObject*
 void OnboardingController::connectIntegration(const QString& name, QWidget* context) {
   OnboardingConnect start;
   if (services_.connectIntegration) {
-    start = [connect = services_.connectIntegration, name, context](std::function<void(bool)> done) {
-      connect(name, context, std::move(done));
+    QString shown = name;
+    for (const auto& integration : services_.integrations)
+      if (integration.name == name) shown = integration.displayName;
+    // Intervals.icu's own dialog tells how its key went; a service's consent page is in the
+    // browser, so the step says when it came back connected.
+    const bool oauth = name != QLatin1String("intervals");
+    QPointer<QWidget> toastContext(context);
+    start = [connect = services_.connectIntegration, name, context, shown, oauth,
+             toastContext](std::function<void(bool)> done) {
+      connect(name, context, [shown, oauth, toastContext, done = std::move(done)](bool connected) {
+        if (connected && oauth && toastContext)
+          ui::showVadavuvSuccessSnackbar(toastContext->window(), l10n::uiText(l10n::OnboardingText::wizardConnected),
+                                         shown + QStringLiteral(" connected successfully."));
+        done(connected);
+      });
     };
   }
   OnboardingFlow::connectIntegration(name, start);

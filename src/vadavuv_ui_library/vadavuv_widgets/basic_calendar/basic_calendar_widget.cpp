@@ -585,7 +585,9 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   col->addWidget(label(line, card));
   // The day page's card leaves out the distance and the splits.
   if (session.distanceMeters && !dayPage) col->addWidget(label(DataFormatters::formatDistance(*session.distanceMeters), card));
-  if (session.splitCount && !dayPage) col->addWidget(label(QStringLiteral("%1 splits").arg(*session.splitCount), card));
+  if (session.splitCount && !dayPage)
+    col->addWidget(label(l10n::uiText(l10n::CommonText::calendarHoverSplits).arg(*session.splitCount), card,
+                         QStringLiteral("calendarHoverCardSplits")));
   col->addWidget(label(l10n::uiText(session.isCompleted ? l10n::CommonText::calendarCompleted
                                          : session.isPlanned ? l10n::CommonText::calendarPlanned : l10n::CommonText::calendarActive),
                        card, QStringLiteral("calendarHoverCardStatus")));

@@ -150,7 +150,9 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   run.isCompleted = true;
   run.startTime = QTime(7, 0);
   run.durationSeconds = 1800;
-  SessionsByDay sessions{{day, {run, planned("p1", day, QTime(18, 0), 3600)}}};
+  CalendarSession intervals = planned("p1", day, QTime(18, 0), 3600);
+  intervals.splitCount = 4;
+  SessionsByDay sessions{{day, {run, intervals}}};
   MetricsByDay metrics{{day, {{"Sleep", 28800}}}};
   std::vector<QDate> asked;
   QWidget window;
@@ -193,6 +195,9 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   QApplication::sendEvent(block, &enter);
   ASSERT_TRUE(week->openOverlay());
   EXPECT_EQ(week->openOverlay()->findChild<QLabel*>("calendarHoverCardStatus")->text(), "Planned");
+  auto* splits = week->openOverlay()->findChild<QLabel*>("calendarHoverCardSplits");
+  ASSERT_TRUE(splits);
+  EXPECT_EQ(splits->text(), "Splits: 4");
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(block, &leave);
   QApplication::processEvents();

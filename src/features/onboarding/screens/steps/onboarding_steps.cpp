@@ -1,6 +1,7 @@
 #include "features/onboarding/screens/steps/onboarding_steps.h"
 
 #include <QButtonGroup>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,7 +21,11 @@
 #include "l10n/texts/account_texts.h"
 #include "l10n/texts/integration_texts.h"
 #include "l10n/texts/onboarding_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -82,6 +87,67 @@ QLabel* faint(const QString& text, QWidget* parent) {
   p.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.onSurfaceVariant);
   label->setPalette(p);
   return label;
+}
+
+// Oura, Polar and Garmin connect through the maker's backend and the service's consent page.
+bool isOAuthIntegration(const QString& name) { return name != QLatin1String("intervals"); }
+
+// What the app may do with a connected service, and how to take it back: true when the user
+// chose Connect.
+bool agreeToOAuthConnection(QWidget* context) {
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  const auto line = [content, column](const QString& text) {
+    auto* label = new QLabel(text, content);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    column->addWidget(label);
+  };
+  const auto bullet = [&line](const QString& text) { line(QStringLiteral("\u2022 ") + text); };
+  line(onboardingText(O::consentIntro));
+  bullet(onboardingText(O::consentAccess));
+  bullet(onboardingText(O::consentTransmit));
+  column->addSpacing(6);
+  line(onboardingText(O::consentRevoke));
+  bullet(onboardingText(O::consentRevokeHere));
+  bullet(onboardingText(O::consentRevokeThere));
+  const QString cancel = l10n::uiText(l10n::CommonText::cancelLabel);
+  const QString connect = onboardingText(O::consentConnect);
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = onboardingText(O::consentTitle);
+  options.maxWidth = 520;
+  if (!ui::app_layout::isMobileSize(context)) {
+    options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+        {cancel, false, ui::VadavuvDialogActionStyle::cancel}, {connect, true, ui::VadavuvDialogActionStyle::primary}};
+    return ui::VadavuvDialog::show<bool>(context, content, options).value_or(false);
+  }
+  // A phone's sheet carries the two choices under the text, side by side.
+  bool agreed = false;
+  const auto closeWith = [content, &agreed](bool answer) {
+    agreed = answer;
+    for (QWidget* w = content->parentWidget(); w; w = w->parentWidget()) {
+      if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        dialog->reject();
+        return;
+      }
+    }
+  };
+  auto* choices = new QHBoxLayout;
+  choices->setSpacing(8);
+  auto* no = new ui::VadavuvOutlinedButton(cancel, content);
+  no->setOnPressed([closeWith] { closeWith(false); });
+  auto* yes = new ui::VadavuvButton(connect, content);
+  yes->setOnPressed([closeWith] { closeWith(true); });
+  choices->addWidget(no, 1);
+  choices->addWidget(yes, 1);
+  column->addSpacing(12);
+  column->addLayout(choices);
+  content->setContentsMargins(16, 0, 16, 0);
+  options.useBottomSheet = true;
+  ui::VadavuvDialog::show<bool>(context, content, options);
+  return agreed;
 }
 
 // A wrapping label centred by its own alignment: one centred by the layout gets only its
@@ -427,7 +493,13 @@ void IntegrationsStep::refresh() {
       connect->setEnabledInput(controller_.isIntegrationToggleEnabled(integration.name) &&
                                !controller_.isIntegrationLoading(integration.name));
       const QString n = integration.name;
-      connect->setOnPressed([this, n] { controller_.connectIntegration(n, this); });
+      connect->setOnPressed([this, n] {
+        // Out of the press: the rows are built again while the dialog is open.
+        QTimer::singleShot(0, this, [this, n] {
+          if (isOAuthIntegration(n) && !agreeToOAuthConnection(this)) return;
+          controller_.connectIntegration(n, this);
+        });
+      });
       layout->addWidget(connect);
     }
     rows_->addWidget(row);

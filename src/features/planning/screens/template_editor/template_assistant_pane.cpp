@@ -2,6 +2,7 @@
 
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
+#include "l10n/texts/planning_texts.h"
 
 #include <QHBoxLayout>
 #include <QVariantAnimation>
@@ -55,6 +56,7 @@ void TemplateAssistantPane::open() {
   options.showAppBar = false;
   options.showSuggestionChips = true;
   options.hintText = kTemplateEditorChatHint;
+  options.emptyStateText = l10n::uiText(l10n::PlanningText::templateAssistantEmpty);
   options.messageDecorator = messageDecorator_;
   chat_ = new assistant::AgentChatApp(chats_, std::move(options), this);
   chat_->setObjectName(QStringLiteral("templateEditorChat"));

@@ -3,6 +3,7 @@
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/graph/graph_trackball_sync.h"
 #include "features/training/screens/components/graph/samples_graph.h"
+#include "features/training/screens/components/graph/session_charts.h"
 #include "features/training/screens/components/graph/session_sample_graph_section.h"
 #include "features/training/screens/components/graph/threshold_lines_panel.h"
 #include "features/training/screens/components/graph/training_graph_full_screen_dialog.h"
@@ -363,6 +364,61 @@ TEST_F(GraphTest, ViewInDetailOpensTheSnapshotOfTheSelection) {
   settle();
   EXPECT_EQ(figures(), QStringList{"Duration"});
   EXPECT_FALSE(snapshot->statisticsCard()->isHidden());
+}
+
+// The snapshot's value axes are named after the first variable drawn on each side; the right
+// axis stays while some variable is put on it, drawn or not.
+TEST_F(GraphTest, TheSnapshotsValueAxesAreNamedAfterTheirFirstVariables) {
+  auto* graph = makeGraph();
+  graph->openSelectedAreaInDetailView(DateTime::utcFromSeconds(kStart + 60), DateTime::utcFromSeconds(kStart + 120));
+  auto* wrapper = qobject_cast<SamplesGraphWrapper*>(opened.get());
+  ASSERT_TRUE(wrapper);
+  auto* controller = wrapper->graph()->controller();
+  const auto axes = [wrapper] {
+    settle();
+    ui::ChartView* chart = wrapper->graph()->chart();
+    QStringList titles;
+    for (int a = 0; a < chart->valueAxisCount(); ++a) titles << chart->valueAxisTitle(a);
+    return titles;
+  };
+  EXPECT_EQ(axes(), (QStringList{"Heart Rate (bpm)", "Speed (km/h)"}));
+  controller->toggleVariable(QStringLiteral("hr"));
+  EXPECT_EQ(axes(), (QStringList{"Pace (min/km)", "Speed (km/h)"}));
+  controller->toggleVariable(QStringLiteral("speed"));
+  EXPECT_EQ(axes(), (QStringList{"Pace (min/km)", "Right Axis"})) << "the right axis left with its hidden variable";
+  controller->toggleVariable(QStringLiteral("pace"));
+  controller->toggleVariable(QStringLiteral("power"));
+  EXPECT_EQ(axes(), (QStringList{"Left Axis", "Right Axis"}));
+  controller->setVariableAxisSide(QStringLiteral("speed"), YAxisSide::left);
+  EXPECT_EQ(axes(), QStringList{"Left Axis"}) << "the right axis stayed with nothing put on it";
+  controller->setVariableAxisSide(QStringLiteral("power"), YAxisSide::right);
+  controller->toggleVariable(QStringLiteral("power"));
+  EXPECT_EQ(axes(), (QStringList{"Left Axis", "Power (W)"}));
+}
+
+TEST(SampleValueAxisTitlesTest, EachSideTakesItsFirstDrawnVariableInTheUsersUnits) {
+  using Sides = std::map<QString, YAxisSide>;
+  const struct {
+    QStringList shown;
+    Sides sides;
+    bool imperial;
+    QString left, right;
+    bool rightShown;
+  } cases[] = {
+      {{"cadence", "distance", "altitude"}, {}, false, "Cadence (rpm)", "Right Axis", false},
+      {{"distance", "altitude"}, {{"altitude", YAxisSide::right}}, false, "Distance (m)", "Altitude (m)", true},
+      {{"distance", "altitude"}, {{"altitude", YAxisSide::right}}, true, "Distance (mi)", "Altitude (ft)", true},
+      {{"speed", "pace"}, {{"speed", YAxisSide::left}, {"pace", YAxisSide::right}}, true, "Speed (mph)",
+       "Pace (min/mi)", true},
+      {{"temperature"}, {{"hr", YAxisSide::right}}, false, "temperature", "Right Axis", true},
+      {{}, {{"hr", YAxisSide::left}}, false, "Left Axis", "Right Axis", false},
+  };
+  for (const auto& c : cases) {
+    const auto t = sampleValueAxisTitles(c.shown, c.sides, c.imperial);
+    EXPECT_EQ(t.left, c.left) << c.shown.join(',').toStdString();
+    EXPECT_EQ(t.right, c.right) << c.shown.join(',').toStdString();
+    EXPECT_EQ(t.rightShown, c.rightShown) << c.shown.join(',').toStdString();
+  }
 }
 
 // The selection's card on the graph shows the figures of the variables drawn and follows a

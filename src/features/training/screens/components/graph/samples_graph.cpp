@@ -235,7 +235,8 @@ void TrainingSessionSamplesGraph::rebuildChart() {
   QStringList shown;
   for (const auto& key : controller_->availableVariables())
     if (!controller_->hiddenVariables().contains(key)) shown << key;
-  chart_ = buildMiniChart(*data_, shown, controller_->axisSides(), chartHolder_);
+  chart_ = buildMiniChart(*data_, shown, controller_->axisSides(), chartHolder_,
+                          sampleValueAxisTitles(shown, controller_->axisSides(), data_->imperial));
   chart_->setObjectName(QStringLiteral("snapshot_graph"));
   chart_->setXAxisVisible(true);
   chart_->setLegendVisible(true);

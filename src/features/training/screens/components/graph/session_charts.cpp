@@ -9,6 +9,7 @@
 
 #include <QFont>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -283,8 +284,42 @@ ui::ChartView* buildStackedChart(const SessionChartData& data, const QString& ke
   return chart;
 }
 
+namespace {
+
+QString sampleAxisTitle(const QString& key, bool imperial) {
+  using l10n::GraphText;
+  const std::pair<const char*, l10n::TextKey> names[] = {
+      {"hr", GraphText::graphVariableHeartRate}, {"speed", GraphText::graphVariableSpeed},
+      {"pace", GraphText::graphVariablePace},    {"power", GraphText::graphVariablePower},
+      {"cadence", GraphText::graphVariableCadence}, {"distance", GraphText::graphVariableDistance},
+      {"altitude", GraphText::graphVariableAltitude},
+  };
+  for (const auto& [id, name] : names) {
+    if (key == QLatin1String(id))
+      return l10n::uiText(name) + QStringLiteral(" (") + plottedSampleUnit(key, imperial) + QLatin1Char(')');
+  }
+  return key;
+}
+
+}  // namespace
+
+SampleValueAxisTitles sampleValueAxisTitles(const QStringList& shownVariables,
+                                            const std::map<QString, YAxisSide>& axisSides, bool imperial) {
+  SampleValueAxisTitles t;
+  for (const auto& key : shownVariables) {
+    QString& title = axisSideOf(axisSides, key) == YAxisSide::right ? t.right : t.left;
+    if (title.isEmpty()) title = sampleAxisTitle(key, imperial);
+  }
+  if (t.left.isEmpty()) t.left = l10n::uiText(l10n::GraphText::graphLeftAxis);
+  if (t.right.isEmpty()) t.right = l10n::uiText(l10n::GraphText::graphRightAxis);
+  t.rightShown = std::any_of(axisSides.begin(), axisSides.end(),
+                             [](const auto& entry) { return entry.second == YAxisSide::right; });
+  return t;
+}
+
 ui::ChartView* buildMiniChart(const SessionChartData& data, const QStringList& variables,
-                              const std::map<QString, YAxisSide>& axisSides, QWidget* parent) {
+                              const std::map<QString, YAxisSide>& axisSides, QWidget* parent,
+                              const std::optional<SampleValueAxisTitles>& titles) {
   auto* chart = new ui::ChartView(parent);
   chart->setObjectName(QStringLiteral("mini_graph"));
   ui::ChartZoomPanOptions zoom;
@@ -297,16 +332,18 @@ ui::ChartView* buildMiniChart(const SessionChartData& data, const QStringList& v
   chart->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
   ui::ChartValueAxisSpec primary;
   primary.grid = false;
+  if (titles) primary.title = titles->left;
   chart->configureValueAxis(ui::kPrimaryValueAxis, primary);
   ui::ChartAxisId right = -1;
-  for (const auto& key : variables) {
-    if (axisSideOf(axisSides, key) == YAxisSide::right) {
-      ui::ChartValueAxisSpec spec;
-      spec.side = ui::ChartAxisSide::right;
-      spec.grid = false;
-      right = chart->addValueAxis(spec);
-      break;
-    }
+  const bool anyShownRight = std::any_of(variables.begin(), variables.end(), [&axisSides](const QString& key) {
+    return axisSideOf(axisSides, key) == YAxisSide::right;
+  });
+  if (titles ? titles->rightShown : anyShownRight) {
+    ui::ChartValueAxisSpec spec;
+    spec.side = ui::ChartAxisSide::right;
+    spec.grid = false;
+    if (titles) spec.title = titles->right;
+    right = chart->addValueAxis(spec);
   }
   for (const auto& key : variables) {
     const auto index = sampleVariableIndex(key);

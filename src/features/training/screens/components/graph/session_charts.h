@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -56,9 +57,21 @@ ui::ChartView* buildSingleChart(const SessionChartData& data, const QStringList&
 ui::ChartView* buildStackedChart(const SessionChartData& data, const QString& key, const QStringList& visibleVariables,
                                  const GraphSettingsNotifier& settings, const SessionChartStyle& style,
                                  QWidget* parent);
-// The small chart of a selection: no time axis, one line per variable.
+// The titles of a snapshot's value axes: each after the first variable drawn on it. The right
+// axis stands whenever some variable is put on it, drawn or not.
+struct SampleValueAxisTitles {
+  QString left;
+  QString right;
+  bool rightShown = false;
+};
+SampleValueAxisTitles sampleValueAxisTitles(const QStringList& shownVariables,
+                                            const std::map<QString, YAxisSide>& axisSides, bool imperial);
+
+// The small chart of a selection: no time axis, one line per variable. With titles, the value
+// axes carry them and the right axis stands as they say.
 ui::ChartView* buildMiniChart(const SessionChartData& data, const QStringList& variables,
-                              const std::map<QString, YAxisSide>& axisSides, QWidget* parent);
+                              const std::map<QString, YAxisSide>& axisSides, QWidget* parent,
+                              const std::optional<SampleValueAxisTitles>& titles = std::nullopt);
 
 // A stored sample value (km/h, min/km, m) in the units the charts plot, and that unit's name.
 double plottedSampleValue(const QString& key, double stored, bool imperial);
