@@ -205,8 +205,13 @@ class RecordsReader {
  public:
   RecordsReader(std::span<const std::uint8_t> bytes, std::size_t start, std::size_t end, const DecodeOptions& options)
       : bytes_(bytes), start_(start), end_(end), options_(options), compact_(std::make_shared<CompactRecords>()) {
-    compact_->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    if (options.recordsInPlace) {
+      compact_->body = bytes.data() + start;
+    } else {
+      compact_->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(end));
+      compact_->body = compact_->bytes.data();
+    }
     // Room for a small file's records at once (no record is below 8 bytes but hostile ones); a
     // large file grows it, not reserving more than its records need.
     compact_->entries.reserve(std::min<std::size_t>((end - start) / 8 + 8, 4096));
