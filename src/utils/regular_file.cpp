@@ -59,7 +59,9 @@ std::optional<QByteArray> RegularFile::readAll(qint64 maxBytes, bool* tooLarge, 
     return std::nullopt;
   }
   constexpr qint64 kGrowth = 64 * 1024;
-  QByteArray bytes(static_cast<qsizetype>(size_), Qt::Uninitialized);
+  // One byte past the size: the read that finds the end goes there, so a file that kept its size
+  // is never moved into a larger buffer (for a long ride a megabyte copied into fresh pages).
+  QByteArray bytes(static_cast<qsizetype>(size_ + 1), Qt::Uninitialized);
   qint64 filled = 0;
   for (;;) {
     // One byte past the bound tells a file that grew past it.

@@ -70,5 +70,45 @@ TEST(FitFieldReader, ReadsWhatTheMessagesGive) {
   EXPECT_TRUE(isNull(values[1]));
 }
 
+
+// Records read in place give what a copy of the bytes gives, field by field, and read the
+// caller's bytes themselves: a byte changed after the decoding shows in place, not in the copy.
+TEST(FitFieldReader, RecordsReadInPlaceGiveTheCopysValuesFromTheCallersBytes) {
+  FitBytes b;
+  defineRecord(b, 0x40, 0, 20, 0, {253, 4, 0x86, 3, 1, 0x02, 2, 2, 0x84, 7, 2, 0x84});
+  for (int i = 0; i < 50; ++i) b.add({0x00, 0x1E + i, 0xCA, 0x9A, 0x3B, 100 + i, 0xC4, 0x09, 0xC8, i});
+  defineRecord(b, 0x41, 1, 0, 20, {6, 2, 0x84, 5, 4, 0x86});
+  b.add({0xA0 | 3, 0x0B, 0xB8, 0x00, 0x00, 0x03, 0xE8});
+  std::vector<std::uint8_t> bytes = b.finish();
+  DecodeOptions inPlace;
+  inPlace.recordsInPlace = true;
+  const DecodedFile copied = decodeFile(bytes, DecodeOptions{});
+  const DecodedFile over = decodeFile(bytes, inPlace);
+  ASSERT_EQ(over.records.size(), copied.records.size());
+
+  const std::vector<int> ids = {253, 3, 2, 7, 6, 5};
+  FitFieldReader fromCopy(copied.records, 20, ids);
+  FitFieldReader fromPlace(over.records, 20, ids);
+  std::vector<Value> a(ids.size()), c(ids.size());
+  for (std::size_t i = 0; i < copied.records.size(); ++i) {
+    ASSERT_EQ(fromPlace.read(i, c), fromCopy.read(i, a)) << i;
+    EXPECT_EQ(c, a) << "record " << i;
+    const FitRecord x = copied.records[i], y = over.records[i];
+    ASSERT_EQ(x.dataMessage() != nullptr, y.dataMessage() != nullptr) << i;
+    if (x.dataMessage())
+      for (int id : ids) EXPECT_EQ(y.dataMessage()->getFieldValue(id), x.dataMessage()->getFieldValue(id)) << i;
+  }
+
+  // The first record's heart rate: its header, the 3-byte definition's fixed part and fields,
+  // its record header and timestamp come before it.
+  const std::size_t heartRate = std::size_t{bytes[0]} + 1 + 5 + 4 * 3 + 1 + 4;
+  ASSERT_EQ(bytes[heartRate], 100);
+  bytes[heartRate] = 150;
+  ASSERT_TRUE(fromPlace.read(1, c));
+  ASSERT_TRUE(fromCopy.read(1, a));
+  EXPECT_EQ(c[1], Value(std::int64_t{150}));
+  EXPECT_EQ(a[1], Value(std::int64_t{100}));
+}
+
 }  // namespace
 }  // namespace vadavuv::fit

@@ -24,7 +24,7 @@ struct CompactRecords {
     std::vector<DeveloperField> developerFields;
   };
   struct Entry {
-    std::uint32_t offset = 0;  // the record's body in `bytes`
+    std::uint32_t offset = 0;  // the record's body from `body`
     std::uint32_t headerAndIndex = 0;  // header byte in the top 8 bits; index into definitions or dataDefinitions
     std::uint32_t timestamp = kNoTimestamp;  // FIT seconds rebuilt for a compressed-timestamp record
 
@@ -34,7 +34,14 @@ struct CompactRecords {
   static constexpr std::uint32_t kNoTimestamp = 0xFFFFFFFF;
   static constexpr std::uint32_t kMaxIndex = 0xFFFFFF;
 
+  CompactRecords() = default;
+  // `body` may point into `bytes`.
+  CompactRecords(const CompactRecords&) = delete;
+  CompactRecords& operator=(const CompactRecords&) = delete;
+
+  // The record bytes: `bytes`, or the decoded bytes themselves where the caller keeps them.
   std::vector<std::uint8_t> bytes;
+  const std::uint8_t* body = nullptr;
   std::vector<Entry> entries;
   std::vector<std::shared_ptr<DefinitionMessage>> definitions;  // each distinct definition of the file once
   std::vector<DataDefinition> dataDefinitions;

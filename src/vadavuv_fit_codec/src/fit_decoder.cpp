@@ -205,8 +205,13 @@ class RecordsReader {
  public:
   RecordsReader(std::span<const std::uint8_t> bytes, std::size_t start, std::size_t end, const DecodeOptions& options)
       : bytes_(bytes), start_(start), end_(end), options_(options), compact_(std::make_shared<CompactRecords>()) {
-    compact_->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    if (options.recordsInPlace) {
+      compact_->body = bytes.data() + start;
+    } else {
+      compact_->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(end));
+      compact_->body = compact_->bytes.data();
+    }
     // Room for a small file's records at once (no record is below 8 bytes but hostile ones); a
     // large file grows it, not reserving more than its records need.
     compact_->entries.reserve(std::min<std::size_t>((end - start) / 8 + 8, 4096));
@@ -229,19 +234,37 @@ class RecordsReader {
       const std::uint8_t headerByte = bytes_[offset];
       const RecordHeader header = RecordHeader::fromByte(headerByte);
       const std::span<const std::uint8_t> body = bytes_.subspan(offset + 1, end_ - offset - 1);
+      if (compact_->entries.size() == compact_->entries.capacity()) reserveForTheRest(offset);
       CompactRecords::Entry entry;
       entry.offset = static_cast<std::uint32_t>(offset + 1 - start_);
       const std::size_t length = header.isDefinition ? readDefinition(headerByte, header, body, entry)
                                                      : readData(offset, headerByte, header, body, entry);
       offset += 1 + length;
     }
-    compact_->entries.shrink_to_fit();
+    // A guess off by more than an eighth is given back; a closer one is not worth the copy.
+    if (compact_->entries.capacity() - compact_->entries.size() > compact_->entries.size() / 8)
+      compact_->entries.shrink_to_fit();
     compact_->definitions.shrink_to_fit();
     compact_->dataDefinitions.shrink_to_fit();
     return std::move(compact_);
   }
 
  private:
+  // Full at `offset`: room for the rest of the file at the records' size so far, and an eighth
+  // more, so that a long recording's entries are moved once rather than through every doubling
+  // (each move a copy into fresh pages). Never less than doubling would give.
+  void reserveForTheRest(std::size_t offset) {
+    auto& entries = compact_->entries;
+    const std::size_t read = offset - start_;
+    std::size_t wanted = entries.size() * 2;
+    if (read > 0 && !entries.empty()) {
+      const double perRecord = static_cast<double>(read) / static_cast<double>(entries.size());
+      const double rest = static_cast<double>(end_ - offset) / perRecord;
+      wanted = std::max(wanted, entries.size() + static_cast<std::size_t>(rest * 1.125) + 16);
+    }
+    entries.reserve(std::min(wanted, options_.maxRecords + 1));
+  }
+
   // Each reader returns the length of the record's body.
   std::size_t readDefinition(std::uint8_t headerByte, const RecordHeader& header, std::span<const std::uint8_t> body,
                              CompactRecords::Entry entry) {

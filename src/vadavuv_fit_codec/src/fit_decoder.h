@@ -46,6 +46,9 @@ struct DecodeOptions {
   bool verifyCrc = true;
   std::size_t maxFileBytes = kMaxFitFileBytes;
   std::size_t maxRecords = kMaxFitRecords;
+  // The records read the decoded bytes where they are instead of a copy of them: the caller
+  // keeps the bytes, unchanged, for as long as the records (and any copy of their list) live.
+  bool recordsInPlace = false;
   // Called once for a header whose data type text is not ".FIT".
   std::function<void(std::string_view)> warn;
 };

@@ -120,7 +120,7 @@ bool FitFieldReader::read(std::size_t index, std::span<Value> out) {
   if (CompactRecords::isDefinitionHeader(e.headerByte())) return false;
   Plan& plan = planFor(e.index());
   if (!plan.ofClass) return false;
-  const std::uint8_t* body = compact->bytes.data() + e.offset;
+  const std::uint8_t* body = compact->body + e.offset;
   if (plan.viaMessage) {
     const auto message = CompactRecords::buildMessage(compact->dataDefinitions[e.index()], body, e.timestamp);
     for (std::size_t k = 0; k < fieldIds_.size(); ++k) out[k] = message->getFieldValue(fieldIds_[k]);
@@ -180,7 +180,7 @@ std::optional<std::uint64_t> FitFieldReader::readReals(std::size_t index, std::s
   Plan& plan = planFor(e.index());
   if (!plan.ofClass) return std::nullopt;
   if (plan.viaMessage) return viaValues();
-  const std::uint8_t* body = compact->bytes.data() + e.offset;
+  const std::uint8_t* body = compact->body + e.offset;
   std::uint64_t mask = 0;
   for (const std::uint32_t k : plan.directReads) {
     const Plan::Read& read = plan.reads[k];

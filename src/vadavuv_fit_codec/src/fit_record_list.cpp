@@ -20,7 +20,7 @@ FitRecord CompactRecords::record(std::size_t index) const {
   const Entry& e = entries[index];
   const RecordHeader header = RecordHeader::fromByte(e.headerByte());
   if (header.isDefinition) return FitRecord{header, definitions[e.index()]};
-  return FitRecord{header, buildMessage(dataDefinitions[e.index()], bytes.data() + e.offset, e.timestamp)};
+  return FitRecord{header, buildMessage(dataDefinitions[e.index()], body + e.offset, e.timestamp)};
 }
 
 FitRecordList::FitRecordList() = default;

@@ -347,7 +347,8 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
   }
   // The faults in the order a decoding with the CRC has them: the decoding's own (the thread is
   // waited for as `crc` goes), then the CRC's, then those of what the records make.
-  const fit::codec::FitFile file = fit::codec::FitFile::fromBytesWithoutCrc(bytes);
+  // The bytes outlive the file, which goes with this call: no copy of them.
+  const fit::codec::FitFile file = fit::codec::FitFile::overBytesWithoutCrc(bytes);
   std::optional<TrainingSession> session;
   std::exception_ptr failure;
   try {

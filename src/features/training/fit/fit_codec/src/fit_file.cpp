@@ -12,9 +12,10 @@ namespace vadavuv::fit::codec {
 
 namespace {
 
-FitFile decoded(std::span<const std::uint8_t> bytes, bool verifyCrc) {
+FitFile decoded(std::span<const std::uint8_t> bytes, bool verifyCrc, bool recordsInPlace = false) {
   DecodeOptions options;
   options.verifyCrc = verifyCrc;
+  options.recordsInPlace = recordsInPlace;
   options.warn = [](std::string_view text) {
     getLogger().warning(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   };
@@ -32,6 +33,8 @@ FitFile decoded(std::span<const std::uint8_t> bytes, bool verifyCrc) {
 FitFile FitFile::fromBytes(std::span<const std::uint8_t> bytes) { return decoded(bytes, true); }
 
 FitFile FitFile::fromBytesWithoutCrc(std::span<const std::uint8_t> bytes) { return decoded(bytes, false); }
+
+FitFile FitFile::overBytesWithoutCrc(std::span<const std::uint8_t> bytes) { return decoded(bytes, false, true); }
 
 std::vector<std::uint8_t> FitFile::toBytes() const {
   std::vector<std::uint8_t> out = header_.toBytes();

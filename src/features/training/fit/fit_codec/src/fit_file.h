@@ -21,6 +21,9 @@ class FitFile {
   // The same without computing the CRC, for a caller that computes it beside the decoding
   // (fileContentCrc) and checks it against crc() (checkFileCrc).
   static FitFile fromBytesWithoutCrc(std::span<const std::uint8_t> bytes);
+  // The same, its records read from `bytes` where they are, without a copy: `bytes` must stay
+  // as they are for as long as the file (or a copy of its record list) lives.
+  static FitFile overBytesWithoutCrc(std::span<const std::uint8_t> bytes);
 
   const FitFileHeader& header() const { return header_; }
   const FitRecordList& records() const { return records_; }
