@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <atomic>
@@ -72,11 +73,14 @@ class HistoricalImportControllerTest : public ::testing::Test {
     }
     return *controller;
   }
-  // Starts an import of the chosen kinds and serves events until it ends.
+  // Starts an import of the chosen kinds and serves events until it ends and its end's toast
+  // (which comes a frame later) shows.
   void runImport(HistoricalImportController& c) {
     c.selectedPath.set(QStringLiteral("/exports/export.zip"));
     c.importHistoricalData(&host);
+    const QPointer<ui::VadavuvToast> started = toast();
     ASSERT_TRUE(test::pumpUntil([&] { return !c.state.isImporting(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return toast() && toast() != started.data(); }));
   }
   ui::VadavuvToast* toast() { return ui::VadavuvToaster::of(&host)->currentToast(); }
 
@@ -307,6 +311,31 @@ TEST_F(HistoricalImportControllerTest, TheReportListsEveryChosenKindByItsDisplay
 }
 
 // Files refused for lack of memory are said in words, and the import is not announced as complete.
+// The end's toast comes a turn after the end, so it must still reach the user when the widget the
+// import was started from is gone by then, and the turn that ends the import makes no toast.
+TEST_F(HistoricalImportControllerTest, TheEndsToastComesAfterTheEndAndReachesTheWindowWhenItsContextIsGone) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  report = reportOf({{"trainingSession", 3, 0}});
+  auto* context = new QWidget(&host);
+  c.selectedPath.set(QStringLiteral("/exports/export.zip"));
+  c.importHistoricalData(context);
+  const QPointer<ui::VadavuvToast> started = toast();
+  ASSERT_NE(started, nullptr);
+  QPointer<ui::VadavuvToast> atTheEnd;
+  bool ended = false;
+  QObject::connect(&c, &HistoricalImportController::importEnded, [&] {
+    ended = true;
+    atTheEnd = toast();
+    delete context;
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
+  EXPECT_EQ(atTheEnd.data(), started.data()) << "the end's toast was made in the turn that ended the import";
+  ASSERT_TRUE(test::pumpUntil([&] { return toast() && toast() != started.data(); }));
+  EXPECT_EQ(toast()->title(), QStringLiteral("Import Complete"));
+  EXPECT_EQ(toast()->message(), QStringLiteral("Imported 3 training sessions"));
+  EXPECT_EQ(toast()->window(), &host);
+}
+
 TEST_F(HistoricalImportControllerTest, AnImportThatRanOutOfMemoryForSomeFilesSaysSoAndIsNotComplete) {
   HistoricalImportController& c = make(HistoryImportProvider::garmin);
   report = reportOf({{"trainingSession", 16, 0}});

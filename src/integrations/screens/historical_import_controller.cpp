@@ -2,7 +2,9 @@
 
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -33,6 +35,19 @@ HistoryImportOption importOption(TextKey label, bool on) {
 
 QDateTime importNow(const IntegrationScreenServices& services) {
   return services.now ? services.now() : QDateTime::currentDateTime();
+}
+
+// The toast that ends an import comes a frame after the import's last state: the dialog's repaint
+// of that state and the toast's making and first paint then never share one frame (together,
+// beside busy work on two processors, they held the window 15-22 ms). A context gone by then
+// (the dialog closed and deleted) leaves the toast to the application's window.
+constexpr int kEndToastAfterMs = 16;
+
+void toastAfterTheEnd(const QPointer<QWidget>& context, const QString& title, const QString& message,
+                      ui::components::SnackbarType type) {
+  QTimer::singleShot(kEndToastAfterMs, QCoreApplication::instance(), [context, title, message, type] {
+    ui::components::showVadavuvSnackbar(context.data(), title, message, type);
+  });
 }
 
 // Halves away from zero, as std::lround does.
@@ -327,7 +342,7 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
     state.importStatusText.set(text);
     setStatusLine(text);
     endSync(false);
-    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(IntegrationText::historyImportCancelled), text);
+    toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportCancelled), text, ui::components::SnackbarType::info);
     state.isImporting.set(false);
     Q_EMIT importEnded();
     return;
@@ -348,7 +363,7 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
     state.importStatusText.set(shown);
     setStatusLine(shown);
     endSync(false);
-    ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(IntegrationText::historyImportIncomplete), shown);
+    toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportIncomplete), shown, ui::components::SnackbarType::error);
     state.importProgress.set(std::max(1.0, state.importProgress()));
     state.isImporting.set(false);
     Q_EMIT importEnded();
@@ -358,9 +373,9 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   setStatusLine(shown);
   endSync(true);
   if (!summary.isEmpty()) {
-    ui::components::showVadavuvSuccessSnackbar(toastContext_, uiText(IntegrationText::historyImportComplete), summary);
+    toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportComplete), summary, ui::components::SnackbarType::success);
   } else {
-    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(IntegrationText::historyImportComplete), shown);
+    toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportComplete), shown, ui::components::SnackbarType::info);
   }
   state.importProgress.set(std::max(1.0, state.importProgress()));
   state.isImporting.set(false);
@@ -377,8 +392,8 @@ void HistoricalImportController::failImport(const QString& message) {
   state.importReport.set(shown);
   setStatusLine(uiText(IntegrationText::historyImportFailed));
   endSync(false);
-  ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(IntegrationText::historyImportFailedTitle),
-                                           uiText(IntegrationText::historyErrorImporting).arg(shown));
+  toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportFailedTitle),
+                   uiText(IntegrationText::historyErrorImporting).arg(shown), ui::components::SnackbarType::error);
   state.isImporting.set(false);
   Q_EMIT importEnded();
 }

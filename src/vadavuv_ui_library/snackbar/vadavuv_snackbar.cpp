@@ -205,6 +205,8 @@ void VadavuvToaster::show(const QString& title, const QString& message, Snackbar
     current_->deleteLater();
   }
   current_ = new VadavuvToast(title, message, type, action, host_);
+  keptFonts_.clear();
+  for (const QLabel* text : current_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) keptFonts_.push_back(text->font());
   place();
   current_->show();
   current_->raise();
