@@ -2,7 +2,6 @@
 
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QTimer>
 
@@ -18,6 +17,7 @@
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/integration_texts.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::integrations {
 
@@ -39,14 +39,19 @@ QDateTime importNow(const IntegrationScreenServices& services) {
 
 // The toast that ends an import comes a frame after the import's last state: the dialog's repaint
 // of that state and the toast's making and first paint then never share one frame (together,
-// beside busy work on two processors, they held the window 15-22 ms). A context gone by then
-// (the dialog closed and deleted) leaves the toast to the application's window.
+// beside busy work on two processors, they held the window 15-22 ms). It goes to the toaster the
+// end would have shown it on; one gone by then (its dialog closed and deleted) takes it along, as
+// the dialog's closing would have, so where it shows never hangs on how soon the user closes.
 constexpr int kEndToastAfterMs = 16;
 
-void toastAfterTheEnd(const QPointer<QWidget>& context, const QString& title, const QString& message,
-                      ui::components::SnackbarType type) {
-  QTimer::singleShot(kEndToastAfterMs, QCoreApplication::instance(), [context, title, message, type] {
-    ui::components::showVadavuvSnackbar(context.data(), title, message, type);
+void toastAfterTheEnd(const QWidget* context, const QString& title, const QString& message, ui::SnackbarType type) {
+  const QPointer<ui::VadavuvToaster> toaster = ui::VadavuvToaster::of(context);
+  if (!toaster) {
+    ui::showVadavuvSnackbar(context, title, message, type);  // says there is none
+    return;
+  }
+  QTimer::singleShot(kEndToastAfterMs, toaster.data(), [toaster, title, message, type] {
+    if (toaster) toaster->show(title, message, type);
   });
 }
 
@@ -342,7 +347,7 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
     state.importStatusText.set(text);
     setStatusLine(text);
     endSync(false);
-    toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportCancelled), text, ui::components::SnackbarType::info);
+    toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportCancelled), text, ui::SnackbarType::info);
     state.isImporting.set(false);
     Q_EMIT importEnded();
     return;
@@ -363,7 +368,7 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
     state.importStatusText.set(shown);
     setStatusLine(shown);
     endSync(false);
-    toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportIncomplete), shown, ui::components::SnackbarType::error);
+    toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportIncomplete), shown, ui::SnackbarType::error);
     state.importProgress.set(std::max(1.0, state.importProgress()));
     state.isImporting.set(false);
     Q_EMIT importEnded();
@@ -373,9 +378,9 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   setStatusLine(shown);
   endSync(true);
   if (!summary.isEmpty()) {
-    toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportComplete), summary, ui::components::SnackbarType::success);
+    toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportComplete), summary, ui::SnackbarType::success);
   } else {
-    toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportComplete), shown, ui::components::SnackbarType::info);
+    toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportComplete), shown, ui::SnackbarType::info);
   }
   state.importProgress.set(std::max(1.0, state.importProgress()));
   state.isImporting.set(false);
@@ -392,8 +397,8 @@ void HistoricalImportController::failImport(const QString& message) {
   state.importReport.set(shown);
   setStatusLine(uiText(IntegrationText::historyImportFailed));
   endSync(false);
-  toastAfterTheEnd(toastContext_, uiText(IntegrationText::historyImportFailedTitle),
-                   uiText(IntegrationText::historyErrorImporting).arg(shown), ui::components::SnackbarType::error);
+  toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportFailedTitle),
+                   uiText(IntegrationText::historyErrorImporting).arg(shown), ui::SnackbarType::error);
   state.isImporting.set(false);
   Q_EMIT importEnded();
 }
