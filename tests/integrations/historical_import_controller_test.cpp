@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -72,11 +74,14 @@ class HistoricalImportControllerTest : public ::testing::Test {
     }
     return *controller;
   }
-  // Starts an import of the chosen kinds and serves events until it ends.
+  // Starts an import of the chosen kinds and serves events until it ends and its end's toast
+  // (which comes a frame later) shows.
   void runImport(HistoricalImportController& c) {
     c.selectedPath.set(QStringLiteral("/exports/export.zip"));
     c.importHistoricalData(&host);
+    const QPointer<ui::VadavuvToast> started = toast();
     ASSERT_TRUE(test::pumpUntil([&] { return !c.state.isImporting(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return toast() && toast() != started.data(); }));
   }
   ui::VadavuvToast* toast() { return ui::VadavuvToaster::of(&host)->currentToast(); }
 
@@ -307,6 +312,50 @@ TEST_F(HistoricalImportControllerTest, TheReportListsEveryChosenKindByItsDisplay
 }
 
 // Files refused for lack of memory are said in words, and the import is not announced as complete.
+// The end's toast comes a turn after the end, on the toaster the end would have shown it on: the
+// widget the import was started from may be gone by then (the toast still shows), and so may that
+// toaster's window (the toast goes with it, as the window's closing would have taken it, and
+// shows nowhere else).
+TEST_F(HistoricalImportControllerTest, TheEndsToastComesAfterTheEndOnTheToasterOfTheEnd) {
+  for (const bool windowGoes : {false, true}) {
+    SCOPED_TRACE(windowGoes ? "the context's window goes at the end" : "the context goes at the end");
+    HistoricalImportController& c = make(HistoryImportProvider::garmin);
+    report = reportOf({{"trainingSession", 3, 0}});
+    auto* other = new QWidget;
+    other->resize(400, 300);
+    other->show();
+    ui::VadavuvToaster::install(other);
+    auto* context = new QWidget(windowGoes ? other : &host);
+    c.selectedPath.set(QStringLiteral("/exports/export.zip"));
+    c.importHistoricalData(context);
+    const QPointer<ui::VadavuvToast> started = toast();
+    QPointer<ui::VadavuvToast> atTheEnd;
+    bool ended = false;
+    QObject::connect(&c, &HistoricalImportController::importEnded, [&] {
+      ended = true;
+      atTheEnd = windowGoes ? ui::VadavuvToaster::of(other)->currentToast() : toast();
+      if (windowGoes) delete other;
+      else delete context;
+    });
+    ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
+    if (!windowGoes) {
+      EXPECT_EQ(atTheEnd.data(), started.data()) << "the end's toast was made in the turn that ended the import";
+      ASSERT_TRUE(test::pumpUntil([&] { return toast() && toast() != started.data(); }));
+      EXPECT_EQ(toast()->title(), QStringLiteral("Import Complete"));
+      EXPECT_EQ(toast()->message(), QStringLiteral("Imported 3 training sessions"));
+      EXPECT_EQ(toast()->window(), &host);
+      delete other;
+    } else {
+      const QPointer<ui::VadavuvToast> before = toast();
+      // Timers run in the order they are due: once this one has run, the toast's would have.
+      bool later = false;
+      QTimer::singleShot(100, &host, [&] { later = true; });
+      ASSERT_TRUE(test::pumpUntil([&] { return later; }));
+      EXPECT_EQ(toast(), before.data()) << "the toast of a window that went showed on another";
+    }
+  }
+}
+
 TEST_F(HistoricalImportControllerTest, AnImportThatRanOutOfMemoryForSomeFilesSaysSoAndIsNotComplete) {
   HistoricalImportController& c = make(HistoryImportProvider::garmin);
   report = reportOf({{"trainingSession", 16, 0}});

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <future>
 
@@ -146,9 +147,16 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(start->isVisible());
     EXPECT_TRUE(start->isEnabled());
     start->click();
+    const auto shownToast = [&form]() -> ui::VadavuvToast* {
+      auto* toaster = ui::VadavuvToaster::of(&form);
+      return toaster ? toaster->currentToast() : nullptr;
+    };
+    const QPointer<ui::VadavuvToast> started = shownToast();
     EXPECT_TRUE(controller.state.isImporting());
     EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("historicalImportClose"))->isEnabled()) << "reads Importing...";
     EXPECT_TRUE(waitUntil([&] { return !controller.state.isImporting(); }, 60000));
+    // The end's toast comes a frame after the end.
+    EXPECT_TRUE(waitUntil([&] { return shownToast() && shownToast() != started.data(); }, 5000));
     QApplication::processEvents();
     EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("historicalImportClose"))->isEnabled());
     // Once the import has moved the progress, Start Import stays hidden until the dialog is reopened.

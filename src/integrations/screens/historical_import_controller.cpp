@@ -3,6 +3,7 @@
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 
 #include <QFileDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/integration_texts.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::integrations {
 
@@ -33,6 +35,24 @@ HistoryImportOption importOption(TextKey label, bool on) {
 
 QDateTime importNow(const IntegrationScreenServices& services) {
   return services.now ? services.now() : QDateTime::currentDateTime();
+}
+
+// The toast that ends an import comes a frame after the import's last state: the dialog's repaint
+// of that state and the toast's making and first paint then never share one frame (together,
+// beside busy work on two processors, they held the window 15-22 ms). It goes to the toaster the
+// end would have shown it on; one gone by then (its dialog closed and deleted) takes it along, as
+// the dialog's closing would have, so where it shows never hangs on how soon the user closes.
+constexpr int kEndToastAfterMs = 16;
+
+void toastAfterTheEnd(const QWidget* context, const QString& title, const QString& message, ui::SnackbarType type) {
+  const QPointer<ui::VadavuvToaster> toaster = ui::VadavuvToaster::of(context);
+  if (!toaster) {
+    ui::showVadavuvSnackbar(context, title, message, type);  // says there is none
+    return;
+  }
+  QTimer::singleShot(kEndToastAfterMs, toaster.data(), [toaster, title, message, type] {
+    if (toaster) toaster->show(title, message, type);
+  });
 }
 
 // Halves away from zero, as std::lround does.
@@ -327,7 +347,7 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
     state.importStatusText.set(text);
     setStatusLine(text);
     endSync(false);
-    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(IntegrationText::historyImportCancelled), text);
+    toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportCancelled), text, ui::SnackbarType::info);
     state.isImporting.set(false);
     Q_EMIT importEnded();
     return;
@@ -348,7 +368,7 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
     state.importStatusText.set(shown);
     setStatusLine(shown);
     endSync(false);
-    ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(IntegrationText::historyImportIncomplete), shown);
+    toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportIncomplete), shown, ui::SnackbarType::error);
     state.importProgress.set(std::max(1.0, state.importProgress()));
     state.isImporting.set(false);
     Q_EMIT importEnded();
@@ -358,9 +378,9 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   setStatusLine(shown);
   endSync(true);
   if (!summary.isEmpty()) {
-    ui::components::showVadavuvSuccessSnackbar(toastContext_, uiText(IntegrationText::historyImportComplete), summary);
+    toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportComplete), summary, ui::SnackbarType::success);
   } else {
-    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(IntegrationText::historyImportComplete), shown);
+    toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportComplete), shown, ui::SnackbarType::info);
   }
   state.importProgress.set(std::max(1.0, state.importProgress()));
   state.isImporting.set(false);
@@ -377,8 +397,8 @@ void HistoricalImportController::failImport(const QString& message) {
   state.importReport.set(shown);
   setStatusLine(uiText(IntegrationText::historyImportFailed));
   endSync(false);
-  ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(IntegrationText::historyImportFailedTitle),
-                                           uiText(IntegrationText::historyErrorImporting).arg(shown));
+  toastAfterTheEnd(toastContext_.data(), uiText(IntegrationText::historyImportFailedTitle),
+                   uiText(IntegrationText::historyErrorImporting).arg(shown), ui::SnackbarType::error);
   state.isImporting.set(false);
   Q_EMIT importEnded();
 }

@@ -45,8 +45,11 @@ class HistoryImportPathLabel : public QLabel {
   }
 };
 
-QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const char* name = nullptr) {
-  auto* label = new ui::WrappedLabel(text);
+// The form's fixed texts are drawn once: the panel under the import's progress and toasts is
+// repainted again and again, and the description's wrapping took a whole frame's time.
+QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const char* name = nullptr,
+                          bool fixed = true) {
+  QLabel* label = fixed ? new ui::PicturedLabel(text) : new ui::WrappedLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setFont(style.font());
   if (name) label->setObjectName(QString::fromLatin1(name));
@@ -182,7 +185,7 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   progress_ = new ui::VadavuvProgressIndicator(QString(), 0.0);
   progress_->setObjectName(QStringLiteral("historicalImportProgress"));
   column->addWidget(progress_);
-  filesLabel_ = historyImportText(QString(), theme.bodySmall, "historicalImportFiles");
+  filesLabel_ = historyImportText(QString(), theme.bodySmall, "historicalImportFiles", false);
   column->addWidget(filesLabel_);
   report_ = new QPlainTextEdit;
   report_->setObjectName(QStringLiteral("historicalImportReport"));

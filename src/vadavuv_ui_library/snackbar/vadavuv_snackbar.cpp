@@ -16,6 +16,7 @@
 
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/wrapped_label.h"
 
 namespace vadavuv::ui {
 namespace {
@@ -26,43 +27,6 @@ constexpr const char* kToastBottomInsetProperty = "vadavuvToastBottomInset";
 constexpr const char* kNoticesAboveProperty = "vadavuvNoticesAbove";
 constexpr int kToastWidth = 356;
 constexpr int kMargin = 16;
-
-// A toast's text, laid out and drawn once into a picture that each repaint copies: a toast
-// over an import's dialog is repainted with the progress under it, frame after frame, and
-// wrapping and shaping its message each time held the window's frame back.
-class ToastText : public QLabel {
- public:
-  using QLabel::QLabel;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const qreal dpr = devicePixelRatioF();
-    if (picture_.isNull() || picture_.deviceIndependentSize() != QSizeF(size()) ||
-        !qFuzzyCompare(picture_.devicePixelRatio(), dpr) || drawnText_ != text()) {
-      picture_ = QPixmap(size() * dpr);
-      picture_.setDevicePixelRatio(dpr);
-      picture_.fill(Qt::transparent);
-      // As a label draws plain text.
-      QPainter into(&picture_);
-      into.setFont(font());
-      const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | (wordWrap() ? Qt::TextWordWrap : 0);
-      style()->drawItemText(&into, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
-      drawnText_ = text();
-    }
-    QPainter p(this);
-    p.drawPixmap(0, 0, picture_);
-  }
-  void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
-      picture_ = QPixmap();
-    QLabel::changeEvent(event);
-  }
-
- private:
-  QPixmap picture_;
-  QString drawnText_;
-};
 
 void styleLabel(QLabel* label, const TextStyle& style) {
   label->setFont(style.font());
@@ -95,13 +59,16 @@ VadavuvToast::VadavuvToast(const QString& title, const QString& message, Snackba
   row->setSpacing(12);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(2);
-  auto* titleLabel = new ToastText(title, this);
+  // Drawn once into a picture: a toast over an import's dialog is repainted with the progress
+  // under it, frame after frame.
+  auto* titleLabel = new PicturedLabel(title, this);
+  titleLabel->setWordWrap(false);
   titleLabel->setObjectName("toastTitle");
   // Notices carry file names, server answers and script errors: never read as markup.
   titleLabel->setTextFormat(Qt::PlainText);
   styleLabel(titleLabel, currentTheme().labelLarge.withSize(13).withWeight(600).withColor(
                              kit.colors.popoverForeground));
-  auto* messageLabel = new ToastText(message, this);
+  auto* messageLabel = new PicturedLabel(message, this);
   messageLabel->setObjectName("toastMessage");
   messageLabel->setTextFormat(Qt::PlainText);
   messageLabel->setWordWrap(true);
@@ -205,6 +172,8 @@ void VadavuvToaster::show(const QString& title, const QString& message, Snackbar
     current_->deleteLater();
   }
   current_ = new VadavuvToast(title, message, type, action, host_);
+  keptFonts_.clear();
+  for (const QLabel* text : current_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) keptFonts_.push_back(text->font());
   place();
   current_->show();
   current_->raise();

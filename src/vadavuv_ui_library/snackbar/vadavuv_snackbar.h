@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 #include "vadavuv_ui_library/utils/rounded_surface.h"
 
@@ -78,6 +81,10 @@ class VadavuvToaster : public QObject {
 
   QWidget* host_;
   QPointer<VadavuvToast> current_;
+  // The last toast's text fonts, kept past it: a font nothing holds may lose its engine and its
+  // drawn glyphs from the font cache, and the next toast (the end of a long import) would make
+  // them again in the frame that shows it.
+  std::vector<QFont> keptFonts_;
   QTimer* timer_;
   int durationMs_ = kDefaultDurationMs;
 };

@@ -1,6 +1,8 @@
 #include "vadavuv_ui_library/utils/wrapped_label.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
 
 namespace vadavuv::ui {
 
@@ -32,6 +34,31 @@ void WrappedLabel::changeEvent(QEvent* event) {
   // Contents margins and style change the answer too.
   if (event->type() == QEvent::StyleChange || event->type() == QEvent::ContentsRectChange) heights_.clear();
   QLabel::changeEvent(event);
+}
+
+void PicturedLabel::paintEvent(QPaintEvent*) {
+  const qreal dpr = devicePixelRatioF();
+  if (picture_.isNull() || picture_.deviceIndependentSize() != QSizeF(size()) ||
+      !qFuzzyCompare(picture_.devicePixelRatio(), dpr) || drawnText_ != text()) {
+    picture_ = QPixmap(size() * dpr);
+    picture_.setDevicePixelRatio(dpr);
+    picture_.fill(Qt::transparent);
+    // As a label draws plain text.
+    QPainter into(&picture_);
+    into.setFont(font());
+    const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | (wordWrap() ? Qt::TextWordWrap : 0);
+    style()->drawItemText(&into, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
+    drawnText_ = text();
+  }
+  QPainter p(this);
+  p.drawPixmap(0, 0, picture_);
+}
+
+void PicturedLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+      event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+    picture_ = QPixmap();
+  WrappedLabel::changeEvent(event);
 }
 
 }  // namespace vadavuv::ui

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QPixmap>
 
 #include <utility>
 #include <vector>
@@ -28,6 +29,23 @@ class WrappedLabel : public QLabel {
   mutable int measuredMargin_ = 0;
   mutable int measuredIndent_ = -1;
   mutable Qt::TextFormat measuredFormat_ = Qt::AutoText;
+};
+
+// A wrapped plain-text label laid out and drawn once into a picture that each repaint copies, until
+// its text, size, font, palette or style change: for texts over which something repaints frame
+// after frame (a toast's, an import dialog's under its progress), where wrapping and shaping the
+// text at each repaint held the window's frame back. Not for rich text or selectable text.
+class PicturedLabel : public WrappedLabel {
+ public:
+  using WrappedLabel::WrappedLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QPixmap picture_;
+  QString drawnText_;
 };
 
 }  // namespace vadavuv::ui
