@@ -154,6 +154,7 @@ VADAVUV_TEXT(chatHidden, "%1 more characters of this answer are not shown here."
 VADAVUV_TEXT(chatWidgetParseError, "Widget Parse Error: ", "Widgetin jäsennysvirhe: ")
 VADAVUV_TEXT(chatWidgetNotFoundTitle, "Widget Not Found", "Widgettiä ei löytynyt")
 VADAVUV_TEXT(chatWidgetNotRegistered, "Widget \"%1\" has not been registered.", "Widgettiä \"%1\" ei ole rekisteröity.")
+VADAVUV_TEXT(chatWidgetErrorTitle, "Widget Error: %1", "Widgetin virhe: %1")
 VADAVUV_TEXT(chatMessageCopied, "Message copied to clipboard", "Viesti kopioitu leikepöydälle")
 VADAVUV_TEXT(chatAddToDashboard, "Add to dashboard", "Lisää koontinäyttöön")
 VADAVUV_TEXT(chatOpenInExplorer, "Open in Explorer", "Avaa tutkimuksessa")

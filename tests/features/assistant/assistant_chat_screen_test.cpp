@@ -266,6 +266,32 @@ TEST(AgentMessageView, AnEmbedStaysWhileAnyMessageHoldsIt) {
   EXPECT_EQ(detail->text(), "Widget \"gone\" has not been registered.");
 }
 
+// A widget whose view cannot be built says so in its place, and a later redraw tries again.
+TEST(AgentMessageView, AWidgetThatFailsToBuildShowsItsErrorInItsPlace) {
+  Recorder r;
+  bool fails = true;
+  r.actions.widgetView = [&fails](const Json&, QWidget* parent) -> QWidget* {
+    if (fails) throw std::runtime_error("unknown view: sparkline");
+    auto* view = new QLabel(QStringLiteral("drawn"), parent);
+    view->setObjectName(QStringLiteral("drawnWidget"));
+    return view;
+  };
+  AgentMessage m = assistantMessage("Before @@widget[pace] {\"title\": \"Pace\"} after");
+  AgentMessageWidget view(m, &r.actions);
+  auto* title = view.findChild<QLabel*>("agentChatWidgetErrorTitle");
+  auto* detail = view.findChild<QLabel*>("agentChatWidgetErrorDetail");
+  ASSERT_TRUE(title && detail);
+  EXPECT_EQ(title->text(), "Widget Error: pace");
+  EXPECT_EQ(detail->text(), "unknown view: sparkline");
+  EXPECT_FALSE(view.findChild<QWidget*>("agentChatWidget"));
+
+  fails = false;
+  m.id = "m2";
+  AgentMessageWidget again(m, &r.actions);
+  EXPECT_FALSE(again.findChild<QWidget*>("agentChatWidgetError"));
+  EXPECT_TRUE(again.findChild<QWidget*>("drawnWidget"));
+}
+
 TEST(AgentMessageView, AnotherChatsEmbedIsNotShownByItsId) {
   Recorder chat;
   Recorder otherChat;

@@ -47,34 +47,43 @@
 
 namespace vadavuv::assistant {
 
+namespace {
+
+// A tinted card with an icon beside its bold heading and the detail below it.
+QWidget* errorCard(const QColor& colour, ui::LucideIcon glyph, const QString& headingText, const QString& detailText,
+                   int padding, int detailGap, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* card = new chat_parts::Bubble(ui::withOpacity(colour, 0.1), parent, colour);
+  card->setObjectName(QStringLiteral("agentChatWidgetError"));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(padding, padding, padding, padding);
+  row->setSpacing(8);
+  auto* icon = new ui::VadavuvIcon(glyph, 20, card);
+  icon->setColor(colour);
+  row->addWidget(icon, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(detailGap);
+  auto* heading = chat_parts::selectableLabel(headingText, theme.labelLarge, theme.colorScheme.onSurface, card);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  heading->setObjectName(QStringLiteral("agentChatWidgetErrorTitle"));
+  texts->addWidget(heading);
+  auto* detail = chat_parts::selectableLabel(detailText, theme.bodySmall, theme.colorScheme.onSurface, card);
+  detail->setObjectName(QStringLiteral("agentChatWidgetErrorDetail"));
+  texts->addWidget(detail);
+  row->addLayout(texts, 1);
+  return card;
+}
+
+}  // namespace
+
 QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   if (!spec) {
     // A reference to an embed this chat never registered: an orange card that names it.
-    const QColor orange(0xFFFB8C00);
-    auto* card = new chat_parts::Bubble(ui::withOpacity(orange, 0.1), parent, orange);
-    card->setObjectName(QStringLiteral("agentChatWidgetError"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(8);
-    auto* icon = new ui::VadavuvIcon(ui::LucideIcon::triangleAlert, 20, card);
-    icon->setColor(orange);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* heading = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatWidgetNotFoundTitle), theme.labelLarge,
-                                                theme.colorScheme.onSurface, card);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    heading->setObjectName(QStringLiteral("agentChatWidgetErrorTitle"));
-    texts->addWidget(heading);
-    auto* detail = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatWidgetNotRegistered).arg(embedId), theme.bodySmall,
-                                               theme.colorScheme.onSurface, card);
-    detail->setObjectName(QStringLiteral("agentChatWidgetErrorDetail"));
-    texts->addWidget(detail);
-    row->addLayout(texts, 1);
-    return card;
+    return errorCard(QColor(0xFFFB8C00), ui::LucideIcon::triangleAlert, l10n::uiText(l10n::ChatText::chatWidgetNotFoundTitle),
+                     l10n::uiText(l10n::ChatText::chatWidgetNotRegistered).arg(embedId), 12, 4, parent);
   }
   const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());
   if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
@@ -100,7 +109,12 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
     try {
       view = actions_->widgetView(*spec, card);
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error building widget ") + embedId, QString::fromUtf8(e.what()));
+      // The failure in the widget's place, said; the card is not kept, so a redraw tries again.
+      const QString error = QString::fromUtf8(e.what());
+      getLogger().error(QStringLiteral("Error registering widget ") + embedId, error);
+      delete card;
+      return errorCard(theme.colorScheme.error, ui::LucideIcon::circleAlert,
+                       l10n::uiText(l10n::ChatText::chatWidgetErrorTitle).arg(embedId), error, 16, 8, parent);
     }
   }
   if (view) {
