@@ -580,7 +580,7 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
   }
   addGraphWidget(app, "custom.dist_km");
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   double charted = 0.0;
   EXPECT_TRUE(app.waitFor([&] {

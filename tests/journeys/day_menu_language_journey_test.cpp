@@ -65,7 +65,7 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
       << "the board does not hold the graph after the restart";
   app.settle();
 
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home) << "the start page is not Home";
   ui::components::GraphWithDataQuery* graph = waitForGraphWithData(app, home);
   ASSERT_TRUE(graph) << "Home shows no sleep graph with data";

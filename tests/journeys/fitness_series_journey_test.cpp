@@ -66,7 +66,7 @@ TEST_P(FitnessSeriesJourney, PerformanceWidgetShowsFitnessBuiltFromNothingOverTh
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   app.settle();
   QWidget* pane = nullptr;

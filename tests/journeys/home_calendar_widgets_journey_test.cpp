@@ -78,7 +78,7 @@ TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsN
   addWidget(app, [&](QWidget* dialog) { fillProgressCalendar(app, dialog); });
   if (HasFatalFailure()) return;
 
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   EXPECT_TRUE(app.waitFor([&] { return filledDays(app, home) > 0; })) << "the dashboard's calendar shows no night";
   EXPECT_TRUE(app.find("This widget type is not available yet.", home) == nullptr);
@@ -146,7 +146,7 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
   if (HasFatalFailure()) return;
   addWidget(app, [&](QWidget* dialog) { fillBasicCalendar(app, dialog); });
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; })) << "the dashboard's calendar shows no night";
 
@@ -236,7 +236,7 @@ TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   app.settle();
   if (!app.isPhone() && app.find("addWidgetButton")) {
@@ -266,7 +266,7 @@ TEST_P(HomeCalendarWidgetsJourney, ThePremadeSleepDashboardColoursItsQualityCale
   app.settle();
   addPremadeDashboard(app, 2);
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   EXPECT_TRUE(app.waitFor([&] { return filledDays(app, home) > 0; }))
       << "the Sleep Quality Calendar shows no night";
@@ -317,7 +317,7 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   app.settle();
   if (!app.isPhone() && app.find("addWidgetButton")) {
@@ -437,7 +437,7 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   app.settle();
   if (!app.isPhone() && app.find("addWidgetButton")) {

@@ -54,7 +54,7 @@ TEST_P(HomeChartWidgetsJourney, ASleepAndAnActivityGraphAreAddedAndShowData) {
     if (HasFatalFailure()) return;
   }
   // Both graphs stand on the dashboard with their data.
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   EXPECT_TRUE(app.waitFor([&] {
     int withData = 0;
@@ -104,7 +104,7 @@ TEST_P(HomeChartWidgetsJourney, AGraphsDayMenuOffersThatDaysNightAndOpensIt) {
   storeFixture(app);
   addGraphWidget(app, QStringLiteral("sleep.duration"));
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   ui::components::GraphWithDataQuery* graph = waitForGraphWithData(app, home);
   ASSERT_TRUE(graph) << "the dashboard shows no sleep graph with data";

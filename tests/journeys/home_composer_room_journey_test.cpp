@@ -39,7 +39,7 @@ TEST_P(HomeComposerRoomJourney, TheLowestTileStandsAboveTheDockedComposer) {
   app.settle();
   addPremadeDashboard(app, 0);
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return shownTiles(home).size() >= 4; })) << "the pre-made dashboard shows no tiles";
   app.quiet();

@@ -41,7 +41,7 @@ using l10n::uiText;
 
 // What the Home tile's table paints in the first row's sport cell; empty until a row shows.
 QString shownSport(JourneyDriver& app) {
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   auto* table = home ? app.first<ui::VadavuvDataTable>(home) : nullptr;
   if (!table || table->rowCount() == 0) return {};
   const auto& columns = table->columns();
@@ -78,7 +78,7 @@ void addTableTile(JourneyDriver& app, const QString& metric) {
 }
 
 ui::VadavuvDataTable* homeTable(JourneyDriver& app) {
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   return home ? app.first<ui::VadavuvDataTable>(home) : nullptr;
 }
 
@@ -225,7 +225,7 @@ TEST_P(HomeDataTableWidgetJourney, TheSportColumnShowsTheSportsNameInEnglishAndF
   // The row's "…" (a desktop table's column) offers the session's similar sessions; this store
   // has no other run.
   if (!app.isPhone()) {
-    auto* home = app.first<home::HomePage>();
+    auto* home = app.waitForFirst<home::HomePage>();
     auto* table = home ? app.first<ui::VadavuvDataTable>(home) : nullptr;
     ASSERT_TRUE(table);
     QTableView* view = table->view();

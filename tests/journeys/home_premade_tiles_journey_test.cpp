@@ -91,7 +91,7 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
   // Home › new dashboard › Pre-made › Cycling Dashboard.
   addPremadeDashboard(app, 1);
   if (HasFatalFailure()) return;
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
 
   const QString goal = QStringLiteral("Weekly Cycling Goal");
@@ -145,7 +145,7 @@ TEST_P(HomePremadeTilesJourney, EveryPremadeTileShowsItsWholeTitle) {
     addPremadeDashboard(app, row);
     if (HasFatalFailure()) return;
     app.settle();
-    auto* home = app.first<home::HomePage>();
+    auto* home = app.waitForFirst<home::HomePage>();
     ASSERT_TRUE(home);
     int titles = 0;
     for (QWidget* tile : home->findChildren<QWidget*>(QStringLiteral("vadavuvWidgetWidget"))) {

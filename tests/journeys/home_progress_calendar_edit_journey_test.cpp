@@ -76,7 +76,7 @@ TEST_P(HomeProgressCalendarEditJourney, AStoredCalendarIsEditedToAYearlyTargetAn
   app.settle();
 
   // Its actions menu: under the pointer on the desktop, after a long press on a phone.
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   auto* tile = app.first<ui::DashboardWidgetWithActionButtons>(home);
   ASSERT_TRUE(tile) << "the dashboard shows no widget tile";

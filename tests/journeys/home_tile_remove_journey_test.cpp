@@ -62,7 +62,7 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
   app.fireTimers();
   app.settle();
 
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   auto* firstTile = app.first<ui::DashboardWidgetWithActionButtons>(home);
   ASSERT_TRUE(firstTile) << "the dashboard shows no tile";

@@ -72,7 +72,7 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
     EXPECT_TRUE(app.goBySidebar({"Home"}));
   }
   app.settle();
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
 
   // The empty dashboard's composer: described, sent, placed.
@@ -160,7 +160,7 @@ TEST_P(HomeWidgetAssistantJourney, SignedOutTheComposerAsksToSignIn) {
     EXPECT_TRUE(app.goBySidebar({"Home"}));
   }
   app.settle();
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   QWidget* prompt = app.waitForWidget("aiWidgetPrompt", home);
   ASSERT_TRUE(prompt) << "the empty dashboard offers no widget composer";
@@ -283,7 +283,7 @@ TEST_P(HomeWidgetAssistantJourney, TheComposerAttachesADashboardWidgetAsContext)
   ASSERT_TRUE(signInToChat(app));
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
   app.settle();
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
 
   // The empty dashboard: nothing to attach.

@@ -101,7 +101,7 @@ TEST_P(OptimalZoneWidgetJourney, AStatCardOfTheOptimalZoneShowsTheBandOfTheImpor
     ASSERT_TRUE(app.goBySidebar({"Home"}));
   }
   app.settle();
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   QWidget* prompt = app.waitForWidget("aiWidgetPrompt", home);
   ASSERT_TRUE(prompt) << "the empty dashboard offers no widget composer";

@@ -140,7 +140,7 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
   ASSERT_TRUE(app.waitFor([&] { return controller->currentDashboardWidgets().size() == std::size(kKinds); }))
       << controller->currentDashboardWidgets().size() << " widgets on the dashboard";
   settleDialog(app);
-  auto* home = app.first<home::HomePage>();
+  auto* home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);
   expectEditorReadsFinnish(home, QStringLiteral("Koti, viisi widgettiä, muokkaustila"));
 

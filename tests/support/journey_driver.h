@@ -169,6 +169,14 @@ class JourneyDriver {
   }
   // Waits until find(key, within) gives a widget; null when it never does.
   QWidget* waitForWidget(const QString& key, QWidget* within = nullptr);
+  // Waits until first<T>(within) gives a widget (a sheet or form closing may still cover it);
+  // null when it never does.
+  template <class T>
+  T* waitForFirst(QWidget* within = nullptr) {
+    T* found = nullptr;
+    waitFor([&] { return (found = first<T>(within)) != nullptr; });
+    return found;
+  }
   // Whether a widget would be seen: it and its ancestors shown, in a shown window.
   static bool isShown(const QWidget* widget);
 
