@@ -19,6 +19,15 @@
 
 namespace vadavuv::custom_scripting {
 
+namespace {
+
+// A result variable as the form shows and compares it: without its one "custom." prefix.
+QString bareVariable(const QString& variable) {
+  return variable.startsWith(metrics::kCustomPrefix) ? variable.mid(metrics::kCustomPrefix.size()) : variable;
+}
+
+}  // namespace
+
 ScriptMetricsForm::ScriptMetricsForm(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +112,7 @@ void ScriptMetricsForm::startEditingVariable(std::size_t position) {
   if (position >= results_.size()) return;
   const auto& entry = results_[position];
   editedVariable_ = position;
-  variableName_->setText(entry.variable.startsWith(metrics::kCustomPrefix) ? entry.variable.mid(7) : entry.variable);
+  variableName_->setText(bareVariable(entry.variable));
   variableDescription_->setText(entry.description);
   intraDay_->setChecked(entry.isIntraDay);
   categorizable_->setChecked(entry.kind == ui::MetricKind::dimension);
@@ -192,12 +201,11 @@ void ScriptMetricsForm::saveVariable() {
     variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableDescriptionEmpty));
     return;
   }
-  if (name.startsWith(metrics::kCustomPrefix)) name = name.mid(7);
-  const auto bare = [](const QString& v) { return v.startsWith(metrics::kCustomPrefix) ? v.mid(7) : v; };
+  name = bareVariable(name);
   for (std::size_t i = 0; i < results_.size(); ++i) {
     // An edited entry may keep its own name.
     if (editedVariable_ && *editedVariable_ == i) continue;
-    if (bare(results_[i].variable) == name) {
+    if (bareVariable(results_[i].variable) == name) {
       variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableExists));
       return;
     }
