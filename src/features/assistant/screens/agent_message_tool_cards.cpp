@@ -164,10 +164,27 @@ QHBoxLayout* AgentMessageWidget::buildApprovalHeader(const std::vector<const Pen
   return header;
 }
 
+QWidget* AgentMessageWidget::foldButton(std::map<QString, bool> AgentMessageWidget::*folds, const QString& key, bool open,
+                                        const QString& name, const QString& tooltip, QWidget* parent) {
+  auto* button = new ui::VadavuvIconButton(open ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, parent);
+  button->setObjectName(name);
+  button->setTooltipText(tooltip);
+  QPointer<AgentMessageWidget> self(this);
+  button->setOnPressed([self, folds, key] {
+    // After the click: the button goes with the rebuild.
+    QTimer::singleShot(0, self, [self, folds, key] {
+      if (!self) return;
+      bool& folded = ((*self).*folds)[key];
+      folded = !folded;
+      self->rebuild();
+    });
+  });
+  return button;
+}
+
 // One waiting call: its name and description, its parameters when expanded, then the decision.
 QWidget* AgentMessageWidget::buildApprovalCall(const PendingToolCall& call, bool open, QWidget* parent) {
   const auto& theme = ui::currentTheme();
-  QPointer<AgentMessageWidget> self(this);
   const QString id = call.id;
   auto* callCard = new chat_parts::Bubble(theme.colorScheme.surface, parent, theme.colorScheme.outlineVariant);
   callCard->setObjectName(QStringLiteral("agentChatApproval_") + id);
@@ -180,17 +197,8 @@ QWidget* AgentMessageWidget::buildApprovalCall(const PendingToolCall& call, bool
   if (call.description) titles->addWidget(chat_parts::selectableLabel(*call.description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
   top->addLayout(titles, 1);
   const bool expanded = expandedCalls_[id];
-  auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
-  toggle->setObjectName(QStringLiteral("agentChatApprovalDetails"));
-  toggle->setTooltipText(l10n::uiText(l10n::ChatText::chatToolCallDetails));
-  toggle->setOnPressed([self, id] {
-    QTimer::singleShot(0, self, [self, id] {
-      if (!self) return;
-      self->expandedCalls_[id] = !self->expandedCalls_[id];
-      self->rebuild();
-    });
-  });
-  top->addWidget(toggle);
+  top->addWidget(foldButton(&AgentMessageWidget::expandedCalls_, id, expanded, QStringLiteral("agentChatApprovalDetails"),
+                            l10n::uiText(l10n::ChatText::chatToolCallDetails), callCard));
   callColumn->addLayout(top);
   if (expanded && !call.arguments.empty()) addApprovalParameters(callColumn, call, callCard);
   if (!rejectingCalls_[id] || !open) {
@@ -356,33 +364,16 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   row->addLayout(texts, 1);
   const QString key = QString::number(index);
   const bool open = expandedResults_[key];
-  auto* toggle = new ui::VadavuvIconButton(open ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, card);
-  toggle->setObjectName(QStringLiteral("agentChatToolResultDetails"));
-  toggle->setTooltipText(l10n::uiText(l10n::ChatText::chatToolCallDetails));
-  QPointer<AgentMessageWidget> self(this);
-  toggle->setOnPressed([self, key] {
-    QTimer::singleShot(0, self, [self, key] {
-      if (!self) return;
-      self->expandedResults_[key] = !self->expandedResults_[key];
-      self->rebuild();
-    });
-  });
-  row->addWidget(toggle, 0, Qt::AlignTop);
+  row->addWidget(foldButton(&AgentMessageWidget::expandedResults_, key, open, QStringLiteral("agentChatToolResultDetails"),
+                            l10n::uiText(l10n::ChatText::chatToolCallDetails), card),
+                 0, Qt::AlignTop);
   const QString lowerName = result.toolName.toLower();
   const bool queryDetails = lowerName.contains(QStringLiteral("query")) && result.metadata.has_value();
   const bool sqlOpen = lowerName.contains(QStringLiteral("sql")) && queryDetails && expandedQueries_[key];
   if (lowerName.contains(QStringLiteral("sql")) && result.metadata) {
-    auto* sql = new ui::VadavuvIconButton(sqlOpen ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, card);
-    sql->setObjectName(QStringLiteral("agentChatToolResultQuery"));
-    sql->setTooltipText(l10n::uiText(l10n::ChatText::chatToggleSqlDetails));
-    sql->setOnPressed([self, key] {
-      QTimer::singleShot(0, self, [self, key] {
-        if (!self) return;
-        self->expandedQueries_[key] = !self->expandedQueries_[key];
-        self->rebuild();
-      });
-    });
-    row->addWidget(sql, 0, Qt::AlignTop);
+    row->addWidget(foldButton(&AgentMessageWidget::expandedQueries_, key, sqlOpen, QStringLiteral("agentChatToolResultQuery"),
+                              l10n::uiText(l10n::ChatText::chatToggleSqlDetails), card),
+                   0, Qt::AlignTop);
   }
   column->addLayout(row);
   if (open) {

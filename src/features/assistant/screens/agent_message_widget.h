@@ -132,6 +132,10 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
   QWidget* buildActions(QWidget* parent);
   QWidget* buildToolProgress(QWidget* parent);
+  // A chevron that folds a part of the message open or shut (`folds` keeps which, by `key`); the
+  // message is drawn again after the click.
+  QWidget* foldButton(std::map<QString, bool> AgentMessageWidget::*folds, const QString& key, bool open,
+                      const QString& name, const QString& tooltip, QWidget* parent);
   QWidget* buildQueryDetails(const Json& metadata, QWidget* parent);
   QWidget* buildConfirmation(const Json& request, QWidget* parent);
   QWidget* buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent);
