@@ -52,16 +52,21 @@ QString textOf(const QWidget* page, const char* name) {
 
 TEST(DetailsLoaderTest, PendingWhileTheReadRunsOffTheWindowsThreadThenNotFoundNamesTheId) {
   ScriptedLoader script;
+  QSemaphore started;
   QSemaphore release;
   QThread* readOn = nullptr;
   script.answers.push_back([&](const QString&) -> std::optional<TrainingSession> {
     readOn = QThread::currentThread();
+    started.release();
     release.acquire();
     return std::nullopt;
   });
   TrainingSessionDetailsWithQuery page(QString(), script.loader(), labelBuilder());
   QCoreApplication::processEvents();
   EXPECT_EQ(page.state(), State::pending);
+  // Settling waits for the read, and a wait on a read the pool has not begun yet runs it on the
+  // waiting thread, so the read is seen started before it is let go.
+  started.acquire();
   release.release();
   settle(page);
   EXPECT_NE(readOn, QThread::currentThread());
