@@ -345,7 +345,7 @@ void CustomScriptTextField::loadScript(int index) {
   selected_ = script;
   std::vector<ui::VadavuvQuerableMetric> results;
   for (auto r : script.resultMetrics) {
-    if (r.variable.startsWith(metrics::kCustomPrefix)) r.variable = r.variable.mid(7);
+    r.variable = metrics::withoutCustomPrefix(r.variable);
     r.supportedIntegrations.clear();
     results.push_back(r);
   }

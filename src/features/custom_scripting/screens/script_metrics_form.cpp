@@ -19,15 +19,6 @@
 
 namespace vadavuv::custom_scripting {
 
-namespace {
-
-// A result variable as the form shows and compares it: without its one "custom." prefix.
-QString bareVariable(const QString& variable) {
-  return variable.startsWith(metrics::kCustomPrefix) ? variable.mid(metrics::kCustomPrefix.size()) : variable;
-}
-
-}  // namespace
-
 ScriptMetricsForm::ScriptMetricsForm(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +103,7 @@ void ScriptMetricsForm::startEditingVariable(std::size_t position) {
   if (position >= results_.size()) return;
   const auto& entry = results_[position];
   editedVariable_ = position;
-  variableName_->setText(bareVariable(entry.variable));
+  variableName_->setText(metrics::withoutCustomPrefix(entry.variable));
   variableDescription_->setText(entry.description);
   intraDay_->setChecked(entry.isIntraDay);
   categorizable_->setChecked(entry.kind == ui::MetricKind::dimension);
@@ -201,11 +192,11 @@ void ScriptMetricsForm::saveVariable() {
     variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableDescriptionEmpty));
     return;
   }
-  name = bareVariable(name);
+  name = metrics::withoutCustomPrefix(name);
   for (std::size_t i = 0; i < results_.size(); ++i) {
     // An edited entry may keep its own name.
     if (editedVariable_ && *editedVariable_ == i) continue;
-    if (bareVariable(results_[i].variable) == name) {
+    if (metrics::withoutCustomPrefix(results_[i].variable) == name) {
       variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableExists));
       return;
     }

@@ -108,14 +108,18 @@ QString CustomMetric::toString() const {
 
 QString addCustomPrefix(const QString& name) {
   QString n = name.trimmed();
-  if (n.toLower().startsWith(kCustomPrefix)) n = n.mid(7).trimmed();
+  if (n.toLower().startsWith(kCustomPrefix)) n = n.mid(kCustomPrefix.size()).trimmed();
   return kCustomPrefix + n;
 }
 
 QString stripCustomPrefix(const QString& name) {
   QString n = name.trimmed();
-  while (n.toLower().startsWith(kCustomPrefix)) n = n.mid(7).trimmed();
+  while (n.toLower().startsWith(kCustomPrefix)) n = n.mid(kCustomPrefix.size()).trimmed();
   return n;
+}
+
+QString withoutCustomPrefix(const QString& name) {
+  return name.startsWith(kCustomPrefix) ? name.mid(kCustomPrefix.size()) : name;
 }
 
 bool isStoredCustomMetricName(const QString& bareName) {

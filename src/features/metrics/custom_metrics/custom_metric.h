@@ -51,8 +51,13 @@ class CustomMetric : public Versionable {
 
 // "custom." followed by the trimmed name without one leading "custom." (any case).
 QString addCustomPrefix(const QString& name);
-// The trimmed name without every leading "custom." (any case).
+// The trimmed name without every leading "custom." (any case): the name the user edits and the
+// store keeps.
 QString stripCustomPrefix(const QString& name);
+// The name without one leading "custom." as written (lower case, nothing trimmed): what a script
+// knows a metric by, a result variable as its form shows it, and the part of a name checked on
+// save.
+QString withoutCustomPrefix(const QString& name);
 // ASCII letters, digits, "_" and "-", at least one.
 bool isStoredCustomMetricName(const QString& bareName);
 

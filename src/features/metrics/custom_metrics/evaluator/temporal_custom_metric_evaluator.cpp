@@ -137,18 +137,13 @@ std::optional<DateTime> customRowDay(const Json& row) {
 
 QString customIsoText(const DateTime& at) { return at.toQDateTime().toString(Qt::ISODateWithMs); }
 
-// The name a script also knows a custom metric by: without its "custom." prefix.
-QString customBareName(const QString& name) {
-  return name.startsWith(kCustomPrefix) ? name.mid(kCustomPrefix.size()) : name;
-}
-
 // A declared result variable ("custom.dist_km") in a script's result map: under its own name or,
 // as a script most often writes it and its test run shows it, under the bare one ("dist_km").
 const Json* customResultValue(const Json& result, const QString& variable) {
   if (!result.is_object()) return nullptr;
   if (const auto it = result.find(variable.toStdString()); it != result.end()) return &*it;
   if (!variable.startsWith(kCustomPrefix)) return nullptr;
-  if (const auto it = result.find(customBareName(variable).toStdString()); it != result.end()) return &*it;
+  if (const auto it = result.find(withoutCustomPrefix(variable).toStdString()); it != result.end()) return &*it;
   return nullptr;
 }
 
@@ -481,7 +476,7 @@ CustomScriptEvaluateResult TemporalCustomMetricEvaluator::runSessionScript(const
       entry["value"] = value;
       entry["parameter_date"] = customIsoText(date).toStdString();
       entry[metric.toStdString()] = value;
-      entry[customBareName(metric).toStdString()] = value;
+      entry[withoutCustomPrefix(metric).toStdString()] = value;
       preCalculated.push_back(std::move(entry));
     };
     if (!customUsed.isEmpty()) {
@@ -499,7 +494,7 @@ CustomScriptEvaluateResult TemporalCustomMetricEvaluator::runSessionScript(const
               const auto it = found->second.find(metric.toStdString());
               if (it == found->second.end()) continue;
               parameters[i][metric.toStdString()] = *it;
-              parameters[i][customBareName(metric).toStdString()] = *it;
+              parameters[i][withoutCustomPrefix(metric).toStdString()] = *it;
               if (!it->is_null()) addPreCalculated(metric, date, *it);
             }
         }
@@ -514,7 +509,7 @@ CustomScriptEvaluateResult TemporalCustomMetricEvaluator::runSessionScript(const
               if (it->is_null()) continue;
               const QString key = QString::fromStdString(it.key());
               parameters[i][it.key()] = it.value();
-              if (key.startsWith(kCustomPrefix)) parameters[i][customBareName(key).toStdString()] = it.value();
+              if (key.startsWith(kCustomPrefix)) parameters[i][withoutCustomPrefix(key).toStdString()] = it.value();
               addPreCalculated(key, *rowDates[i], it.value());
             }
           } catch (const std::exception& inner) {

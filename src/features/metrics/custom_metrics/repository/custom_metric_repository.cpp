@@ -32,9 +32,7 @@ void AbstractCustomMetricRepository::publish(const std::vector<CustomMetric>& me
 }
 
 void validateCustomMetricName(const QString& name) {
-  QString rest = name;
-  if (rest.startsWith(kCustomPrefix)) rest = rest.mid(7);
-  NameValidation::validateUrlSafeName(rest, QStringLiteral("Metric name"));
+  NameValidation::validateUrlSafeName(withoutCustomPrefix(name), QStringLiteral("Metric name"));
 }
 
 namespace {
