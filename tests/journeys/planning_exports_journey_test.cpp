@@ -1,14 +1,19 @@
 // Planning with Garmin connected and both exports on: a stored template is put on today, and the
-// user leaves Planning by the sidebar (the tab bar on a phone) at once. The exports the schedule
-// queued still run to their end: Garmin Connect receives the workout and its schedule for today,
-// the planned-sessions file keeps the schedule's id, and the session's FIT file appears in the
-// planned-workout folder. The FIT switch is pressed in Planning's settings on a desktop; the
-// phone's settings have no such switch, and no form has one for the Garmin export.
+// user leaves at once. The exports the schedule queued still run to their end: Garmin Connect
+// receives the workout and its schedule for today, the planned-sessions file keeps the schedule's
+// id, and the session's FIT file appears in the planned-workout folder. On a phone the user quits,
+// the quit reaching the application in the same turn as the press, before those exports began:
+// the page goes with the window, the exports still end, and the page's planning state goes after
+// them. A desktop's assignment dialog stores the session and its exports run before its own loop
+// ends, so no quit can come between; the user leaves Planning by the sidebar there. The FIT switch
+// is pressed in Planning's settings on a desktop; the phone's settings have no such switch, and no
+// form has one for the Garmin export.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QListWidget>
+#include <QPointer>
 
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/planning_settings_repository.h"
@@ -16,6 +21,7 @@
 #include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_sidebar.h"
+#include "features/planning/state/planning_state.h"
 #include "journeys/planning_steps.h"
 #include "navigation/mobile/speed_dial_fab.h"
 #include "support/fake_http_server.h"
@@ -51,7 +57,7 @@ QStringList fitFiles(JourneyDriver& app) {
 
 class PlanningExportsJourney : public ::testing::TestWithParam<QSize> {};
 
-TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesPlanningRunToTheirEnd) {
+TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
   JourneyDriver app(GetParam());
   app.backend().addAccount(QStringLiteral("aino@example.com"), QStringLiteral("secret-pass-1"), QStringLiteral("Aino"))
       .integrations = {QStringLiteral("garmin")};
@@ -84,6 +90,29 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesPlanningRunToTheirE
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
   const QDate today = page->calendarState()->currentDate().date();
+  const QPointer<planning::PlanningState> state = page->planningState();
+  ASSERT_TRUE(state);
+  // On a phone the quit is queued as the schedule is stored, before the exports it queues: the
+  // application takes it first, as a quit pressed in the same turn.
+  bool quitQueued = false;
+  bool quitRan = false;
+  bool quitBeforeExports = false;
+  ::testing::AssertionResult quit = ::testing::AssertionSuccess();
+  QMetaObject::Connection quitWhenScheduled;
+  const auto quitOnceScheduled = [&] {
+    quitWhenScheduled = QObject::connect(state, &planning::PlanningState::changed, [&] {
+      if (quitQueued || state->plannedSessions().empty()) return;
+      quitQueued = true;
+      quitBeforeExports = server.requestsTo(kWorkouts).empty() && fitFiles(app).isEmpty();
+      QMetaObject::invokeMethod(
+          qApp,
+          [&] {
+            quit = app.restart();
+            quitRan = true;
+          },
+          Qt::QueuedConnection);
+    });
+  };
   if (!app.isPhone()) {
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Settings", page)); },
                               [&](QWidget* form) {
@@ -112,11 +141,19 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesPlanningRunToTheirE
     ASSERT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
     pickTime(app, sheet, "09", "00");
     if (HasFatalFailure()) return;
+    quitOnceScheduled();
     ASSERT_TRUE(app.click("Schedule", sheet));
   }
-  // Away from Planning before anything else.
-  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
-  EXPECT_FALSE(JourneyDriver::isShown(page)) << "Planning stays in front";
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.waitFor([&] { return quitRan; })) << "the schedule was never stored";
+    QObject::disconnect(quitWhenScheduled);
+    ASSERT_TRUE(quit);
+    ASSERT_TRUE(quitBeforeExports) << "the exports ran before the quit: it cannot show what the quit leaves";
+  } else {
+    // Away from Planning before anything else.
+    ASSERT_TRUE(app.goBySidebar({"Home"}));
+    EXPECT_FALSE(JourneyDriver::isShown(page)) << "Planning stays in front";
+  }
 
   ASSERT_TRUE(app.waitFor([&] { return !server.requestsTo(kSchedules).empty(); }))
       << "Garmin Connect received no schedule";
@@ -138,6 +175,7 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesPlanningRunToTheirE
   })) << "the planned-sessions file does not keep the schedule's id";
   EXPECT_TRUE(app.waitFor([&] { return fitFiles(app).size() == 1; }))
       << "no FIT file in " << planning::PlanningSettings::getGarminExportPath(app.appFolder()).toStdString();
+  if (app.isPhone()) EXPECT_TRUE(app.waitFor([&] { return state.isNull(); })) << "the planning state stayed after its exports";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PlanningExportsJourney,
