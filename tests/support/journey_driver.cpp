@@ -85,6 +85,20 @@ QString describe(const QWidget* w) {
 
 AssertionResult failure(const QString& text) { return AssertionFailure() << text.toStdString(); }
 
+// What takes the presses and keys before the windows under it: the open popup, else the modal
+// dialog; null when neither is open.
+QWidget* openPopupOrModal() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  return QApplication::activeModalWidget();
+}
+
+// A press activates the window it lands in, as a window system does; the offscreen platform may
+// have left another (or none) active, and then the press would give no focus. An open popup
+// keeps the activation.
+void activateForPress(QWidget* window) {
+  if (!QApplication::activePopupWidget() && QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+}
+
 // A menu of the menu bar (or one of its submenus): a step on the way to the item that opens a
 // dialog, not the dialog itself.
 bool isMenuBarMenu(const QWidget* widget) {
@@ -126,7 +140,6 @@ bool matches(const QWidget* w, const QString& key) {
   if (const auto* label = qobject_cast<const ui::components::AnimatedSidebarLabel*>(w)) return label->text() == key;
   return false;
 }
-
 
 // Keeps the drag data of a QDrag a source starts while it is installed: the offscreen platform's
 // drag ends at once and the source's QDrag is deleted later, so its data is copied when the drag
@@ -225,7 +238,7 @@ JourneyDriver::JourneyDriver(QSize size)
   takeWaitingRefusedDocuments();
 }
 
-JourneyDriver::~JourneyDriver() {
+void JourneyDriver::stopSyncsAndCloseDialogs() {
   // A sync still running would reach into the services about to go (the application's quit
   // stops them the same way).
   if (auto dispatcher = objects_.syncDispatcher()) dispatcher->stopAll();
@@ -233,6 +246,10 @@ JourneyDriver::~JourneyDriver() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
   }
+}
+
+JourneyDriver::~JourneyDriver() {
+  stopSyncsAndCloseDialogs();
   window_.reset();
   processPendingEvents();
   LogManager::resetForTesting();
@@ -313,10 +330,7 @@ AssertionResult JourneyDriver::start() {
 }
 
 AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped) {
-  if (auto dispatcher = objects_.syncDispatcher()) dispatcher->stopAll();
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
-  }
+  stopSyncsAndCloseDialogs();
   // Work still running in the background ends first, as the process's end waits for it.
   QThreadPool::globalInstance()->waitForDone();
   window_.reset();
@@ -361,8 +375,7 @@ bool JourneyDriver::isShown(const QWidget* widget) {
 
 QWidget* JourneyDriver::scope(QWidget* within) const {
   if (within) return within;
-  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* open = openPopupOrModal()) return open;
   // A window-modal dialog opened with open() over the main window.
   if (window_) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -468,11 +481,7 @@ AssertionResult JourneyDriver::clickAt(QWidget* widget, QPoint pos) {
   if (widget) scrollIntoView(widget);
   if (widget && !alive) return failure(QStringLiteral("the widget to press went away before the press"));
   if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
-  // A press activates the window it lands in, as a window system does; the offscreen platform
-  // may have left another (or none) active, and then the press would give no focus.
-  if (!QApplication::activePopupWidget() && QApplication::activeWindow() != widget->window())
-    QApplication::setActiveWindow(widget->window());
-  QPointer<QWidget> guard = widget;
+  activateForPress(widget->window());
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
   processPendingEvents();
   restoreActivation();
@@ -592,8 +601,7 @@ AssertionResult JourneyDriver::dragWith(QWidget* from, QPoint fromPos, QWidget* 
   if (!from) return failure(QStringLiteral("no widget to drag from"));
   if (whileHeld && !isShown(from)) return failure(QStringLiteral("%1 is not shown").arg(describe(from)));
   if (AssertionResult ok = whileHeld ? AssertionSuccess() : reachable(from, fromPos); !ok) return ok;
-  if (!QApplication::activePopupWidget() && QApplication::activeWindow() != from->window())
-    QApplication::setActiveWindow(from->window());
+  activateForPress(from->window());
   QWindow* sourceWindow = from->window()->windowHandle();
   if (whileHeld && !sourceWindow) return failure(QStringLiteral("%1 has no window to press in").arg(describe(from)));
   const QPoint start = from->mapTo(from->window(), fromPos);
@@ -736,8 +744,8 @@ AssertionResult JourneyDriver::signIn(const QString& email, const QString& passw
     if (auto ok = click("sign_in_submit_button", within); !ok) return ok;
     QPointer<QWidget> scope = within;
     if (!waitFor([&] { return (within && !scope) || !find("email_field", scope ? scope.data() : nullptr); }))
-      return ::testing::AssertionFailure() << "the sign-in form stayed open";
-    return ::testing::AssertionSuccess();
+      return failure(QStringLiteral("the sign-in form stayed open"));
+    return AssertionSuccess();
   };
   // Signed in once the account's profile is there, as the account areas show it.
   auto signedIn = [&]() -> AssertionResult {
@@ -745,8 +753,8 @@ AssertionResult JourneyDriver::signIn(const QString& email, const QString& passw
           auto state = objects_.signInState();
           return state && state->signedInUser().has_value();
         }))
-      return ::testing::AssertionFailure() << "the sign-in never completed";
-    return ::testing::AssertionSuccess();
+      return failure(QStringLiteral("the sign-in never completed"));
+    return AssertionSuccess();
   };
   if (isPhone()) {
     if (auto ok = click("phoneSignInButton"); !ok) return ok;
@@ -766,8 +774,8 @@ AssertionResult JourneyDriver::signIn(const QString& email, const QString& passw
     if (auto ok = fill(nullptr); !ok) return ok;
     return signedIn();
   }
-  AssertionResult pressed = ::testing::AssertionSuccess();
-  AssertionResult filled = ::testing::AssertionFailure() << "no sign-in dialog opened";
+  AssertionResult pressed = AssertionSuccess();
+  AssertionResult filled = failure(QStringLiteral("no sign-in dialog opened"));
   if (auto ok = withModal([&] { pressed = click("desktop_nav_sign_in_button"); }, [&](QWidget* dialog) { filled = fill(dialog); }); !ok)
     return ok;
   if (!pressed) return pressed;
@@ -784,9 +792,7 @@ AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
                                           const std::vector<std::function<void(QWidget* dialog)>>& steps,
                                           const QStringList& passing) {
   QList<QPointer<QWidget>> handled;
-  if (QWidget* before = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                          : QApplication::activeModalWidget())
-    handled << before;
+  if (QWidget* before = openPopupOrModal()) handled << before;
   std::size_t next = 0;
   int running = 0;
   QString leftOpen;
@@ -798,8 +804,7 @@ AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
     QTimer* watch = watches.back().get();
     watch->setInterval(0);
     QObject::connect(watch, &QTimer::timeout, [&, watch, previous] {
-      QWidget* now = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                       : QApplication::activeModalWidget();
+      QWidget* now = openPopupOrModal();
       // The palette and the menu bar's menus are steps on the way (goByPalette, goByMenu), not the
       // dialog the steps are for; while the step before still shows its dialog, a new one is
       // that step's own (a nested withModal).
@@ -814,8 +819,7 @@ AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
       // A window system hands the activation to a dialog that opens over its window; the
       // offscreen platform may leave it with the window under it, whose focus rules would then
       // keep the dialog's fields from taking the keyboard.
-      if (!QApplication::activePopupWidget() && QApplication::activeWindow() != now->window())
-        QApplication::setActiveWindow(now->window());
+      activateForPress(now->window());
       QPointer<QWidget> dialog = now;
       const std::size_t step = next++;
       if (next < steps.size()) arm(dialog);
@@ -980,13 +984,7 @@ AssertionResult JourneyDriver::openPaletteAndSearch(const QString& search) {
     return ok;
   }
   ui::components::CommandDialog* palette = nullptr;
-  if (!waitFor([&] {
-        palette = nullptr;
-        for (auto* d : QApplication::topLevelWidgets()) {
-          if (auto* p = qobject_cast<ui::components::CommandDialog*>(d); p && p->isVisible()) palette = p;
-        }
-        return palette != nullptr;
-      }))
+  if (!waitFor([&] { return (palette = shownPalette()) != nullptr; }))
     return failure(QStringLiteral("the palette did not open"));
   settle();
   if (!search.isEmpty()) {
@@ -1007,10 +1005,7 @@ ui::components::CommandDialog* JourneyDriver::shownPalette() const {
 
 AssertionResult JourneyDriver::goByPalette(const QString& search, const QString& command) {
   if (AssertionResult ok = openPaletteAndSearch(search); !ok) return ok;
-  ui::components::CommandDialog* palette = nullptr;
-  for (auto* d : QApplication::topLevelWidgets()) {
-    if (auto* p = qobject_cast<ui::components::CommandDialog*>(d); p && p->isVisible()) palette = p;
-  }
+  ui::components::CommandDialog* palette = shownPalette();
   if (!palette) return failure(QStringLiteral("the palette closed"));
   ui::components::CommandRow* row = nullptr;
   waitFor([&] {

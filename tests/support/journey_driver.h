@@ -205,6 +205,13 @@ class JourneyDriver {
   // drag distance. What stands over the source by then (a card opened meanwhile) gets them.
   ::testing::AssertionResult slowDrag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos,
                                       const std::function<void()>& whileHeld);
+  // Moves the pointer onto `pos` of the widget (scrolled into view first), as a user resting the
+  // mouse there: the widgets under it get their enter and leave events.
+  ::testing::AssertionResult moveMouseTo(QWidget* widget, QPoint pos);
+  // Turns the mouse wheel by `notches` (positive: away from the user, up the page) with the
+  // pointer at `pos` of `widget`, as a window system delivers it: the widget first, and its
+  // parents while no one takes it. The widget is not scrolled into view first.
+  ::testing::AssertionResult wheel(QWidget* widget, QPoint pos, int notches);
   // Clicks into the field, selects what it holds and types `text` with key events.
   ::testing::AssertionResult type(QWidget* field, const QString& text);
   ::testing::AssertionResult type(const QString& key, const QString& text, QWidget* within = nullptr);
@@ -234,16 +241,8 @@ class JourneyDriver {
   ::testing::AssertionResult chooseFile(QWidget* picker, const QString& path);
 
   // ---- time ----
-  // Turns the mouse wheel by `notches` (positive: away from the user, up the page) with the
-  // pointer at `pos` of `widget`, as a window system delivers it: the widget first, and its
-  // parents while no one takes it. The widget is not scrolled into view first.
-  ::testing::AssertionResult wheel(QWidget* widget, QPoint pos, int notches);
-
   // Processes events until `done` holds; false when three minutes pass first (only a hang).
   bool waitFor(const std::function<bool()>& done);
-  // Moves the pointer onto `pos` of the widget (scrolled into view first), as a user resting the
-  // mouse there: the widgets under it get their enter and leave events.
-  ::testing::AssertionResult moveMouseTo(QWidget* widget, QPoint pos);
   // Ends the window's running animations, delivers what is posted and lays out again.
   void settle();
   // Waits until the app's background work is done (the worker pools, the saves' analyses) and
@@ -253,8 +252,8 @@ class JourneyDriver {
   // Fires the active timers under `root` (default: every top-level widget), e.g. a debounce.
   void fireTimers(QObject* root = nullptr);
 
-  // The widget actions look in by default: the open popup, else the modal dialog, else the
-  // main window.
+  // The widget actions look in by default: the open popup, else the modal dialog, else a
+  // window-modal dialog opened over the main window, else the main window.
   QWidget* scope(QWidget* within = nullptr) const;
 
  private:
@@ -265,6 +264,8 @@ class JourneyDriver {
   void scrollIntoView(QWidget* widget);
   static QWidget* keyTarget();
   void restoreActivation();
+  // Stops the syncs and closes the dialogs a failed step left open, before the window goes.
+  void stopSyncsAndCloseDialogs();
 
   QSize size_;
   struct Home;
