@@ -151,8 +151,16 @@ class StartupBench {
       const auto r = c.query(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR) FROM pending_session_saves"));
       return duck::toText(r.rows.at(0).at(0)).value_or(QStringLiteral("?"));
     });
-    std::printf("generated store: %d sessions imported in groups in %.0f ms (%d failed), %s journal rows left\n",
-                count, ms(generate), failed, pending.toUtf8().constData());
+    // The one-time checks a start makes and marks done; one not listed here runs at the store's
+    // first start, over its whole history.
+    const QString checks = duck->executeWithConnection([](duck::DuckDBConnection& c) {
+      const auto r = c.query(QStringLiteral("SELECT COALESCE(string_agg(name, ', ' ORDER BY name), 'none') FROM "
+                                            "training_store_checks"));
+      return duck::toText(r.rows.at(0).at(0)).value_or(QStringLiteral("?"));
+    });
+    std::printf("generated store: %d sessions imported in groups in %.0f ms (%d failed), %s journal rows left; "
+                "one-time start checks done: %s\n",
+                count, ms(generate), failed, pending.toUtf8().constData(), checks.toUtf8().constData());
     duck->close();
     database->close();
     registry().reset();
