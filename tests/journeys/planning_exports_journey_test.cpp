@@ -55,6 +55,13 @@ QStringList fitFiles(JourneyDriver& app) {
       .entryList({QStringLiteral("*.fit")}, QDir::Files);
 }
 
+// The workouts sent to Garmin Connect so far.
+int workoutsSent(FakeHttpServer& server) {
+  int sent = 0;
+  for (const auto& request : server.requestsTo(kWorkouts)) sent += request.method == "POST" ? 1 : 0;
+  return sent;
+}
+
 class PlanningExportsJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
@@ -103,7 +110,7 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
     quitWhenScheduled = QObject::connect(state, &planning::PlanningState::changed, [&] {
       if (quitQueued || state->plannedSessions().empty()) return;
       quitQueued = true;
-      quitBeforeExports = server.requestsTo(kWorkouts).empty() && fitFiles(app).isEmpty();
+      quitBeforeExports = workoutsSent(server) == 0 && fitFiles(app).isEmpty();
       QMetaObject::invokeMethod(
           qApp,
           [&] {
