@@ -11,6 +11,7 @@
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/analytics/stored_sport_healing.h"
+#include "features/training/data/store_reconciliation.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/data/training_services.h"
@@ -131,8 +132,10 @@ class StartupBench {
     services.analytical = duck;
     services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
     // The store as the app makes it: its first start ran on it empty before any import, and
-    // marked the stored sports' one-time healing as done (a store an earlier release filled pays
-    // that pass once, at its first start with this one; bench_session_sport_healing times it).
+    // marked its one-time checks as done, the stored sports' healing and the sweep for samples
+    // without a session (a store an earlier release filled pays each once, over its history, at
+    // its first start with this one; bench_session_sport_healing times the healing).
+    (void)training::reconcileTrainingStores(*database, *duck);
     (void)training::healStoredSessionSports(*database, services);
     // As an import saves them: in groups through the sessions' save, each leaving its journal row
     // in pending_session_saves until both stores committed it.
