@@ -50,6 +50,9 @@ class RecordSamples {
     records_.reserve(records);
     expected_ = records;
   }
+  // The records of `more` after these, as if added here in turn: a long file's records are read
+  // in slices side by side, then put together in file order.
+  void append(const RecordSamples& more);
   std::size_t size() const { return records_.size(); }
   qint64 milliseconds(std::size_t record) const { return records_[record].ms; }
   std::optional<double> value(std::size_t record, Channel channel) const;
