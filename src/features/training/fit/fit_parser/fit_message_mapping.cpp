@@ -114,21 +114,18 @@ void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
     values_.push_back(t.integer ? static_cast<double>(std::llround(v[t.slot])) : v[t.slot]);
 }
 
-void RecordSamples::append(const RecordSamples& more) {
-  const auto shift = static_cast<std::uint32_t>(values_.size());
-  records_.reserve(records_.size() + more.records_.size());
-  for (Entry e : more.records_) {
-    e.first += shift;
-    records_.push_back(e);
-  }
-  values_.insert(values_.end(), more.values_.begin(), more.values_.end());
+void RecordSamples::append(RecordSamples&& more) {
+  const std::size_t from = records_.size();
+  records_.insert(records_.end(), more.records_.begin(), more.records_.end());
+  appended_.push_back({from, std::move(more.values_)});
+  for (Appended& a : more.appended_) appended_.push_back({from + a.fromRecord, std::move(a.values)});
 }
 
 std::optional<double> RecordSamples::value(std::size_t record, Channel channel) const {
   const Entry& e = records_[record];
   const std::uint32_t bit = std::uint32_t{1} << channel;
   if (!(e.present & bit)) return std::nullopt;
-  return values_[e.first + static_cast<std::uint32_t>(std::popcount(e.present & (bit - 1)))];
+  return values(record)[std::popcount(e.present & (bit - 1))];
 }
 
 QString parseFitSport(const QString& text) {

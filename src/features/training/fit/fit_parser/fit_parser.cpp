@@ -131,9 +131,11 @@ FitSessionMessages readSessionMessages(const fit::codec::FitFile& file, bool alo
   std::size_t records = 0;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (!list.isDefinition(i) && list.globalId(i) == fit::RecordMessage::kGlobalId) ++records;
-  // Slices of about the same number of entries; the first is read into the whole file's room.
+  // Slices of about the same number of entries, a few per thread, so that a thread the system
+  // holds back while others run keeps little of the work; the first is read into the whole
+  // file's room.
   const int readers = readersFor(records, alone);
-  const std::size_t slices = static_cast<std::size_t>(readers);
+  const std::size_t slices = readers > 1 ? static_cast<std::size_t>(readers) * 4 : 1;
   std::vector<RecordSamples> sliced(slices);
   const auto sliceStart = [&](std::size_t k) { return list.size() * k / slices; };
   // A failure is raised where a reading in file order would have met it first: the records'
@@ -196,7 +198,7 @@ FitSessionMessages readSessionMessages(const fit::codec::FitFile& file, bool alo
     }
   if (failure) std::rethrow_exception(failure);
   out.records = std::move(sliced.front());
-  for (std::size_t k = 1; k < slices; ++k) out.records.append(sliced[k]);
+  for (std::size_t k = 1; k < slices; ++k) out.records.append(std::move(sliced[k]));
   return out;
 }
 
