@@ -304,7 +304,7 @@ class ImportFloor {
     return msSince(t);
   }
 
-  // The parser alone over the file's bytes, read beforehand: parseFit, or the UTF-8 text and
+  // The parser by itself over the file's bytes, read beforehand: parseFit, or the UTF-8 text and
   // parseTcx.
   double bareParseMs(const QString& path) {
     QFile f(path);
@@ -313,8 +313,12 @@ class ImportFloor {
     QElapsedTimer t;
     t.start();
     if (path.endsWith(QStringLiteral(".fit"), Qt::CaseInsensitive)) {
+      // Alone, as the import parses it.
+      fitparser::FitParseOptions options;
+      options.alone = true;
       (void)fitparser::parseFit({reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                 static_cast<std::size_t>(data.size())});
+                                 static_cast<std::size_t>(data.size())},
+                                options);
     } else {
       (void)tcxparser::parseTcx(QString::fromUtf8(data));
     }

@@ -172,10 +172,10 @@ FitSessionMessages readSessionMessages(const fit::codec::FitFile& file, bool alo
       return;
     }
     const std::size_t from = sliceStart(k), to = sliceStart(k + 1);
-    // Entry by entry, so that a failure names its place.
-    std::size_t i = from;
+    std::size_t i = from;  // where a failure stopped the slice
     try {
       RecordSamples& slice = sliced[k];
+      // Records are read straight from the file's bytes, without a message each.
       fit::FitFieldReader recordFields(list, fit::RecordMessage::kGlobalId,
                                        std::vector<int>(RecordSamples::fieldIds().begin(), RecordSamples::fieldIds().end()));
       std::vector<double> recordValues(RecordSamples::fieldIds().size());
