@@ -16,7 +16,8 @@
 // stay as they are. Beside the parse step (file read and parse, on the import's worker thread) it
 // prints the bare parser over the same bytes already in memory, on this thread. Beside the save's
 // wall time it prints its processor time, on the save's own thread and in the whole process, so a
-// wall time spent waiting (a disk sync, a busy machine) shows as such.
+// wall time spent waiting (a disk sync, a busy machine) shows as such. Beside both it prints their
+// page faults: memory the allocator gave back to the system between imports and takes again.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -56,6 +57,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <sys/resource.h>
 #include <functional>
 #include <map>
 #include <thread>
@@ -187,26 +189,42 @@ double cpuMs(clockid_t clock) {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
+// Page faults (minor and major) of the calling thread or of the whole process so far: memory
+// the allocator gave back and took again, or took for the first time, is paid for in these.
+long pageFaults(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 // A save's processor time beside its wall time: what the save's own thread and the whole process
 // (DuckDB's threads too) spent, so a wall time that waited for a disk sync or a processor shows
-// as such. The save runs on the import's worker; the figures are read after fileHandled.
+// as such; and the page faults of both. The save runs on the import's worker; the figures are
+// read after fileHandled. `processFaultsAtStart` is the process's count as the save began: the
+// parse ends there.
 struct SaveClock {
   std::atomic<double> wallMs{0}, threadMs{0}, processMs{0};
+  std::atomic<long> threadFaults{0}, processFaults{0}, processFaultsAtStart{0};
   SaveTrainingSessionFunction around(SaveTrainingSessionFunction save) {
     return [this, save = std::move(save)](const TrainingSession& s, SaveTrainingSessionOptions options) {
       QElapsedTimer wall;
       wall.start();
       const double thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+      const long threadFaults0 = pageFaults(RUSAGE_THREAD), processFaults0 = pageFaults(RUSAGE_SELF);
+      processFaultsAtStart = processFaults0;
       struct Taken {
         SaveClock& c;
         QElapsedTimer& wall;
         double thread0, process0;
+        long threadFaults0, processFaults0;
         ~Taken() {
           c.wallMs = msSince(wall);
           c.threadMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0;
           c.processMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
+          c.threadFaults = pageFaults(RUSAGE_THREAD) - threadFaults0;
+          c.processFaults = pageFaults(RUSAGE_SELF) - processFaults0;
         }
-      } taken{*this, wall, thread0, process0};
+      } taken{*this, wall, thread0, process0, threadFaults0, processFaults0};
       save(s, std::move(options));
     };
   }
@@ -286,7 +304,7 @@ class ImportFloor {
     return msSince(t);
   }
 
-  // The parser alone over the file's bytes, read beforehand: parseFit, or the UTF-8 text and
+  // The parser by itself over the file's bytes, read beforehand: parseFit, or the UTF-8 text and
   // parseTcx.
   double bareParseMs(const QString& path) {
     QFile f(path);
@@ -295,8 +313,12 @@ class ImportFloor {
     QElapsedTimer t;
     t.start();
     if (path.endsWith(QStringLiteral(".fit"), Qt::CaseInsensitive)) {
+      // Alone, as the import parses it.
+      fitparser::FitParseOptions options;
+      options.alone = true;
       (void)fitparser::parseFit({reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                 static_cast<std::size_t>(data.size())});
+                                 static_cast<std::size_t>(data.size())},
+                                options);
     } else {
       (void)tcxparser::parseTcx(QString::fromUtf8(data));
     }
@@ -457,9 +479,11 @@ int main(int argc, char** argv) {
     ManualImportTrainingSession useCase([paths] { return paths; }, saveClock.around(saveTrainingSession(*database, services)),
                                         nullptr, {});
     double fileStartMb = 0.0;
+    long fileStartFaults = 0;
     auto startFile = [&] {
       resetPeak();
       fileStartMb = statusMb("VmRSS:");
+      fileStartFaults = pageFaults(RUSAGE_SELF);
     };
     QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled, [&](const ImportedFileResult& r) {
       const double peakMb = statusMb("VmHWM:");
@@ -502,6 +526,13 @@ int main(int argc, char** argv) {
       std::printf("  save: wall %.1f ms, processor %.1f ms on its thread, %.1f ms in the whole process (%.0f%% of the "
                   "wall on its thread)\n",
                   saveWallMs, saveThreadMs, saveProcessMs, saveWallMs > 0 ? 100.0 * saveThreadMs / saveWallMs : 0.0);
+      // The parse runs on a worker while this thread waits: the process's faults in that time are
+      // the parse's (its CRC thread's too).
+      const long parseFaults = saveClock.processFaultsAtStart - fileStartFaults;
+      const long saveThreadFaults = saveClock.threadFaults, saveProcessFaults = saveClock.processFaults;
+      std::printf("  page faults: parse %ld (whole process, file start to save start), save %ld on its thread, %ld in "
+                  "the whole process\n",
+                  parseFaults, saveThreadFaults, saveProcessFaults);
       if (analyses)
         std::printf("  post-save analyses %.1f ms (efficiency %.1f, load %.1f, best efforts %.1f, capacity %.1f), "
                     "save without them %.1f ms; zones (details page) %.1f ms, %lld s\n",
@@ -527,9 +558,12 @@ int main(int argc, char** argv) {
       // Figures by kind of file, whatever run's day is in its name.
       const QString kind = name;
       figures.add(kind, QStringLiteral("parse ms"), r.parseMilliseconds);
+      figures.add(kind, QStringLiteral("  parse page faults (whole process)"), static_cast<double>(parseFaults), 0);
       figures.add(kind, QStringLiteral("save ms"), r.saveMilliseconds);
       figures.add(kind, QStringLiteral("  save processor ms (its thread)"), saveThreadMs);
       figures.add(kind, QStringLiteral("  save processor ms (whole process)"), saveProcessMs);
+      figures.add(kind, QStringLiteral("  save page faults (its thread)"), static_cast<double>(saveThreadFaults), 0);
+      figures.add(kind, QStringLiteral("  save page faults (whole process)"), static_cast<double>(saveProcessFaults), 0);
       figures.add(kind, QStringLiteral("import total ms"), r.parseMilliseconds + r.saveMilliseconds);
       if (analyses) {
         figures.add(kind, QStringLiteral("save minus the analyses' time ms"), r.saveMilliseconds - analysesMs);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace vadavuv::training {
@@ -101,7 +102,8 @@ TEST(FitParserErrors, DamagedBytesAndMissingTimesRaise) {
 // From a quarter of a megabyte a file's CRC is computed beside its decoding. A large file then
 // has the outcome a small one has, faults in the same order: the decoding's own, then the CRC,
 // then those of the session the records make. Its first record has fewer fields than the rest,
-// whose values go past the room the first one made.
+// whose values go past the room the first one made. Parsed alone (its records then read on
+// several threads), it has the same outcomes.
 TEST(FitParserErrors, LargeFilesHaveTheOutcomesOfSmallOnesInTheSameOrder) {
   const auto file = [](int records, std::int64_t type, bool withSession) {
     FitFixture f;
@@ -133,31 +135,35 @@ TEST(FitParserErrors, LargeFilesHaveTheOutcomesOfSmallOnesInTheSameOrder) {
        "DefinitionMessage not defined for localId: 15"},
   };
   for (const int records : {20, 25'000}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::to_string(records) + " records, " + c.what);
-      auto bytes = file(records, c.type, c.withSession);
-      if (records > 20) {
-        ASSERT_GE(bytes.size(), 256u * 1024);
-      }
-      for (const auto& spoil : c.spoil) spoil(bytes);
-      std::string outcome;
-      try {
-        const auto session = parseFit(bytes);
-        outcome = session ? "session" : "nothing";
-        if (session) {
-          const Lap& lap = session->sessions.front().laps.front();
-          ASSERT_EQ(lap.hrSamples.size(), static_cast<std::size_t>(records));
-          const DateTime last = DateTime::utcFromMilliseconds(kStart + (records - 1) * 1000LL);
-          EXPECT_EQ(*lap.hrSamples.valueAt(last), 100 + (records - 1) % 80);
-          EXPECT_EQ(*lap.distanceSamples.valueAt(last), (records - 1) * 3.0);
-          EXPECT_EQ(*lap.powerSamples.valueAt(last), (records - 1) % 1000);
-          EXPECT_EQ(*lap.cadenceSamples.valueAt(last), (records - 1) % 200);
-          EXPECT_FALSE(lap.powerSamples.valueAt(DateTime::utcFromMilliseconds(kStart)).has_value());
+    for (const bool alone : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(records) + " records, " + c.what + (alone ? ", parsed alone" : ""));
+        fitparser::FitParseOptions options;
+        options.alone = alone;
+        auto bytes = file(records, c.type, c.withSession);
+        if (records > 20) {
+          ASSERT_GE(bytes.size(), 256u * 1024);
         }
-      } catch (const std::exception& e) {
-        outcome = e.what();
+        for (const auto& spoil : c.spoil) spoil(bytes);
+        std::string outcome;
+        try {
+          const auto session = parseFit(bytes, options);
+          outcome = session ? "session" : "nothing";
+          if (session) {
+            const Lap& lap = session->sessions.front().laps.front();
+            ASSERT_EQ(lap.hrSamples.size(), static_cast<std::size_t>(records));
+            const DateTime last = DateTime::utcFromMilliseconds(kStart + (records - 1) * 1000LL);
+            EXPECT_EQ(*lap.hrSamples.valueAt(last), 100 + (records - 1) % 80);
+            EXPECT_EQ(*lap.distanceSamples.valueAt(last), (records - 1) * 3.0);
+            EXPECT_EQ(*lap.powerSamples.valueAt(last), (records - 1) % 1000);
+            EXPECT_EQ(*lap.cadenceSamples.valueAt(last), (records - 1) % 200);
+            EXPECT_FALSE(lap.powerSamples.valueAt(DateTime::utcFromMilliseconds(kStart)).has_value());
+          }
+        } catch (const std::exception& e) {
+          outcome = e.what();
+        }
+        EXPECT_EQ(outcome.substr(0, c.outcome.size()), c.outcome) << outcome;
       }
-      EXPECT_EQ(outcome.substr(0, c.outcome.size()), c.outcome) << outcome;
     }
   }
 }
@@ -454,6 +460,58 @@ TEST(FitParserSamples, RecordsOutOfOrderAndRepeatedTimesKeepOneSortedSamplePerTi
   EXPECT_NEAR(*lap.speedSamples.valueAt(two), 125.0 / 50.0 * 3.6, 1e-6);
   EXPECT_NEAR(*lap.paceSamples.valueAt(two), 60.0 / (125.0 / 50.0 * 3.6), 1e-6);
   EXPECT_TRUE(lap.hrSamples.isUtc());
+}
+
+// A long file parsed alone has its records read in slices side by side and its laps filled side
+// by side: the samples are those of a reading in file order. Records of two field sets alternate (each with
+// values of its own number), and at each quarter of the file a record repeats a time of the
+// quarter before it, whose later value must win.
+TEST(FitParserSamples, LongFilesKeepEveryRecordInFileOrder) {
+  constexpr int kSeconds = 30'000, kLapSeconds = 5'000;
+  const auto hrAt = [](int s) { return 100 + s % 80; };
+  const auto hasPower = [](int s) { return s % 7 != 0; };
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(kStart, kSeconds));
+  for (int l = 0; l * kLapSeconds < kSeconds; ++l) f.lap(lapAt(kStart + l * kLapSeconds * 1000LL, kLapSeconds));
+  std::map<int, int> repeated;  // second -> heart rate of the later record
+  for (int s = 1; s <= kSeconds; ++s) {
+    FitFields values{{rec::heartRate, i(hrAt(s))}, {rec::distance, r(s * 3.0)}};
+    if (hasPower(s)) values.push_back({rec::power, i(s % 1000)});
+    f.record(recordAt(kStart + s * 1000LL, values));
+    if (s % (kSeconds / 4) == 10 && s > kSeconds / 4) {
+      const int earlier = s - 2000;
+      repeated[earlier] = 50;
+      f.record(recordAt(kStart + earlier * 1000LL, {{rec::heartRate, i(50)}, {rec::distance, r(earlier * 3.0)}}));
+    }
+  }
+  ASSERT_EQ(repeated.size(), 3u);
+  fitparser::FitParseOptions alone;
+  alone.alone = true;
+  const TrainingSession session = parsed(f, alone);
+  const auto& laps = session.sessions.front().laps;
+  ASSERT_EQ(laps.size(), static_cast<std::size_t>(kSeconds / kLapSeconds));
+  for (std::size_t l = 0; l < laps.size(); ++l) {
+    SCOPED_TRACE("lap " + std::to_string(l));
+    const Lap& lap = laps[l];
+    const int first = static_cast<int>(l) * kLapSeconds + 1, last = first + kLapSeconds - 1;
+    ASSERT_EQ(lap.hrSamples.size(), static_cast<std::size_t>(kLapSeconds));
+    int s = first;
+    for (const auto& e : lap.hrSamples) {
+      ASSERT_EQ(e.us, (kStart + s * 1000LL) * 1000) << s;
+      EXPECT_EQ(e.value, repeated.count(s) ? repeated.at(s) : hrAt(s)) << s;
+      ++s;
+    }
+    std::size_t powered = 0;
+    for (int t = first; t <= last; ++t) powered += hasPower(t);
+    // The later record of a repeated time has no power: the earlier one's stays.
+    ASSERT_EQ(lap.powerSamples.size(), powered);
+    for (const auto& e : lap.powerSamples) {
+      const int t = static_cast<int>(e.us / 1000 - kStart) / 1000;
+      EXPECT_TRUE(hasPower(t)) << t;
+      EXPECT_EQ(e.value, t % 1000) << t;
+    }
+    EXPECT_EQ(*lap.distanceSamples.valueAt(DateTime::utcFromMilliseconds(kStart + last * 1000LL)), last * 3.0);
+  }
 }
 
 TEST(FitParserSamples, CompressedTimestampRecordsKeepTheirInstants) {

@@ -114,11 +114,18 @@ void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
     values_.push_back(t.integer ? static_cast<double>(std::llround(v[t.slot])) : v[t.slot]);
 }
 
+void RecordSamples::append(RecordSamples&& more) {
+  const std::size_t from = records_.size();
+  records_.insert(records_.end(), more.records_.begin(), more.records_.end());
+  appended_.push_back({from, std::move(more.values_)});
+  for (Appended& a : more.appended_) appended_.push_back({from + a.fromRecord, std::move(a.values)});
+}
+
 std::optional<double> RecordSamples::value(std::size_t record, Channel channel) const {
   const Entry& e = records_[record];
   const std::uint32_t bit = std::uint32_t{1} << channel;
   if (!(e.present & bit)) return std::nullopt;
-  return values_[e.first + static_cast<std::uint32_t>(std::popcount(e.present & (bit - 1)))];
+  return values(record)[std::popcount(e.present & (bit - 1))];
 }
 
 QString parseFitSport(const QString& text) {
@@ -204,6 +211,15 @@ std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>
   spans.reserve(laps.size());
   for (const Lap& l : laps) spans.push_back({l.startTime.milliseconds(), l.endTime.milliseconds()});
 
+  // The latest end among the laps before each: no lap before it holds a later time, so laps that
+  // follow one another are not looked through again for every record.
+  std::vector<qint64> latestEndBefore(spans.size());
+  qint64 latestEnd = std::numeric_limits<qint64>::min();
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    latestEndBefore[i] = latestEnd;
+    latestEnd = std::max(latestEnd, spans[i].end);
+  }
+
   std::size_t hint = 0;  // records mostly run through the laps in order
   for (std::size_t r = 0; r < records.size(); ++r) {
     const qint64 t = records.milliseconds(r);
@@ -212,11 +228,12 @@ std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>
     if (inside(hint)) {
       // The first lap holding t wins; laps before the hint may overlap it.
       owner = hint;
-      for (std::size_t i = 0; i < hint; ++i)
-        if (inside(i)) {
-          owner = i;
-          break;
-        }
+      if (t <= latestEndBefore[hint])
+        for (std::size_t i = 0; i < hint; ++i)
+          if (inside(i)) {
+            owner = i;
+            break;
+          }
     }
     if (!owner)
       for (std::size_t i = 0; i < spans.size(); ++i)

@@ -50,19 +50,33 @@ class RecordSamples {
     records_.reserve(records);
     expected_ = records;
   }
+  // The records of `more` after these, as if added here in turn (none is added after them): a
+  // long file's records are read in slices side by side, then put together in file order, each
+  // slice's values left where they were read.
+  void append(RecordSamples&& more);
   std::size_t size() const { return records_.size(); }
   qint64 milliseconds(std::size_t record) const { return records_[record].ms; }
   std::optional<double> value(std::size_t record, Channel channel) const;
   // One bit per channel the record carries.
   std::uint32_t present(std::size_t record) const { return records_[record].present; }
   // The record's values of the channels it carries, in channel order.
-  const double* values(std::size_t record) const { return values_.data() + records_[record].first; }
+  const double* values(std::size_t record) const {
+    const std::uint32_t first = records_[record].first;
+    for (auto it = appended_.rbegin(); it != appended_.rend(); ++it)
+      if (record >= it->fromRecord) return it->values.data() + first;
+    return values_.data() + first;
+  }
 
  private:
   struct Entry {
     qint64 ms;
     std::uint32_t present;  // one bit per channel
-    std::uint32_t first;    // the record's first value in values_
+    std::uint32_t first;    // the record's first value in the values it was added to
+  };
+  // The values of records appended from other lists, from the first such record on.
+  struct Appended {
+    std::size_t fromRecord;
+    std::vector<double> values;
   };
   // What a record with a given set of fields takes, worked out once per set (the records of one
   // definition share it): the slot each channel's value comes from, in channel order.
@@ -74,6 +88,7 @@ class RecordSamples {
 
   std::vector<Entry> records_;
   std::vector<double> values_;
+  std::vector<Appended> appended_;
   std::size_t expected_ = 0;
   bool planned_ = false;
   std::uint64_t plannedFields_ = 0;

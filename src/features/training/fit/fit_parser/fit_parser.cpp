@@ -13,11 +13,16 @@
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
 #include "utils/number_statistics.h"
+#include "utils/thread_scheduling.h"
+#include "utils/worker_thread.h"
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <future>
 #include <system_error>
 
@@ -79,36 +84,121 @@ struct FitSessionMessages {
   RecordSamples records;
 };
 
-FitSessionMessages readSessionMessages(const fit::codec::FitFile& file) {
+// From this many records a file's records are read, and its laps filled, on several threads side
+// by side (each slice takes some milliseconds on a long ride); below it the threads cost about
+// what they save.
+constexpr std::size_t kRecordsInParallelFrom = 8192;
+// Threads for that, this one included: beside them the file's CRC runs on a thread of its own.
+constexpr int kParallelReaders = 4;
+
+int readersFor(std::size_t records, bool alone) {
+  if (!alone || records < kRecordsInParallelFrom) return 1;
+  return std::clamp(processorsToRunOn() - 1, 1, kParallelReaders);
+}
+
+// Runs work(k) for k in [0, count) on up to `threads` threads, this one included, and raises the
+// failure of the lowest k that failed, as running them in turn would have first. Where no thread
+// is to be had, this one does the rest.
+void forEachOnThreads(std::size_t count, int threads, const std::function<void(std::size_t)>& work) {
+  std::vector<std::exception_ptr> failures(count);
+  std::atomic<std::size_t> next{0};
+  const auto run = [&] {
+    for (std::size_t k = next++; k < count; k = next++) {
+      try {
+        work(k);
+      } catch (...) {
+        failures[k] = std::current_exception();
+      }
+    }
+  };
+  std::vector<WorkerThread> helpers;
+  for (int t = 1; t < threads && static_cast<std::size_t>(t) < count; ++t) {
+    try {
+      helpers.emplace_back(kWorkerStackBytes, run);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  run();
+  for (WorkerThread& t : helpers) t.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+FitSessionMessages readSessionMessages(const fit::codec::FitFile& file, bool alone) {
   FitSessionMessages out;
   const fit::FitRecordList& list = file.records();
-  // Records are read straight from the file's bytes, without a message each.
-  fit::FitFieldReader recordFields(list, fit::RecordMessage::kGlobalId,
-                                   std::vector<int>(RecordSamples::fieldIds().begin(), RecordSamples::fieldIds().end()));
-  std::vector<double> recordValues(RecordSamples::fieldIds().size());
   std::size_t records = 0;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (!list.isDefinition(i) && list.globalId(i) == fit::RecordMessage::kGlobalId) ++records;
-  out.records.reserve(records);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list.isDefinition(i)) continue;
-    switch (list.globalId(i)) {
-      case fit::FileIdMessage::kGlobalId:
-        if (!out.fileId) out.fileId = list[i].shared<fit::FileIdMessage>();
-        break;
-      case fit::SessionMessage::kGlobalId:
-        if (auto m = list[i].shared<fit::SessionMessage>()) out.sessions.push_back(std::move(m));
-        break;
-      case fit::LapMessage::kGlobalId:
-        if (auto m = list[i].shared<fit::LapMessage>()) out.laps.push_back(std::move(m));
-        break;
-      case fit::RecordMessage::kGlobalId:
-        if (const auto present = recordFields.readReals(i, recordValues)) out.records.add(recordValues, *present);
-        break;
-      default:
-        break;
+  // Slices of about the same number of entries, a few per thread, so that a thread the system
+  // holds back while others run keeps little of the work; the first is read into the whole
+  // file's room.
+  const int readers = readersFor(records, alone);
+  const std::size_t slices = readers > 1 ? static_cast<std::size_t>(readers) * 4 : 1;
+  std::vector<RecordSamples> sliced(slices);
+  const auto sliceStart = [&](std::size_t k) { return list.size() * k / slices; };
+  // A failure is raised where a reading in file order would have met it first: the records'
+  // slices and the summary messages are read apart, so the earliest entry's failure wins.
+  std::size_t summaryFailedAt = list.size();
+  std::exception_ptr summaryFailure;
+  std::vector<std::size_t> sliceFailedAt(slices, list.size());
+  std::vector<std::exception_ptr> sliceFailures(slices);
+  forEachOnThreads(slices + 1, readers, [&](std::size_t k) {
+    if (k == slices) {
+      // The few summary messages, built whole.
+      std::size_t i = 0;
+      try {
+        for (; i < list.size(); ++i) {
+          if (list.isDefinition(i)) continue;
+          switch (list.globalId(i)) {
+            case fit::FileIdMessage::kGlobalId:
+              if (!out.fileId) out.fileId = list[i].shared<fit::FileIdMessage>();
+              break;
+            case fit::SessionMessage::kGlobalId:
+              if (auto m = list[i].shared<fit::SessionMessage>()) out.sessions.push_back(std::move(m));
+              break;
+            case fit::LapMessage::kGlobalId:
+              if (auto m = list[i].shared<fit::LapMessage>()) out.laps.push_back(std::move(m));
+              break;
+            default:
+              break;
+          }
+        }
+      } catch (...) {
+        summaryFailedAt = i;
+        summaryFailure = std::current_exception();
+      }
+      return;
     }
-  }
+    const std::size_t from = sliceStart(k), to = sliceStart(k + 1);
+    std::size_t i = from;  // where a failure stopped the slice
+    try {
+      RecordSamples& slice = sliced[k];
+      // Records are read straight from the file's bytes, without a message each.
+      fit::FitFieldReader recordFields(list, fit::RecordMessage::kGlobalId,
+                                       std::vector<int>(RecordSamples::fieldIds().begin(), RecordSamples::fieldIds().end()));
+      std::vector<double> recordValues(RecordSamples::fieldIds().size());
+      slice.reserve(k == 0 ? records : (to - from));
+      for (; i < to; ++i) {
+        if (list.isDefinition(i) || list.globalId(i) != fit::RecordMessage::kGlobalId) continue;
+        if (const auto present = recordFields.readReals(i, recordValues)) slice.add(recordValues, *present);
+      }
+    } catch (...) {
+      sliceFailedAt[k] = i;
+      sliceFailures[k] = std::current_exception();
+    }
+  });
+  std::size_t failedAt = summaryFailedAt;
+  std::exception_ptr failure = summaryFailure;
+  for (std::size_t k = 0; k < slices; ++k)
+    if (sliceFailures[k] && sliceFailedAt[k] < failedAt) {
+      failedAt = sliceFailedAt[k];
+      failure = sliceFailures[k];
+    }
+  if (failure) std::rethrow_exception(failure);
+  out.records = std::move(sliced.front());
+  for (std::size_t k = 1; k < slices; ++k) out.records.append(std::move(sliced[k]));
   return out;
 }
 
@@ -284,7 +374,7 @@ constexpr std::size_t kCrcBesideFrom = 256 * 1024;
 
 std::optional<TrainingSession> sessionOfFile(const fit::codec::FitFile& file, std::span<const std::uint8_t> bytes,
                                              const FitParseOptions& options) {
-  const FitSessionMessages read = readSessionMessages(file);
+  const FitSessionMessages read = readSessionMessages(file, options.alone);
   if (!read.fileId || !isValidFile(read.fileId->type())) return std::nullopt;
 
   const Device device = parseDevice(file);
@@ -305,9 +395,10 @@ std::optional<TrainingSession> sessionOfFile(const fit::codec::FitFile& file, st
   makeLapIdsUnique(laps);
 
   const auto assignment = assignRecordsToLaps(laps, read.records);
-  std::vector<Lap> filled;
-  filled.reserve(laps.size());
-  for (std::size_t i = 0; i < laps.size(); ++i) filled.push_back(fillLap(laps[i], read.records, assignment[i]));
+  // Each lap from its own records, so a long ride's laps side by side.
+  std::vector<Lap> filled(laps.size());
+  forEachOnThreads(laps.size(), readersFor(read.records.size(), options.alone),
+                   [&](std::size_t i) { filled[i] = fillLap(laps[i], read.records, assignment[i]); });
   const std::vector<TrainingSubSession> withLaps = attachLaps(subs, filled);
 
   TrainingSession session;

@@ -19,6 +19,9 @@ namespace vadavuv::training::fitparser {
 struct FitParseOptions {
   std::optional<QString> idFromIntegration;
   std::optional<QString> integration;
+  // The only parse under way (a file the user imports): a long file's records are then read, and
+  // its laps filled, on a few threads side by side. A caller parsing files side by side leaves it.
+  bool alone = false;
 };
 
 // One FIT activity (or workout) file as one session. nullopt for a file that is not an accepted

@@ -43,9 +43,13 @@ ParsedTrainingFile readTrainingFile(const QString& path) {
     }
     const QByteArray bytes = std::move(*read.value());
     if (out.kind == TrainingFileKind::fit) {
+      // One file at a time: its parse may take a few threads.
+      fitparser::FitParseOptions options;
+      options.alone = true;
       out.session = fitparser::parseFit(
           std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                        static_cast<std::size_t>(bytes.size())));
+                                        static_cast<std::size_t>(bytes.size())),
+          options);
     } else {
       auto decoder = QStringDecoder(QStringDecoder::Utf8);
       const QString text = decoder(bytes);
