@@ -359,6 +359,9 @@ class TimedApplication : public QApplication {
     auto& [count, total] = sinceTick[{className, type}];
     ++count;
     total += took;
+    auto& [allCount, allTotal] = whileRecording[{className, type}];
+    ++allCount;
+    allTotal += took;
     handlersSinceTick[handler] += took;
     if (took < 20) {
       while (!nested.empty() && nested.back().serial == serial) nested.pop_back();
@@ -376,6 +379,8 @@ class TimedApplication : public QApplication {
   // event type.
   using Kinds = std::map<std::pair<const char*, int>, std::pair<int, double>>;
   Kinds sinceTick;
+  // The same over the whole measurement: what the window spent its time on.
+  Kinds whileRecording;
   // The same time by what the deliveries were for.
   std::map<std::string, double> handlersSinceTick;
   // The nested deliveries of 0.5 ms or more since the stall meter's last run, in the order they
@@ -448,6 +453,7 @@ class StallMeter {
     app_.slow.clear();
     app_.nested.clear();
     app_.sinceTick.clear();
+    app_.whileRecording.clear();
     app_.handlersSinceTick.clear();
     app_.nestedSinceTick.clear();
     explained_.clear();
@@ -498,6 +504,18 @@ class StallMeter {
     for (std::size_t i = 0; i < longestNested_.size() && i < 30; ++i) {
       std::printf("      %6.1f ms  %s\n", longestNested_[i].ms, longestNested_[i].what.toUtf8().constData());
     }
+    // What the window delivered over the whole measurement, heaviest first: what an import has it
+    // refresh and repaint.
+    std::vector<std::pair<double, QString>> all;
+    double allMs = 0;
+    for (const auto& [kind, v] : app_.whileRecording) {
+      all.emplace_back(v.second, QStringLiteral("%1 x %2").arg(v.first).arg(TimedApplication::describe(kind)));
+      allMs += v.second;
+    }
+    std::sort(all.rbegin(), all.rend());
+    std::printf("    delivered over the whole measurement: %.0f ms; the heaviest kinds:\n", allMs);
+    for (std::size_t i = 0; i < all.size() && i < 10; ++i)
+      std::printf("      %7.1f ms  %s\n", all[i].first, all[i].second.toUtf8().constData());
     std::vector<LongGap> longGaps = long_;
     std::sort(longGaps.begin(), longGaps.end(), [](const LongGap& a, const LongGap& b) { return a.ms > b.ms; });
     std::printf("    gaps of 10 ms or more: %zu\n", longGaps.size());
