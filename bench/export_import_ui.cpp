@@ -23,6 +23,10 @@
 // processors busy (as a compiler or an encoder does); `--busy-ratio N` runs this program twice on
 // the same exports, idle and with `--busy N`, and prints each import's time beside the other's
 // (the target: at most twice its idle time). Pin it (`taskset -c 0,1`) to see a small machine.
+// The busy work is forked from this program and shares its session (and so its autogroup, where
+// the kernel shares processors out by session first); `--busy-own-session` gives it a session of
+// its own, as a compiler started in a terminal has, and `--busy-ratio` runs that case too and
+// prints its ratio on a line of its own.
 // Each gap over 12 ms is told apart: the UI thread's own processor time in it, its wait on a run
 // queue (its schedstat) and the rest (asleep or blocked), the handlers it delivered and the
 // import's heap trims it overlapped; `--why-blocked` samples where the UI thread sleeps when a
@@ -355,6 +359,9 @@ class TimedApplication : public QApplication {
     auto& [count, total] = sinceTick[{className, type}];
     ++count;
     total += took;
+    auto& [allCount, allTotal] = whileRecording[{className, type}];
+    ++allCount;
+    allTotal += took;
     handlersSinceTick[handler] += took;
     if (took < 20) {
       while (!nested.empty() && nested.back().serial == serial) nested.pop_back();
@@ -372,6 +379,8 @@ class TimedApplication : public QApplication {
   // event type.
   using Kinds = std::map<std::pair<const char*, int>, std::pair<int, double>>;
   Kinds sinceTick;
+  // The same over the whole measurement: what the window spent its time on.
+  Kinds whileRecording;
   // The same time by what the deliveries were for.
   std::map<std::string, double> handlersSinceTick;
   // The nested deliveries of 0.5 ms or more since the stall meter's last run, in the order they
@@ -444,6 +453,7 @@ class StallMeter {
     app_.slow.clear();
     app_.nested.clear();
     app_.sinceTick.clear();
+    app_.whileRecording.clear();
     app_.handlersSinceTick.clear();
     app_.nestedSinceTick.clear();
     explained_.clear();
@@ -494,6 +504,18 @@ class StallMeter {
     for (std::size_t i = 0; i < longestNested_.size() && i < 30; ++i) {
       std::printf("      %6.1f ms  %s\n", longestNested_[i].ms, longestNested_[i].what.toUtf8().constData());
     }
+    // What the window delivered over the whole measurement, heaviest first: what an import has it
+    // refresh and repaint.
+    std::vector<std::pair<double, QString>> all;
+    double allMs = 0;
+    for (const auto& [kind, v] : app_.whileRecording) {
+      all.emplace_back(v.second, QStringLiteral("%1 x %2").arg(v.first).arg(TimedApplication::describe(kind)));
+      allMs += v.second;
+    }
+    std::sort(all.rbegin(), all.rend());
+    std::printf("    delivered over the whole measurement: %.0f ms; the heaviest kinds:\n", allMs);
+    for (std::size_t i = 0; i < all.size() && i < 10; ++i)
+      std::printf("      %7.1f ms  %s\n", all[i].first, all[i].second.toUtf8().constData());
     std::vector<LongGap> longGaps = long_;
     std::sort(longGaps.begin(), longGaps.end(), [](const LongGap& a, const LongGap& b) { return a.ms > b.ms; });
     std::printf("    gaps of 10 ms or more: %zu\n", longGaps.size());
@@ -732,16 +754,26 @@ bool dieWithParent(pid_t parent) {
   return ::getppid() == parent;
 }
 
+// This program's autogroup, as /proc names it.
+std::string ownAutogroup() {
+  std::ifstream in("/proc/self/autogroup");
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
 // A child process whose threads spin at normal priority once `start` is called, until it ends.
-// It is forked before the application makes threads of its own, and dies with this process.
+// It is forked before the application makes threads of its own, and dies with this process;
+// `ownSession` puts it in a session (an autogroup) of its own.
 class BusyProcess {
  public:
-  explicit BusyProcess(int threads) {
+  BusyProcess(int threads, bool ownSession) {
     if (threads <= 0 || ::pipe(go_) != 0) return;
     const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
       if (!dieWithParent(parent)) ::_exit(0);
+      if (ownSession && ::setsid() < 0) ::_exit(0);
       ::close(go_[1]);
       char c = 0;
       if (::read(go_[0], &c, 1) != 1) ::_exit(0);
@@ -764,6 +796,14 @@ class BusyProcess {
     }
   }
   bool running() const { return running_; }
+  // The kernel's autogroup of the busy process ("/autogroup-12 nice 0"), empty where it has none.
+  std::string autogroup() const {
+    if (pid_ <= 0) return {};
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/autogroup");
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
   ~BusyProcess() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
@@ -802,6 +842,8 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
   const QStringList withExports = QStringList(passOn) << QStringLiteral("--exports") << exportsDir.path();
   const QString idle = runSelf(withExports);
   const QString besideBusy = runSelf(QStringList(withExports) << QStringLiteral("--busy") << QString::number(busy));
+  const QString besideOwnSession = runSelf(QStringList(withExports) << QStringLiteral("--busy") << QString::number(busy)
+                                                                    << QStringLiteral("--busy-own-session"));
   // "Garmin export" then "  import took 12.3 s: ..."
   auto times = [](const QString& out) {
     std::map<QString, double> took;
@@ -813,14 +855,15 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
     }
     return took;
   };
-  const auto a = times(idle), b = times(besideBusy);
+  const auto a = times(idle), b = times(besideBusy), c = times(besideOwnSession);
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   const int processors = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
   std::printf("imports idle and beside %d busy threads of normal priority (%d processors to run on):\n", busy,
               processors);
   // The window's gaps in each run, as each child measured them.
-  for (const auto& [run, out] : {std::pair{"idle", idle}, std::pair{"beside busy work", besideBusy}}) {
+  for (const auto& [run, out] : {std::pair{"idle", idle}, std::pair{"beside busy work", besideBusy},
+                                 std::pair{"beside busy work in a session of its own", besideOwnSession}}) {
     for (const QString& l : out.split(QLatin1Char('\n')))
       if (l.contains(QStringLiteral("UI-thread gaps")) && !l.contains(QStringLiteral("idle, before")))
         std::printf("  %s, window:%s\n", run, l.mid(l.indexOf(QLatin1Char(':')) + 1).toUtf8().constData());
@@ -856,6 +899,11 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
     const double ratio = idleS > 0 ? other->second / idleS : 0;
     std::printf("  %s import beside busy work: %.1f s against %.1f s idle = %.2fx (target <= 2.00x)%s\n",
                 label.toUtf8().constData(), other->second, idleS, ratio, ratio > 2.0 ? "  OVER" : "");
+    // The same busy work as a program of another session would run it, beside the figure above.
+    const auto apart = c.find(label);
+    if (apart != c.end() && idleS > 0)
+      std::printf("  %s import beside busy work in a session of its own: %.1f s against %.1f s idle = %.2fx\n",
+                  label.toUtf8().constData(), apart->second, idleS, apart->second / idleS);
   }
   return status;
 }
@@ -875,10 +923,13 @@ void timeTrim(bool ended) {
 
 int main(int argc, char** argv) {
   int busyThreads = 0, busyRatio = 0;
+  bool busyOwnSession = false;
   QStringList passOn;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--busy")) {
       busyThreads = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--busy-own-session")) {
+      busyOwnSession = true;
     } else if (i + 1 < argc && !std::strcmp(argv[i], "--busy-ratio")) {
       busyRatio = std::atoi(argv[++i]);
     } else {
@@ -889,7 +940,7 @@ int main(int argc, char** argv) {
     QCoreApplication parent(argc, argv);
     return compareBesideBusyWork(argv[0], passOn, busyRatio);
   }
-  BusyProcess busy(busyThreads);
+  BusyProcess busy(busyThreads, busyOwnSession);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the application does at its start.
   pinProcessTimeZone();
@@ -993,7 +1044,8 @@ int main(int argc, char** argv) {
 
   if (busyThreads > 0) {
     busy.start();
-    std::printf("beside %d busy threads of normal priority: %s\n", busyThreads, busy.running() ? "running" : "not started");
+    std::printf("beside %d busy threads of normal priority: %s (its autogroup %s, this program's %s)\n", busyThreads,
+                busy.running() ? "running" : "not started", busy.autogroup().c_str(), ownAutogroup().c_str());
   }
   auto database = registry.tryFind<db::VadavuvDatabase>();
   std::map<QString, int> changes;

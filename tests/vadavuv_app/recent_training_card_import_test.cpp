@@ -14,6 +14,7 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/training/data/save_session.h"
 #include "features/training/screens/components/training_session_card.h"
@@ -72,6 +73,10 @@ class RecentTrainingCardImportTest : public ::testing::TestWithParam<int> {
     spec.layout = {.x = 0, .y = 0, .width = 6, .height = 3};
     board.widgets.push_back(spec);
     dashboard::NativeDashboardRepository(settings::getVadavuvSettingsDirectory()).saveSingleDashboard(board);
+    // A returning user: Home is on screen, not the onboarding wizard over it.
+    athlete::AthleteSettings returning = athlete::AthleteSettings::defaultSettings();
+    returning.onboardingCompleted = true;
+    athlete::FileAthleteSettingsRepository(settings::getVadavuvSettingsDirectory()).saveAthleteSettings(returning);
     root = std::make_unique<VadavuvApp>();
     root->resize(GetParam(), 900);
     root->show();
@@ -81,6 +86,7 @@ class RecentTrainingCardImportTest : public ::testing::TestWithParam<int> {
       card = root->findChild<TrainingCardWithFuture*>();
       return card && card->state() != TrainingCardWithFuture::State::loading;
     }, 10000)) << "Home shows no Recent Training card";
+    ASSERT_TRUE(card->isVisible()) << "Home is not on screen";
   }
   void TearDown() override {
     root.reset();

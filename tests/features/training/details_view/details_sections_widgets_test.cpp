@@ -397,6 +397,48 @@ TEST(TrainingCardWithFutureTest, ReloadShowsANewSessionAndReadsOncePerBurst) {
   EXPECT_TRUE(labelTexts(&card).contains("Running"));
 }
 
+// On a page the user has left (the window up, the card hidden with its page) an import's changes
+// read nothing; showing the page again reads the week once and shows what came in.
+TEST(TrainingCardWithFutureTest, ChangesWhileItsPageIsHiddenAreReadOnceWhenItShowsAgain) {
+  int reads = 0;
+  std::vector<TrainingSession> stored;
+  QWidget window;
+  auto* page = new QWidget(&window);
+  auto* card = new TrainingCardWithFuture([&](const QDateTime&, const QDateTime&) {
+    ++reads;
+    return stored;
+  }, {}, page);
+  window.show();
+  settleSections();
+  ASSERT_EQ(card->state(), TrainingCardWithFuture::State::empty);
+  ASSERT_EQ(reads, 1);
+
+  page->hide();
+  TrainingSession s;
+  s.id = QStringLiteral("imported");
+  s.type = QStringLiteral("running");
+  s.startTime = DateTime::fromQDateTime(QDateTime::currentDateTimeUtc());
+  stored.push_back(s);
+  for (int i = 0; i < 3; ++i) {
+    card->reload();
+    settleSections();
+  }
+  EXPECT_EQ(reads, 1) << "read while its page was hidden";
+  EXPECT_EQ(card->state(), TrainingCardWithFuture::State::empty);
+
+  page->show();
+  settleSections();
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(card->state(), TrainingCardWithFuture::State::loaded);
+  EXPECT_TRUE(labelTexts(card).contains("Running"));
+
+  // Shown again with nothing changed meanwhile: nothing is read.
+  page->hide();
+  page->show();
+  settleSections();
+  EXPECT_EQ(reads, 2);
+}
+
 TEST(BiomechanicsSectionTest, HeadingPanelsAndTilesOfARun) {
   TrainingSession s;
   s.type = QStringLiteral("Trail Running");

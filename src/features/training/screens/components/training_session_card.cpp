@@ -131,6 +131,10 @@ TrainingCardWithFuture::TrainingCardWithFuture(RangeLoader load, std::function<v
 }
 
 void TrainingCardWithFuture::reload() {
+  if (window() != this && window()->isVisible() && !isVisible()) {
+    staleWhileHidden_ = true;
+    return;
+  }
   if (reloadQueued_) return;
   reloadQueued_ = true;
   QPointer<TrainingCardWithFuture> self(this);
@@ -139,6 +143,13 @@ void TrainingCardWithFuture::reload() {
     self->reloadQueued_ = false;
     self->load();
   }, Qt::QueuedConnection);
+}
+
+void TrainingCardWithFuture::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!staleWhileHidden_) return;
+  staleWhileHidden_ = false;
+  reload();
 }
 
 TrainingCardWithFuture::WeekRead TrainingCardWithFuture::readWeek(const RangeLoader& load) {

@@ -54,8 +54,12 @@ class TrainingCardWithFuture : public QWidget {
   State state() const { return state_; }
   QWidget* content() const { return content_; }
   // Reads the week's sessions again (after an import or a delete); several calls in one turn of
-  // the event loop read once.
+  // the event loop read once. While its window is up but the card is not (its page is hidden),
+  // the read waits until the card shows again: an import changes the store with every save.
   void reload();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct WeekRead {
@@ -76,6 +80,7 @@ class TrainingCardWithFuture : public QWidget {
   QStackedLayout* stack_;
   QWidget* content_ = nullptr;
   bool reloadQueued_ = false;
+  bool staleWhileHidden_ = false;
 };
 
 }  // namespace vadavuv::training
