@@ -66,6 +66,9 @@ class IntegrationsStep : public QWidget {
  private:
   void refresh();
   OnboardingController& controller_;
+  QWidget* loading_ = nullptr;
+  QWidget* content_ = nullptr;
+  QWidget* signInNotice_ = nullptr;
   QVBoxLayout* rows_ = nullptr;
 };
 
