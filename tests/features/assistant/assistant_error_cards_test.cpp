@@ -267,6 +267,18 @@ TEST(MessageErrorCards, EachFailureIsLogged) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(line); }))
         << line.toStdString() << " not in " << lines.join(" | ").toStdString();
   }
+  // A click whose composer fails: logged, and the chat goes on.
+  QStringList lines;
+  LogManager::resetForTesting();
+  LogManager::installForTesting(std::make_unique<LinesLogger>(lines));
+  Actions a;
+  a.actions.injectText = [](const QString&) { throw std::runtime_error("no composer"); };
+  AgentMessageWidget view(answer("@@question[Why?]"), &a.actions);
+  auto* question = view.findChild<QWidget*>("agentChatQuestion");
+  ASSERT_TRUE(question);
+  QTest::mouseClick(question, Qt::LeftButton);
+  LogManager::resetForTesting();
+  EXPECT_TRUE(lines.contains("Error handling question prompt click / no composer")) << lines.join(" | ").toStdString();
 }
 
 // A question from a block with its own padding, and what a click puts into the composer.

@@ -134,7 +134,12 @@ QWidget* AgentMessageWidget::buildQuestionPrompt(const BodyPiece& piece, QWidget
     const QString prompt = piece.prompt;
     const bool narrow = window() && window()->width() > 0 && window()->width() < 600;
     return new chat_parts::QuestionPrompt(piece.text, [actions, prompt] {
-      if (actions && actions->injectText) actions->injectText(prompt);
+      try {
+        if (actions && actions->injectText) actions->injectText(prompt);
+      } catch (const std::exception& e) {
+        // The composer stays as it was; the click is not lost silently.
+        getLogger().error(QStringLiteral("Error handling question prompt click"), QString::fromUtf8(e.what()));
+      }
     }, narrow, promptMargins(piece.padding), parent);
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
