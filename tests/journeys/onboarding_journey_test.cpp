@@ -152,8 +152,17 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
   EXPECT_FALSE(app.find("Connect Garmin Connect", app.find("onboardingIntegration_garmin")));
 
   // Switched off, the step asks first; Cancel keeps the connection.
+  // The card as the step drew it last: it is drawn again after each change of the statuses.
+  const auto garminCard = [&](const QString& switchName) {
+    QWidget* card = nullptr;
+    app.waitFor([&] {
+      card = app.find("onboardingIntegration_garmin");
+      return card && app.find(switchName, card);
+    });
+    return card;
+  };
   const auto confirmDisconnect = [&](const QString& choice) {
-    return app.withModal([&] { ASSERT_TRUE(app.click("Disconnect Garmin Connect", app.find("onboardingIntegration_garmin"))); },
+    return app.withModal([&] { ASSERT_TRUE(app.click("Disconnect Garmin Connect", garminCard("Disconnect Garmin Connect"))); },
                          [&](QWidget* dialog) {
                            EXPECT_TRUE(app.find("Disconnect integration", dialog));
                            EXPECT_TRUE(app.find("Are you sure you want to disconnect this integration? You can reconnect later.", dialog));
@@ -171,11 +180,11 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
            toaster->currentToast()->message() == "Garmin Connect disconnected successfully.";
   })) << "the disconnection was not announced";
   EXPECT_TRUE(app.backend().account("aino@example.com")->integrations.isEmpty());
-  EXPECT_FALSE(switchedOn(app.find("onboardingIntegration_garmin")));
+  EXPECT_TRUE(garminCard("Connect Garmin Connect")) << "the card does not show Garmin switched off";
 
   // With the backend out of reach, connecting says it failed and why.
   app.backend().backendDown = true;
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Connect Garmin Connect", app.find("onboardingIntegration_garmin"))); },
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Connect Garmin Connect", garminCard("Connect Garmin Connect"))); },
                             [&](QWidget* dialog) { ASSERT_TRUE(app.click("Connect", dialog)); }));
   ASSERT_TRUE(app.waitFor([&] {
     auto* toaster = ui::VadavuvToaster::of(app.window());
@@ -191,7 +200,7 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
     EXPECT_TRUE(said.startsWith("HTTP 503: ") && said.contains("/api/garmin/oauth2/connect")) << said.toStdString();
   }
   app.backend().backendDown = false;
-  EXPECT_FALSE(switchedOn(app.find("onboardingIntegration_garmin")));
+  EXPECT_TRUE(garminCard("Connect Garmin Connect")) << "the card does not show Garmin switched off";
   // The shell's notice that the service does not answer is closed as the user closes it.
   if (QWidget* close = app.find("notificationClose")) {
     ASSERT_TRUE(app.click(close));

@@ -519,8 +519,11 @@ void IntegrationsStep::refresh() {
     const bool connected = controller_.isIntegrationConnected(integration.name);
     // The card acts on the state it was built with.
     auto flip = [this, integration, connected] { handleOnboardingIntegrationToggle(this, controller_, integration, !connected); };
-    rows_->addWidget(new IntegrationCard(integration, connected, controller_.isIntegrationLoading(integration.name),
-                                         controller_.getIntegrationDisabledReason(integration.name), std::move(flip), this));
+    auto* card = new IntegrationCard(integration, connected, controller_.isIntegrationLoading(integration.name),
+                                     controller_.getIntegrationDisabledReason(integration.name), std::move(flip), this);
+    rows_->addWidget(card);
+    // At once, not on the next turn: the old cards are hidden already.
+    if (content_->isVisible()) card->show();
   }
 }
 
