@@ -153,11 +153,12 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
 
   // Switched off, the step asks first; Cancel keeps the connection.
   // The card as the step drew it last: it is drawn again after each change of the statuses.
-  const auto garminCard = [&](const QString& switchName) {
+  const auto garminCard = [&](const QString& switchName, bool toPress = true) {
     QWidget* card = nullptr;
     app.waitFor([&] {
       card = app.find("onboardingIntegration_garmin");
-      return card && app.find(switchName, card);
+      QWidget* flip = card ? app.find(switchName, card) : nullptr;
+      return flip && (flip->isEnabled() || !toPress);
     });
     return card;
   };
@@ -180,12 +181,15 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
            toaster->currentToast()->message() == "Garmin Connect disconnected successfully.";
   })) << "the disconnection was not announced";
   EXPECT_TRUE(app.backend().account("aino@example.com")->integrations.isEmpty());
-  EXPECT_TRUE(garminCard("Connect Garmin Connect")) << "the card does not show Garmin switched off";
+  EXPECT_TRUE(garminCard("Connect Garmin Connect", false)) << "the card does not show Garmin switched off";
 
-  // With the backend out of reach, connecting says it failed and why.
-  app.backend().backendDown = true;
+  // The backend goes out of reach while the user reads the consent: connecting says it failed
+  // and why.
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Connect Garmin Connect", garminCard("Connect Garmin Connect"))); },
-                            [&](QWidget* dialog) { ASSERT_TRUE(app.click("Connect", dialog)); }));
+                            [&](QWidget* dialog) {
+                              app.backend().backendDown = true;
+                              ASSERT_TRUE(app.click("Connect", dialog));
+                            }));
   ASSERT_TRUE(app.waitFor([&] {
     auto* toaster = ui::VadavuvToaster::of(app.window());
     return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Connection Failed";
@@ -200,7 +204,7 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
     EXPECT_TRUE(said.startsWith("HTTP 503: ") && said.contains("/api/garmin/oauth2/connect")) << said.toStdString();
   }
   app.backend().backendDown = false;
-  EXPECT_TRUE(garminCard("Connect Garmin Connect")) << "the card does not show Garmin switched off";
+  EXPECT_TRUE(garminCard("Connect Garmin Connect", false)) << "the card does not show Garmin switched off";
   // The shell's notice that the service does not answer is closed as the user closes it.
   if (QWidget* close = app.find("notificationClose")) {
     ASSERT_TRUE(app.click(close));

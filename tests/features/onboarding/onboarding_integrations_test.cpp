@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -221,6 +222,12 @@ TEST_F(IntegrationsStepTest, SignedOutTheServicesWaitForASignInAndIntervalsWorks
   QApplication::processEvents();
   EXPECT_TRUE(calls.isEmpty()) << calls.join(", ").toStdString();
   EXPECT_TRUE(step->findChild<QWidget*>("onboardingIntegrationsLoading")->isHidden());
+
+  // A status read that finds the same states leaves the cards where they are.
+  QPointer<QWidget> before = card(step, "intervals");
+  controller.loadIntegrationStatuses();
+  QApplication::processEvents();
+  EXPECT_TRUE(before && before->isVisible()) << "the cards were drawn again for nothing";
 
   // Intervals.icu shows connected; switched off it asks first, and Cancel keeps it.
   ASSERT_TRUE(switchOf(step, "intervals")->isChecked());

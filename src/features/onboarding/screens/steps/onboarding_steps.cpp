@@ -508,6 +508,17 @@ void IntegrationsStep::refresh() {
   loading_->setVisible(!loaded);
   content_->setVisible(loaded);
   signInNotice_->setVisible(!controller_.isSignedIn());
+  // The cards are drawn again only when what they show changed: a status read that finds the
+  // same states leaves the card under the pointer where it is.
+  QStringList shown;
+  for (const OnboardingIntegration& integration : controller_.services().integrations) {
+    shown << integration.name << QString::number(controller_.isIntegrationConnected(integration.name))
+          << QString::number(controller_.isIntegrationLoading(integration.name))
+          << controller_.getIntegrationDisabledReason(integration.name).value_or(QString());
+  }
+  const QString cards = shown.join(QChar(0x1F));
+  if (cards == shownCards_ && rows_->count() > 0) return;
+  shownCards_ = cards;
   while (QLayoutItem* item = rows_->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -70,6 +71,8 @@ class IntegrationsStep : public QWidget {
   QWidget* content_ = nullptr;
   QWidget* signInNotice_ = nullptr;
   QVBoxLayout* rows_ = nullptr;
+  // What the cards showed when last drawn.
+  QString shownCards_;
 };
 
 class TrainingZonesStep : public QWidget {
