@@ -53,46 +53,71 @@ class OnboardingPages : public AppPages {
   ServiceRegistry& registry_;
 };
 
-// After a connection the sign-in notifier `auth` reads the connections again.
-void connectIntegration(const std::shared_ptr<integrations::IntervalsIntegrationInfoController>& intervals,
-                        const std::shared_ptr<integrations::OAuthCoordinator>& oauth,
-                        const std::weak_ptr<authentication::AuthNotifier>& auth, const QString& name, QWidget* context,
-                        std::function<void(bool)> done) {
-  if (name == QLatin1String("intervals")) {
-    // Intervals.icu connects with its athlete id and API key, in its own dialog.
-    if (!intervals || !context) {
-      done(false);
+using onboarding::IntegrationDone;
+using onboarding::IntegrationOutcome;
+
+// The sign-in notifier reads the connections again before `done` hears `outcome`.
+void afterReload(const std::weak_ptr<authentication::AuthNotifier>& auth, IntegrationOutcome outcome, IntegrationDone done) {
+  if (auto a = auth.lock()) {
+    a->reloadConnections([outcome = std::move(outcome), done = std::move(done)] { done(outcome); });
+  } else {
+    done(std::move(outcome));
+  }
+}
+
+void wireIntegrationFlows(ServiceRegistry& registry, onboarding::OnboardingServices& s) {
+  const std::weak_ptr<authentication::AuthNotifier> auth = s.auth;
+  auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>();
+  if (intervals) {
+    s.connectIntervals = [intervals](QWidget* context, const QString& title, const QString& description, std::function<void()> closed) {
+      if (context) integrations::showIntervalsCredentialsDialog(context, *intervals, title, description);
+      closed();
+    };
+    s.disconnectIntervals = [weak = std::weak_ptr(intervals)](IntegrationDone done) {
+      auto controller = weak.lock();
+      if (!controller) {
+        done({IntegrationOutcome::Kind::failed, QStringLiteral("Intervals.icu is not available")});
+        return;
+      }
+      controller->disconnect([done](std::optional<QString> error) {
+        done(error ? IntegrationOutcome{IntegrationOutcome::Kind::failed, *error} : IntegrationOutcome{});
+      });
+    };
+  }
+  if (auto oauth = registry.tryFind<integrations::OAuthCoordinator>()) {
+    s.connectOAuth = [oauth, auth](const QString& name, IntegrationDone done) {
+      oauth->startOAuthFlow(
+          name, false,
+          [auth, done](const integrations::OAuthResult& result) {
+            if (result.success) {
+              afterReload(auth, {}, done);
+            } else {
+              done({});
+            }
+          },
+          [done](std::exception_ptr error) { done(oauthOutcome(error)); });
+    };
+  }
+  // Removing a service's connection is its page's controller's work.
+  std::map<QString, std::weak_ptr<integrations::IntegrationInfoController>> pages = {
+      {QStringLiteral("oura"), registry.tryFind<integrations::OuraIntegrationInfoController>()},
+      {QStringLiteral("polar"), registry.tryFind<integrations::PolarIntegrationInfoController>()},
+      {QStringLiteral("garmin"), registry.tryFind<integrations::GarminIntegrationInfoController>()}};
+  s.disconnectOAuth = [pages, auth](const QString& name, IntegrationDone done) {
+    const auto it = pages.find(name);
+    auto page = it == pages.end() ? nullptr : it->second.lock();
+    if (!page) {
+      done({IntegrationOutcome::Kind::failed, QStringLiteral("The service is not available")});
       return;
     }
-    integrations::showIntervalsCredentialsDialog(context, *intervals);
-    done(intervals->isConnected.value());
-    return;
-  }
-  if (!oauth) {
-    done(false);
-    return;
-  }
-  QPointer<QWidget> target(context);
-  oauth->startOAuthFlow(
-      name, false,
-      [auth, done](const integrations::OAuthResult&) {
-        if (auto a = auth.lock()) {
-          a->reloadConnections([done] { done(true); });
-        } else {
-          done(true);
-        }
-      },
-      [target, done, name](std::exception_ptr error) {
-        QString text = l10n::uiText(l10n::NoticeText::failureConnectionNotMade);
-        try {
-          if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          text = QString::fromUtf8(e.what());
-        } catch (...) {
-        }
-        if (target) ui::showVadavuvErrorSnackbar(target, l10n::uiText(l10n::CommonText::errorTitle), text);
-        done(false);
-      });
+    page->disconnectOauth([auth, done](std::optional<QString> error) {
+      if (error) {
+        done({IntegrationOutcome::Kind::failed, *error});
+        return;
+      }
+      afterReload(auth, {}, done);
+    });
+  };
 }
 
 }  // namespace
@@ -102,13 +127,9 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
   s.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
   s.auth = registry.tryFind<authentication::AuthNotifier>();
   for (const auto& integration : integrations::getAvailableIntegrations()) {
-    s.integrations.push_back({integration.name(), integration.displayName()});
+    s.integrations.push_back({integration.name(), integration.displayName(), integration.description(), integration.icon()});
   }
-  s.connectIntegration = [intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>(),
-                          oauth = registry.tryFind<integrations::OAuthCoordinator>(),
-                          auth = std::weak_ptr(s.auth)](const QString& name, QWidget* context, std::function<void(bool)> done) {
-    connectIntegration(intervals, oauth, auth, name, context, std::move(done));
-  };
+  wireIntegrationFlows(registry, s);
   if (auto save = registry.tryFind<dashboard::SaveDashboardUseCase>()) {
     s.saveDashboard = [save](const dashboard::Dashboard& board) -> std::optional<QString> {
       auto result = save->call(dashboard::SaveDashboardParams{board});
@@ -132,6 +153,23 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
     if (context) showCommandPalette(*reg, context);
   };
   return s;
+}
+
+onboarding::IntegrationOutcome oauthOutcome(std::exception_ptr error) {
+  using onboarding::IntegrationOutcome;
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const integrations::OAuthFlowCancelledException&) {
+    return {IntegrationOutcome::Kind::cancelled, {}};
+  } catch (const integrations::OAuthTimeoutException&) {
+    return {IntegrationOutcome::Kind::timedOut, {}};
+  } catch (const integrations::OAuthStateException& e) {
+    return {IntegrationOutcome::Kind::refused, e.message()};
+  } catch (const std::exception& e) {
+    return {IntegrationOutcome::Kind::failed, QString::fromUtf8(e.what())};
+  } catch (...) {
+  }
+  return {IntegrationOutcome::Kind::failed, l10n::uiText(l10n::NoticeText::failureConnectionNotMade)};
 }
 
 void registerOnboardingPage(ServiceRegistry& registry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,7 @@ class ServiceRegistry;
 }
 namespace vadavuv::onboarding {
 struct OnboardingServices;
+struct IntegrationOutcome;
 }
 namespace vadavuv::navigation {
 class DialogHost;
@@ -20,6 +22,9 @@ namespace vadavuv::app {
 
 // The wizard's services as registered now (notifiers, sign-in, integrations, dashboards).
 onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry);
+// How an OAuth flow's failure reads to the wizard: a cancel, a time-out, the service's refusal
+// (its message) or another failure (its text).
+onboarding::IntegrationOutcome oauthOutcome(std::exception_ptr error);
 // The root's onboarding page (unless pages are registered already).
 void registerOnboardingPage(ServiceRegistry& registry);
 // What the welcome dialog's rows act on besides the registered notifiers: the pages and the

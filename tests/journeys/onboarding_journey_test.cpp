@@ -9,6 +9,7 @@
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,12 @@ namespace vadavuv::test {
 namespace {
 
 class OnboardingJourney : public ::testing::TestWithParam<QSize> {};
+
+// Whether an integration card's switch shows it connected.
+bool switchedOn(QWidget* card) {
+  auto* found = card ? card->findChild<QAbstractButton*>("onboardingIntegrationSwitch") : nullptr;
+  return found && found->isChecked();
+}
 
 TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   JourneyDriver app(GetParam());
@@ -89,8 +96,9 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
 }
 
 // The wizard's integration step: signed in on its sign-in step, the user reads what connecting
-// allows (Cancel opens nothing), connects Garmin in the browser against the backend, and the row
-// and a toast say so; the backend holds the connection.
+// allows (Cancel opens nothing), connects Garmin in the browser against the backend, and the
+// card's switch and a toast say so; the backend holds the connection. Switched off after a
+// confirmation the backend lets it go; with the backend down a new try says why it failed.
 TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
   JourneyDriver app(GetParam());
   app.setNewUser(true);
@@ -110,7 +118,8 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
 
   QWidget* row = app.waitForWidget("onboardingIntegration_garmin");
   ASSERT_TRUE(row);
-  ASSERT_TRUE(app.find("Not connected", row));
+  ASSERT_FALSE(switchedOn(row));
+  EXPECT_TRUE(app.find("Garmin Connect is your one-stop source for health and fitness data. Connect with web OAuth to sync your data.", row));
   // The user first reads what the connection allows; Cancel opens nothing.
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Connect Garmin Connect", row)); },
                             [&](QWidget* dialog) {
@@ -132,7 +141,7 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
 
   ASSERT_TRUE(app.waitFor([&] {
     QWidget* now = app.find("onboardingIntegration_garmin");
-    return now && app.find("Connected", now);
+    return now && switchedOn(now);
   })) << app.log().filter("armin").join("\n").toStdString();
   EXPECT_EQ(app.backend().account("aino@example.com")->integrations, QStringList{"garmin"});
   EXPECT_TRUE(app.waitFor([&] {
@@ -141,6 +150,65 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
            toaster->currentToast()->message() == "Garmin Connect connected successfully.";
   })) << "the connection was not announced";
   EXPECT_FALSE(app.find("Connect Garmin Connect", app.find("onboardingIntegration_garmin")));
+
+  // Switched off, the step asks first; Cancel keeps the connection.
+  // The card as the step drew it last: it is drawn again after each change of the statuses.
+  const auto garminCard = [&](const QString& switchName, bool toPress = true) {
+    QWidget* card = nullptr;
+    app.waitFor([&] {
+      card = app.find("onboardingIntegration_garmin");
+      QWidget* flip = card ? app.find(switchName, card) : nullptr;
+      return flip && (flip->isEnabled() || !toPress);
+    });
+    return card;
+  };
+  const auto confirmDisconnect = [&](const QString& choice) {
+    return app.withModal([&] { ASSERT_TRUE(app.click("Disconnect Garmin Connect", garminCard("Disconnect Garmin Connect"))); },
+                         [&](QWidget* dialog) {
+                           EXPECT_TRUE(app.find("Disconnect integration", dialog));
+                           EXPECT_TRUE(app.find("Are you sure you want to disconnect this integration? You can reconnect later.", dialog));
+                           ASSERT_TRUE(app.click(choice, dialog));
+                         });
+  };
+  ASSERT_TRUE(confirmDisconnect("Cancel"));
+  app.settle();
+  EXPECT_EQ(app.backend().account("aino@example.com")->integrations, QStringList{"garmin"});
+  EXPECT_TRUE(switchedOn(app.find("onboardingIntegration_garmin")));
+  ASSERT_TRUE(confirmDisconnect("Disconnect"));
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* toaster = ui::VadavuvToaster::of(app.window());
+    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Disconnected" &&
+           toaster->currentToast()->message() == "Garmin Connect disconnected successfully.";
+  })) << "the disconnection was not announced";
+  EXPECT_TRUE(app.backend().account("aino@example.com")->integrations.isEmpty());
+  EXPECT_TRUE(garminCard("Connect Garmin Connect", false)) << "the card does not show Garmin switched off";
+
+  // The backend goes out of reach while the user reads the consent: connecting says it failed
+  // and why.
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Connect Garmin Connect", garminCard("Connect Garmin Connect"))); },
+                            [&](QWidget* dialog) {
+                              app.backend().backendDown = true;
+                              ASSERT_TRUE(app.click("Connect", dialog));
+                            }));
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* toaster = ui::VadavuvToaster::of(app.window());
+    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Connection Failed";
+  })) << "the failed connection was not said: " << [&] {
+    auto* toaster = ui::VadavuvToaster::of(app.window());
+    return toaster && toaster->currentToast() ? (toaster->currentToast()->title() + " / " + toaster->currentToast()->message()).toStdString()
+                                              : std::string("no toast");
+  }() << app.log().filter("armin").join("\n").toStdString();
+  {
+    // The flow's own words for what the backend answered.
+    const QString said = ui::VadavuvToaster::of(app.window())->currentToast()->message();
+    EXPECT_TRUE(said.startsWith("HTTP 503: ") && said.contains("/api/garmin/oauth2/connect")) << said.toStdString();
+  }
+  app.backend().backendDown = false;
+  EXPECT_TRUE(garminCard("Connect Garmin Connect", false)) << "the card does not show Garmin switched off";
+  // The shell's notice that the service does not answer is closed as the user closes it.
+  if (QWidget* close = app.find("notificationClose")) {
+    ASSERT_TRUE(app.click(close));
+  }
   ASSERT_TRUE(app.click("Continue"));
   ASSERT_TRUE(app.waitForWidget("Configure Your Training Zones"));
 }
@@ -257,8 +325,8 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   ASSERT_TRUE(app.waitForWidget("Yhdistä liikuntalaitteesi"));
   EXPECT_TRUE(app.find("Voit lisätä integraatioita myöhemmin asetuksista"));
   EXPECT_TRUE(app.find("Tämän integraation yhdistäminen vaatii kirjautumisen"));
-  EXPECT_TRUE(app.find("Ei yhdistetty"));
-  EXPECT_TRUE(app.find("Yhdistä"));
+  EXPECT_TRUE(app.find("Yhdistä Intervals.icu"));
+  EXPECT_TRUE(app.find("Intervals.icu on monipuolinen harjoitusalusta. Yhdistä henkilökohtaisella API-avaimellasi synkronoidaksesi harjoitukset ja hyvinvointitiedot."));
   step("integraatiot");
   ASSERT_TRUE(app.click("Jatka"));
   ASSERT_TRUE(app.waitForWidget("Määritä harjoitusalueesi"));

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "features/planning/calendar/calendar_state.h"
 #include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/planning_settings_dialog.h"

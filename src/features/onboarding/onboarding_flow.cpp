@@ -91,7 +91,7 @@ void OnboardingFlow::setSelectedDashboardTemplate(const std::optional<QString>& 
 
 bool OnboardingFlow::isSignedIn() const { return flow_.signedIn && flow_.signedIn(); }
 
-void OnboardingFlow::loadIntegrationStatuses() {
+void OnboardingFlow::loadIntegrationStatuses(std::function<void()> then) {
   if (flow_.intervalsConnected) statuses_.insert(QStringLiteral("intervals"), flow_.intervalsConnected());
   if (!isSignedIn() || !flow_.activeIntegrations) {
     for (const auto& i : flow_.integrations) {
@@ -99,10 +99,11 @@ void OnboardingFlow::loadIntegrationStatuses() {
     }
     statusesLoaded_ = true;
     Q_EMIT changed();
+    if (then) then();
     return;
   }
   std::weak_ptr<bool> alive = alive_;
-  flow_.activeIntegrations([this, alive](std::vector<QString> names) {
+  flow_.activeIntegrations([this, alive, then = std::move(then)](std::vector<QString> names) {
     if (alive.expired()) return;
     for (const auto& i : flow_.integrations) {
       if (i.name == QLatin1String("intervals")) continue;
@@ -110,6 +111,7 @@ void OnboardingFlow::loadIntegrationStatuses() {
     }
     statusesLoaded_ = true;
     Q_EMIT changed();
+    if (then) then();
   });
 }
 
@@ -125,18 +127,37 @@ bool OnboardingFlow::isIntegrationToggleEnabled(const QString& name) const {
   return isSignedIn();
 }
 
-void OnboardingFlow::connectIntegration(const QString& name, const OnboardingConnect& connect) {
-  if (!connect || loading_.contains(name) || !isIntegrationToggleEnabled(name)) return;
-  loading_.insert(name);
+void OnboardingFlow::runIntegrationOperation(const QString& loadingName, const IntegrationWork& work, IntegrationDone done) {
+  if (!work) {
+    if (done) done({IntegrationOutcome::Kind::failed, QStringLiteral("The service is not available")});
+    return;
+  }
+  loading_.insert(loadingName);
   Q_EMIT changed();
   std::weak_ptr<bool> alive = alive_;
-  connect([this, alive, name](bool connected) {
+  work([this, alive, loadingName, done = std::move(done)](IntegrationOutcome outcome) {
     if (alive.expired()) return;
-    loading_.remove(name);
-    if (connected) statuses_.insert(name, true);
-    Q_EMIT changed();
-    loadIntegrationStatuses();
+    loading_.remove(loadingName);
+    loadIntegrationStatuses([done, outcome = std::move(outcome)] {
+      if (done) done(outcome);
+    });
   });
+}
+
+void OnboardingFlow::connectOAuthIntegration(const QString& name, IntegrationDone done) {
+  IntegrationWork work;
+  if (flow_.connectOAuth) work = [connect = flow_.connectOAuth, name](IntegrationDone d) { connect(name, std::move(d)); };
+  runIntegrationOperation(name, work, std::move(done));
+}
+
+void OnboardingFlow::disconnectOAuthIntegration(const QString& name, IntegrationDone done) {
+  IntegrationWork work;
+  if (flow_.disconnectOAuth) work = [disconnect = flow_.disconnectOAuth, name](IntegrationDone d) { disconnect(name, std::move(d)); };
+  runIntegrationOperation(name, work, std::move(done));
+}
+
+void OnboardingFlow::disconnectIntervalsIntegration(IntegrationDone done) {
+  runIntegrationOperation(QStringLiteral("intervals"), flow_.disconnectIntervals, std::move(done));
 }
 
 void OnboardingFlow::completeOnboarding(const OnboardingNotice& notice) {

@@ -25,7 +25,19 @@ namespace vadavuv::onboarding {
 struct OnboardingIntegration {
   QString name;         // "oura", "polar", "garmin", "intervals"
   QString displayName;  // "Oura", ...
+  QString description;
+  // A Lucide glyph; 0 for none.
+  char32_t icon = 0;
 };
+
+// How connecting or disconnecting an integration ended.
+struct IntegrationOutcome {
+  enum class Kind { done, cancelled, timedOut, refused, failed };
+  Kind kind = Kind::done;
+  // refused: the service's own message; failed: the error's text.
+  QString message;
+};
+using IntegrationDone = std::function<void(IntegrationOutcome)>;
 
 // What the wizard's state reaches outside itself, none of it a window; any may be empty.
 struct OnboardingFlowServices {
@@ -42,12 +54,16 @@ struct OnboardingFlowServices {
   std::function<bool()> intervalsConnected;
   // A premade template's board (its name and widgets); none for an unknown or empty one.
   std::function<std::optional<dashboard::Dashboard>(const QString& templateId)> premadeDashboard;
+  // Oura, Polar, Garmin: the service's consent in the browser, then the sign-in state read again;
+  // removing the connection from the account, then the same.
+  std::function<void(const QString& name, IntegrationDone done)> connectOAuth;
+  std::function<void(const QString& name, IntegrationDone done)> disconnectOAuth;
+  // Forgets the stored Intervals.icu key.
+  std::function<void(IntegrationDone done)> disconnectIntervals;
 };
 
 // A failure the user is told of: its title and message.
 using OnboardingNotice = std::function<void(const QString& title, const QString& message)>;
-// Starts connecting one integration; `done` gets whether it is connected now.
-using OnboardingConnect = std::function<void(std::function<void(bool)> done)>;
 
 // Heart-rate zones from a maximum: 65, 75, 85, 95 and 100 per cent, each zone starting one
 // beat above the previous one.
@@ -85,12 +101,19 @@ class OnboardingFlow : public QObject {
   void setSelectedDashboardTemplate(const std::optional<QString>& id);
 
   bool isSignedIn() const;
-  void loadIntegrationStatuses();
+  // `then` runs once the statuses are read (and the step told).
+  void loadIntegrationStatuses(std::function<void()> then = {});
+  bool integrationStatusesLoaded() const { return statusesLoaded_; }
   bool isIntegrationConnected(const QString& name) const { return statuses_.value(name, false); }
   bool isIntegrationLoading(const QString& name) const { return loading_.contains(name); }
   std::optional<QString> getIntegrationDisabledReason(const QString& name) const;
   bool isIntegrationToggleEnabled(const QString& name) const;
-  void connectIntegration(const QString& name, const OnboardingConnect& connect);
+
+  // Each marks its integration loading while it works, then, however it ended, clears the mark
+  // and reads the statuses again before `done` hears how it went.
+  void connectOAuthIntegration(const QString& name, IntegrationDone done);
+  void disconnectOAuthIntegration(const QString& name, IntegrationDone done);
+  void disconnectIntervalsIntegration(IntegrationDone done);
 
   // Stores the values (zones only when their step was continued), marks onboarding done and
   // makes the chosen dashboard. A failure goes to `notice`.
@@ -106,6 +129,9 @@ class OnboardingFlow : public QObject {
   std::optional<std::int64_t> ftp_;
   std::optional<athlete::SpeedUnit> speedUnit_;
   std::optional<QString> selectedTemplate_;
+  using IntegrationWork = std::function<void(IntegrationDone)>;
+  void runIntegrationOperation(const QString& loadingName, const IntegrationWork& work, IntegrationDone done);
+
   bool zonesTaken_ = false;
   QHash<QString, bool> statuses_;
   QSet<QString> loading_;

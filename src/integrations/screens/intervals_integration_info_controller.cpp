@@ -161,7 +161,7 @@ void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QStrin
       });
 }
 
-void IntervalsIntegrationInfoController::disconnect() {
+void IntervalsIntegrationInfoController::disconnect(std::function<void(std::optional<QString>)> done) {
   isLoading.set(true);
   const int generation = ++keyringGeneration_;
   auto credentials = credentials_;
@@ -173,7 +173,7 @@ void IntervalsIntegrationInfoController::disconnect() {
         credentials->clearCredentials();
         return 1;
       },
-      [self, generation](int) {
+      [self, generation, done](int) {
         if (!self) return;
         if (generation == self->keyringGeneration_) {
           self->athleteId.set(QString());
@@ -184,14 +184,16 @@ void IntervalsIntegrationInfoController::disconnect() {
         }
         self->toast(l10n::uiText(l10n::IntegrationText::intervalsDisconnectedTitle), l10n::uiText(l10n::IntegrationText::intervalsDisconnectedToast),
                     static_cast<int>(ui::components::SnackbarType::info));
+        if (done) done(std::nullopt);
       },
-      [self, generation](std::exception_ptr error) {
+      [self, generation, done](std::exception_ptr error) {
         if (!self) return;
         const QString text = syncErrorText(error);
         getLogger().error(QStringLiteral("Error disconnecting from Intervals"), text);
         if (generation == self->keyringGeneration_) self->isLoading.set(false);
         self->toast(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::IntegrationText::intervalsCouldNotDisconnect).arg(text),
                     static_cast<int>(ui::components::SnackbarType::error));
+        if (done) done(text);
       });
 }
 

@@ -37,8 +37,8 @@ class IntervalsIntegrationInfoController : public IntegrationInfoController {
   // Validates against Intervals.icu on a pool thread and stores both values on success; `done`
   // (on this object's thread) gets whether the account is connected.
   void validateAndSaveCredentials(const QString& apiKey, const QString& athleteId, std::function<void(bool)> done);
-  // Clears the keyring's entries on a pool thread.
-  void disconnect();
+  // Clears the keyring's entries on a pool thread; `done` gets the error text of a failure.
+  void disconnect(std::function<void(std::optional<QString> error)> done = {});
   // False with the in-memory store: the key lasts until the application closes.
   bool keyPersists() const;
 

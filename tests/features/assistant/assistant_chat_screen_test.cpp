@@ -262,8 +262,8 @@ TEST(AgentMessageView, AnEmbedStaysWhileAnyMessageHoldsIt) {
   auto* title = lost.findChild<QLabel*>("agentChatWidgetErrorTitle");
   auto* detail = lost.findChild<QLabel*>("agentChatWidgetErrorDetail");
   ASSERT_TRUE(title && detail);
-  EXPECT_EQ(title->text(), "Widget Not Found");
-  EXPECT_EQ(detail->text(), "Widget \"gone\" has not been registered.");
+  EXPECT_EQ(title->text(), "Widget Parse Error: gone");
+  EXPECT_EQ(detail->text(), "Widget not found");
 }
 
 // A widget whose view cannot be built says so in its place, and a later redraw tries again.

@@ -24,7 +24,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <QMargins>
+
 #include <functional>
+#include <optional>
 
 namespace vadavuv::assistant::chat_parts {
 
@@ -52,6 +55,8 @@ inline QLabel* selectableLabel(const QString& text, const ui::TextStyle& style, 
 class Bubble : public QWidget {
  public:
   Bubble(QColor fill, QWidget* parent, QColor border = QColor()) : QWidget(parent), fill_(std::move(fill)), border_(border) {}
+  const QColor& fill() const { return fill_; }
+  const QColor& border() const { return border_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -183,20 +188,21 @@ class ElidedLabel : public QLabel {
   }
 };
 
-// A clickable follow-up question in the assistant's accent.
+// A clickable follow-up question in the assistant's accent: a larger face on narrow windows, and
+// the prompt's own padding when it has one.
 class QuestionPrompt : public QLabel {
  public:
-  QuestionPrompt(const QString& text, std::function<void()> onClick, QWidget* parent)
+  QuestionPrompt(const QString& text, std::function<void()> onClick, bool narrow, std::optional<QMargins> padding, QWidget* parent)
       : QLabel(text, parent), onClick_(std::move(onClick)) {
     setObjectName(QStringLiteral("agentChatQuestion"));
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
-    setFont(ui::currentTheme().bodyMedium.font());
+    setFont(ui::currentTheme().labelSmall.withSize(narrow ? 14 : 12).withWeight(600).font());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, accent());
     setPalette(palette);
-    setContentsMargins(4, 2, 4, 2);
+    setContentsMargins(padding.value_or(narrow ? QMargins(4, 12, 4, 12) : QMargins(4, 8, 4, 8)));
   }
 
  protected:

@@ -238,7 +238,10 @@ QString AgentMessageWidget::structureKey() const {
       parts << QString::number(int(piece.kind));
       if (piece.kind != BodyPiece::Kind::markdown) {
         parts << piece.widgetId << (piece.spec ? QString::fromStdString(piece.spec->dump()) : QString()) << piece.error.value_or(QString())
-              << piece.text << piece.prompt;
+              << piece.text << piece.prompt << piece.questionId << QString::number(piece.fromBlock);
+        if (piece.padding) {
+          parts << QStringLiteral("%1 %2 %3 %4").arg(piece.padding->left).arg(piece.padding->top).arg(piece.padding->right).arg(piece.padding->bottom);
+        }
       }
     }
   } else {
@@ -609,11 +612,8 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
         break;
       case BodyPiece::Kind::widget: {
         if (piece.error) {
-          getLogger().warning(QStringLiteral("Failed to parse widget configuration: ") + *piece.error);
-          auto* error = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatWidgetParseError) + piece.widgetId + QStringLiteral("\n") + *piece.error,
-                                     theme.labelSmall, theme.colorScheme.error, box);
-          error->setObjectName(QStringLiteral("agentChatWidgetError"));
-          column->addWidget(error);
+          getLogger().error(QStringLiteral("Error processing embedded content: ") + *piece.error);
+          column->addWidget(embeddedContentErrorCard(l10n::uiText(l10n::ChatText::chatEmbeddedContentErrorPrefix) + *piece.error, box));
           break;
         }
         std::optional<Json> spec = piece.spec;
@@ -622,17 +622,17 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
         } else {
           spec = embeds_->spec(piece.widgetId);
         }
+        if (!spec && !piece.fromBlock) {
+          // The text names an embed nobody registered (or its object has not streamed in yet).
+          column->addWidget(widgetParseErrorCard(piece.widgetId, l10n::uiText(l10n::ChatText::chatWidgetNotFoundDetail), box));
+          break;
+        }
         column->addWidget(buildWidgetView(piece.widgetId, spec, box));
         break;
       }
-      case BodyPiece::Kind::question: {
-        const AgentMessageActions* actions = actions_;
-        const QString prompt = piece.prompt;
-        column->addWidget(new chat_parts::QuestionPrompt(piece.text, [actions, prompt] {
-          if (actions && actions->injectText) actions->injectText(prompt);
-        }, box));
+      case BodyPiece::Kind::question:
+        column->addWidget(buildQuestionPrompt(piece, box));
         break;
-      }
     }
   }
   if (shown.hidden > 0) column->addWidget(buildHiddenText(shown.hidden, box));

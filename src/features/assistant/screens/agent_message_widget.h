@@ -122,6 +122,12 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildUser(QWidget* parent);
   QWidget* buildAssistant(QWidget* parent);
   QWidget* buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent);
+  // The cards drawn in place of what cannot be shown: a widget the text names but nobody
+  // registered (or a block that failed), and an embedded piece that failed (its text given).
+  static QWidget* widgetParseErrorCard(const QString& id, const QString& error, QWidget* parent);
+  static QWidget* embeddedContentErrorCard(const QString& text, QWidget* parent);
+  // A question, or the card saying why it cannot be shown.
+  QWidget* buildQuestionPrompt(const BodyPiece& piece, QWidget* parent);
   bool awaitsDecision(const PendingToolCall& call) const;
   QWidget* buildApprovalCard(QWidget* parent);
   QHBoxLayout* buildApprovalHeader(const std::vector<const PendingToolCall*>& pending, bool open, QWidget* card);

@@ -14,6 +14,7 @@
 #include "l10n/texts/script_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "utils/util.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include "l10n/app_localizations.h"
@@ -49,41 +50,137 @@ namespace vadavuv::assistant {
 
 namespace {
 
-// A tinted card with an icon beside its bold heading and the detail below it.
-QWidget* errorCard(const QColor& colour, ui::LucideIcon glyph, const QString& headingText, const QString& detailText,
-                   int padding, int detailGap, QWidget* parent) {
+// How one kind of error card looks: its colour and icon, its type sizes, the gap between its two
+// lines, the margin above and below it and the padding inside.
+struct ErrorCardLook {
+  QColor colour;
+  ui::LucideIcon glyph = ui::LucideIcon::circleAlert;
+  int iconSize = 20;
+  std::optional<qreal> headingSize;
+  qreal detailSize = 12;
+  int detailGap = 4;
+  int margin = 8;
+  int padding = 12;
+};
+
+ErrorCardLook redCard() {
+  ErrorCardLook look;
+  look.colour = ui::currentTheme().colorScheme.error;
+  return look;
+}
+
+// A card tinted with its colour: an icon beside its bold heading and the detail below it.
+QWidget* errorCard(const ErrorCardLook& look, const QString& name, const QString& headingText, const QString& detailText,
+                   QWidget* parent) {
   const auto& theme = ui::currentTheme();
-  auto* card = new chat_parts::Bubble(ui::withOpacity(colour, 0.1), parent, colour);
-  card->setObjectName(QStringLiteral("agentChatWidgetError"));
+  auto* holder = new QWidget(parent);
+  holder->setObjectName(QStringLiteral("agentChatErrorCardMargin"));
+  auto* outer = new QVBoxLayout(holder);
+  outer->setContentsMargins(0, look.margin, 0, look.margin);
+  auto* card = new chat_parts::Bubble(ui::withOpacity(look.colour, 0.1), holder, look.colour);
+  card->setObjectName(name);
+  outer->addWidget(card);
   auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(padding, padding, padding, padding);
+  row->setContentsMargins(look.padding, look.padding, look.padding, look.padding);
   row->setSpacing(8);
-  auto* icon = new ui::VadavuvIcon(glyph, 20, card);
-  icon->setColor(colour);
+  auto* icon = new ui::VadavuvIcon(look.glyph, look.iconSize, card);
+  icon->setObjectName(QStringLiteral("agentChatWidgetErrorIcon"));
+  icon->setColor(look.colour);
   row->addWidget(icon, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
-  texts->setSpacing(detailGap);
-  auto* heading = chat_parts::selectableLabel(headingText, theme.labelLarge, theme.colorScheme.onSurface, card);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
+  texts->setSpacing(look.detailGap);
+  const ui::TextStyle headingStyle = look.headingSize ? theme.labelLarge.withSize(*look.headingSize) : theme.labelLarge;
+  auto* heading = chat_parts::selectableLabel(headingText, headingStyle.withWeight(700), theme.colorScheme.onSurface, card);
   heading->setObjectName(QStringLiteral("agentChatWidgetErrorTitle"));
   texts->addWidget(heading);
-  auto* detail = chat_parts::selectableLabel(detailText, theme.bodySmall, theme.colorScheme.onSurface, card);
+  auto* detail = chat_parts::selectableLabel(detailText, theme.bodyMedium.withSize(look.detailSize), theme.colorScheme.onSurface, card);
   detail->setObjectName(QStringLiteral("agentChatWidgetErrorDetail"));
   texts->addWidget(detail);
   row->addLayout(texts, 1);
-  return card;
+  return holder;
+}
+
+// A prompt's own padding, bounded: a side past this would push the question out of the chat.
+constexpr double kMaxPromptPadding = 256;
+
+std::optional<QMargins> promptMargins(const std::optional<QuestionPromptPadding>& padding) {
+  if (!padding) return std::nullopt;
+  for (const double side : {padding->left, padding->top, padding->right, padding->bottom}) {
+    if (!(side >= 0 && side <= kMaxPromptPadding)) {
+      throw std::invalid_argument("padding " + QString::number(side).toStdString() + " is outside 0-256");
+    }
+  }
+  return QMargins(qRound(padding->left), qRound(padding->top), qRound(padding->right), qRound(padding->bottom));
 }
 
 }  // namespace
+
+QWidget* AgentMessageWidget::widgetParseErrorCard(const QString& id, const QString& error, QWidget* parent) {
+  return errorCard(redCard(), QStringLiteral("agentChatWidgetError"), l10n::uiText(l10n::ChatText::chatWidgetParseError) + id, error, parent);
+}
+
+QWidget* AgentMessageWidget::embeddedContentErrorCard(const QString& text, QWidget* parent) {
+  return errorCard(redCard(), QStringLiteral("agentChatEmbeddedError"), l10n::uiText(l10n::ChatText::chatEmbeddedContentErrorTitle), text, parent);
+}
+
+QWidget* AgentMessageWidget::buildQuestionPrompt(const BodyPiece& piece, QWidget* parent) {
+  if (piece.error) {
+    // The block's model could not be read.
+    getLogger().error(QStringLiteral("Error processing structured question prompt block: ") + *piece.error);
+    return embeddedContentErrorCard(l10n::uiText(l10n::ChatText::chatQuestionPromptErrorPrefix) + *piece.error, parent);
+  }
+  try {
+    const AgentMessageActions* actions = actions_;
+    const QString prompt = piece.prompt;
+    const bool narrow = window() && window()->width() > 0 && window()->width() < 600;
+    return new chat_parts::QuestionPrompt(piece.text, [actions, prompt] {
+      try {
+        if (actions && actions->injectText) actions->injectText(prompt);
+      } catch (const std::exception& e) {
+        // The composer stays as it was; the click is not lost silently.
+        getLogger().error(QStringLiteral("Error handling question prompt click"), QString::fromUtf8(e.what()));
+      }
+    }, narrow, promptMargins(piece.padding), parent);
+  } catch (const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    getLogger().error(QStringLiteral("Error registering question prompt ") + piece.questionId, error);
+    ErrorCardLook look = redCard();
+    look.iconSize = 16;
+    look.headingSize = 12;
+    look.detailSize = 11;
+    look.margin = 4;
+    return errorCard(look, QStringLiteral("agentChatQuestionError"),
+                     l10n::uiText(l10n::ChatText::chatQuestionPromptErrorTitle).arg(piece.questionId), error, parent);
+  }
+}
 
 QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   if (!spec) {
     // A reference to an embed this chat never registered: an orange card that names it.
-    return errorCard(QColor(0xFFFB8C00), ui::LucideIcon::triangleAlert, l10n::uiText(l10n::ChatText::chatWidgetNotFoundTitle),
-                     l10n::uiText(l10n::ChatText::chatWidgetNotRegistered).arg(embedId), 12, 4, parent);
+    ErrorCardLook orange;
+    orange.colour = QColor(0xFFFB8C00);
+    orange.glyph = ui::LucideIcon::triangleAlert;
+    return errorCard(orange, QStringLiteral("agentChatWidgetError"),
+                     l10n::uiText(l10n::ChatText::chatWidgetNotFoundTitle),
+                     l10n::uiText(l10n::ChatText::chatWidgetNotRegistered).arg(embedId), parent);
+  }
+  ErrorCardLook registryLook = redCard();
+  registryLook.detailGap = 8;
+  registryLook.padding = 16;
+  const auto registryError = [&](const QString& error) {
+    getLogger().error(QStringLiteral("Error registering widget ") + embedId, error);
+    return errorCard(registryLook, QStringLiteral("agentChatWidgetError"), l10n::uiText(l10n::ChatText::chatWidgetErrorTitle).arg(embedId),
+                     error, parent);
+  };
+  try {
+    const qint64 version = ui::normalizeVadavuvWidgetSpecVersionFromMap(*spec);
+    if (version != 2) {
+      throw FormatError("Unsupported widget schema version. Expected VadavuvWidgetSpecV2 with version: 2, got " +
+                        std::to_string(version) + ".");
+    }
+  } catch (const std::exception& e) {
+    return registryError(QString::fromUtf8(e.what()));
   }
   const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());
   if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
@@ -110,11 +207,8 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
       view = actions_->widgetView(*spec, card);
     } catch (const std::exception& e) {
       // The failure in the widget's place, said; the card is not kept, so a redraw tries again.
-      const QString error = QString::fromUtf8(e.what());
-      getLogger().error(QStringLiteral("Error registering widget ") + embedId, error);
       delete card;
-      return errorCard(theme.colorScheme.error, ui::LucideIcon::circleAlert,
-                       l10n::uiText(l10n::ChatText::chatWidgetErrorTitle).arg(embedId), error, 16, 8, parent);
+      return registryError(QString::fromUtf8(e.what()));
     }
   }
   if (view) {

@@ -1,7 +1,7 @@
 #include "features/assistant/screens/embedded_content.h"
 
-#include "utils/json.h"
 #include "vadavuv_logger/log_manager.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QRegularExpression>
 
@@ -86,6 +86,21 @@ void readConfig(const QString& text, int from, Piece& piece) {
 }
 
 }  // namespace
+
+Json parseWidgetConfig(const QString& json) {
+  try {
+    Json map = Json::parse(stripJsonComments(json).toStdString());
+    if (!map.is_object()) throw std::runtime_error("the configuration is not a JSON object");
+    const qint64 version = ui::normalizeVadavuvWidgetSpecVersionFromMap(map);
+    if (version != 2) {
+      throw std::invalid_argument("Inline widget embed must be VadavuvWidgetSpecV2 with \"version\": 2, got " + std::to_string(version));
+    }
+    map["version"] = 2;
+    return map;
+  } catch (const std::exception& e) {
+    throw std::invalid_argument(std::string("Invalid JSON configuration: ") + e.what());
+  }
+}
 
 std::vector<Piece> splitEmbeddedContent(const QString& text) {
   static const QRegularExpression widgetPattern(QStringLiteral("@@widget\\[([^\\]]+)\\]"));

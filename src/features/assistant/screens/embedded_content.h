@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "utils/json.h"
+
 #include <optional>
 #include <vector>
 
@@ -14,6 +16,11 @@ int findJsonEnd(const QString& text, int start);
 
 // Drops // and /* */ comments outside string literals; line breaks stay.
 QString stripJsonComments(const QString& text);
+
+// An inline widget's specification: comments dropped, an object whose version reads 2 (none, 2,
+// 2.0 or "2"), returned with "version" set to the integer 2. Anything else throws
+// std::invalid_argument "Invalid JSON configuration: " and why.
+Json parseWidgetConfig(const QString& json);
 
 // One piece of an assistant message's text, in reading order.
 struct Piece {

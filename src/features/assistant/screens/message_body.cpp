@@ -47,11 +47,10 @@ void appendEmbedded(std::vector<BodyPiece>& out, const QString& text, qsizetype&
     b.text = piece.text;
     b.widgetId = piece.widgetId;
     b.prompt = piece.prompt;
-    if (piece.kind == BodyPiece::Kind::widget && piece.configJson) {
+    b.questionId = piece.questionId;
+    if (piece.kind == BodyPiece::Kind::widget && piece.configJson && !piece.configJson->trimmed().isEmpty()) {
       try {
-        const Json parsed = Json::parse(embed::stripJsonComments(*piece.configJson).toStdString());
-        if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
-        b.spec = parsed;
+        b.spec = embed::parseWidgetConfig(*piece.configJson);
       } catch (const std::exception& e) {
         b.error = QString::fromUtf8(e.what());
       }
@@ -77,6 +76,7 @@ std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searche
   QString blockText;
   for (const auto& block : message.assistantContentBlocks) {
     BodyPiece b;
+    b.fromBlock = true;
     switch (block.kind) {
       case AssistantContentBlock::Kind::text:
         blockText += block.text;
@@ -89,9 +89,15 @@ std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searche
         break;
       case AssistantContentBlock::Kind::questionPrompt:
         b.kind = BodyPiece::Kind::question;
-        b.text = jsonString(block.model, "text");
-        b.prompt = jsonString(block.model, "prompt");
-        if (b.prompt.isEmpty()) b.prompt = b.text;
+        b.questionId = block.promptId;
+        try {
+          const auto model = QuestionPromptWidgetModel::fromJson(block.model);
+          b.text = model.text;
+          b.prompt = model.promptOrText();
+          if (model.style) b.padding = model.style->padding;
+        } catch (const std::exception& e) {
+          b.error = QString::fromUtf8(e.what());
+        }
         break;
       default:
         continue;

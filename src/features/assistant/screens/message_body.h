@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/model/agent_records.h"
+#include "features/assistant/model/question_prompt_model.h"
 #include "features/assistant/screens/embedded_content.h"
 
 #include <QString>
@@ -19,9 +20,14 @@ struct BodyPiece {
   QString widgetId;
   // A widget's own specification (none: the one registered under its id).
   std::optional<Json> spec;
-  // Why a widget's inline specification could not be read.
+  // Why a widget's inline specification, or a question block's model, could not be read.
   std::optional<QString> error;
   QString prompt;
+  // A question's id ("question_" start "_" end inline, the block's own otherwise) and padding.
+  QString questionId;
+  std::optional<QuestionPromptPadding> padding;
+  // From a structured block rather than the text.
+  bool fromBlock = false;
   // A text's end that was not searched for constructs: only its length is kept.
   qsizetype unsearched = 0;
 };

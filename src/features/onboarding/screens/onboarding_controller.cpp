@@ -6,7 +6,6 @@
 #include "authentication/auth_notifier.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
-#include "l10n/texts/onboarding_texts.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::onboarding {
@@ -25,6 +24,9 @@ OnboardingFlowServices flowServices(const OnboardingServices& s) {
   f.saveDashboard = s.saveDashboard;
   f.showDashboard = s.showDashboard;
   f.intervalsConnected = s.intervalsConnected;
+  f.connectOAuth = s.connectOAuth;
+  f.disconnectOAuth = s.disconnectOAuth;
+  f.disconnectIntervals = s.disconnectIntervals;
   const l10n::AppLocalizations* texts = s.texts;
   f.premadeDashboard = [texts](const QString& templateId) -> std::optional<dashboard::Dashboard> {
     const auto premade = dashboard::getPremadeDashboards(texts, QStringLiteral("polar"), QStringLiteral("oura"));
@@ -43,32 +45,8 @@ OnboardingFlowServices flowServices(const OnboardingServices& s) {
 OnboardingController::OnboardingController(OnboardingServices services, QObject* parent)
     : OnboardingFlow(flowServices(services), parent), services_(std::move(services)) {
   if (services_.auth) {
-    connect(services_.auth.get(), &authentication::AuthNotifier::changed, this,
-            &OnboardingController::loadIntegrationStatuses);
+    connect(services_.auth.get(), &authentication::AuthNotifier::changed, this, [this] { loadIntegrationStatuses(); });
   }
-}
-
-void OnboardingController::connectIntegration(const QString& name, QWidget* context) {
-  OnboardingConnect start;
-  if (services_.connectIntegration) {
-    QString shown = name;
-    for (const auto& integration : services_.integrations)
-      if (integration.name == name) shown = integration.displayName;
-    // Intervals.icu's own dialog tells how its key went; a service's consent page is in the
-    // browser, so the step says when it came back connected.
-    const bool oauth = name != QLatin1String("intervals");
-    QPointer<QWidget> toastContext(context);
-    start = [connect = services_.connectIntegration, name, context, shown, oauth,
-             toastContext](std::function<void(bool)> done) {
-      connect(name, context, [shown, oauth, toastContext, done = std::move(done)](bool connected) {
-        if (connected && oauth && toastContext)
-          ui::showVadavuvSuccessSnackbar(toastContext->window(), l10n::uiText(l10n::OnboardingText::wizardConnected),
-                                         shown + QStringLiteral(" connected successfully."));
-        done(connected);
-      });
-    };
-  }
-  OnboardingFlow::connectIntegration(name, start);
 }
 
 void OnboardingController::completeOnboarding(QWidget* context) {

@@ -23,8 +23,14 @@ struct OnboardingServices {
   std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettings;
   std::shared_ptr<authentication::AuthNotifier> auth;
   std::vector<OnboardingIntegration> integrations;
-  // Connects one integration (a consent page, a key form); `done` gets whether it is connected now.
-  std::function<void(const QString& name, QWidget* context, std::function<void(bool)> done)> connectIntegration;
+  // Intervals.icu's key form over `context` under the step's title and words; `closed` runs once it
+  // closed, however it closed.
+  std::function<void(QWidget* context, const QString& title, const QString& description, std::function<void()> closed)>
+      connectIntervals;
+  // What the flow runs to connect and disconnect (see OnboardingFlowServices).
+  std::function<void(const QString& name, IntegrationDone done)> connectOAuth;
+  std::function<void(const QString& name, IntegrationDone done)> disconnectOAuth;
+  std::function<void(IntegrationDone done)> disconnectIntervals;
   // Saves a dashboard; the error text on failure.
   std::function<std::optional<QString>(const dashboard::Dashboard&)> saveDashboard;
   // Home opens on the board just saved.
@@ -38,8 +44,8 @@ struct OnboardingServices {
   bool withTopBar = false;
 };
 
-// The wizard's state (`OnboardingFlow`) over the sign-in session and the window: integrations
-// connect over the step that asked, and failures show as snack bars over its window.
+// The wizard's state (`OnboardingFlow`) over the sign-in session and the window: failures show
+// as snack bars over its window.
 class OnboardingController : public OnboardingFlow {
   Q_OBJECT
 
@@ -48,7 +54,6 @@ class OnboardingController : public OnboardingFlow {
 
   const OnboardingServices& services() const { return services_; }
 
-  void connectIntegration(const QString& name, QWidget* context);
   // A failure is shown over `context`.
   void completeOnboarding(QWidget* context);
 

@@ -5,16 +5,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <map>
+
 #include "authentication/auth_notifier.h"
 #include "authentication/repository/hosted_auth_client.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/onboarding/screens/onboarding_controller.h"
+#include "features/onboarding/screens/widgets/onboarding_integration_flow_handler.h"
 #include "features/onboarding/screens/widgets/onboarding_widgets.h"
 #include "http/http_client_error.h"
 #include "l10n/app_localizations.h"
@@ -25,6 +29,8 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
+#include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -38,11 +44,6 @@ namespace {
 
 using O = l10n::OnboardingText;
 
-// The wizard's texts in the language in effect (English before one is chosen).
-QString onboardingText(O text) {
-  const auto* texts = l10n::AppLocalizations::of();
-  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).text(text);
-}
 
 // A scrolling column filling the step; its layout is returned.
 QVBoxLayout* scrollingColumn(QWidget* step, QVBoxLayout* outer) {
@@ -87,67 +88,6 @@ QLabel* faint(const QString& text, QWidget* parent) {
   p.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.onSurfaceVariant);
   label->setPalette(p);
   return label;
-}
-
-// Oura, Polar and Garmin connect through the maker's backend and the service's consent page.
-bool isOAuthIntegration(const QString& name) { return name != QLatin1String("intervals"); }
-
-// What the app may do with a connected service, and how to take it back: true when the user
-// chose Connect.
-bool agreeToOAuthConnection(QWidget* context) {
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
-  const auto line = [content, column](const QString& text) {
-    auto* label = new QLabel(text, content);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    column->addWidget(label);
-  };
-  const auto bullet = [&line](const QString& text) { line(QStringLiteral("\u2022 ") + text); };
-  line(onboardingText(O::consentIntro));
-  bullet(onboardingText(O::consentAccess));
-  bullet(onboardingText(O::consentTransmit));
-  column->addSpacing(6);
-  line(onboardingText(O::consentRevoke));
-  bullet(onboardingText(O::consentRevokeHere));
-  bullet(onboardingText(O::consentRevokeThere));
-  const QString cancel = l10n::uiText(l10n::CommonText::cancelLabel);
-  const QString connect = onboardingText(O::consentConnect);
-  ui::VadavuvDialogOptions<bool> options;
-  options.title = onboardingText(O::consentTitle);
-  options.maxWidth = 520;
-  if (!ui::app_layout::isMobileSize(context)) {
-    options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-        {cancel, false, ui::VadavuvDialogActionStyle::cancel}, {connect, true, ui::VadavuvDialogActionStyle::primary}};
-    return ui::VadavuvDialog::show<bool>(context, content, options).value_or(false);
-  }
-  // A phone's sheet carries the two choices under the text, side by side.
-  bool agreed = false;
-  const auto closeWith = [content, &agreed](bool answer) {
-    agreed = answer;
-    for (QWidget* w = content->parentWidget(); w; w = w->parentWidget()) {
-      if (auto* dialog = qobject_cast<QDialog*>(w)) {
-        dialog->reject();
-        return;
-      }
-    }
-  };
-  auto* choices = new QHBoxLayout;
-  choices->setSpacing(8);
-  auto* no = new ui::VadavuvOutlinedButton(cancel, content);
-  no->setOnPressed([closeWith] { closeWith(false); });
-  auto* yes = new ui::VadavuvButton(connect, content);
-  yes->setOnPressed([closeWith] { closeWith(true); });
-  choices->addWidget(no, 1);
-  choices->addWidget(yes, 1);
-  column->addSpacing(12);
-  column->addLayout(choices);
-  content->setContentsMargins(16, 0, 16, 0);
-  options.useBottomSheet = true;
-  ui::VadavuvDialog::show<bool>(context, content, options);
-  return agreed;
 }
 
 // A wrapping label centred by its own alignment: one centred by the layout gets only its
@@ -434,29 +374,151 @@ void SignInStep::submit() {
 
 // ---- integrations ----
 
+// The description in the language in effect; the descriptor's own text for another name.
+QString integrationDescription(const OnboardingIntegration& integration) {
+  using l10n::IntegrationText;
+  static const std::map<QString, IntegrationText> keys = {{QStringLiteral("oura"), IntegrationText::integrationsOuraDescription},
+                                                          {QStringLiteral("polar"), IntegrationText::integrationsPolarDescription},
+                                                          {QStringLiteral("garmin"), IntegrationText::integrationsGarminDescription},
+                                                          {QStringLiteral("intervals"), IntegrationText::integrationsIntervalsDescription}};
+  const auto it = keys.find(integration.name);
+  return it == keys.end() ? integration.description : l10n::uiText(it->second);
+}
+
+// One offered integration: icon, name and subtitle, a small progress bar while it works, and a
+// switch that shows whether it is connected. A press on the card flips it as the switch does.
+class IntegrationCard : public QFrame {
+ public:
+  IntegrationCard(const OnboardingIntegration& integration, bool connected, bool loading, const std::optional<QString>& reason,
+                  std::function<void()> flip, QWidget* parent)
+      : QFrame(parent), connected_(connected), reacts_(!loading && !reason), flip_(std::move(flip)) {
+    setObjectName(QStringLiteral("onboardingIntegration_") + integration.name);
+    setProperty("connected", connected);
+    if (reacts_) setCursor(Qt::PointingHandCursor);
+    const auto& theme = ui::currentTheme();
+    // A disabled card's icon, name and subtitle are faded.
+    const QColor ink = reason ? ui::withOpacity(theme.colorScheme.onSurface, 0.4) : theme.colorScheme.onSurface;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    if (integration.icon) {
+      auto* icon = new ui::VadavuvIcon(static_cast<ui::LucideIcon>(integration.icon), 24, this);
+      icon->setColor(reason ? ink : theme.colorScheme.primary);
+      row->addWidget(icon, 0, Qt::AlignVCenter);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new QLabel(integration.displayName, this);
+    QFont f = name->font();
+    f.setBold(true);
+    name->setFont(f);
+    QPalette p = name->palette();
+    p.setColor(QPalette::WindowText, ink);
+    name->setPalette(p);
+    texts->addWidget(name);
+    auto* subtitle = faint(reason ? *reason : loading ? onboardingText(O::integrationWorking) : integrationDescription(integration), this);
+    subtitle->setObjectName(QStringLiteral("onboardingIntegrationSubtitle"));
+    if (reason) {
+      QPalette sp = subtitle->palette();
+      sp.setColor(QPalette::WindowText, ui::withOpacity(theme.colorScheme.onSurfaceVariant, 0.5));
+      subtitle->setPalette(sp);
+    }
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    if (loading) {
+      auto* progress = new ui::VadavuvProgressIndicator(QString(), 0, this);
+      progress->setObjectName(QStringLiteral("onboardingIntegrationProgress"));
+      progress->setFixedWidth(40);
+      row->addWidget(progress, 0, Qt::AlignVCenter);
+    }
+    switch_ = new ui::IosSwitch(this);
+    switch_->setObjectName(QStringLiteral("onboardingIntegrationSwitch"));
+    switch_->setChecked(connected);
+    switch_->setEnabled(reacts_);
+    switch_->setAccessibleName(connected ? l10n::uiText(l10n::OnboardingText::wizardDisconnectNamed).arg(integration.displayName)
+                                         : l10n::uiText(l10n::OnboardingText::wizardConnectNamed).arg(integration.displayName));
+    QObject::connect(switch_, &QAbstractButton::clicked, this, [this] {
+      // The switch shows the connection, not the press: the flow changes it when it is done.
+      switch_->setChecked(connected_);
+      flipOnce();
+    });
+    row->addWidget(switch_, 0, Qt::AlignVCenter);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const auto& theme = ui::currentTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(connected_ ? theme.colorScheme.primary : theme.colorScheme.outlineVariant, 1));
+    painter.setBrush(connected_ ? ui::withOpacity(theme.colorScheme.primary, 0.08) : QColor(Qt::transparent));
+    painter.drawRoundedRect(box, 10, 10);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) flipOnce();
+  }
+
+ private:
+  void flipOnce() {
+    if (!reacts_ || !flip_) return;
+    // Out of the press: the cards are built again while a dialog is open.
+    QTimer::singleShot(0, parentWidget(), flip_);
+  }
+
+  bool connected_;
+  bool reacts_;
+  std::function<void()> flip_;
+  ui::IosSwitch* switch_ = nullptr;
+};
+
 IntegrationsStep::IntegrationsStep(OnboardingController& controller, QWidget* parent)
     : QWidget(parent), controller_(controller) {
   setObjectName(QStringLiteral("integrationsStep"));
   auto* outer = stepLayout(this);
-  auto* column = scrollingColumn(this, outer);
-  column->addWidget(headline(onboardingText(O::integrationsTitle), this));
-  column->addWidget(bodyText(onboardingText(O::integrationsBody), this));
-  if (!controller_.isSignedIn()) {
-    column->addWidget(new VadavuvInfoBox(bodyText(onboardingText(O::integrationsSignIn), this), this));
-  }
-  auto* list = new QWidget(this);
+  // Until the statuses are read, only a progress indicator.
+  loading_ = new ui::VadavuvProgressIndicator(QString(), 0, this);
+  loading_->setObjectName(QStringLiteral("onboardingIntegrationsLoading"));
+  loading_->setFixedWidth(160);
+  outer->addWidget(loading_, 1, Qt::AlignCenter);
+  content_ = new QWidget(this);
+  auto* contentLayout = stepLayout(content_);
+  outer->addWidget(content_, 1);
+  auto* column = scrollingColumn(content_, contentLayout);
+  column->addWidget(headline(onboardingText(O::integrationsTitle), content_));
+  column->addWidget(bodyText(onboardingText(O::integrationsBody), content_));
+  signInNotice_ = new VadavuvInfoBox(bodyText(onboardingText(O::integrationsSignIn), content_), content_);
+  column->addWidget(signInNotice_);
+  auto* list = new QWidget(content_);
   rows_ = new QVBoxLayout(list);
   rows_->setContentsMargins(0, 0, 0, 0);
+  rows_->setSpacing(8);
   column->addWidget(list);
   column->addStretch(1);
-  outer->addWidget(new StepNavigationButtons(
-      false, [&controller] { controller.nextStep(); }, [&controller] { controller.nextStep(); }, this));
-  outer->addWidget(centred(faint(onboardingText(O::integrationsLater), this)));
+  contentLayout->addWidget(new StepNavigationButtons(
+      false, [&controller] { controller.nextStep(); }, [&controller] { controller.nextStep(); }, content_));
+  contentLayout->addWidget(centred(faint(onboardingText(O::integrationsLater), content_)));
   connect(&controller_, &OnboardingController::changed, this, &IntegrationsStep::refresh);
   refresh();
 }
 
 void IntegrationsStep::refresh() {
+  const bool loaded = controller_.integrationStatusesLoaded();
+  loading_->setVisible(!loaded);
+  content_->setVisible(loaded);
+  signInNotice_->setVisible(!controller_.isSignedIn());
+  // The cards are drawn again only when what they show changed: a status read that finds the
+  // same states leaves the card under the pointer where it is.
+  QStringList shown;
+  for (const OnboardingIntegration& integration : controller_.services().integrations) {
+    shown << integration.name << QString::number(controller_.isIntegrationConnected(integration.name))
+          << QString::number(controller_.isIntegrationLoading(integration.name))
+          << controller_.getIntegrationDisabledReason(integration.name).value_or(QString());
+  }
+  const QString cards = shown.join(QChar(0x1F));
+  if (cards == shownCards_ && rows_->count() > 0) return;
+  shownCards_ = cards;
   while (QLayoutItem* item = rows_->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
@@ -465,44 +527,14 @@ void IntegrationsStep::refresh() {
     delete item;
   }
   for (const OnboardingIntegration& integration : controller_.services().integrations) {
-    auto* row = new QFrame;
-    row->setObjectName(QStringLiteral("onboardingIntegration_") + integration.name);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 6, 0, 6);
-    auto* texts = new QVBoxLayout;
-    auto* name = new QLabel(integration.displayName, row);
-    QFont f = name->font();
-    f.setBold(true);
-    name->setFont(f);
-    texts->addWidget(name);
     const bool connected = controller_.isIntegrationConnected(integration.name);
-    const auto reason = controller_.getIntegrationDisabledReason(integration.name);
-    const bool loading = controller_.isIntegrationLoading(integration.name);
-    texts->addWidget(faint(reason                ? *reason
-                           : loading           ? onboardingText(O::integrationWorking)
-                           : connected         ? l10n::uiText(l10n::OnboardingText::wizardConnected)
-                                               : l10n::uiText(l10n::OnboardingText::wizardNotConnected),
-                           row));
-    layout->addLayout(texts, 1);
-    if (!connected) {
-      auto* connect = new ui::VadavuvButton(
-          controller_.isIntegrationLoading(integration.name) ? l10n::uiText(l10n::OnboardingText::wizardConnecting)
-                                                             : l10n::uiText(l10n::IntegrationText::integrationsConnect),
-          row);
-      connect->setAccessibleName(l10n::uiText(l10n::OnboardingText::wizardConnectNamed).arg(integration.displayName));
-      connect->setEnabledInput(controller_.isIntegrationToggleEnabled(integration.name) &&
-                               !controller_.isIntegrationLoading(integration.name));
-      const QString n = integration.name;
-      connect->setOnPressed([this, n] {
-        // Out of the press: the rows are built again while the dialog is open.
-        QTimer::singleShot(0, this, [this, n] {
-          if (isOAuthIntegration(n) && !agreeToOAuthConnection(this)) return;
-          controller_.connectIntegration(n, this);
-        });
-      });
-      layout->addWidget(connect);
-    }
-    rows_->addWidget(row);
+    // The card acts on the state it was built with.
+    auto flip = [this, integration, connected] { handleOnboardingIntegrationToggle(this, controller_, integration, !connected); };
+    auto* card = new IntegrationCard(integration, connected, controller_.isIntegrationLoading(integration.name),
+                                     controller_.getIntegrationDisabledReason(integration.name), std::move(flip), this);
+    rows_->addWidget(card);
+    // At once, not on the next turn: the old cards are hidden already.
+    if (content_->isVisible()) card->show();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -66,7 +67,12 @@ class IntegrationsStep : public QWidget {
  private:
   void refresh();
   OnboardingController& controller_;
+  QWidget* loading_ = nullptr;
+  QWidget* content_ = nullptr;
+  QWidget* signInNotice_ = nullptr;
   QVBoxLayout* rows_ = nullptr;
+  // What the cards showed when last drawn.
+  QString shownCards_;
 };
 
 class TrainingZonesStep : public QWidget {

@@ -16,11 +16,13 @@
 
 namespace vadavuv::onboarding {
 
-namespace {
-QString skipLabel() {
+QString onboardingText(l10n::OnboardingText text) {
   const auto* texts = l10n::AppLocalizations::of();
-  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).text(l10n::OnboardingText::skipForNow);
+  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).text(text);
 }
+
+namespace {
+QString skipLabel() { return onboardingText(l10n::OnboardingText::skipForNow); }
 }  // namespace
 
 namespace {

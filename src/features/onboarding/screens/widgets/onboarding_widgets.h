@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "l10n/texts/onboarding_texts.h"
+
 class QLabel;
 
 namespace vadavuv::onboarding {
@@ -51,6 +53,8 @@ class VadavuvInfoBox : public QFrame {
 
 // A small primary icon and a wrapping text.
 QWidget* capabilityRow(const QString& text, QWidget* parent = nullptr);
+// The wizard's text in the language in effect (English before one is chosen).
+QString onboardingText(l10n::OnboardingText text);
 // A headline label of the wizard.
 QLabel* headline(const QString& text, QWidget* parent = nullptr);
 QLabel* bodyText(const QString& text, QWidget* parent = nullptr);
