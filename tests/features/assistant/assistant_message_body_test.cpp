@@ -24,6 +24,7 @@ namespace vadavuv::assistant {
 namespace {
 
 using test::processPendingEvents;
+using test::pumpUntil;
 
 AssistantContentBlock bodyTextBlock(const QString& text) {
   AssistantContentBlock b;
@@ -474,11 +475,9 @@ TEST(MessageBody, APieceLongerThanTheBoundIsCutAndShowAllShowsTheRestWhole) {
   ASSERT_TRUE(showAll && showAll->isEnabled());
   QTest::mouseClick(showAll, Qt::LeftButton);
   ui::LaidOutDocumentView* whole = nullptr;
-  for (int i = 0; i < 6000 && !whole; ++i) {
-    QTest::qWait(10);
-    whole = view.findChild<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"));
-  }
-  ASSERT_TRUE(whole) << "the rest never came";
+  ASSERT_TRUE(pumpUntil([&] {
+    return (whole = view.findChild<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"))) != nullptr;
+  })) << "the rest never came";
   processPendingEvents();
   const QString rest = whole->document()->toPlainText();
   EXPECT_TRUE(rest.endsWith("THE END And more.")) << rest.right(40).toStdString();
