@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -283,7 +284,9 @@ TEST(MessageBody, AToolsProgressShowsOnlyAfter150msWithoutItsResult) {
     AgentMessageWidget view(m, &actions);
     view.resize(600, 400);
     view.show();
-    processPendingEvents();
+    // Posted events only: a pass of the event loop would fire the wait's timer had 150 ms gone
+    // by since it started, as on a busy machine.
+    QCoreApplication::sendPostedEvents();
     auto* delay = view.findChild<QTimer*>("agentChatToolProgressDelay");
     ASSERT_TRUE(delay);
     EXPECT_TRUE(delay->isActive());
