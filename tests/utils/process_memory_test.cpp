@@ -75,7 +75,9 @@ TEST(ProcessMemory, TheProgramDefinesNoneOfTheCLibrarysAllocationFunctions) {
 }
 
 TEST(ProcessMemory, ReturningFreedMemoryIsToldToItsObserver) {
-  static int began = 0, ended = 0;
+  // A plain function observes, so the counts are static: counted afresh on each run of the test.
+  static int began, ended;
+  began = ended = 0;
   observeFreedMemoryReturns([](bool end) { ++(end ? ended : began); });
   std::free(std::malloc(64 * 1024));
   returnFreedMemory();

@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -24,6 +25,7 @@ namespace vadavuv::assistant {
 namespace {
 
 using test::processPendingEvents;
+using test::pumpUntil;
 
 AssistantContentBlock bodyTextBlock(const QString& text) {
   AssistantContentBlock b;
@@ -282,7 +284,9 @@ TEST(MessageBody, AToolsProgressShowsOnlyAfter150msWithoutItsResult) {
     AgentMessageWidget view(m, &actions);
     view.resize(600, 400);
     view.show();
-    processPendingEvents();
+    // Posted events only: a pass of the event loop would fire the wait's timer had 150 ms gone
+    // by since it started, as on a busy machine.
+    QCoreApplication::sendPostedEvents();
     auto* delay = view.findChild<QTimer*>("agentChatToolProgressDelay");
     ASSERT_TRUE(delay);
     EXPECT_TRUE(delay->isActive());
@@ -474,11 +478,9 @@ TEST(MessageBody, APieceLongerThanTheBoundIsCutAndShowAllShowsTheRestWhole) {
   ASSERT_TRUE(showAll && showAll->isEnabled());
   QTest::mouseClick(showAll, Qt::LeftButton);
   ui::LaidOutDocumentView* whole = nullptr;
-  for (int i = 0; i < 6000 && !whole; ++i) {
-    QTest::qWait(10);
-    whole = view.findChild<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"));
-  }
-  ASSERT_TRUE(whole) << "the rest never came";
+  ASSERT_TRUE(pumpUntil([&] {
+    return (whole = view.findChild<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"))) != nullptr;
+  })) << "the rest never came";
   processPendingEvents();
   const QString rest = whole->document()->toPlainText();
   EXPECT_TRUE(rest.endsWith("THE END And more.")) << rest.right(40).toStdString();

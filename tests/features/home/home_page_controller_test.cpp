@@ -197,7 +197,9 @@ TEST_F(HomePageControllerTest, StoredDataChangesFetchTheWidgetsAgain) {
   dataChanged();
   dataChanged();
   dataChanged();
-  QCoreApplication::processEvents();
+  // What the changes posted, without a pass of the event loop: on a busy machine that pass came
+  // after the burst's 300 ms and fired its timer.
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(ca->fetches, beforeA) << "fetched while the changes went on";
   ASSERT_TRUE(c.dataRefresh().timer()->isActive());
   test::fireTimers(&c);
