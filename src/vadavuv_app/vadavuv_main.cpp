@@ -1,17 +1,13 @@
 #include "vadavuv_app/vadavuv_main.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QThreadPool>
 
 #include <memory>
 
 #include "app_update/app_update_service.h"
 #include "app_update/update_http_client.h"
-#include "dependency_injection/service_registry.h"
-#include "features/explorer/sleep/sleep_explorer_page.h"
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
@@ -21,6 +17,7 @@
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_app/app_objects.h"
+#include "vadavuv_app/app_teardown.h"
 #include "vadavuv_app/instance_channel.h"
 #include "vadavuv_app/instance_windows.h"
 #include "vadavuv_app/main_window_geometry.h"
@@ -140,17 +137,7 @@ int runVadavuvApp(int argc, char** argv) {
     });
     if (!started && !window) return 1;
     const int code = application.exec();
-    // Pooled threads end while the application still lives: a thread's network manager stops its
-    // helper thread as the thread ends, which crashed inside the application's destructor.
-    QThreadPool::globalInstance()->waitForDone();
-    explorer::waitForSleepExplorerReads();
-    // Then the window with its chats, and the services after it, in this order while the
-    // application stands: left to the exit handlers, the registry's services ended after
-    // objects they still reach.
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ServiceRegistry::instance().reset();
-    QThreadPool::globalInstance()->waitForDone();
+    tearDownApplication(window);
     return code;
   });
 }

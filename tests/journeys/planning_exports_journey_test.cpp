@@ -3,11 +3,11 @@
 // receives the workout and its schedule for today, the planned-sessions file keeps the schedule's
 // id, and the session's FIT file appears in the planned-workout folder. On a phone the user quits,
 // the quit reaching the application in the same turn as the press, before those exports began:
-// the page goes with the window, the exports still end, and the page's planning state goes after
-// them. A desktop's assignment dialog stores the session and its exports run before its own loop
-// ends, so no quit can come between; the user leaves Planning by the sidebar there. The FIT switch
-// is pressed in Planning's settings on a desktop; the phone's settings have no such switch, and no
-// form has one for the Garmin export.
+// the page goes with the window, the exports still end before the quit is over, and the page's
+// planning state goes after them. A desktop's assignment dialog stores the session and its exports
+// run before its own loop ends, so no quit can come between; the user leaves Planning by the
+// sidebar there. The FIT switch is pressed in Planning's settings on a desktop; the phone's
+// settings have no such switch, and no form has one for the Garmin export.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -104,6 +104,10 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
   bool quitQueued = false;
   bool quitRan = false;
   bool quitBeforeExports = false;
+  // What the quit left once it was over, before the next start: the process would be gone.
+  std::size_t schedulesWhenStopped = 0;
+  int fitFilesWhenStopped = 0;
+  bool stateGoneWhenStopped = false;
   ::testing::AssertionResult quit = ::testing::AssertionSuccess();
   QMetaObject::Connection quitWhenScheduled;
   const auto quitOnceScheduled = [&] {
@@ -114,7 +118,11 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
       QMetaObject::invokeMethod(
           qApp,
           [&] {
-            quit = app.restart();
+            quit = app.restart([&] {
+              schedulesWhenStopped = server.requestsTo(kSchedules).size();
+              fitFilesWhenStopped = fitFiles(app).size();
+              stateGoneWhenStopped = state.isNull();
+            });
             quitRan = true;
           },
           Qt::QueuedConnection);
@@ -156,6 +164,9 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
     QObject::disconnect(quitWhenScheduled);
     ASSERT_TRUE(quit);
     ASSERT_TRUE(quitBeforeExports) << "the exports ran before the quit: it cannot show what the quit leaves";
+    EXPECT_EQ(schedulesWhenStopped, 1u) << "the quit ended before Garmin Connect received the schedule";
+    EXPECT_EQ(fitFilesWhenStopped, 1) << "the quit ended before the FIT file was written";
+    EXPECT_TRUE(stateGoneWhenStopped) << "the planning state outlived the quit";
   } else {
     // Away from Planning before anything else.
     ASSERT_TRUE(app.goBySidebar({"Home"}));

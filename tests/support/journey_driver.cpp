@@ -58,6 +58,7 @@
 #include "support/fake_vadavuv_backend.h"
 #include "utils/refused_documents.h"
 #include "vadavuv_app/app_objects.h"
+#include "vadavuv_app/app_teardown.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/main_window_geometry.h"
 #include "vadavuv_app/vadavuv_app.h"
@@ -249,8 +250,12 @@ void JourneyDriver::stopSyncsAndCloseDialogs() {
 }
 
 JourneyDriver::~JourneyDriver() {
+  // The loopback backend answers on this thread: a pooled request still waiting for it (the
+  // last start's profile read) gets its answer before the teardown blocks on the pool.
+  waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
   stopSyncsAndCloseDialogs();
-  window_.reset();
+  app::tearDownApplication(window_);
+  // What a quit leaves posted would die with the process; here it must not reach the next test.
   processPendingEvents();
   LogManager::resetForTesting();
   LogManager::setConsoleSink(nullptr);
@@ -331,11 +336,9 @@ AssertionResult JourneyDriver::start() {
 
 AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped) {
   stopSyncsAndCloseDialogs();
-  // Work still running in the background ends first, as the process's end waits for it.
-  QThreadPool::globalInstance()->waitForDone();
-  window_.reset();
+  // As main ends after its loop; what is still posted then is never delivered in a real quit.
+  app::tearDownApplication(window_);
   root_ = nullptr;
-  processPendingEvents();
   if (auto db = database()) db->close();
   if (auto duck = analytical()) duck->close();
   // What outlives a run is on disk, in the preferences and in the keyring; the rest goes, the

@@ -86,9 +86,9 @@ class JourneyDriver {
   // Before start(): the home is a new user's, who meets the onboarding wizard. Otherwise start()
   // records onboarding as done, through the athlete settings as the wizard's Finish does.
   void setNewUser(bool newUser) { newUser_ = newUser; }
-  // Closes the application as quitting does (window gone, stores closed, services dropped), runs
-  // `whileStopped`, and starts it again on the same home (preferences, keyring and files kept),
-  // as the user's next start would.
+  // Closes the application as quitting does (main's teardown: window gone, the exports it left
+  // finished, services dropped; then the stores closed), runs `whileStopped`, and starts it again
+  // on the same home (preferences, keyring and files kept), as the user's next start would.
   ::testing::AssertionResult restart(const std::function<void()>& whileStopped = {});
 
   QSize size() const { return size_; }

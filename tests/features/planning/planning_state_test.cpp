@@ -8,6 +8,7 @@
 #include "http/backend_client.h"
 #include "support/event_driving.h"
 #include "support/fake_http_server.h"
+#include "utils/quit_hold.h"
 
 #include <QDir>
 #include <QPointer>
@@ -115,7 +116,9 @@ TEST_F(PlanningStateTest, ExportsWaitingWhenThePageGoesStillRunThenTheStateGoes)
   owned->releaseAfterExports();
   page.reset();
   ASSERT_TRUE(owned) << "the state went with its exports waiting";
+  EXPECT_EQ(QuitHold::held(), 1) << "a quit now would not wait for the exports";
   ASSERT_TRUE(test::pumpUntil([&] { return owned.isNull(); })) << "the state stayed after its exports";
+  EXPECT_EQ(QuitHold::held(), 0) << "a quit would still wait after the exports ended";
   EXPECT_EQ(storedSession(QStringLiteral("p1")).garminScheduleId, QStringLiteral("101"));
   const QDir fit(PlanningSettings::getGarminExportPath(dir.path()));
   EXPECT_EQ(fit.entryList({QStringLiteral("*.fit")}, QDir::Files).size(), 1);

@@ -207,7 +207,11 @@ void PlanningState::releaseAfterExports() {
     return;
   }
   setParent(nullptr);
-  connect(this, &PlanningState::exportsFinished, this, &QObject::deleteLater);
+  quitHold_ = std::make_unique<QuitHold>();
+  connect(this, &PlanningState::exportsFinished, this, [this] {
+    quitHold_.reset();
+    deleteLater();
+  });
 }
 
 // ---- planned sessions ----

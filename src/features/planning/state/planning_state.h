@@ -6,6 +6,7 @@
 #include "features/planning/model/session_link.h"
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/usecases/planning_link_actions.h"
+#include "utils/quit_hold.h"
 
 #include <QHash>
 #include <QObject>
@@ -108,7 +109,8 @@ class PlanningState : public QObject, public PlanningLinkActions {
   // Exports waiting or running.
   bool exportsPending() const { return !queue_.empty() || exportRunning_; }
   // The owner going away: exports still waiting finish their file and backend work, telling no
-  // one, and the state goes after them (with its owner when none wait).
+  // one, and the state goes after them (with its owner when none wait). A quit meanwhile waits
+  // for them.
   void releaseAfterExports();
 
  Q_SIGNALS:
@@ -145,6 +147,7 @@ class PlanningState : public QObject, public PlanningLinkActions {
   int plannedSubscription_ = -1;
   std::deque<std::function<void()>> queue_;
   bool exportRunning_ = false;
+  std::unique_ptr<QuitHold> quitHold_;
 };
 
 // The Garmin answer's title and text by HTTP status.

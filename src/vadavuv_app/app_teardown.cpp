@@ -1,0 +1,57 @@
+#include "vadavuv_app/app_teardown.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "dependency_injection/service_registry.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
+#include "utils/quit_hold.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::app {
+namespace {
+
+// Runs the event loop until no QuitHold is held or the bound passes.
+void finishHeldWork(std::chrono::milliseconds bound) {
+  if (QuitHold::held() == 0) return;
+  QEventLoop loop;
+  bool cutOff = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+    cutOff = true;
+    loop.quit();
+  });
+  deadline.start(bound);
+  QuitHold::setWhenNoneHeld([&loop] { loop.quit(); });
+  loop.exec();
+  QuitHold::setWhenNoneHeld(nullptr);
+  if (cutOff)
+    getLogger().error(QStringLiteral("Quit: %1 piece(s) of work still running after %2 s were left unfinished")
+                          .arg(QuitHold::held())
+                          .arg(bound.count() / 1000.0));
+}
+
+}  // namespace
+
+void tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOptions& options) {
+  // Pooled threads end while the application still lives: a thread's network manager stops its
+  // helper thread as the thread ends, which crashed inside the application's destructor.
+  QThreadPool::globalInstance()->waitForDone();
+  explorer::waitForSleepExplorerReads();
+  // Then the window with its chats, and the services after it, in this order while the
+  // application stands: left to the exit handlers, the registry's services ended after
+  // objects they still reach.
+  window.reset();
+  // What the window's pages left running for the user (their queued exports) ends before the
+  // services it uses go.
+  finishHeldWork(options.heldWorkBound);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ServiceRegistry::instance().reset();
+  QThreadPool::globalInstance()->waitForDone();
+}
+
+}  // namespace vadavuv::app
