@@ -49,7 +49,8 @@ void tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOpt
   // What the window's pages left running for the user (their queued exports) ends before the
   // services it uses go.
   finishHeldWork(options.heldWorkBound);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // What is still posted runs while the services it may reach stand; after them nothing does.
+  QCoreApplication::sendPostedEvents();
   ServiceRegistry::instance().reset();
   QThreadPool::globalInstance()->waitForDone();
 }

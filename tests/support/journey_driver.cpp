@@ -254,9 +254,8 @@ JourneyDriver::~JourneyDriver() {
   // last start's profile read) gets its answer before the teardown blocks on the pool.
   waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
   stopSyncsAndCloseDialogs();
+  // Nothing posted is delivered after the teardown: the services it could reach are gone.
   app::tearDownApplication(window_);
-  // What a quit leaves posted would die with the process; here it must not reach the next test.
-  processPendingEvents();
   LogManager::resetForTesting();
   LogManager::setConsoleSink(nullptr);
   qInstallMessageHandler(previousQtHandler);
