@@ -1,7 +1,6 @@
 #include "vadavuv_app/app_teardown.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
