@@ -9,6 +9,8 @@ namespace vadavuv::platform {
 class PreferencesStore;
 }
 
+class QTranslator;
+
 namespace vadavuv::l10n {
 
 // The user's language choice ("locale_code"); absent means the system language.
@@ -32,8 +34,12 @@ class LocaleProvider : public QObject {
   void changed();
 
  private:
+  // Qt's own texts (the file dialog's buttons and labels) follow the app's language.
+  void installQtTranslations(const QString& code);
+
   std::shared_ptr<platform::PreferencesStore> preferences_;
   std::optional<QString> locale_;
+  QTranslator* qtTranslator_ = nullptr;
   QString appliedSystemLocale_;
   bool applied_ = false;
 };

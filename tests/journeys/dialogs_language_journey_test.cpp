@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -95,6 +96,41 @@ class DialogsLanguageJourney : public ::testing::TestWithParam<QSize> {
 };
 
 // ---- planning: linking a planned session with the run of its day ----
+
+// ---- the file picker: Qt's own words follow the app's language ----
+
+// File › Import Training File… in Finnish: the picker's labels and buttons are Qt's Finnish ones,
+// and the file typed into it is imported.
+TEST_P(DialogsLanguageJourney, TheFilePickerSpeaksFinnish) {
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(restartInFinnish(app));
+  const QString path = writeMorningRunFit(app.home());
+  std::optional<::testing::AssertionResult> chosen;
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        const QString import = uiText(ShellText::menuImportTrainingFile);
+        if (app.isPhone() && app.find(import) && app.click(import)) return;
+        EXPECT_TRUE(app.goByMenu({uiText(ShellText::menuFile), import}));
+      },
+      [&](QWidget* picker) {
+        const auto words = [&](const char* name) {
+          auto* label = picker->findChild<QLabel*>(QString::fromLatin1(name));
+          return label ? label->text() : QString();
+        };
+        EXPECT_FALSE(words("lookInLabel").isEmpty());
+        EXPECT_NE(words("lookInLabel"), "Look in:");
+        EXPECT_NE(words("fileNameLabel"), "File &name:");
+        EXPECT_NE(words("fileTypeLabel"), "Files of type:");
+        QStringList buttons;
+        for (auto* button : picker->findChildren<QPushButton*>()) buttons << button->text().remove(QLatin1Char('&'));
+        EXPECT_FALSE(buttons.contains("Open")) << buttons.join(", ").toStdString();
+        EXPECT_FALSE(buttons.contains("Cancel")) << buttons.join(", ").toStdString();
+        chosen = app.chooseFile(picker, path);
+      }));
+  ASSERT_TRUE(chosen && *chosen);
+  EXPECT_TRUE(app.waitFor([&] { return !app.database()->select(QStringLiteral("SELECT id FROM training_sessions")).empty(); }))
+      << "the file chosen in the Finnish picker was not imported";
+}
 
 TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndUnlinking) {
   ASSERT_TRUE(app.start());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <set>
@@ -193,6 +194,23 @@ TEST(LocaleProvider, StoresAndClearsTheChoice) {
   EXPECT_EQ(AppLocalizations::of()->localeName(), "en");
   provider.setLocaleCode(std::nullopt);
   EXPECT_EQ(changes, 3);
+  AppLocalizations::clearCurrent();
+}
+
+// The file dialog's own words (Qt's texts) change with the app's language, and back.
+TEST(LocaleProvider, QtsOwnTextsFollowTheChosenLanguage) {
+  auto prefs = std::make_shared<platform::InMemoryPreferencesStore>();
+  LocaleProvider provider(prefs);
+  provider.applyToApplication("en_US");
+  const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+  const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+  EXPECT_EQ(lookIn(), "Look in:");
+  provider.setLocaleCode(QStringLiteral("fi"));
+  EXPECT_NE(lookIn(), "Look in:");
+  EXPECT_NE(cancel(), "Cancel");
+  provider.setLocaleCode(QStringLiteral("en"));
+  EXPECT_EQ(lookIn(), "Look in:");
+  EXPECT_EQ(cancel(), "Cancel");
   AppLocalizations::clearCurrent();
 }
 
