@@ -119,14 +119,14 @@ TEST_F(TagDialogsTest, AssignmentNeedsATypeAndADateTagStartsOnItsDay) {
   EXPECT_TRUE(taggedSession.isEmpty());
 }
 
-TEST_F(TagDialogsTest, TheTypeFormRefusesBlankAndTakenNamesAndKeepsAnOuraCode) {
+TEST_F(TagDialogsTest, TheTypeFormRefusesBlankAndOtherIntegrationsNamesAndKeepsAnOuraCode) {
   insertAbstractTag(db, dialogTagType("custom_Tempo", "Tempo", QStringLiteral("Tempo")));
   insertAbstractTag(db, dialogTagType("tag_generic_nap", "tag_generic_nap", QStringLiteral("nap"), "oura"));
   struct Case {
     const char* name;
     const char* error;
   };
-  for (const Case c : {Case{"   ", "Tag name cannot be empty"}, Case{" tEMPO ", "A tag with the name \"tEMPO\" already exists"}}) {
+  for (const Case c : {Case{"   ", "Tag name cannot be empty"}, Case{" NAP ", "A tag with the name \"NAP\" already exists"}}) {
     int closed = 0;
     AddTagView form(db, std::nullopt, [&closed] { ++closed; });
     form.nameField()->setText(QString::fromLatin1(c.name));
@@ -142,8 +142,19 @@ TEST_F(TagDialogsTest, TheTypeFormRefusesBlankAndTakenNamesAndKeepsAnOuraCode) {
   EXPECT_EQ(closed, 1);
   const auto made = findAbstractTagByName(db, QStringLiteral("long run")).value();
   EXPECT_EQ(made.id, "custom_Long run");
-  EXPECT_EQ(made.color, "#ff123456") << "no alpha";
+  EXPECT_EQ(made.color, "0xff123456") << "no alpha";
   EXPECT_EQ(made.integration, "vadavuv");
+
+  // A name of the user's own again is that type in its new colour, not a second type.
+  AddTagView again(db, std::nullopt, [] {});
+  again.nameField()->setText(QStringLiteral(" tEMPO "));
+  again.setSelectedColor(QColor(0x00, 0x00, 0x0a));
+  ASSERT_TRUE(again.save());
+  const auto tempo = findAbstractTagByName(db, QStringLiteral("tempo")).value();
+  EXPECT_EQ(tempo.id, "custom_Tempo");
+  EXPECT_EQ(tempo.customName, std::optional<QString>("Tempo"));
+  EXPECT_EQ(tempo.color, "0xff00000a");
+  EXPECT_EQ(getAbstractTags(db).size(), 3u);
 
   AddTagView edit(db, dialogTagType("tag_generic_nap", "tag_generic_nap", QStringLiteral("nap"), "oura"), [] {});
   edit.nameField()->setText(QStringLiteral("Power nap"));
@@ -229,7 +240,7 @@ TEST_F(TagDialogsTest, TheTypeFormPicksItsColourOnAnHsvArea) {
   EXPECT_EQ(picker->readout(), "RGB 255, 0, 0\nHSV 0°, 100%, 100%\nHSL 0°, 100%, 50%");
   add.nameField()->setText(QStringLiteral("Red"));
   ASSERT_TRUE(add.save());
-  EXPECT_EQ(findAbstractTagByName(db, QStringLiteral("red")).value().color, "#ffff0000");
+  EXPECT_EQ(findAbstractTagByName(db, QStringLiteral("red")).value().color, "0xffff0000");
   // The bottom edge is black whatever the hue.
   QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, area->height() - 1));
   EXPECT_EQ(picker->currentColor().rgb(), QColor(Qt::black).rgb());

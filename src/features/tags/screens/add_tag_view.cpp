@@ -21,7 +21,8 @@
 namespace vadavuv::tags {
 
 QString tagColorText(const QColor& color) {
-  return QStringLiteral("#%1").arg(static_cast<quint32>(color.rgba()), 8, 16, QLatin1Char('0'));
+  // The form other readers of the tag tables (the sync peers, earlier builds) read.
+  return QStringLiteral("0x%1").arg(static_cast<quint32>(color.rgba()), 0, 16);
 }
 
 AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, std::function<void()> onClose,
@@ -124,7 +125,10 @@ bool AddTagView::save() {
     return false;
   }
   try {
-    if (!isEditing() && findAbstractTagByName(database_, name)) {
+    const auto taken = isEditing() ? std::nullopt : findAbstractTagByName(database_, name);
+    // A name the user made before is that type again: it takes the new colour. A type of another
+    // integration keeps its name to itself.
+    if (taken && taken->integration != QLatin1String("vadavuv")) {
       setError(l10n::uiText(l10n::TagText::tagsNameExists).arg(name));
       return false;
     }
@@ -134,10 +138,15 @@ bool AddTagView::save() {
     row.customName = name;
     row.integration = isEditing() ? tag_->integration : QStringLiteral("vadavuv");
     row.color = tagColorText(selectedColor_);
-    if (isEditing())
+    if (taken) {
+      AbstractTag recoloured = *taken;
+      recoloured.color = row.color;
+      updateAbstractTag(database_, taken->id, recoloured);
+    } else if (isEditing()) {
       updateAbstractTag(database_, tag_->id, row);
-    else
+    } else {
       insertAbstractTag(database_, row);
+    }
   } catch (const std::exception& e) {
     setError(failureText(isEditing() ? l10n::TagText::tagsUpdateFailed : l10n::TagText::tagsCreateFailed,
                          QString::fromUtf8(e.what())));

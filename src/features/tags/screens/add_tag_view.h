@@ -59,7 +59,7 @@ class AddTagView : public QWidget {
   ui::KitButton* cancel_ = nullptr;
 };
 
-// "#" and the colour's ARGB in eight lower-case hex digits.
+// "0x" and the colour's ARGB in lower-case hex digits without leading zeros.
 QString tagColorText(const QColor& color);
 
 }  // namespace vadavuv::tags
