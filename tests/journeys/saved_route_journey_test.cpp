@@ -17,6 +17,10 @@
 #include "support/journey_driver.h"
 #include "training_file_steps.h"
 
+#include "features/training/screens/components/route_badge.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+
 namespace vadavuv::test {
 namespace {
 
@@ -27,8 +31,12 @@ qint64 countOf(JourneyDriver& app, const QString& table) {
 
 // The text of the page's route badge; empty while it shows none.
 QString badgeText(JourneyDriver& app, QWidget* page) {
-  auto* badge = qobject_cast<QLabel*>(app.find("matchedRouteBadge", page));
-  return badge && JourneyDriver::isShown(badge) ? badge->text() : QString();
+  auto* badge = qobject_cast<training::RouteBadge*>(app.find("matchedRouteBadge", page));
+  if (!badge || !JourneyDriver::isShown(badge)) return QString();
+  // The badge is the green box with the route icon, not a bare line of text.
+  auto* icon = badge->findChild<ui::VadavuvIcon*>(QStringLiteral("matchedRouteIcon"));
+  EXPECT_TRUE(icon && icon->icon() == ui::LucideIcon::route && icon->effectiveColor() == training::RouteBadge::kColor);
+  return badge->text();
 }
 
 // A route page shown, once one is; null when none comes.

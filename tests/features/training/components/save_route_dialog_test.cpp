@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "features/training/screens/components/route_badge.h"
+
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -139,7 +141,7 @@ class DetailsRouteActionTest : public fixtures::TrainingStorageTest {
     page = std::make_unique<TrainingSessionDetails>(session, services);
     page->resize(1000, 800);
   }
-  QLabel* badge() const { return page->findChild<QLabel*>(QStringLiteral("matchedRouteBadge")); }
+  RouteBadge* badge() const { return page->findChild<RouteBadge*>(QStringLiteral("matchedRouteBadge")); }
   ui::VadavuvIconButton* saveButton() const {
     return page->findChild<ui::VadavuvIconButton*>(QStringLiteral("saveAsRouteButton"));
   }

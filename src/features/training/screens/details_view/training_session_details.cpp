@@ -9,6 +9,7 @@
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/screens/components/elevation_profile_graph.h"
 #include "features/training/screens/components/map/training_session_map.h"
+#include "features/training/screens/components/route_badge.h"
 #include "features/training/screens/components/session_page_actions.h"
 #include "features/training/screens/components/metric_statistics_table.h"
 #include "features/training/screens/components/session_key_figures.h"
@@ -174,10 +175,8 @@ void TrainingSessionDetails::addRouteActions(QVBoxLayout* column, QWidget* body,
     }
   }
   if (matched) {
-    auto* badge = new QLabel(l10n::uiText(l10n::SessionText::detailsMyRoutePrefix) + *matched, body);
-    badge->setObjectName(QStringLiteral("matchedRouteBadge"));
-    column->addWidget(badge);
-    column->addSpacing(12);
+    column->addWidget(new RouteBadge(*matched, body), 0, Qt::AlignLeft);
+    column->addSpacing(8);
     if (services_.routes.openMatchedRoute) {
       actions_->addAction(ui::LucideIcon::route, l10n::uiText(l10n::SessionText::detailsViewMyRoute),
                           [open = services_.routes.openMatchedRoute, id = session.id] { open(id); },
