@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 
 #include "l10n/app_localizations.h"
@@ -202,7 +204,16 @@ TEST(SimilarSessionsDialogTest, ShowsTheLookupFailureOrTheContent) {
   found.lookup = [](const QString&) { return similarity::SimilarSessionsResult{}; };
   SimilarSessionsDialog empty("x", {}, found);
   ASSERT_NE(empty.content(), nullptr);
-  EXPECT_NE(empty.findChild<QLabel*>("similarEmpty"), nullptr);
+  auto* words = empty.findChild<QLabel*>("similarEmpty");
+  ASSERT_NE(words, nullptr);
+  // The empty state is the bike drawing above its words.
+  auto* bike = empty.findChild<ui::VadavuvIconSvg*>("similarEmptyIcon");
+  ASSERT_NE(bike, nullptr);
+  EXPECT_EQ(bike->variant(), ui::VadavuvSvgVariant::bike);
+  empty.resize(900, 600);
+  empty.show();
+  QCoreApplication::processEvents();
+  EXPECT_LT(bike->mapTo(&empty, QPoint(0, bike->height())).y(), words->mapTo(&empty, QPoint(0, 0)).y() + 1);
 }
 
 // Below 850 px the flow is the kit's page sheet titled "Tag similar sessions" around the

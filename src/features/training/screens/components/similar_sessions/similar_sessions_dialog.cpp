@@ -177,10 +177,20 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   divider->setFrameShape(QFrame::HLine);
   layout->addWidget(divider);
   if (result_.sessions.empty()) {
-    auto* empty = text(similar_sessions::flowTexts().text(l10n::CommonText::noSimilarSessionsFound), theme.titleSmall, this);
+    auto* emptyState = new QWidget(this);
+    emptyState->setObjectName(QStringLiteral("similarEmptyState"));
+    auto* column = new QVBoxLayout(emptyState);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto* bike = new ui::VadavuvIconSvg(ui::VadavuvSvgVariant::bike, emptyState);
+    bike->setObjectName(QStringLiteral("similarEmptyIcon"));
+    column->addWidget(bike, 0, Qt::AlignHCenter);
+    auto* empty = text(similar_sessions::flowTexts().text(l10n::CommonText::noSimilarSessionsFound), theme.titleSmall, emptyState);
     empty->setObjectName(QStringLiteral("similarEmpty"));
     empty->setAlignment(Qt::AlignCenter);
-    layout->addWidget(empty, 1);
+    column->addWidget(empty);
+    column->addStretch(1);
+    layout->addWidget(emptyState, 1);
   } else {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
