@@ -13,6 +13,7 @@
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/settings_general_steps.h"
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
@@ -139,6 +140,45 @@ TEST_P(SessionExplorerJourney, ATaggedRunShowsItsTagAndItsMenuColumnIsOnScreen) 
   ASSERT_TRUE(view) << "the explorer shows no table with the run";
   EXPECT_TRUE(app.waitFor([&] { return cellText(view, QStringLiteral("Tags"), 0) == QLatin1String("tempo"); }))
       << "the Tags column shows \"" << cellText(view, QStringLiteral("Tags"), 0).toStdString() << "\" for the tagged run";
+}
+
+// The table's dates are written as the user chose in Settings › General, as the session page
+// writes them: the open explorer follows the change, and a fresh start keeps it.
+TEST_P(SessionExplorerJourney, TheTablesDatesFollowTheChosenDateFormat) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QDate day = QDate::currentDate().addDays(-2);
+  ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), QDateTime(day, QTime(7, 0)).toMSecsSinceEpoch(),
+                                                  QStringLiteral("run.fit"))));
+  const auto shownDates = [&] {
+    QStringList out;
+    auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
+    if (!page || page->state()->isLoading() || page->state()->sessionRows().size() != 1) return out;
+    for (auto* t : page->findChildren<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable"))) {
+      if (!JourneyDriver::isShown(t)) continue;
+      auto* model = t->table()->view()->model();
+      for (int c = 0; c < model->columnCount(); ++c) out << model->index(0, c).data().toString();
+    }
+    return out;
+  };
+  const auto showsDate = [&](const QString& text) { return shownDates().contains(text); };
+  ASSERT_TRUE(openExplorer(app));
+  ASSERT_TRUE(app.waitFor([&] { return showsDate(day.toString(QStringLiteral("yyyy-MM-dd"))); }))
+      << shownDates().join(QStringLiteral(" | ")).toStdString();
+
+  chooseDateFormat(app, QStringLiteral("21.03.2024"));
+  if (HasFatalFailure()) return;
+  // A phone's settings pages stand over the pages; their back arrows return.
+  for (int page = 0; page < 3 && app.find("pushedPageBackButton"); ++page) ASSERT_TRUE(app.click("pushedPageBackButton"));
+  app.settle();
+  ASSERT_TRUE(openExplorer(app));
+  EXPECT_TRUE(app.waitFor([&] { return showsDate(day.toString(QStringLiteral("dd.MM.yyyy"))); }))
+      << shownDates().join(QStringLiteral(" | ")).toStdString();
+
+  ASSERT_TRUE(app.restart());
+  ASSERT_TRUE(openExplorer(app));
+  EXPECT_TRUE(app.waitFor([&] { return showsDate(day.toString(QStringLiteral("dd.MM.yyyy"))); }))
+      << shownDates().join(QStringLiteral(" | ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionExplorerJourney,

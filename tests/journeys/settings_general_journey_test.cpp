@@ -17,6 +17,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_credential_store.h"
+#include "journeys/settings_general_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -28,42 +29,6 @@ namespace vadavuv::test {
 namespace {
 
 class SettingsGeneralJourney : public ::testing::TestWithParam<QSize> {};
-
-// The shell's labels follow the language in effect.
-void goToGeneral(JourneyDriver& app) {
-  const QString settings = l10n::uiText(l10n::ShellText::pageSettings);
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.goByTabBar(settings));
-    ASSERT_TRUE(app.waitForWidget("settingsPageMobile"));
-    ASSERT_TRUE(app.click(l10n::uiText(l10n::ShellText::pageGeneral)));
-    ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
-  } else {
-    ASSERT_TRUE(app.goBySidebar({settings, l10n::uiText(l10n::ShellText::pageGeneral)}));
-    ASSERT_TRUE(app.waitForWidget("dateFormatDropdown"));
-  }
-}
-
-// The desktop dropdown set to `label` with the keys, as its list takes them.
-void chooseInDropdown(JourneyDriver& app, const QString& name, const QString& label) {
-  auto* dropdown = app.find(name);
-  ASSERT_TRUE(dropdown) << "no " << name.toStdString();
-  auto* select = app.find<QComboBox>("dropdownSelect", dropdown);
-  ASSERT_TRUE(select);
-  const int steps = select->findText(label) - select->currentIndex();
-  ASSERT_GE(select->findText(label), 0) << label.toStdString();
-  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select)); },
-                            [&](QWidget*) {
-                              for (int i = 0; i < std::abs(steps); ++i)
-                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
-                              EXPECT_TRUE(app.press(Qt::Key_Return));
-                            }));
-}
-
-// The phone row `row` opens its picker; `label` is pressed in it.
-void chooseInPicker(JourneyDriver& app, const QString& row, const QString& label) {
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(row)); },
-                            [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
-}
 
 QString rowValue(JourneyDriver& app, const QString& row) {
   auto* tile = app.find<ui::IosSettingsListTile>(row);

@@ -263,6 +263,13 @@ void VadavuvDataTable::setTags(std::vector<VadavuvDataTableTag> tags) {
   model_->setTags(std::move(tags));
 }
 
+void VadavuvDataTable::setDatePattern(const QString& pattern) {
+  if (pattern == config_.datePattern) return;
+  config_.datePattern = pattern;
+  model_->refreshAll();
+  applyWidths();
+}
+
 void VadavuvDataTable::setSelectedRowIds(const QSet<QString>& ids) {
   if (ids == config_.selectedRowIds) return;
   config_.selectedRowIds = ids;

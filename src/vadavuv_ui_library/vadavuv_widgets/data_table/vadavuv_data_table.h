@@ -47,6 +47,7 @@ class VadavuvDataTable : public QWidget {
   void setTags(std::vector<VadavuvDataTableTag> tags);
   void setSelectedRowIds(const QSet<QString>& ids);
   void setSelectionColors(const QHash<QString, QColor>& colors);
+  void setDatePattern(const QString& pattern);
 
   const VadavuvDataTableConfig& config() const { return config_; }
   const std::vector<Column>& columns() const;

@@ -1,6 +1,8 @@
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 
 #include "l10n/texts/common_texts.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -14,13 +16,16 @@ VadavuvDataTableWithColumnSelector::VadavuvDataTableWithColumnSelector(
   showTags_ = config_.showTags;
   updateAvailableColumns();
   VadavuvDataTableConfig tableConfig = config_.table;
-  tableConfig.datePattern = QStringLiteral("yyyy-MM-dd");
+  // Dates as the user chose them in Settings, as every other screen writes them.
+  tableConfig.datePattern = DateFormatHelper::activePattern(this);
   tableConfig.onRemoveColumn = [this](const QString& key) { removeColumn(key); };
   table_ = new VadavuvDataTable(std::move(tableConfig), this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(table_);
   pushColumns();
+  connect(&VadavuvThemeProvider::instance(), &VadavuvThemeProvider::changed, this,
+          [this] { table_->setDatePattern(DateFormatHelper::activePattern(this)); });
 }
 
 void VadavuvDataTableWithColumnSelector::updateAvailableColumns() {
