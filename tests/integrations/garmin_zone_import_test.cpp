@@ -102,7 +102,11 @@ TEST_F(GarminZoneImportTest, PowerZonesAreStoredAsPerCentOfFtpAndReadSoByTheForm
 
   const athlete::AthleteSettings stored = store->loadAthleteSettings();
   EXPECT_EQ(stored.ftp, 250) << "cycling's FTP is the athlete's";
-  ASSERT_EQ(stored.powerZones.size(), 7u);
+  // The export's seven zones, and after them the athlete's own Sweet Spot band, which it does not name.
+  ASSERT_EQ(stored.powerZones.size(), 8u);
+  EXPECT_EQ(stored.powerZones[7].name, QStringLiteral("SS Sweet Spot"));
+  EXPECT_EQ(stored.powerZones[7].lowerBound, 84);
+  EXPECT_EQ(stored.powerZones[7].upperBound, 97);
   // Each zone reaches up to the next one's floor; the last one ends above its floor.
   const double expected[7][2] = {{0, 55.2}, {55.2, 75.2}, {75.2, 90.4}, {90.4, 105.2}, {105.2, 120.4}, {120.4, 150.4}, {150.4, 200}};
   for (int z = 0; z < 7; ++z) {
@@ -120,7 +124,7 @@ TEST_F(GarminZoneImportTest, PowerZonesAreStoredAsPerCentOfFtpAndReadSoByTheForm
   // The settings screen's rows.
   athlete::AthleteSettingsController form(store);
   form.onInit();
-  ASSERT_EQ(form.powerRows.size(), 7u);
+  ASSERT_EQ(form.powerRows.size(), 8u);
   EXPECT_EQ(form.powerRows[3].lower, QStringLiteral("90.4"));
   EXPECT_EQ(form.powerRows[3].upper, QStringLiteral("105.2"));
 
@@ -130,7 +134,7 @@ TEST_F(GarminZoneImportTest, PowerZonesAreStoredAsPerCentOfFtpAndReadSoByTheForm
   const auto& power = ride->sessions.at(0).laps.at(0).powerSamples;
   ASSERT_FALSE(power.isEmpty());
   const auto seconds = training::powerZoneSeconds(power, training::zoneBoundsOf(stored.powerZones), double(stored.ftp));
-  ASSERT_EQ(seconds.size(), 7u);
+  ASSERT_EQ(seconds.size(), 8u);
   EXPECT_EQ(seconds[0], 0);
   EXPECT_GT(seconds[2], 0);
   EXPECT_EQ(seconds[2], std::accumulate(seconds.begin(), seconds.end(), std::int64_t(0)));

@@ -182,25 +182,58 @@ TEST_F(AthleteStoreTest, DeeplyNestedFileIsRefusedNamedAndKept) {
   EXPECT_EQ(readFile(), deep);
 }
 
+// An export brings a ladder of zones; the athlete's own bands across it (Sweet Spot) stay after
+// it, unless the export names them; a list without such bands takes the export's as it is.
+TEST(AthleteSettingsModel, AnExportsLadderKeepsTheAthletesOwnBands) {
+  const std::vector<PowerZone> defaults = AthleteSettings::defaultSettings().powerZones;
+  const PowerZone sweetSpot{"SS Sweet Spot", 84, 97};
+  ASSERT_EQ(defaults.back(), sweetSpot);
+  const std::vector<PowerZone> ladder(defaults.begin(), defaults.end() - 1);
+  EXPECT_EQ(powerZoneLadder(defaults), ladder);
+  EXPECT_EQ(powerZoneLadder(ladder), ladder);
+
+  const std::vector<PowerZone> exported{{"Z1", 0, 55.2}, {"Z2", 55.2, 75.2}, {"Z3", 75.2, 90.4}, {"Z4", 90.4, 105.2}};
+  std::vector<PowerZone> kept = exported;
+  kept.push_back(sweetSpot);
+  struct Case {
+    const char* name;
+    std::vector<PowerZone> exported, stored, expected;
+  };
+  const Case cases[] = {
+      {"the defaults", exported, defaults, kept},
+      {"a ladder alone", exported, ladder, exported},
+      {"an export naming the band", kept, defaults, kept},
+      {"a tempo band across two zones", exported, {{"A", 0, 50}, {"B", 50, 100}, {"Tempo", 40, 60}},
+       {exported[0], exported[1], exported[2], exported[3], {"Tempo", 40, 60}}},
+      {"nothing stored", exported, {}, exported},
+  };
+  for (const Case& c : cases) EXPECT_EQ(withOwnPowerBands(c.exported, c.stored), c.expected) << c.name;
+}
+
 TEST_F(AthleteStoreTest, GarminPowerZonesPickCyclingElseFirst) {
   UpdateAthleteSettingsUseCase useCase(repo, repo);
   const std::vector<PowerZone> running{{"R1", 100, 200}};
-  const std::vector<PowerZone> cycling{{"C1", 150, 250}, {"C2", 251, 300}};
+  const std::vector<PowerZone> cycling{{"C1", 0, 90}, {"C2", 90, 120}};
   ASSERT_TRUE(useCase.updatePowerZones({{{"running", running}, {"cycling", cycling}}, 280}).isSuccess());
   AthleteSettings s = repo->loadAthleteSettings();
-  EXPECT_EQ(s.powerZones, cycling);
+  const PowerZone sweetSpot{"SS Sweet Spot", 84, 97};
+  ASSERT_EQ(s.powerZones.size(), 3u) << "the default Sweet Spot band stays after the export's zones";
+  EXPECT_EQ(std::vector<PowerZone>(s.powerZones.begin(), s.powerZones.end() - 1), cycling);
+  EXPECT_EQ(s.powerZones.back(), sweetSpot);
   EXPECT_EQ(s.ftp, 280);
   ASSERT_EQ(s.sessionSpecificPowerZones.size(), 2u);
   EXPECT_EQ(s.sessionSpecificPowerZones[0].first, "running");
 
   ASSERT_TRUE(useCase.updatePowerZones({{{"running", running}}, 281}).isSuccess());
-  EXPECT_EQ(repo->loadAthleteSettings().powerZones, running);
+  std::vector<PowerZone> runningKept = running;
+  runningKept.push_back(sweetSpot);
+  EXPECT_EQ(repo->loadAthleteSettings().powerZones, runningKept);
   EXPECT_TRUE(useCase.updatePowerZones({{}, 281}).isFailure());
 
   ASSERT_TRUE(useCase.updateHeartRateZones({{{"H1", 0, 120}}, 188}).isSuccess());
   s = repo->loadAthleteSettings();
   EXPECT_EQ(s.maxHeartRate, 188);
-  EXPECT_EQ(s.powerZones, running);  // earlier import kept
+  EXPECT_EQ(s.powerZones, runningKept);  // earlier import kept
 }
 
 // What an export's zones would change is named with both values; the same zones under other

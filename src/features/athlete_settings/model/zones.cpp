@@ -1,5 +1,7 @@
 #include "features/athlete_settings/model/zones.h"
 
+#include <algorithm>
+
 namespace vadavuv::athlete {
 namespace {
 
@@ -87,5 +89,38 @@ Json DecimalZone::toMap() const {
 
 PaceZone PaceZone::fromMap(const Json& map) { return readDecimalZone<PaceZone>(map, kPaceZoneColor); }
 PowerZone PowerZone::fromMap(const Json& map) { return readDecimalZone<PowerZone>(map, kPowerZoneColor); }
+
+namespace {
+
+// A band lying across two or more zones of the ladder (Sweet Spot across Z3 and Z4): the share of
+// one zone it holds is more than a quarter of the narrower one's width.
+bool liesAcrossTheLadder(const PowerZone& zone, const std::vector<PowerZone>& all) {
+  int across = 0;
+  for (const PowerZone& other : all) {
+    if (&other == &zone) continue;
+    const double shared = std::min(zone.upperBound, other.upperBound) - std::max(zone.lowerBound, other.lowerBound);
+    const double narrower = std::min(zone.upperBound - zone.lowerBound, other.upperBound - other.lowerBound);
+    if (shared > 0.0 && shared > narrower / 4.0) ++across;
+  }
+  return across >= 2;
+}
+
+}  // namespace
+
+std::vector<PowerZone> powerZoneLadder(const std::vector<PowerZone>& stored) {
+  std::vector<PowerZone> out;
+  for (const PowerZone& z : stored)
+    if (!liesAcrossTheLadder(z, stored)) out.push_back(z);
+  return out;
+}
+
+std::vector<PowerZone> withOwnPowerBands(std::vector<PowerZone> exported, const std::vector<PowerZone>& stored) {
+  for (const PowerZone& z : stored) {
+    if (!liesAcrossTheLadder(z, stored)) continue;
+    const bool named = std::any_of(exported.begin(), exported.end(), [&](const PowerZone& e) { return e.name == z.name; });
+    if (!named) exported.push_back(z);
+  }
+  return exported;
+}
 
 }  // namespace vadavuv::athlete

@@ -65,4 +65,10 @@ struct PowerZone : DecimalZone {
   static PowerZone fromMap(const Json& map);
 };
 
+// The stored power zones without the athlete's own bands that lie across two or more others
+// (Sweet Spot across Z3 and Z4): the ladder an export's zones replace.
+std::vector<PowerZone> powerZoneLadder(const std::vector<PowerZone>& stored);
+// An export's ladder with the athlete's own bands of `stored` after it, unless it names them.
+std::vector<PowerZone> withOwnPowerBands(std::vector<PowerZone> exported, const std::vector<PowerZone>& stored);
+
 }  // namespace vadavuv::athlete

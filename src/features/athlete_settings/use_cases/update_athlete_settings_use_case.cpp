@@ -48,7 +48,7 @@ std::vector<AthleteSettingChange> athleteSettingChanges(const AthleteSettings& s
   if (const auto& power = proposal.power) {
     if (power->ftp != stored.ftp) out.push_back({QStringLiteral("FTP"), number(stored.ftp, "W"), number(power->ftp, "W")});
     const auto* zones = garminMainPowerZones(power->zonesBySport);
-    if (zones && !sameBounds(*zones, stored.powerZones))
+    if (zones && !sameBounds(*zones, powerZoneLadder(stored.powerZones)))
       out.push_back({l10n::uiText(l10n::SettingsText::athletePowerZones), zonesText(stored.powerZones, QStringLiteral("% FTP")),
                      zonesText(*zones, QStringLiteral("% FTP"))});
   }
@@ -114,7 +114,11 @@ bool UpdateAthleteSettingsUseCase::apply(const AthleteSettingsProposal& proposal
     changes.sessionSpecificPowerZones = power->zonesBySport;
   }
   try {
-    localRepository_->updateAthleteSettings([&](const AthleteSettings& stored) { return stored.copyWith(changes); });
+    localRepository_->updateAthleteSettings([&](const AthleteSettings& stored) {
+      AthleteSettingsChanges kept = changes;
+      if (kept.powerZones) kept.powerZones = withOwnPowerBands(*kept.powerZones, stored.powerZones);
+      return stored.copyWith(kept);
+    });
     return true;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("UpdateAthleteSettingsUseCase: Failed to store the export's settings"),

@@ -167,10 +167,13 @@ AthleteSettings FileAthleteSettingsRepository::updatePowerZonesFromGarmin(const 
   const std::vector<PowerZone>* main = garminMainPowerZones(zonesBySport);
   if (!main) throw AthleteSettingsStoreError("no power zones to import");
   AthleteSettingsChanges changes;
-  changes.powerZones = *main;
   changes.ftp = ftp;
   changes.sessionSpecificPowerZones = zonesBySport;
-  return updateAthleteSettings([&](const AthleteSettings& stored) { return stored.copyWith(changes); });
+  return updateAthleteSettings([&](const AthleteSettings& stored) {
+    AthleteSettingsChanges kept = changes;
+    kept.powerZones = withOwnPowerBands(*main, stored.powerZones);
+    return stored.copyWith(kept);
+  });
 }
 
 AthleteSettings FileAthleteSettingsRepository::updateHeartRateZonesFromGarmin(const std::vector<HeartRateZone>& zones,
