@@ -7,6 +7,19 @@
 
 #include <ctime>
 
+#include "utils/storage_folder.h"
+
+namespace {
+
+// The storage folders a test's start-up established are its own: a later test in the same
+// process would otherwise watch folders an earlier one made and removed, and its folder watch
+// would stop it with a question nobody answers.
+class StorageRootsPerTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { vadavuv::setStorageRoots({}); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   qputenv("VADAVUV_TEST", "1");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,6 +42,7 @@ int main(int argc, char** argv) {
     tzset();
   }
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new StorageRootsPerTest);
   QApplication app(argc, argv);
   // Read by the platform as the application started; child processes the tests start make
   // their own.
