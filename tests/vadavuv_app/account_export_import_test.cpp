@@ -423,7 +423,9 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
   const auto stored = onDisk->loadStoredAthleteSettings();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->ftp, 250);
-  ASSERT_EQ(stored->powerZones.size(), 7u);
+  // The export's seven zones, then the athlete's own Sweet Spot band, which the export leaves.
+  ASSERT_EQ(stored->powerZones.size(), 8u);
+  EXPECT_EQ(stored->powerZones[7].name, QStringLiteral("SS Sweet Spot"));
   for (std::size_t z = 0; z < 7; ++z) {
     EXPECT_LT(stored->powerZones[z].lowerBound, stored->powerZones[z].upperBound) << z;
     if (z > 0) {
