@@ -153,6 +153,25 @@ TEST(VadavuvDenseTextField, ALongHintKeepsToTheOneLineOfTheEmptyField) {
   }
 }
 
+// A hint is told from a value: it is drawn in the label's grey, not in the colour typed text
+// takes, in either theme.
+TEST(VadavuvDenseTextField, AHintIsDrawnInTheLabelsGreyNotInTheValuesColour) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark);
+    ThemeController::instance().setDarkMode(dark);
+    FieldWindow win(600);
+    auto* f = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) {
+      o.label = QStringLiteral("LTHR (bpm)");
+      o.hint = QStringLiteral("165");
+    })));
+    test::processPendingEvents();
+    const QPalette palette = f->editor()->focusTarget()->palette();
+    EXPECT_NE(palette.color(QPalette::PlaceholderText), palette.color(QPalette::Text));
+    EXPECT_EQ(palette.color(QPalette::PlaceholderText), QColor::fromRgba(dark ? 0xFFBDBDBDu : 0xFF757575u));
+  }
+  ThemeController::instance().setDarkMode(false);
+}
+
 TEST(VadavuvDenseTextField, OutsideTapUnfocusesSingleLineButNotMultiLine) {
   FieldWindow win(1000);
   auto* single = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.minLines = 1; })));

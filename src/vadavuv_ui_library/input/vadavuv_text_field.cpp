@@ -213,7 +213,9 @@ void VadavuvDenseTextField::applyMetrics() {
   const bool compact = isCompact();
   const VadavuvThemeData& t = currentTheme();
   editor_->setEditorFont(t.labelLarge.withSize(compact ? 16 : 12).withWeight(400).font());
-  editor_->setTextColor(t.colorScheme.onSurface, t.colorScheme.onSurface);
+  // A hint in the colour of typed text reads as a stored value (an empty threshold showing
+  // "165"): it takes the label's grey, as the standard field's does.
+  editor_->setTextColor(t.colorScheme.onSurface, labelColor());
   const bool multi = isMultiLine();
   int vertical = compact ? (multi ? 16 : 12) : (multi ? 12 : 8);
   if (const auto fixed = fixedHeightInForce()) {
