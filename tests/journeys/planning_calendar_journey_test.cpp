@@ -25,10 +25,19 @@ using planning::CalendarState;
 
 QString monthTitle(const QDate& day) { return CalendarState::monthName(day.month()) + QLatin1Char(' ') + QString::number(day.year()); }
 
-// "March 3-9, 2025", or "December 29 - January 4, 2025" across two months.
+// "March 3-9, 2025", "March 31 - April 6, 2025" across two months, or
+// "December 29, 2025 - January 4, 2026" across the year's end.
 QString weekTitle(const QDate& day) {
   const QDate monday = day.addDays(1 - day.dayOfWeek());
   const QDate sunday = monday.addDays(6);
+  if (monday.year() != sunday.year())
+    return QStringLiteral("%1 %2, %3 - %4 %5, %6")
+        .arg(CalendarState::monthName(monday.month()))
+        .arg(monday.day())
+        .arg(monday.year())
+        .arg(CalendarState::monthName(sunday.month()))
+        .arg(sunday.day())
+        .arg(sunday.year());
   if (monday.month() == sunday.month())
     return QStringLiteral("%1 %2-%3, %4").arg(CalendarState::monthName(monday.month())).arg(monday.day()).arg(sunday.day()).arg(monday.year());
   return QStringLiteral("%1 %2 - %3 %4, %5")

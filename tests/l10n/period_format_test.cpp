@@ -31,7 +31,8 @@ TEST(PeriodFormat, DurationsReadInTheLanguage) {
 }
 
 // A week inside a month, across two months and across the year's end; Finnish puts the week's
-// number first and writes its days as dates (the English keeps the Monday's year).
+// number first and writes its days as dates; across the year's end each day has its own year
+// ("December 29 - January 4, 2025" read as January 2025).
 TEST(PeriodFormat, WeekTitlesInTheLanguagesOrder) {
   struct Case {
     QDate monday;
@@ -42,8 +43,8 @@ TEST(PeriodFormat, WeekTitlesInTheLanguagesOrder) {
        "December 21 - 27, 2026", QString::fromUtf8("Viikko 52, 21.–27.12.2026")},
       {QDate(2025, 3, 31), "March 31 - April 6, 2025", QString::fromUtf8("Viikko 14, 31.3.–6.4.2025"),
        "March 31 - April 6, 2025", QString::fromUtf8("Viikko 14, 31.3.–6.4.2025")},
-      {QDate(2025, 12, 29), "December 29 - January 4, 2025", QString::fromUtf8("Viikko 1, 29.12.2025–4.1.2026"),
-       "December 29 - January 4, 2025", QString::fromUtf8("Viikko 1, 29.12.2025–4.1.2026")},
+      {QDate(2025, 12, 29), "December 29, 2025 - January 4, 2026", QString::fromUtf8("Viikko 1, 29.12.2025–4.1.2026"),
+       "December 29, 2025 - January 4, 2026", QString::fromUtf8("Viikko 1, 29.12.2025–4.1.2026")},
   };
   for (const Case& c : cases) {
     {

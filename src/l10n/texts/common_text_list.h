@@ -174,6 +174,6 @@ VADAVUV_TEXT(durationSeconds, "%1s", "%1 s")
 // The dashboard calendar's week and day titles, filled the same way.
 VADAVUV_TEXT(calendarWeekTitleOneMonth, "{firstMonth} {firstDay} - {lastDay}, {firstYear}", "Viikko {week}, {firstDay}.–{lastDay}.{firstMonthNumber}.{firstYear}")
 VADAVUV_TEXT(calendarWeekTitleTwoMonths, "{firstMonth} {firstDay} - {lastMonth} {lastDay}, {firstYear}", "Viikko {week}, {firstDay}.{firstMonthNumber}.–{lastDay}.{lastMonthNumber}.{firstYear}")
-VADAVUV_TEXT(calendarWeekTitleTwoYears, "{firstMonth} {firstDay} - {lastMonth} {lastDay}, {firstYear}", "Viikko {week}, {firstDay}.{firstMonthNumber}.{firstYear}–{lastDay}.{lastMonthNumber}.{lastYear}")
+VADAVUV_TEXT(calendarWeekTitleTwoYears, "{firstMonth} {firstDay}, {firstYear} - {lastMonth} {lastDay}, {lastYear}", "Viikko {week}, {firstDay}.{firstMonthNumber}.{firstYear}–{lastDay}.{lastMonthNumber}.{lastYear}")
 VADAVUV_TEXT(calendarDayTitle, "{weekday}, {firstMonth} {firstDay}, {firstYear}", "{weekday} {firstDay}.{firstMonthNumber}.{firstYear}")
 VADAVUV_TEXT(durationHoursMinutesCompact, "%1h%2m", "%1 h %2 min")

@@ -338,7 +338,7 @@ VADAVUV_TEXT(planningEditTime, "Edit Time", "Muokkaa aikaa")
 // The planning week's title; the places in braces are filled by name (l10n/period_format).
 VADAVUV_TEXT(planningWeekTitleOneMonth, "{firstMonth} {firstDay}-{lastDay}, {firstYear}", "Viikko {week}, {firstDay}.–{lastDay}.{firstMonthNumber}.{firstYear}")
 VADAVUV_TEXT(planningWeekTitleTwoMonths, "{firstMonth} {firstDay} - {lastMonth} {lastDay}, {firstYear}", "Viikko {week}, {firstDay}.{firstMonthNumber}.–{lastDay}.{lastMonthNumber}.{firstYear}")
-VADAVUV_TEXT(planningWeekTitleTwoYears, "{firstMonth} {firstDay} - {lastMonth} {lastDay}, {firstYear}", "Viikko {week}, {firstDay}.{firstMonthNumber}.{firstYear}–{lastDay}.{lastMonthNumber}.{lastYear}")
+VADAVUV_TEXT(planningWeekTitleTwoYears, "{firstMonth} {firstDay}, {firstYear} - {lastMonth} {lastDay}, {lastYear}", "Viikko {week}, {firstDay}.{firstMonthNumber}.{firstYear}–{lastDay}.{lastMonthNumber}.{lastYear}")
 // Sports the devices write beside the main families (l10n's sport names).
 VADAVUV_TEXT(sportPoolSwimming, "Pool swimming", "Allasuinti")
 VADAVUV_TEXT(sportOpenWaterSwimming, "Open water swimming", "Avovesiuinti")

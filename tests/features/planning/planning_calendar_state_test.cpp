@@ -76,7 +76,7 @@ TEST(CalendarStateTest, NavigationMovesTheDateAndTheTitleFollows) {
   const std::vector<Case> cases{
       {"week next keeps weekday and time", CalendarViewMode::week, localAt(2025, 3, 12, 15, 30), 1, localAt(2025, 3, 19, 15, 30),
        QStringLiteral("March 17-23, 2025")},
-      {"week across months", CalendarViewMode::week, localAt(2025, 12, 24), 1, localAt(2025, 12, 31), QStringLiteral("December 29 - January 4, 2025")},
+      {"week across months", CalendarViewMode::week, localAt(2025, 12, 24), 1, localAt(2025, 12, 31), QStringLiteral("December 29, 2025 - January 4, 2026")},
       {"week previous", CalendarViewMode::week, localAt(2025, 3, 12), -1, localAt(2025, 3, 5), QStringLiteral("March 3-9, 2025")},
       {"month next from the 31st", CalendarViewMode::month, localAt(2025, 1, 31, 10), 1, localAt(2025, 2, 1), QStringLiteral("February 2025")},
       {"month next from December", CalendarViewMode::month, localAt(2025, 12, 15), 1, localAt(2026, 1, 1), QStringLiteral("January 2026")},
