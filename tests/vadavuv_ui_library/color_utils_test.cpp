@@ -81,7 +81,9 @@ TEST(SportDisplayName, AppNamesFollowTheLanguageUserNamesStay) {
                          {"trail_running", "Polkujuoksu"}, {"swim", "Uinti"}, {"kite_surfing", "Kite surfing"},
                          // The providers' sub-sports, spelt with "_" or blanks.
                          {"pool swimming", "Allasuinti"}, {"LAP_SWIMMING", "Allasuinti"}, {"Pool swim", "Allasuinti"},
-                         {"road_biking", "Maantiepyöräily"}, {"open water swimming", "Avovesiuinti"}};
+                         {"road_biking", "Maantiepyöräily"}, {"open water swimming", "Avovesiuinti"},
+                         // A multisport race's change between legs.
+                         {"transition", "Vaihto"}, {"Transition", "Vaihto"}};
   const Case zones[] = {{"Zone 1", "Alue 1"},
                         {"Zone 12", "Alue 12"},
                         {"Z2 Endurance", "Z2 Peruskestävyys"},

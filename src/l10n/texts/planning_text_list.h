@@ -25,6 +25,7 @@ VADAVUV_TEXT(sportStrengthTraining, "Strength training", "Voimaharjoittelu")
 VADAVUV_TEXT(sportGeneric, "Generic", "Yleinen")
 VADAVUV_TEXT(sportYoga, "Yoga", "Jooga")
 VADAVUV_TEXT(sportMultisport, "Multisport", "Monilaji")
+VADAVUV_TEXT(sportTransition, "Transition", "Vaihto", "a multisport race's change between legs (T1, T2)")
 // Planning's session-linking dialog.
 VADAVUV_TEXT(linkUnknownTemplate, "Unknown", "Tuntematon")
 VADAVUV_TEXT(linkManageTitle, "Manage Session Links", "Hallitse harjoituksen linkkejä")

@@ -31,6 +31,7 @@ QString sportDisplayName(const QString& sportType) {
       {"generic", l10n::PlanningText::sportGeneric},
       {"yoga", l10n::PlanningText::sportYoga},
       {"multisport", l10n::PlanningText::sportMultisport},
+      {"transition", l10n::PlanningText::sportTransition},
       {"pool_swimming", l10n::PlanningText::sportPoolSwimming},
       {"lap_swimming", l10n::PlanningText::sportPoolSwimming},
       {"pool_swim", l10n::PlanningText::sportPoolSwimming},

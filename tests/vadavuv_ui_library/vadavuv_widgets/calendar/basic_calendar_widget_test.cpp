@@ -49,7 +49,7 @@ TEST(BasicCalendarTexts, HeadersDurationsAndGeometry) {
   EXPECT_EQ(monthHeaderTitle(QDate(2025, 3, 9)), "March 2025");
   EXPECT_EQ(weekHeaderTitle(QDate(2025, 3, 3)), "March 3 - 9, 2025");
   EXPECT_EQ(weekHeaderTitle(QDate(2025, 3, 31)), "March 31 - April 6, 2025");
-  EXPECT_EQ(weekHeaderTitle(QDate(2024, 12, 30)), "December 30 - January 5, 2024");
+  EXPECT_EQ(weekHeaderTitle(QDate(2024, 12, 30)), "December 30, 2024 - January 5, 2025");
   EXPECT_EQ(dayHeaderTitle(QDate(2025, 3, 7)), "Friday, March 7, 2025");
   const std::vector<std::pair<qint64, QString>> durations = {{45 * 60, "45m"}, {7200, "2h"}, {5400, "1h30m"}};
   for (const auto& [s, t] : durations) EXPECT_EQ(weekBlockDurationText(s), t);
