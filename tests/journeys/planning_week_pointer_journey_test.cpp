@@ -19,6 +19,11 @@
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/week_calendar_view.h"
 #include "journeys/planning_steps.h"
+#include "journeys/training_file_steps.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/shell_texts.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -200,6 +205,25 @@ TEST_P(PlanningWeekPointerJourney, MonthBarsCarryTheirSessionsTitles) {
   };
   EXPECT_TRUE(drawsTitle("Tempo Run", false)) << drawn.texts().join(" | ").toStdString();
   EXPECT_TRUE(drawsTitle("Long Ride Over The Hills And Far Away", true)) << drawn.texts().join(" | ").toStdString();
+}
+
+// A done session's month bar names its sport in the language in effect: "Uinti · 30 min", not the
+// stored "swimming".
+TEST_P(PlanningWeekPointerJourney, MonthBarsOfDoneSessionsNameTheSportInFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QDate today = QDate::currentDate();
+  ASSERT_TRUE(importTrainingFile(
+      app, writeSportFit(app.home(), QDateTime(today, QTime(6, 0)).toMSecsSinceEpoch(), QStringLiteral("swim.fit"), 5, 1500)));
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  const QString planning = l10n::uiText(l10n::ShellText::pagePlanning);
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(planning) : app.goBySidebar({planning}));
+  auto* month = app.first<planning::MonthCalendarView>();
+  ASSERT_TRUE(month);
+  planning::MonthDayWidget* cell = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (cell = month->cellFor(today)) && cell->strips().size() == 1; }));
+  EXPECT_EQ(cell->strips().front().label, QStringLiteral("Uinti · 30 min"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningWeekPointerJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_time_labels_column.h"
 
 #include <QContextMenuEvent>
@@ -62,7 +63,7 @@ MonthDayWidget::MonthDayWidget(const QDate& date, const PlanningScreenContext& c
     if (item.isLinked) ++linked;
   }
   for (const auto& item : performed)
-    strips_.push_back({item.type + QStringLiteral(" · ") + formatStripDuration(item.durationSeconds),
+    strips_.push_back({ui::sportDisplayName(item.type) + QStringLiteral(" · ") + formatStripDuration(item.durationSeconds),
                        monthTypeColorFromString(item.type), false});
   const QDate today = QDate::currentDate();
   const int total = static_cast<int>(planned.size());
