@@ -95,10 +95,19 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
            }
            QWidget* close = app.find("historicalImportClose", dialog);
            ASSERT_TRUE(close);
+           // What the progress line said while the import ran, each text once.
+           QSet<QString> progressTexts;
+           const auto noteProgress = [&] {
+             if (QWidget* progress = app.find("historicalImportProgress", dialog); progress && JourneyDriver::isShown(progress))
+               progressTexts.insert(visibleTextOf(progress));
+           };
            ASSERT_TRUE(app.waitFor([&] {
              noteToasts();
+             noteProgress();
              return close->isEnabled() && visibleTextOf(close) == uiText(CommonText::commonClose);
            })) << "the import did not end";
+           for (const QString& said : progressTexts)
+             EXPECT_TRUE(englishIn(said).isEmpty()) << "the progress read English: " << said.toStdString();
            app.settle();
            noteToasts();
            QWidget* report = app.find("historicalImportReport", dialog);

@@ -1,4 +1,5 @@
 #include "integrations/garmin/garmin_sync.h"
+#include "l10n/texts/integration_texts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -412,7 +413,7 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
     context.reporter.startSync(garmin);
     try {
       if (!services.backend) throw std::runtime_error("The backend client is not available");
-      context.reporter.setSyncStatus(kGarminName, QStringLiteral("Fetching file list..."));
+      context.reporter.setSyncStatus(kGarminName, l10n::uiText(l10n::IntegrationText::syncFetchingFileList));
       const GarminFileList list = listGarminFiles(*services.backend);
       if (list.failure) {
         context.reporter.setSyncStatus(kGarminName, QStringLiteral("Could not list Garmin files"));

@@ -1,4 +1,5 @@
 #include "integrations/intervals/intervals_sync.h"
+#include "l10n/texts/integration_texts.h"
 
 #include <QSemaphore>
 #include <QStringList>
@@ -92,7 +93,7 @@ void syncIntervalsPlannedWorkouts(const IntervalsSyncServices& services, const I
                                   const DateTimeRange& range, const SyncReporter& reporter,
                                   const std::function<void(const QString&, const QString&, IntervalsToastKind)>& toast) {
   auto& log = getLogger();
-  reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing planned workouts..."));
+  reporter.setSyncStatus(kIntervalsName, l10n::uiText(l10n::IntegrationText::syncPlannedWorkouts));
   reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, 4);
   try {
     const auto& planned = services.plannedSessions;
@@ -315,7 +316,7 @@ class IntervalsSyncRun {
   }
 
   void syncZones() {
-    reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing training zones..."));
+    reporter.setSyncStatus(kIntervalsName, l10n::uiText(l10n::IntegrationText::syncTrainingZones));
     try {
       const SyncIntervalsZonesUseCase zones(*client, services.athleteSettings);
       const auto result = zones.call(SyncIntervalsZonesParams{});
@@ -332,7 +333,7 @@ class IntervalsSyncRun {
   }
 
   void syncWellness() {
-    reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing wellness data..."));
+    reporter.setSyncStatus(kIntervalsName, l10n::uiText(l10n::IntegrationText::syncWellnessData));
     db::Database* database = services.database.get();
     if (!database) {
       for (SyncDomain d : {SyncDomain::sleep, SyncDomain::activity, SyncDomain::sensing, SyncDomain::stress})

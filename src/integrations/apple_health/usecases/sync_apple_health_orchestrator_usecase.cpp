@@ -1,4 +1,5 @@
 #include "integrations/apple_health/usecases/sync_apple_health_orchestrator_usecase.h"
+#include "l10n/texts/integration_texts.h"
 
 #include "integrations/apple_health/health_platform.h"
 #include "integrations/apple_health/usecases/sync_apple_health_daily_usecases.h"
@@ -87,7 +88,7 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
     getLogger().info(VADAVUV_UNITY_ID::kLogPrefix +
                      QStringLiteral("Starting Apple Health sync from %1 to %2")
                          .arg(params.startDate.toString(Qt::ISODateWithMs), params.endDate.toString(Qt::ISODateWithMs)));
-    progress(0, QStringLiteral("Fetching health data..."));
+    progress(0, l10n::uiText(l10n::IntegrationText::syncFetchingHealthData));
     // Sleep is read 12 hours past both ends, so that a night cut by a chunk boundary is formed
     // whole in both chunks (it is then stored once, under one id).
     QStringList sleepTypes, otherTypes;
@@ -131,7 +132,7 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
       ++step;
     }
     if (!sleepPoints.empty()) {
-      progress(step, QStringLiteral("Processing sleep data..."));
+      progress(step, l10n::uiText(l10n::IntegrationText::syncProcessingSleep));
       const auto outcome = sleep_.call({sleepPoints, deviceService_});
       if (outcome.isSuccess()) {
         result.recordCounts.emplace_back(QStringLiteral("SLEEP_ALL"), outcome.value());
@@ -144,7 +145,7 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
       ++step;
     }
     if (!activityPoints.empty()) {
-      progress(step, QStringLiteral("Processing activity data..."));
+      progress(step, l10n::uiText(l10n::IntegrationText::syncProcessingActivity));
       const auto outcome = activity_.call({activityPoints, deviceService_});
       if (outcome.isSuccess()) {
         result.recordCounts.emplace_back(QStringLiteral("ACTIVITY_ALL"), outcome.value());

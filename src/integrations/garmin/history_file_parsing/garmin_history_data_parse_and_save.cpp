@@ -1,4 +1,5 @@
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+#include "l10n/texts/integration_texts.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -550,7 +551,7 @@ class GarminHistoryImportRun {
       history::KindReport& sleepReport = report.kind(sleepKind);
       const int m = nights.jsonOnlyNights();
       int c = 0;
-      const QString text = QStringLiteral("Merging sleep data...");
+      const QString text = l10n::uiText(l10n::IntegrationText::syncMergingSleep);
       nights.saveJsonOnlyNights([&] { return options.cancelled(); },
                                 [&] {
                                   ++c;
@@ -567,7 +568,7 @@ class GarminHistoryImportRun {
   void mergeAndSaveDays() {
     if (!dailySummaries.entries().empty() || !fitDaily.entries().empty()) {
       mergeAndSave(dailySummaries, fitDaily, QStringLiteral("dailyActivity"), 0.85,
-                   QStringLiteral("Merging activity data..."));
+                   l10n::uiText(l10n::IntegrationText::syncMergingActivity));
     }
   }
 
