@@ -272,13 +272,15 @@ TEST(AthleteSettingsProposals, NameEachSettingTheyWouldChangeWithBothValues) {
   }
 }
 
-// An athlete without zones of their own reads that in the language in effect, beside the export's.
+// An athlete without zones of their own reads that in the language in effect, beside the export's,
+// whose bounds take the language's decimal sign.
 TEST(AthleteSettingsProposals, NoZonesOfTheirOwnReadInTheLanguageInEffect) {
   AthleteSettings own = AthleteSettings::defaultSettings();
   own.powerZones.clear();
-  const AthleteSettingsProposal proposal{std::nullopt, UpdatePowerZonesParams{{{"cycling", {{"Z1", 0, 80}}}}, own.ftp}};
-  for (const auto& [locale, line] : {std::pair{"en", "Power Zones none → 0–80 % FTP"},
-                                     std::pair{"fi", "Tehoalueet ei alueita → 0–80 % FTP"}}) {
+  const AthleteSettingsProposal proposal{std::nullopt, UpdatePowerZonesParams{{{"cycling", {{"Z1", 0, 54.98}}}}, own.ftp}};
+  // The bounds' decimals are written as the language writes them.
+  for (const auto& [locale, line] : {std::pair{"en", "Power Zones none → 0–54.98 % FTP"},
+                                     std::pair{"fi", "Tehoalueet ei alueita → 0–54,98 % FTP"}}) {
     l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(locale));
     std::vector<QString> lines;
     for (const auto& change : athleteSettingChanges(own, proposal)) lines.push_back(athleteSettingChangeText(change));

@@ -1,6 +1,7 @@
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "l10n/number_format.h"
 #include "l10n/texts/settings_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -11,7 +12,7 @@ namespace vadavuv::athlete {
 namespace {
 
 // Whole beats and watts as they are; a real bound (375.75 W) with what it has.
-QString boundText(double bound) { return QString::number(bound, 'g', 10); }
+QString boundText(double bound) { return l10n::localizeNumberText(QString::number(bound, 'g', 10)); }
 
 // "100–119, 120–139 bpm": a zone list as the athlete reads it.
 template <class Zone>
