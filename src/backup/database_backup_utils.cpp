@@ -274,6 +274,45 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) 
   }
 }
 
+bool removeOwnFolder(const QString& path, QString* why) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat status {};
+  if (::lstat(native.constData(), &status) != 0) {
+    if (errno == ENOENT) return true;
+    if (why) *why = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (S_ISLNK(status.st_mode)) {
+    if (::unlink(native.constData()) == 0) return true;
+    if (why) *why = QStringLiteral("cannot remove the link ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    if (why) *why = path + QStringLiteral(" is not a folder");
+    return false;
+  }
+  if (status.st_uid != ::geteuid()) {
+    if (why) *why = path + QStringLiteral(" belongs to another user");
+    return false;
+  }
+  // Links inside are removed as links (QDir does not follow them).
+  if (QDir(path).removeRecursively()) return true;
+  if (why) *why = QStringLiteral("cannot remove all of ") + path;
+  return false;
+}
+
+void makeOwnFolder(const QString& path) {
+  struct stat status {};
+  const QByteArray native = QFile::encodeName(path);
+  if (::lstat(native.constData(), &status) == 0 && S_ISLNK(status.st_mode) && ::unlink(native.constData()) != 0) {
+    throw failure(QStringLiteral("cannot remove the link ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+  }
+  if (!QDir().mkpath(path)) throw failure(QStringLiteral("cannot create ") + path);
+  if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+    throw failure(path + QStringLiteral(" is not a folder of this user's"));
+  }
+}
+
 QString sqliteProblem(const QString& path) {
   try {
     db::SqliteConnection connection(path, db::SqliteConnection::Mode::readOnly);

@@ -51,6 +51,13 @@ void writeRegularFile(const QString& path, const QByteArray& bytes);
 bool isRegularFile(const QString& path);
 // The whole of a regular file (not a link) of at most `maxBytes`; none otherwise.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
+// Removes `path` when it is a real folder of this user's: a link there is removed as a link and
+// what it points to stays. Anything else (a file, another user's folder) is left, and `why` says
+// what it is. True when nothing is left at `path`.
+bool removeOwnFolder(const QString& path, QString* why = nullptr);
+// `path` as a real folder of this user's, made when missing: a link planted there is removed
+// first, so nothing written into it lands elsewhere. Throws when that cannot be had.
+void makeOwnFolder(const QString& path);
 // Empty when the SQLite file opens read-only and passes PRAGMA quick_check; else what is wrong.
 QString sqliteProblem(const QString& path);
 // Empty when a DuckDB copy of the file (made in `workFolder`) opens; else what is wrong.

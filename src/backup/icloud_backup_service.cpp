@@ -189,6 +189,7 @@ bool ICloudBackupService::backupLocked() {
   try {
     auto database = options_.stores ? options_.stores->database() : nullptr;
     if (!database) throw fault(QStringLiteral("the relational database is not registered"));
+    FileVerificationUtils::makeOwnFolder(temporaryFolder());
     relationalCopy = DatabaseBackupUtils::createOptimizedBackup(*database, temporaryFolder());
     const QString dbChecksum = FileVerificationUtils::sha256(*relationalCopy);
     const qint64 dbSize = QFileInfo(*relationalCopy).size();
@@ -620,7 +621,13 @@ bool ICloudBackupService::restoreLocked(const ICloudBackupMetadata& metadata) {
                        .arg(metadata.timestamp.toIso8601String(), metadata.deviceId,
                             QString::number(static_cast<double>(metadata.dbSizeBytes) / 1024 / 1024, 'f', 1),
                             metadata.hasDuckDB ? QStringLiteral("yes") : QStringLiteral("no")));
-  QDir().mkpath(temporaryFolder());
+  try {
+    FileVerificationUtils::makeOwnFolder(temporaryFolder());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error restoring from iCloud"), what(e));
+    setError(what(e));
+    return false;
+  }
   QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
   try {
     if (!work.isValid()) throw fault(QStringLiteral("cannot create the restore work folder"));

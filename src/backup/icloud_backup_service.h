@@ -151,6 +151,7 @@ class ICloudBackupService {
   Candidates prepareCandidates(const ICloudBackupMetadata& metadata, const QString& workFolder);
   void swapIn(const QString& relational, const std::optional<QString>& analytical, const ICloudBackupMetadata& metadata);
   void recoverInterruptedSwap();
+  void removeStagingFolder();
   QString temporaryFolder() const;
   QString backupJournalPath() const;
   DateTime now() const;

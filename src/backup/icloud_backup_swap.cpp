@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "backup/icloud_backup_files.h"
 #include "backup/icloud_backup_service.h"
 #include "backup/kill_points.h"
@@ -18,16 +21,46 @@ namespace vadavuv::backup {
 
 using namespace service_files;
 
+namespace {
+
+bool isOwnFolder(const QString& path) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == ::geteuid();
+}
+
+// A folder of ours that an earlier run left goes; a link planted in its place goes as a link,
+// and what it points to stays.
+void removeLeftoverFolder(const QString& path) {
+  if (QFileInfo(path).isSymLink()) {
+    getLogger().warning(QStringLiteral("A link stood where the application keeps its own folder; the link is removed, "
+                                       "what it points to is left: ") + path);
+  }
+  if (QString why; !FileVerificationUtils::removeOwnFolder(path, &why)) {
+    getLogger().warning(QStringLiteral("Could not remove what an earlier backup left in ") + path, why);
+  }
+}
+
+}  // namespace
+
+void ICloudBackupService::removeStagingFolder() { removeLeftoverFolder(stagingFolder()); }
+
 bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata, bool switchesStorage) {
   std::lock_guard lock(operation_);
-  QDir().mkpath(temporaryFolder());
-  QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
   const QDir staging(stagingFolder());
+  try {
+    FileVerificationUtils::makeOwnFolder(temporaryFolder());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error staging restore"), what(e));
+    setError(what(e));
+    return false;
+  }
+  QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
   try {
     if (!work.isValid()) throw fault(QStringLiteral("cannot create the restore work folder"));
     const Candidates candidates = prepareCandidates(metadata, work.path());
-    QDir(staging.path()).removeRecursively();
-    if (!QDir().mkpath(staging.path())) throw fault(QStringLiteral("cannot create ") + staging.path());
+    if (QString why; !FileVerificationUtils::removeOwnFolder(staging.path(), &why)) throw fault(why);
+    FileVerificationUtils::makeOwnFolder(staging.path());
     FileVerificationUtils::replaceFile(candidates.relational, staging.filePath(kStagedRelational));
     if (candidates.analytical) {
       FileVerificationUtils::replaceFile(*candidates.analytical, staging.filePath(kStagedAnalytical));
@@ -43,7 +76,7 @@ bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata, boo
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error staging restore"), what(e));
     setError(what(e));
-    QDir(staging.path()).removeRecursively();
+    removeStagingFolder();
     return false;
   }
 }
@@ -61,8 +94,10 @@ std::optional<bool> ICloudBackupService::finishStagedRestore() {
   }
   const QDir staging(stagingFolder());
   const QString metadataPath = staging.filePath(kStagedMetadata);
-  if (!QFileInfo::exists(metadataPath)) {
-    if (staging.exists()) QDir(staging.path()).removeRecursively();
+  // A link in place of the folder, or another user's folder, stages nothing: what it holds is
+  // not ours to bring in or to delete.
+  if (!isOwnFolder(staging.path()) || !QFileInfo::exists(metadataPath)) {
+    removeStagingFolder();
     if (hadJournal) return false;
     return std::nullopt;
   }
@@ -90,7 +125,7 @@ std::optional<bool> ICloudBackupService::finishStagedRestore() {
     getLogger().error(QStringLiteral("Error bringing in the staged restore"), what(e));
     setError(what(e));
   }
-  QDir(staging.path()).removeRecursively();
+  removeStagingFolder();
   return ok;
 }
 
@@ -167,10 +202,7 @@ void ICloudBackupService::swapIn(const QString& relational, const std::optional<
 void ICloudBackupService::removeLeftovers() {
   std::lock_guard lock(operation_);
   try {
-    const QString temporary = temporaryFolder();
-    if (QFileInfo(temporary).isDir() && !QDir(temporary).removeRecursively()) {
-      getLogger().warning(QStringLiteral("Could not remove what an earlier backup left in ") + temporary);
-    }
+    removeLeftoverFolder(temporaryFolder());
     const QString journalPath = backupJournalPath();
     if (!QFileInfo::exists(journalPath)) return;
     const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);

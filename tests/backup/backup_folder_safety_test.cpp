@@ -82,6 +82,53 @@ TEST_F(BackupFolderSafety, JournalsNamingOtherPathsAreNotObeyed) {
   EXPECT_EQ(bytes(stranger), "not a backup");
 }
 
+// The application's own work folders, planted as links to a folder of the user's (or made by
+// another user): the next start and the next backup never empty or write into what they point to.
+TEST_F(BackupFolderSafety, AFolderPlantedInPlaceOfTheAppsOwnIsNeverEmptied) {
+  struct Case {
+    const char* name;
+    bool link;
+  };
+  for (const Case& c : {Case{"backup_temp", true}, Case{"restore_pending", true}, Case{"backup_temp", false},
+                        Case{"restore_pending", false}}) {
+    SCOPED_TRACE(std::string(c.name) + (c.link ? " as a link" : " of another user"));
+    const QString victim = outside(QStringLiteral("victim_%1_%2").arg(c.name).arg(c.link));
+    const QString planted = QDir(appDir()).filePath(c.name);
+    QDir(planted).removeRecursively();
+    QFile::remove(planted);
+    if (c.link) {
+      ASSERT_TRUE(QDir().mkpath(victim + "/rides"));
+      writeFile(victim + "/rides/morning.fit", "a ride");
+      // What a staged restore holds, so that nothing but the folder's nature stops it.
+      writeFile(victim + "/restore.meta.json", "{}");
+      ASSERT_TRUE(QFile::link(victim, planted));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(planted));
+      writeFile(planted + "/theirs.txt", "another user's");
+      if (::chown(QFile::encodeName(planted).constData(), 65534, 65534) != 0) continue;
+    }
+    BackupServiceOptions o = options();
+    o.temporaryFolder.clear();
+    ICloudBackupService nextStart(o);
+    nextStart.removeLeftovers();
+    EXPECT_EQ(nextStart.finishStagedRestore(), std::nullopt);
+    if (c.link) {
+      EXPECT_EQ(bytes(victim + "/rides/morning.fit"), "a ride");
+      EXPECT_TRUE(QFileInfo::exists(victim + "/restore.meta.json"));
+      EXPECT_FALSE(QFileInfo(planted).isSymLink());
+      // A backup made after a link was planted again writes nothing through it.
+      if (QString(c.name) == "backup_temp") {
+        ASSERT_TRUE(QFile::link(victim, planted));
+        EXPECT_TRUE(nextStart.backupDatabaseToICloud()) << nextStart.lastError().toStdString();
+        EXPECT_EQ(QDir(victim).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"restore.meta.json"});
+        EXPECT_FALSE(QFileInfo(planted).isSymLink());
+      }
+    } else {
+      EXPECT_EQ(bytes(planted + "/theirs.txt"), "another user's");
+    }
+  }
+}
+
 TEST_F(BackupFolderSafety, ACopyLargerThanItsMetadataSaysIsRefusedBeforeItIsCopied) {
   const ICloudBackupMetadata made = backUp("backed up");
   closeStores();
