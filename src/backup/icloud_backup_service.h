@@ -150,7 +150,8 @@ class ICloudBackupService {
                                        const std::optional<QString>& analytical, const QString& workFolder);
   Candidates prepareCandidates(const ICloudBackupMetadata& metadata, const QString& workFolder);
   void swapIn(const QString& relational, const std::optional<QString>& analytical, const ICloudBackupMetadata& metadata);
-  void recoverInterruptedSwap();
+  // `ownSwap`: this run's swap failed part way and puts back what it did, unproven.
+  void recoverInterruptedSwap(bool ownSwap = false);
   void removeStagingFolder();
   QString temporaryFolder() const;
   QString backupJournalPath() const;
