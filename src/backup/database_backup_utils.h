@@ -43,7 +43,13 @@ void renameOver(const QString& source, const QString& target);
 // Copies `source` to `target` only when `source` is a regular file itself (not a link, FIFO,
 // socket or device), giving up past `deadline`; throws with the reason. Files in the backup folder
 // come from another device or user: a FIFO there would block a plain copy for ever.
-void copyRegularFile(const QString& source, const QString& target, std::chrono::milliseconds deadline);
+// At most `expectedBytes` are copied: a source that holds more (a sync client still writing it)
+// or less is refused.
+void copyRegularFile(const QString& source, const QString& target, std::chrono::milliseconds deadline,
+                     qint64 expectedBytes);
+// The bytes free to this user on the file system where `path` goes (the nearest folder of it that
+// exists), read there with statvfs; none when it cannot be read.
+std::optional<qint64> freeSpace(const QString& path);
 // Writes `bytes` as a new regular file (created beside `path`, flushed, renamed over it): a link
 // at `path` is replaced, never written through. Throws on failure.
 void writeRegularFile(const QString& path, const QByteArray& bytes);

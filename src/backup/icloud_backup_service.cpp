@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -525,9 +524,12 @@ bool ICloudBackupService::restoreBackup(const ICloudBackupMetadata& metadata) {
 }
 
 // A copy whose size is not the one its metadata records is not the backup (a file grown, swapped
-// or sparse): refused before its bytes are read. So is a backup the work folder has no room for.
-void ICloudBackupService::checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
-                                                   const std::optional<QString>& analytical, const QString& workFolder) {
+// or sparse): refused before its bytes are read. So is a backup the work folder has no room for,
+// or a large one where the room cannot be read.
+std::pair<qint64, qint64> ICloudBackupService::checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata,
+                                                                       const QString& relational,
+                                                                       const std::optional<QString>& analytical,
+                                                                       const QString& workFolder) {
   const auto sizeOf = [](const QString& path) {
     if (QFileInfo(path).isSymLink()) throw fault(path + QStringLiteral(" is a link, not a backup file"));
     if (!FileVerificationUtils::isRegularFile(path)) throw fault(path + QStringLiteral(" is not a regular file"));
@@ -537,21 +539,28 @@ void ICloudBackupService::checkCopiesBeforeCopying(const ICloudBackupMetadata& m
   if (relationalSize != metadata.dbSizeBytes) {
     throw fault(QStringLiteral("SQLite backup file is %1 bytes, its metadata says %2").arg(relationalSize).arg(metadata.dbSizeBytes));
   }
-  qint64 needed = relationalSize;
+  qint64 analyticalSize = 0;
   if (analytical) {
-    const qint64 analyticalSize = sizeOf(*analytical);
+    analyticalSize = sizeOf(*analytical);
     if (metadata.duckDbSizeBytes && analyticalSize != *metadata.duckDbSizeBytes) {
       throw fault(QStringLiteral("DuckDB backup file is %1 bytes, its metadata says %2").arg(analyticalSize).arg(*metadata.duckDbSizeBytes));
     }
-    needed += analyticalSize;
   }
-  const QStorageInfo storage(workFolder);
-  if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < needed) {
+  const qint64 needed = relationalSize + analyticalSize;
+  const auto available = options_.freeSpace ? options_.freeSpace(workFolder) : FileVerificationUtils::freeSpace(workFolder);
+  if (!available) {
+    if (needed > kLargestBlindCopyBytes) {
+      throw fault(QStringLiteral("the free space of %1 cannot be read; a restore of %2 MB is not copied there blind")
+                      .arg(workFolder)
+                      .arg(needed / 1048576));
+    }
+  } else if (*available < needed) {
     throw fault(QStringLiteral("not enough free space for the restore: it needs %1 MB, %2 has %3 MB")
                     .arg(needed / 1048576)
                     .arg(workFolder)
-                    .arg(storage.bytesAvailable() / 1048576));
+                    .arg(*available / 1048576));
   }
+  return {relationalSize, analyticalSize};
 }
 
 ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICloudBackupMetadata& metadata,
@@ -586,11 +595,11 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
     }
   }
 
-  checkCopiesBeforeCopying(metadata, *relational, analytical, workFolder);
+  const auto [relationalSize, analyticalSize] = checkCopiesBeforeCopying(metadata, *relational, analytical, workFolder);
   Candidates candidates;
   candidates.relational = QDir(workFolder).filePath(QStringLiteral("candidate.sqlite"));
   getLogger().info(QStringLiteral("Copying SQLite backup from iCloud to temporary restore file..."));
-  FileVerificationUtils::copyRegularFile(*relational, candidates.relational, options_.copyDeadline);
+  FileVerificationUtils::copyRegularFile(*relational, candidates.relational, options_.copyDeadline, relationalSize);
   if (FileVerificationUtils::sha256(candidates.relational) != metadata.dbChecksum) {
     throw fault(QStringLiteral("SQLite backup checksum mismatch"));
   }
@@ -601,7 +610,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
   if (analytical) {
     candidates.analytical = QDir(workFolder).filePath(QStringLiteral("candidate.duckdb"));
     getLogger().info(QStringLiteral("Copying DuckDB backup from iCloud to temporary restore file..."));
-    FileVerificationUtils::copyRegularFile(*analytical, *candidates.analytical, options_.copyDeadline);
+    FileVerificationUtils::copyRegularFile(*analytical, *candidates.analytical, options_.copyDeadline, analyticalSize);
     if (QFileInfo(*candidates.analytical).size() == 0) throw fault(QStringLiteral("DuckDB backup file is empty"));
     if (metadata.duckDbChecksum && FileVerificationUtils::sha256(*candidates.analytical) != *metadata.duckDbChecksum) {
       throw fault(QStringLiteral("DuckDB backup checksum mismatch"));

@@ -40,6 +40,9 @@ inline const QString kDeclinedBackupPreference = QStringLiteral("icloud_backup_d
 inline const QString kFailedBackupPreference = QStringLiteral("icloud_backup_launch_failed_v1");
 // How far a backup's time may lie ahead of this device's clock (two clocks a little apart).
 inline constexpr qint64 kFutureToleranceSeconds = 5 * 60;
+// A restore this large is refused where the free space cannot be read: copied blind, it could
+// fill the disk.
+inline constexpr qint64 kLargestBlindCopyBytes = qint64(64) << 20;
 
 // One backup as the launch restore remembers it: its time and checksum.
 QString backupIdentity(const ICloudBackupMetadata& metadata);
@@ -74,6 +77,8 @@ struct BackupServiceOptions {
   // Asked before a launch restore replaces the stores there are; false keeps them. Null: no
   // question.
   std::function<bool(const ICloudBackupMetadata&)> confirmLaunchRestore;
+  // The free bytes where `folder` lies, none when they cannot be read. Null: read with statvfs.
+  std::function<std::optional<qint64>(const QString& folder)> freeSpace;
   // The longest one copy out of the backup folder may take.
   std::chrono::milliseconds copyDeadline{std::chrono::minutes(10)};
   QString deviceId;
@@ -146,8 +151,9 @@ class ICloudBackupService {
   bool migrated() const;
   bool restoreLocked(const ICloudBackupMetadata& metadata);
   QString unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder);
-  static void checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
-                                       const std::optional<QString>& analytical, const QString& workFolder);
+  // The sizes of the two copies, checked against the metadata and the room where they go.
+  std::pair<qint64, qint64> checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
+                                                     const std::optional<QString>& analytical, const QString& workFolder);
   Candidates prepareCandidates(const ICloudBackupMetadata& metadata, const QString& workFolder);
   void swapIn(const QString& relational, const std::optional<QString>& analytical, const ICloudBackupMetadata& metadata);
   // `ownSwap`: this run's swap failed part way and puts back what it did, unproven.
