@@ -320,11 +320,15 @@ bool isRegularFile(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) {
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* why) {
   try {
-    return openRegular(path).readAll(maxBytes);
+    bool tooLarge = false;
+    auto bytes = openRegular(path).readAll(maxBytes, &tooLarge);
+    if (!bytes) throw failure(path + (tooLarge ? QStringLiteral(" is larger than %1 bytes").arg(maxBytes) : QStringLiteral(" could not be read")));
+    return bytes;
   } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Skipped a file in the backup folder"), QString::fromUtf8(e.what()));
+    if (why) *why = QString::fromUtf8(e.what());
+    else getLogger().warning(QStringLiteral("Skipped a file in the backup folder"), QString::fromUtf8(e.what()));
     return std::nullopt;
   }
 }

@@ -56,7 +56,8 @@ void writeRegularFile(const QString& path, const QByteArray& bytes);
 // Whether `path` is a regular file itself (not a link to one).
 bool isRegularFile(const QString& path);
 // The whole of a regular file (not a link) of at most `maxBytes`; none otherwise.
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
+// Logs each refusal, unless `why` takes it (a caller that counts them).
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* why = nullptr);
 // Removes `path` when it is a real folder of this user's: a link there is removed as a link and
 // what it points to stays. Anything else (a file, another user's folder) is left, and `why` says
 // what it is. True when nothing is left at `path`.

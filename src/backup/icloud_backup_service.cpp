@@ -241,12 +241,14 @@ bool ICloudBackupService::backupLocked() {
     written << target.filePath(metadataFileName(baseName));
     writeWhole(written.last(), metadata.toJsonString().toUtf8());
     getLogger().info(QStringLiteral("Metadata saved to ") + written.last());
-    if (const QString problem = unrestorableReason(metadata, target); !problem.isEmpty()) throw fault(problem);
+    // One listing serves the check and the retention.
+    const auto listed = listLocked();
+    if (const QString problem = unrestorableReason(metadata, target, listed); !problem.isEmpty()) throw fault(problem);
     getLogger().info(QStringLiteral("iCloud backup completed successfully (DuckDB: %1)")
                          .arg(analyticalCopy ? QStringLiteral("included") : QStringLiteral("not included")));
     dropTemporaries();
     QFile::remove(backupJournalPath());
-    cleanupLocked();
+    cleanupLocked(listed);
     setError({});
     return true;
   } catch (const std::exception& e) {
@@ -262,9 +264,9 @@ bool ICloudBackupService::backupLocked() {
 
 // Empty when the backup of `metadata` lists and its copies in `folder` are regular files of the
 // recorded sizes, as a restore will find them.
-QString ICloudBackupService::unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder) {
+QString ICloudBackupService::unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder,
+                                               const std::vector<ICloudBackupMetadata>& list) {
   const QString base = backupFileName(metadata);
-  const auto list = listLocked();
   if (std::none_of(list.begin(), list.end(), [&](const auto& m) { return backupIdentity(m) == backupIdentity(metadata); })) {
     return QStringLiteral("the backup written to ") + folder.path() + QStringLiteral(" does not list");
   }
@@ -285,6 +287,15 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listBackups() {
   return listLocked();
 }
 
+namespace {
+
+bool isBackupMetadataName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^vadavuv_backup_\\d{4}-\\d{2}-\\d{2}_\\d{6}\\.meta\\.json$"));
+  return pattern.match(name).hasMatch();
+}
+
+}  // namespace
+
 std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
   std::vector<ICloudBackupMetadata> list;
   if (!isICloudAvailable()) return list;
@@ -294,22 +305,42 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
     if (!documents) return list;
     QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
     if (!migrated()) folders << QDir(*documents).filePath(kLegacyBackupFolder);
+    // Only names a backup is written under; newest by name first, as many as one listing reads.
+    std::vector<std::pair<QString, QString>> named;
     for (const QString& folder : folders) {
-      const QDir dir(folder);
-      if (!dir.exists()) continue;
-      for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
-        if (!info.fileName().endsWith(QLatin1String(".meta.json"))) continue;
-        std::optional<ICloudBackupMetadata> metadata;
-        // A metadata file is small; one far larger is not one of ours, nor a link or a FIFO.
-        if (const auto text = FileVerificationUtils::readRegularFile(info.filePath(), 64 * 1024)) {
-          metadata = ICloudBackupMetadata::fromJsonText(*text);
-        }
-        if (!metadata) {
-          getLogger().warning(QStringLiteral("Failed to parse metadata file: ") + info.filePath());
-          continue;
-        }
-        list.push_back(*metadata);
+      QDirIterator it(folder, {QStringLiteral("vadavuv_backup_*.meta.json")}, QDir::Files | QDir::System | QDir::Hidden);
+      while (it.hasNext()) {
+        it.next();
+        if (isBackupMetadataName(it.fileName())) named.emplace_back(it.fileName(), it.filePath());
       }
+    }
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (named.size() > static_cast<std::size_t>(kMostListedBackups)) {
+      getLogger().warning(QStringLiteral("The backup folder holds %1 metadata files; the newest %2 by name are read")
+                              .arg(named.size())
+                              .arg(kMostListedBackups));
+      named.resize(kMostListedBackups);
+    }
+    // Files that do not read are counted, and said once per listing.
+    int unreadable = 0;
+    QString firstUnreadable;
+    for (const auto& [name, path] : named) {
+      std::optional<ICloudBackupMetadata> metadata;
+      QString why;
+      // A metadata file is small; one far larger is not one of ours, nor a link or a FIFO.
+      if (const auto text = FileVerificationUtils::readRegularFile(path, 64 * 1024, &why)) {
+        metadata = ICloudBackupMetadata::fromJsonText(*text);
+      }
+      if (!metadata) {
+        if (unreadable++ == 0) firstUnreadable = path;
+        continue;
+      }
+      list.push_back(*metadata);
+    }
+    if (unreadable == 1) {
+      getLogger().warning(QStringLiteral("Failed to parse metadata file: ") + firstUnreadable);
+    } else if (unreadable > 1) {
+      getLogger().warning(QStringLiteral("Failed to parse %1 metadata files, among them: %2").arg(unreadable).arg(firstUnreadable));
     }
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.timestamp.isAfter(b.timestamp); });
   } catch (const std::exception& e) {
@@ -319,12 +350,24 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
   return list;
 }
 
-void ICloudBackupService::cleanupLocked() {
+bool ICloudBackupService::isWholeBackup(const ICloudBackupMetadata& metadata) const {
+  auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
+  if (!documents) return false;
+  QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
+  if (!migrated()) folders << QDir(*documents).filePath(kLegacyBackupFolder);
+  const QString base = backupFileName(metadata);
+  return std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
+    const QString path = QDir(folder).filePath(base);
+    return FileVerificationUtils::isRegularFile(path) && QFileInfo(path).size() == metadata.dbSizeBytes;
+  });
+}
+
+void ICloudBackupService::cleanupLocked(std::vector<ICloudBackupMetadata> list) {
   try {
     // A backup dated after now (a device with a wrong clock) is never applied; it is left where it
-    // is, and does not stand in for one of the two real backups kept.
-    auto list = listLocked();
-    std::erase_if(list, [&](const ICloudBackupMetadata& m) { return isDatedInFuture(m); });
+    // is, and does not stand in for one of the two real backups kept. Nor does metadata without
+    // its copy: it is no backup, and its name alone is not ours to delete.
+    std::erase_if(list, [&](const ICloudBackupMetadata& m) { return isDatedInFuture(m) || !isWholeBackup(m); });
     if (list.size() <= 2) return;
     auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
     if (!documents) return;

@@ -42,6 +42,9 @@ inline const QString kFailedBackupPreference = QStringLiteral("icloud_backup_lau
 inline constexpr qint64 kFutureToleranceSeconds = 5 * 60;
 // A restore this large is refused where the free space cannot be read: copied blind, it could
 // fill the disk.
+// The most metadata files one listing reads, newest by name first: a folder flooded with files
+// under the backups' names costs a bounded listing. Retention needs far fewer.
+inline constexpr int kMostListedBackups = 64;
 inline constexpr qint64 kLargestBlindCopyBytes = qint64(64) << 20;
 
 // One backup as the launch restore remembers it: its time and checksum.
@@ -145,12 +148,16 @@ class ICloudBackupService {
   };
   bool backupLocked();
   std::vector<ICloudBackupMetadata> listLocked();
-  void cleanupLocked();
+  // Keeps the newest two whole backups of `list`; deletes the files of older whole ones only.
+  void cleanupLocked(std::vector<ICloudBackupMetadata> list);
+  // The backup's relational copy lies in one of the backup folders with the size it names.
+  bool isWholeBackup(const ICloudBackupMetadata& metadata) const;
   void ensureMigrationComplete();
   std::optional<QString> backupFolder() const;
   bool migrated() const;
   bool restoreLocked(const ICloudBackupMetadata& metadata);
-  QString unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder);
+  QString unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder,
+                             const std::vector<ICloudBackupMetadata>& list);
   // The sizes of the two copies, checked against the metadata and the room where they go.
   std::pair<qint64, qint64> checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
                                                      const std::optional<QString>& analytical, const QString& workFolder);

@@ -252,7 +252,7 @@ void ICloudBackupService::removeLeftovers() {
     getLogger().info(whole ? QStringLiteral("Removed what a cut backup left")
                            : QStringLiteral("Removed the files of a backup cut short"));
     // A backup cut after its metadata is whole, but its retention never ran.
-    if (whole) cleanupLocked();
+    if (whole) cleanupLocked(listLocked());
   } catch (const std::exception& e) {
     getLogger().warning(QStringLiteral("Error removing what an earlier backup left"), what(e));
   }
