@@ -29,6 +29,14 @@ using namespace service_files;
 
 namespace {
 
+// By time; of two with the same, the one made later by the writers' count first.
+void sortNewestFirst(std::vector<ICloudBackupMetadata>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    if (!a.timestamp.isAtSameMomentAs(b.timestamp)) return a.timestamp.isAfter(b.timestamp);
+    return a.sequence.value_or(0) > b.sequence.value_or(0);
+  });
+}
+
 DateTime modificationTime(const QFileInfo& info) {
   return DateTime::fromQDateTime(info.lastModified()).toLocal();
 }
@@ -106,9 +114,21 @@ bool ICloudBackupService::wasSettled(const ICloudBackupMetadata& metadata) const
   if (!options_.preferences) return false;
   const QStringList identities{backupIdentity(metadata), localBackupIdentity(metadata)};
   for (const QString& key : {kAppliedBackupPreference, kDeclinedBackupPreference, kFailedBackupPreference}) {
-    if (const auto settled = options_.preferences->getString(key); settled && identities.contains(*settled)) return true;
+    const auto settled = options_.preferences->getString(key);
+    // One identity a line: a choice between two backups settles both.
+    if (!settled) continue;
+    for (const QString& one : settled->split(QLatin1Char('\n'))) {
+      if (identities.contains(one)) return true;
+    }
   }
   return false;
+}
+
+void ICloudBackupService::remember(const QString& key, const std::vector<ICloudBackupMetadata>& backups) {
+  if (!options_.preferences) return;
+  QStringList identities;
+  for (const auto& m : backups) identities << backupIdentity(m);
+  options_.preferences->setString(key, identities.join(QLatin1Char('\n')));
 }
 
 std::optional<ICloudBackupMetadata> ICloudBackupService::lastRestored() const {
@@ -209,6 +229,19 @@ bool ICloudBackupService::backupLocked() {
       getLogger().debug(QStringLiteral("DuckDB backup skipped (not initialized or file missing)"));
     }
     metadata.timestamp = now();
+    // One listing serves the whole backup: the count goes on from the highest sequence there.
+    std::vector<ICloudBackupMetadata> listed = listLocked();
+    qint64 sequence = 0;
+    for (const auto& m : listed) sequence = std::max(sequence, m.sequence.value_or(0));
+    if (options_.preferences) sequence = std::max<qint64>(sequence, options_.preferences->getInt(kBackupSequencePreference).value_or(0));
+    metadata.sequence = sequence + 1;
+    const auto stampedLast = std::find_if(listed.begin(), listed.end(), [this](const auto& m) { return !isDatedInFuture(m); });
+    if (stampedLast != listed.end() && stampedLast->timestamp.isAfter(metadata.timestamp)) {
+      getLogger().warning(QStringLiteral("The clock reads %1, before the newest backup's time %2: this backup is the later one "
+                                         "by its sequence number %3")
+                              .arg(metadata.timestamp.toIso8601String(), stampedLast->timestamp.toIso8601String())
+                              .arg(*metadata.sequence));
+    }
 
     const QString baseName = backupFileName(metadata.timestamp);
     auto folder = backupFolder();
@@ -241,9 +274,10 @@ bool ICloudBackupService::backupLocked() {
     written << target.filePath(metadataFileName(baseName));
     writeWhole(written.last(), metadata.toJsonString().toUtf8());
     getLogger().info(QStringLiteral("Metadata saved to ") + written.last());
-    // One listing serves the check and the retention.
-    const auto listed = listLocked();
-    if (const QString problem = unrestorableReason(metadata, target, listed); !problem.isEmpty()) throw fault(problem);
+    if (const QString problem = unrestorableReason(metadata, target); !problem.isEmpty()) throw fault(problem);
+    if (options_.preferences) options_.preferences->setInt(kBackupSequencePreference, static_cast<int>(*metadata.sequence));
+    listed.push_back(metadata);
+    sortNewestFirst(listed);
     getLogger().info(QStringLiteral("iCloud backup completed successfully (DuckDB: %1)")
                          .arg(analyticalCopy ? QStringLiteral("included") : QStringLiteral("not included")));
     dropTemporaries();
@@ -264,10 +298,11 @@ bool ICloudBackupService::backupLocked() {
 
 // Empty when the backup of `metadata` lists and its copies in `folder` are regular files of the
 // recorded sizes, as a restore will find them.
-QString ICloudBackupService::unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder,
-                                               const std::vector<ICloudBackupMetadata>& list) {
+QString ICloudBackupService::unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder) {
   const QString base = backupFileName(metadata);
-  if (std::none_of(list.begin(), list.end(), [&](const auto& m) { return backupIdentity(m) == backupIdentity(metadata); })) {
+  const auto text = FileVerificationUtils::readRegularFile(folder.filePath(metadataFileName(base)), 64 * 1024);
+  const auto read = text ? ICloudBackupMetadata::fromJsonText(*text) : std::nullopt;
+  if (!read || backupIdentity(*read) != backupIdentity(metadata)) {
     return QStringLiteral("the backup written to ") + folder.path() + QStringLiteral(" does not list");
   }
   const auto whole = [](const QString& path, std::optional<qint64> size) {
@@ -342,7 +377,7 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
     } else if (unreadable > 1) {
       getLogger().warning(QStringLiteral("Failed to parse %1 metadata files, among them: %2").arg(unreadable).arg(firstUnreadable));
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.timestamp.isAfter(b.timestamp); });
+    sortNewestFirst(list);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error listing backups"), what(e));
     list.clear();
@@ -507,6 +542,14 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
       return false;
     }
     const ICloudBackupMetadata& cloud = *newest;
+    // A backup made after it by the writers' count, yet stamped earlier: a clock was set back
+    // between the two, and their times cannot tell which is the newest.
+    const ICloudBackupMetadata* madeLater = nullptr;
+    for (const auto& m : list) {
+      if (isDatedInFuture(m) || !m.sequence || !cloud.sequence || *m.sequence <= *cloud.sequence) continue;
+      if (!madeLater || *m.sequence > *madeLater->sequence) madeLater = &m;
+    }
+    if (madeLater) return launchChoice(cloud, *madeLater, local);
     if (wasSettled(cloud)) {
       getLogger().info(QStringLiteral("The newest backup was restored or declined before: ") +
                        cloud.timestamp.toIso8601String());
@@ -516,6 +559,8 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
       getLogger().info(QStringLiteral("No local database, restoring from iCloud"));
       return launchRestore(cloud);
     }
+    // A wall time of an unknown zone says nothing against this file's time.
+    if (cloud.zoneless) return launchByContent(cloud);
     if (!cloud.timestamp.isAfter(local->timestamp) && cloud.dbSizeBytes == local->sizeBytes) {
       getLogger().info(QStringLiteral("Local database is up to date (quick check)"));
       return false;
@@ -544,6 +589,135 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
     getLogger().error(QStringLiteral("Error checking for newer backup"), what(e));
     return false;
   }
+}
+
+bool ContentComparison::backupHoldsLater() const {
+  if (backupNewest && (!localNewest || backupNewest->isAfter(*localNewest))) return true;
+  const bool sameNewest = backupNewest.has_value() == localNewest.has_value() &&
+                          (!backupNewest || backupNewest->isAtSameMomentAs(*localNewest));
+  return sameNewest && backupSessions > localSessions;
+}
+
+namespace {
+
+// How many training sessions the file holds and when the newest began; none when it does not
+// open or has no such table.
+std::optional<std::pair<qint64, std::optional<DateTime>>> sessionSummary(const QString& path) {
+  try {
+    db::SqliteConnection connection(path, db::SqliteConnection::Mode::readOnly);
+    const auto rows = connection.query(QStringLiteral("SELECT COUNT(*), MAX(start_time) FROM training_sessions"));
+    if (rows.empty() || rows.front().values().size() < 2) return std::nullopt;
+    const qint64 count = db::sqlValueToString(rows.front().values().at(0)).toLongLong();
+    const auto& newestValue = rows.front().values().at(1);
+    const QString newest = db::isNull(newestValue) ? QString() : db::sqlValueToString(newestValue);
+    std::optional<DateTime> newestTime;
+    if (!newest.isEmpty()) {
+      newestTime = DateTime::tryParse(newest);
+      if (!newestTime) return std::nullopt;
+    }
+    return std::pair{count, newestTime};
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Could not read the sessions of ") + path, what(e));
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// The backup's own copy, checked against its metadata before it is opened, beside the live file.
+ContentComparison ICloudBackupService::compareByContent(const ICloudBackupMetadata& cloud) {
+  ContentComparison comparison;
+  auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
+  if (!documents) return comparison;
+  const QString base = backupFileName(cloud);
+  QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
+  if (!migrated()) folders << QDir(*documents).filePath(kLegacyBackupFolder);
+  for (const QString& folder : folders) {
+    const QString path = QDir(folder).filePath(base);
+    if (!FileVerificationUtils::isRegularFile(path) || QFileInfo(path).size() != cloud.dbSizeBytes) continue;
+    try {
+      if (FileVerificationUtils::sha256(path) != cloud.dbChecksum) continue;
+    } catch (const std::exception&) {
+      continue;
+    }
+    const auto backup = sessionSummary(path);
+    const auto local = sessionSummary(liveRelationalPath());
+    if (!backup || !local) return comparison;
+    comparison.readable = true;
+    comparison.backupSessions = backup->first;
+    comparison.backupNewest = backup->second;
+    comparison.localSessions = local->first;
+    comparison.localNewest = local->second;
+    return comparison;
+  }
+  return comparison;
+}
+
+std::optional<std::size_t> ICloudBackupService::ask(const LaunchQuestion& question) {
+  if (options_.askLaunchRestore) return options_.askLaunchRestore(question);
+  if (question.backups.size() == 1 && options_.confirmLaunchRestore) {
+    return options_.confirmLaunchRestore(question.backups.front()) ? std::optional<std::size_t>(0) : std::nullopt;
+  }
+  // No one to ask: only what the content shows newer is taken.
+  if (question.backups.size() == 1 && question.byContent && question.byContent->readable) return 0;
+  getLogger().info(QStringLiteral("No one to ask which backup to restore; none is restored"));
+  return std::nullopt;
+}
+
+bool ICloudBackupService::launchChoice(const ICloudBackupMetadata& stampedLater, const ICloudBackupMetadata& madeLater,
+                                       const std::optional<LocalFileMetadata>& local) {
+  const std::vector<ICloudBackupMetadata> both{madeLater, stampedLater};
+  if (wasSettled(stampedLater) || wasSettled(madeLater)) {
+    getLogger().info(QStringLiteral("Of the two newest backups, one was restored or declined before"));
+    return false;
+  }
+  if (local) {
+    const auto described = getLocalDatabaseMetadata();
+    if (described && (described->dbChecksum == stampedLater.dbChecksum || described->dbChecksum == madeLater.dbChecksum)) {
+      getLogger().info(QStringLiteral("Local database is up to date (verified with checksum)"));
+      return false;
+    }
+  }
+  getLogger().warning(QStringLiteral("Two backups disagree on which is the newest: %1 (number %2) is stamped later than %3 "
+                                     "(number %4), which was made after it")
+                          .arg(stampedLater.timestamp.toIso8601String())
+                          .arg(*stampedLater.sequence)
+                          .arg(madeLater.timestamp.toIso8601String())
+                          .arg(*madeLater.sequence));
+  const auto answer = ask(LaunchQuestion{both, std::nullopt});
+  if (!answer || *answer >= both.size()) {
+    getLogger().info(QStringLiteral("The user kept the local database over both backups"));
+    remember(kDeclinedBackupPreference, both);
+    return false;
+  }
+  return launchRestore(both[*answer]);
+}
+
+bool ICloudBackupService::launchByContent(const ICloudBackupMetadata& cloud) {
+  const auto described = getLocalDatabaseMetadata();
+  if (!described) {
+    getLogger().info(QStringLiteral("Local database disappeared during check"));
+    return false;
+  }
+  if (described->dbChecksum == cloud.dbChecksum) {
+    getLogger().info(QStringLiteral("Local database is up to date (verified with checksum)"));
+    return false;
+  }
+  const ContentComparison comparison = compareByContent(cloud);
+  if (comparison.readable && !comparison.backupHoldsLater()) {
+    getLogger().info(QStringLiteral("Local database is up to date (compared by content: backup %1 sessions, local %2)")
+                         .arg(comparison.backupSessions)
+                         .arg(comparison.localSessions));
+    return false;
+  }
+  getLogger().info(QStringLiteral("A backup without its time zone may be newer (compared by content), asking..."));
+  const auto answer = ask(LaunchQuestion{{cloud}, comparison});
+  if (!answer) {
+    getLogger().info(QStringLiteral("The user kept the local database over the backup of ") + cloud.timestamp.toIso8601String());
+    remember(kDeclinedBackupPreference, {cloud});
+    return false;
+  }
+  return launchRestore(cloud);
 }
 
 // A launch restore that fails is remembered: the next launch neither asks nor tries again, and

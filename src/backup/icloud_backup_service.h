@@ -58,6 +58,30 @@ QString shownBackupDateText(const DateTime& timestamp);
 // keeps them, in the language in effect (their times too); any other reason unchanged.
 QString shownRestoreError(const QString& error);
 
+// The highest sequence number this device gave a backup: the count goes on even when the folder
+// was emptied or is read late.
+inline const QString kBackupSequencePreference = QStringLiteral("icloud_backup_sequence_v1");
+
+// A backup's relational copy and the local database side by side, by what they hold: how many
+// training sessions, and when the newest began.
+struct ContentComparison {
+  bool readable = false;
+  qint64 backupSessions = 0;
+  qint64 localSessions = 0;
+  std::optional<DateTime> backupNewest;
+  std::optional<DateTime> localNewest;
+  // The backup holds a session later than any here, or more with the same newest.
+  bool backupHoldsLater() const;
+};
+
+// What the launch asks when it cannot tell alone which data is the newest.
+struct LaunchQuestion {
+  // The backups to choose from, the one made last first.
+  std::vector<ICloudBackupMetadata> backups;
+  // A zone-less backup compared with this device's data by what they hold.
+  std::optional<ContentComparison> byContent;
+};
+
 // The live relational file as one stat sees it.
 struct LocalFileMetadata {
   DateTime timestamp;
@@ -80,6 +104,10 @@ struct BackupServiceOptions {
   // Asked before a launch restore replaces the stores there are; false keeps them. Null: no
   // question.
   std::function<bool(const ICloudBackupMetadata&)> confirmLaunchRestore;
+  // Asked when two backups disagree on which is the newest, or a zone-less backup was compared
+  // by content: the index of the backup to restore, none to keep this device's data. Null: the
+  // question above for one backup; two are then not restored.
+  std::function<std::optional<std::size_t>(const LaunchQuestion&)> askLaunchRestore;
   // The free bytes where `folder` lies, none when they cannot be read. Null: read with statvfs.
   std::function<std::optional<qint64>(const QString& folder)> freeSpace;
   // The longest one copy out of the backup folder may take.
@@ -156,8 +184,7 @@ class ICloudBackupService {
   std::optional<QString> backupFolder() const;
   bool migrated() const;
   bool restoreLocked(const ICloudBackupMetadata& metadata);
-  QString unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder,
-                             const std::vector<ICloudBackupMetadata>& list);
+  QString unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder);
   // The sizes of the two copies, checked against the metadata and the room where they go.
   std::pair<qint64, qint64> checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
                                                      const std::optional<QString>& analytical, const QString& workFolder);
@@ -180,6 +207,12 @@ class ICloudBackupService {
   std::optional<ICloudBackupMetadata> lastRestored_;
   std::optional<LaunchFailure> launchFailure_;
   bool launchRestore(const ICloudBackupMetadata& metadata);
+  std::optional<std::size_t> ask(const LaunchQuestion& question);
+  bool launchChoice(const ICloudBackupMetadata& stampedLater, const ICloudBackupMetadata& madeLater,
+                    const std::optional<LocalFileMetadata>& local);
+  bool launchByContent(const ICloudBackupMetadata& cloud);
+  ContentComparison compareByContent(const ICloudBackupMetadata& cloud);
+  void remember(const QString& key, const std::vector<ICloudBackupMetadata>& backups);
   bool stagedSwitch_ = false;
   void setError(const QString& text);
 };
