@@ -341,12 +341,21 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
     QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
     if (!migrated()) folders << QDir(*documents).filePath(kLegacyBackupFolder);
     // Only names a backup is written under; newest by name first, as many as one listing reads.
+    // A link, a FIFO or the like under such a name is never one of ours: it is passed over
+    // before it can take the place of a real file.
     std::vector<std::pair<QString, QString>> named;
+    int unreadable = 0;
+    QString firstUnreadable;
     for (const QString& folder : folders) {
       QDirIterator it(folder, {QStringLiteral("vadavuv_backup_*.meta.json")}, QDir::Files | QDir::System | QDir::Hidden);
       while (it.hasNext()) {
         it.next();
-        if (isBackupMetadataName(it.fileName())) named.emplace_back(it.fileName(), it.filePath());
+        if (!isBackupMetadataName(it.fileName())) continue;
+        if (!FileVerificationUtils::isRegularFile(it.filePath())) {
+          if (unreadable++ == 0) firstUnreadable = it.filePath();
+          continue;
+        }
+        named.emplace_back(it.fileName(), it.filePath());
       }
     }
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -357,8 +366,6 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
       named.resize(kMostListedBackups);
     }
     // Files that do not read are counted, and said once per listing.
-    int unreadable = 0;
-    QString firstUnreadable;
     for (const auto& [name, path] : named) {
       std::optional<ICloudBackupMetadata> metadata;
       QString why;

@@ -124,6 +124,9 @@ std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& regist
   options.confirmLaunchRestore = [](const backup::ICloudBackupMetadata& backup) {
     return backup::confirmLaunchRestore(shownMainWindow(), backup);
   };
+  options.askLaunchRestore = [](const backup::LaunchQuestion& question) {
+    return backup::askLaunchRestore(shownMainWindow(), question);
+  };
   const QByteArray id = QSysInfo::machineUniqueId();
   options.deviceId = id.isEmpty() ? QStringLiteral("unknown") : QString::fromLatin1(id);
   const QString host = QSysInfo::machineHostName();

@@ -433,6 +433,70 @@ TEST_P(BackupJourney, BackUpNowReplacesALinkInBackupsAndLeavesItsTargetAlone) {
   EXPECT_EQ(backup::metadataFileName(backup::backupFileName(listed.front())), real.front());
 }
 
+// Two backups made one after the other, the second after a clock went back: stamped the wrong
+// way round. The next launch names both and restores the one the user picks.
+TEST_P(BackupJourney, TwoBackupsAClockSetBackPutTheWrongWayRoundAreOfferedAsAChoice) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  // The newest backup moved to a stamp `seconds` from now, as a clock that far off names it.
+  const auto restamp = [&](qint64 seconds) -> std::optional<backup::ICloudBackupMetadata> {
+    const auto list = app.objects().backupService()->listBackups();
+    const auto newest = std::max_element(list.begin(), list.end(), [](const auto& a, const auto& b) {
+      return a.sequence.value_or(0) < b.sequence.value_or(0);
+    });
+    if (newest == list.end()) return std::nullopt;
+    backup::ICloudBackupMetadata m = *newest;
+    const QDir dir(backups());
+    const QString from = backup::backupFileName(m);
+    m.timestamp = DateTime::now().plusSeconds(seconds);
+    m.wallTimestamp.clear();
+    const QString to = backup::backupFileName(m.timestamp);
+    if (!QFile::rename(dir.filePath(from), dir.filePath(to)) ||
+        !QFile::rename(dir.filePath(backup::analyticalFileName(from)), dir.filePath(backup::analyticalFileName(to))) ||
+        !QFile::remove(dir.filePath(backup::metadataFileName(from)))) {
+      return std::nullopt;
+    }
+    QFile meta(dir.filePath(backup::metadataFileName(to)));
+    if (!meta.open(QIODevice::WriteOnly)) return std::nullopt;
+    meta.write(m.toJsonString().toUtf8());
+    return m;
+  };
+  setMarker(app, "first ride");
+  ASSERT_TRUE(backUpNow(app));
+  const auto first = restamp(-3600);
+  ASSERT_TRUE(first.has_value());
+  setMarker(app, "second ride");
+  ASSERT_TRUE(app.goByPalette("Back Up", "Back Up Now"));
+  ASSERT_TRUE(app.waitFor([&] { return backupFiles().filter(".meta.json").size() == 2 &&
+                                       !app.objects().settingsNotifier()->isBackingUp(); }));
+  const auto second = restamp(-2 * 3600);
+  ASSERT_TRUE(second.has_value());
+  ASSERT_GT(second->sequence.value_or(0), first->sequence.value_or(0));
+  setMarker(app, "changed on this machine");
+  const QString live = app.database()->filePath();
+
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        ASSERT_TRUE(app.restart([&] {
+          for (const QString& path : {live, live + "-wal"}) {
+            QFile f(path);
+            if (f.exists() && f.open(QIODevice::ReadWrite)) f.setFileTime(second->timestamp.plusSeconds(-3600).toQDateTime(), QFileDevice::FileModificationTime);
+          }
+        }));
+      },
+      [&](QWidget* question) {
+        EXPECT_TRUE(app.find(backup::launchRestoreQuestion(backup::LaunchQuestion{{*second, *first}, std::nullopt}), question));
+        ASSERT_TRUE(app.click(QStringLiteral("Restore the Backup of ") + backup::shownBackupDateText(second->timestamp), question));
+      }));
+  EXPECT_TRUE(app.logged("Database restored from iCloud backup on launch"));
+  EXPECT_EQ(marker(app), "second ride");
+  // Chosen once: the next launch asks no more.
+  setMarker(app, "written since the restore");
+  ASSERT_TRUE(app.restart());
+  EXPECT_EQ(marker(app), "written since the restore");
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, BackupJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
