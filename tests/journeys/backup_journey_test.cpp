@@ -497,6 +497,52 @@ TEST_P(BackupJourney, TwoBackupsAClockSetBackPutTheWrongWayRoundAreOfferedAsACho
   EXPECT_EQ(marker(app), "written since the restore");
 }
 
+// A backup of an earlier build (its time without a zone) holds a ride this device no longer
+// has: the launch compares what the two hold, says so in its question, and restores it.
+TEST_P(BackupJourney, AZonelessBackupIsComparedByItsSessionsAndTheQuestionSaysSo) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  const auto sessions = [&app] {
+    return db::sqlValueToString(app.database()->select(QStringLiteral("SELECT COUNT(*) FROM training_sessions")).front().values().front());
+  };
+  app.database()->execute(QStringLiteral("INSERT OR IGNORE INTO devices(id, serial_number, manufacturer, product, device_type) "
+                                         "VALUES (1, '1', 'garmin', 'edge', 'bike_computer')"));
+  app.database()->execute(QStringLiteral("INSERT INTO training_sessions(id, type, integration, start_time, device_id) "
+                                         "VALUES ('ride-1', 'ride', 'fit', '2025-03-01T08:00:00.000', 1)"));
+  setMarker(app, "from the backup");
+  ASSERT_TRUE(backUpNow(app));
+  auto m = newestBackup();
+  ASSERT_TRUE(m.has_value());
+  // As an earlier build wrote it: the wall time alone.
+  {
+    Json json = m->toJson();
+    json.erase("timestampUtc");
+    json.erase("sequence");
+    QFile meta(QDir(backups()).filePath(backup::metadataFileName(backup::backupFileName(*m))));
+    ASSERT_TRUE(meta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    meta.write(QByteArray::fromStdString(json.dump()));
+  }
+  m = newestBackup();
+  ASSERT_TRUE(m.has_value() && m->zoneless);
+  app.database()->execute(QStringLiteral("DELETE FROM training_sessions"));
+  setMarker(app, "changed on this machine");
+
+  backup::ContentComparison by;
+  by.readable = true;
+  by.backupSessions = 1;
+  by.backupNewest = DateTime::tryParse("2025-03-01T08:00:00.000");
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.restart()); },
+                            [&](QWidget* question) {
+                              const QString text = backup::launchRestoreQuestion(backup::LaunchQuestion{{*m}, by});
+                              EXPECT_TRUE(text.contains("compared instead"));
+                              EXPECT_TRUE(app.find(text, question));
+                              ASSERT_TRUE(app.click("Restore Backup", question));
+                            }));
+  EXPECT_EQ(marker(app), "from the backup");
+  EXPECT_EQ(sessions(), "1");
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, BackupJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
