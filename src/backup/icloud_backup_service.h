@@ -157,6 +157,13 @@ class ICloudBackupService {
     QString reason;
   };
   std::optional<LaunchFailure> launchFailure() const;
+  // A restore journal this run's start found unproven and set aside: what was found, and where
+  // the journal now lies.
+  struct SetAsideJournal {
+    QString found;
+    QString path;
+  };
+  std::optional<SetAsideJournal> setAsideJournal() const;
 
   std::optional<ICloudBackupMetadata> getLatestBackupMetadata();
   std::optional<ICloudBackupMetadata> getLocalDatabaseMetadata() const;
@@ -206,6 +213,7 @@ class ICloudBackupService {
   QString lastError_;
   std::optional<ICloudBackupMetadata> lastRestored_;
   std::optional<LaunchFailure> launchFailure_;
+  std::optional<SetAsideJournal> setAsideJournal_;
   bool launchRestore(const ICloudBackupMetadata& metadata);
   std::optional<std::size_t> ask(const LaunchQuestion& question);
   bool launchChoice(const ICloudBackupMetadata& stampedLater, const ICloudBackupMetadata& madeLater,

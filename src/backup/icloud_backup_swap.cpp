@@ -45,6 +45,11 @@ void removeLeftoverFolder(const QString& path) {
 
 }  // namespace
 
+std::optional<ICloudBackupService::SetAsideJournal> ICloudBackupService::setAsideJournal() const {
+  std::lock_guard lock(errorMutex_);
+  return setAsideJournal_;
+}
+
 void ICloudBackupService::removeStagingFolder() { removeLeftoverFolder(stagingFolder()); }
 
 bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata, bool switchesStorage) {
@@ -314,6 +319,8 @@ void ICloudBackupService::recoverInterruptedSwap(bool ownSwap) {
                                        "databases are kept as they are, and the journal is set aside at %2")
                             .arg(why, aside));
     setError(QStringLiteral("a restore journal was set aside: ") + why);
+    std::lock_guard lock(errorMutex_);
+    setAsideJournal_ = SetAsideJournal{why, aside};
   };
   const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
   const Json journal = text ? Json::parse(text->constData(), text->constData() + text->size(), nullptr, false) : Json();

@@ -99,10 +99,14 @@ class LaunchRestore : public LaunchBackupRestore {
                     : QString();
   }
   QString failedRestoreNotice() const override {
-    const auto failed = service_->launchFailure();
-    return failed ? l10n::uiText(l10n::SettingsText::backupLaunchRestoreFailedNotice)
-                        .arg(backup::shownBackupDateText(failed->backup.timestamp), backup::shownRestoreError(failed->reason))
-                  : QString();
+    if (const auto failed = service_->launchFailure()) {
+      return l10n::uiText(l10n::SettingsText::backupLaunchRestoreFailedNotice)
+          .arg(backup::shownBackupDateText(failed->backup.timestamp), backup::shownRestoreError(failed->reason));
+    }
+    if (const auto journal = service_->setAsideJournal()) {
+      return l10n::uiText(l10n::SettingsText::backupJournalSetAsideNotice).arg(journal->found, journal->path);
+    }
+    return {};
   }
 
  private:

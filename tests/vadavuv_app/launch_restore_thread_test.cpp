@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
@@ -11,8 +12,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "backup/icloud_backup_service.h"
 #include "dependency_injection/service_registry.h"
 #include "platform/cloud_drive_locator.h"
+#include "utils/json.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/startup_services.h"
@@ -84,6 +87,38 @@ TEST(LaunchRestoreThread, TheLaunchChecksRunWhileTheWindowHandlesItsEvents) {
   // Said once, in aggregate.
   EXPECT_TRUE(env.logged("The backup folder holds 2000 metadata files"));
   EXPECT_EQ(env.log.filter("metadata file").size(), 2) << env.log.filter("metadata file").join("\n").toStdString();
+  platform::setCloudDriveLocator(nullptr);
+}
+
+// A restore journal the databases do not bear out: the start keeps them, and says so.
+TEST(LaunchRestoreNotice, AJournalSetAsideAtStartIsSaid) {
+  testing::StartupEnvironment env;
+  platform::setCloudDriveLocator(std::make_shared<platform::FixedCloudDriveLocator>(std::nullopt));
+  ServiceRegistry& registry = ServiceRegistry::instance();
+  registerBackupServices(registry);
+  const auto service = registry.tryFind<backup::ICloudBackupService>();
+  ASSERT_TRUE(service);
+  const QString live = service->liveRelationalPath();
+  QDir().mkpath(QFileInfo(live).absolutePath());
+  for (const auto& [path, content] : {std::pair{live, QByteArray("the user's rides")},
+                                      std::pair{QFileInfo(live).absoluteDir().filePath("restore_journal.json"),
+                                                QByteArray::fromStdString(
+                                                    Json{{"phase", "replacing"},
+                                                         {"files", Json::array({{{"live", live.toStdString()}, {"existed", false}}})}}
+                                                        .dump())}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+  }
+  auto launch = registry.tryFind<LaunchBackupRestore>();
+  bool switches = false;
+  EXPECT_FALSE(launch->finishLastRun(switches));
+  QFile f(live);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "the user's rides");
+  const QString notice = launch->failedRestoreNotice();
+  EXPECT_TRUE(notice.contains("restore_journal.set-aside.json")) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("kept as it was")) << notice.toStdString();
   platform::setCloudDriveLocator(nullptr);
 }
 

@@ -63,6 +63,7 @@ VADAVUV_TEXT(backupDatedAfterNowRefusal, "This backup is dated %1, after this de
 VADAVUV_TEXT(backupRestoredNoticeTitle, "Backup restored", "Varmuuskopio palautettu")
 VADAVUV_TEXT(backupRestoredNotice, "Restored the backup of %1", "Palautettiin %1 tehty varmuuskopio")
 VADAVUV_TEXT(backupLaunchRestoreFailedTitle, "Backup Not Restored", "Varmuuskopiota ei palautettu")
+VADAVUV_TEXT(backupJournalSetAsideNotice, "A journal of an earlier restore was found that the databases do not bear out (%1). This device's data is kept as it was; the journal is set aside at %2.", "Löytyi aiemman palautuksen loki, jota tietokannat eivät vahvista (%1). Tämän laitteen tiedot säilytettiin ennallaan; loki on siirretty sivuun: %2.")
 VADAVUV_TEXT(backupLaunchRestoreFailedNotice, "The backup of %1 could not be restored: %2. This device's data is as it was; the backup is not offered again at start, and you can restore it from the settings.", "%1 tehtyä varmuuskopiota ei voitu palauttaa: %2. Tämän laitteen tiedot ovat ennallaan; varmuuskopiota ei tarjota uudelleen käynnistettäessä, ja voit palauttaa sen asetuksista.")
 VADAVUV_TEXT(backupCommandRestoreAbout, "Replace this device's data with the newest backup", "Korvaa tämän laitteen tiedot uusimmalla varmuuskopiolla")
 VADAVUV_TEXT(backupCommandLastBackup, "Last backup %1", "Viimeisin varmuuskopio %1")
