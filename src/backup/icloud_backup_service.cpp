@@ -411,6 +411,14 @@ void ICloudBackupService::cleanupLocked(std::vector<ICloudBackupMetadata> list) 
     // its copy: it is no backup, and its name alone is not ours to delete.
     std::erase_if(list, [&](const ICloudBackupMetadata& m) { return isDatedInFuture(m) || !isWholeBackup(m); });
     if (list.size() <= 2) return;
+    // The two made last are kept: by the writers' count where both have one (a clock set back
+    // stamps the later backup earlier), else by time; backups of earlier builds, without a
+    // count, are older than any counted one.
+    std::stable_sort(list.begin(), list.end(), [](const ICloudBackupMetadata& a, const ICloudBackupMetadata& b) {
+      if (a.sequence.has_value() != b.sequence.has_value()) return a.sequence.has_value();
+      if (a.sequence && *a.sequence != *b.sequence) return *a.sequence > *b.sequence;
+      return a.timestamp.isAfter(b.timestamp);
+    });
     auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
     if (!documents) return;
     QStringList folders{QDir(*documents).filePath(kBackupFolderName)};

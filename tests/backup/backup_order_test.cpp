@@ -101,6 +101,22 @@ TEST_F(BackupOrder, AClockSetBackBetweenTwoBackupsOffersTheChoice) {
   EXPECT_FALSE(QFileInfo::exists(relationalPath()));
 }
 
+// The backup made after the clock went back is younger than the one before it, whatever its
+// stamp: the next backup's retention keeps it.
+TEST_F(BackupOrder, RetentionKeepsTheTwoBackupsMadeLast) {
+  const DateTime start = clock_;
+  const ICloudBackupMetadata first = backUp();
+  clock_ = start.plusSeconds(-3600);
+  const ICloudBackupMetadata second = backUp();
+  clock_ = start.plusSeconds(3600);
+  const ICloudBackupMetadata third = backUp();
+  const auto list = service_->listBackups();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(backupIdentity(list[0]), backupIdentity(third));
+  EXPECT_EQ(backupIdentity(list[1]), backupIdentity(second));
+  EXPECT_FALSE(QFileInfo::exists(QDir(backupsDir()).filePath(backupFileName(first))));
+}
+
 TEST_F(BackupOrder, TheWritersCountGoesOnAcrossDevicesAndAnEmptiedFolder) {
   const ICloudBackupMetadata first = backUp();
   // Another device, which has made no backup, writes the next one.
