@@ -53,6 +53,14 @@ class WatchedCloudDrive : public platform::CloudDriveLocator {
   bool handled_ = false;
 };
 
+// The process's cloud drive for one test, put back however it ends.
+struct ScopedCloudDrive {
+  explicit ScopedCloudDrive(std::shared_ptr<platform::CloudDriveLocator> locator) {
+    platform::setCloudDriveLocator(std::move(locator));
+  }
+  ~ScopedCloudDrive() { platform::setCloudDriveLocator(nullptr); }
+};
+
 TEST(LaunchRestoreThread, TheLaunchChecksRunWhileTheWindowHandlesItsEvents) {
   testing::StartupEnvironment env;
   const QString cloud = env.dir.filePath("cloud");
@@ -64,7 +72,7 @@ TEST(LaunchRestoreThread, TheLaunchChecksRunWhileTheWindowHandlesItsEvents) {
     f.write("{not json");
   }
   auto drive = std::make_shared<WatchedCloudDrive>(cloud);
-  platform::setCloudDriveLocator(drive);
+  ScopedCloudDrive scoped(drive);
   ServiceRegistry& registry = ServiceRegistry::instance();
   registerBackupServices(registry);
   auto launch = registry.tryFind<LaunchBackupRestore>();
@@ -87,13 +95,12 @@ TEST(LaunchRestoreThread, TheLaunchChecksRunWhileTheWindowHandlesItsEvents) {
   // Said once, in aggregate.
   EXPECT_TRUE(env.logged("The backup folder holds 2000 metadata files"));
   EXPECT_EQ(env.log.filter("metadata file").size(), 2) << env.log.filter("metadata file").join("\n").toStdString();
-  platform::setCloudDriveLocator(nullptr);
 }
 
 // A restore journal the databases do not bear out: the start keeps them, and says so.
 TEST(LaunchRestoreNotice, AJournalSetAsideAtStartIsSaid) {
   testing::StartupEnvironment env;
-  platform::setCloudDriveLocator(std::make_shared<platform::FixedCloudDriveLocator>(std::nullopt));
+  ScopedCloudDrive scoped(std::make_shared<platform::FixedCloudDriveLocator>(std::nullopt));
   ServiceRegistry& registry = ServiceRegistry::instance();
   registerBackupServices(registry);
   const auto service = registry.tryFind<backup::ICloudBackupService>();
@@ -119,7 +126,6 @@ TEST(LaunchRestoreNotice, AJournalSetAsideAtStartIsSaid) {
   const QString notice = launch->failedRestoreNotice();
   EXPECT_TRUE(notice.contains("restore_journal.set-aside.json")) << notice.toStdString();
   EXPECT_TRUE(notice.contains("kept as it was")) << notice.toStdString();
-  platform::setCloudDriveLocator(nullptr);
 }
 
 }  // namespace
