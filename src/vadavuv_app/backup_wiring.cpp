@@ -64,7 +64,12 @@ T offTheWindowsThread(const std::function<T()>& work) {
     // Wakes the wait below.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
   });
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The window paints and the questions open; clicks and a later start's requests wait until
+  // the start is through, as they did when the work held the thread.
+  while (!done) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+  }
   worker.join();
   if (failure) std::rethrow_exception(failure);
   return result;
