@@ -42,6 +42,7 @@ Json ICloudBackupMetadata::toJson() const {
   json["hasDuckDB"] = hasDuckDB;
   if (duckDbChecksum) json["duckDbChecksum"] = duckDbChecksum->toStdString();
   if (duckDbSizeBytes) json["duckDbSizeBytes"] = *duckDbSizeBytes;
+  if (sequence) json["sequence"] = *sequence;
   return json;
 }
 
@@ -59,8 +60,12 @@ std::optional<ICloudBackupMetadata> ICloudBackupMetadata::fromJson(const Json& j
   auto parsed = DateTime::tryParse(*time);
   if (!parsed) return std::nullopt;
   // Files written before the instant was kept beside it read as local time, as before.
+  m.zoneless = true;
   if (const auto utc = stringAt(json, "timestampUtc")) {
-    if (const auto instant = DateTime::tryParse(*utc); instant && instant->isUtc()) parsed = instant;
+    if (const auto instant = DateTime::tryParse(*utc); instant && instant->isUtc()) {
+      parsed = instant;
+      m.zoneless = false;
+    }
   }
   m.deviceId = *id;
   m.timestamp = parsed->toLocal();
@@ -73,6 +78,7 @@ std::optional<ICloudBackupMetadata> ICloudBackupMetadata::fromJson(const Json& j
   m.hasDuckDB = has != json.end() && has->is_boolean() && has->get<bool>();
   m.duckDbChecksum = stringAt(json, "duckDbChecksum");
   m.duckDbSizeBytes = integerAt(json, "duckDbSizeBytes");
+  m.sequence = integerAt(json, "sequence");
   return m;
 }
 

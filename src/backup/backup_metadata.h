@@ -20,6 +20,13 @@ struct ICloudBackupMetadata {
   bool hasDuckDB = false;
   std::optional<QString> duckDbChecksum;
   std::optional<qint64> duckDbSizeBytes;
+  // The writers' count of backups into the folder: one more than the highest there when it was
+  // written. Orders two backups whose stamps a clock set back put the wrong way round. None for
+  // backups of earlier builds.
+  std::optional<qint64> sequence;
+  // Read without the instant beside the wall time (written by an earlier build): the time is the
+  // writer's wall clock in an unknown zone.
+  bool zoneless = false;
   // The "timestamp" text as read: the writing device's wall clock (no zone), which named the
   // backup's files. Empty for a record made here. Not written back: toJson writes `timestamp`.
   QString wallTimestamp;

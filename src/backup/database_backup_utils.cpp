@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "data/duckdb/duckdb_connection.h"
@@ -195,35 +197,88 @@ RegularFile openRegular(const QString& path) {
 
 }  // namespace
 
-void copyRegularFile(const QString& source, const QString& target, std::chrono::milliseconds deadline) {
+namespace {
+
+QString systemWords(int error) {
+  if (error == ENOSPC || error == EDQUOT) return QStringLiteral("the disk is full");
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+void copyRegularFile(const QString& source, const QString& target, std::chrono::milliseconds deadline,
+                     qint64 expectedBytes) {
   RegularFile in = openRegular(source);
-  QFile out(target);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + out.errorString());
+  const QByteArray native = QFile::encodeName(target);
+  // Only a regular file of ours is written (and removed on failure): never a device, FIFO or
+  // link found under the name.
+  struct stat status {};
+  if (::lstat(native.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": it is not a regular file"));
   }
+  const int out = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (out < 0) throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + systemWords(errno));
+  if (::fstat(out, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(out);
+    throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": it is not a regular file"));
+  }
+  const auto give_up = [&](const QString& why) {
+    ::close(out);
+    ::unlink(native.constData());
+    return failure(why);
+  };
   QElapsedTimer clock;
   clock.start();
   QByteArray chunk(1024 * 1024, Qt::Uninitialized);
+  qint64 copied = 0;
   for (;;) {
-    const ssize_t got = ::read(in.descriptor(), chunk.data(), static_cast<std::size_t>(chunk.size()));
+    // One byte past the expected size tells a file still growing from a whole one.
+    const qint64 want = std::min<qint64>(chunk.size(), expectedBytes - copied + 1);
+    const ssize_t got = ::read(in.descriptor(), chunk.data(), static_cast<std::size_t>(want));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      out.remove();
-      throw failure(QStringLiteral("cannot read ") + source + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-    }
+    if (got < 0) throw give_up(QStringLiteral("cannot read ") + source + QStringLiteral(": ") + systemWords(errno));
     if (got == 0) break;
-    if (out.write(chunk.constData(), got) != got) {
-      out.remove();
-      throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + out.errorString());
+    if (copied + got > expectedBytes) {
+      throw give_up(QStringLiteral("%1 grew past the %2 bytes its metadata names while it was copied (is it still being "
+                                   "written?)")
+                        .arg(source)
+                        .arg(expectedBytes));
     }
+    for (qint64 done = 0; done < got;) {
+      const ssize_t put = ::write(out, chunk.constData() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) throw give_up(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + systemWords(put < 0 ? errno : ENOSPC));
+      done += put;
+    }
+    copied += got;
     if (clock.elapsed() > deadline.count()) {
-      out.remove();
-      throw failure(QStringLiteral("copying %1 took longer than %2 s").arg(source).arg(deadline.count() / 1000));
+      throw give_up(QStringLiteral("copying %1 took longer than %2 s").arg(source).arg(deadline.count() / 1000));
     }
   }
-  if (!out.flush()) {
-    out.remove();
-    throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + out.errorString());
+  if (copied != expectedBytes) {
+    throw give_up(QStringLiteral("%1 holds %2 bytes, its metadata says %3").arg(source).arg(copied).arg(expectedBytes));
+  }
+  // A full disk can be told only at the flush on some file systems.
+  if (::fsync(out) != 0 && errno != EINVAL) throw give_up(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + systemWords(errno));
+  if (::close(out) != 0) {
+    const int error = errno;
+    ::unlink(native.constData());
+    throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + systemWords(error));
+  }
+}
+
+std::optional<qint64> freeSpace(const QString& path) {
+  QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  // The folder the file goes to may not be made yet: its nearest existing folder holds it.
+  for (;;) {
+    struct statvfs status {};
+    if (::statvfs(QFile::encodeName(at).constData(), &status) == 0) {
+      return static_cast<qint64>(status.f_bavail) * static_cast<qint64>(status.f_frsize);
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+    const QString parent = QFileInfo(at).absolutePath();
+    if (parent == at) return std::nullopt;
+    at = parent;
   }
 }
 
@@ -265,12 +320,55 @@ bool isRegularFile(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) {
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* why) {
   try {
-    return openRegular(path).readAll(maxBytes);
+    bool tooLarge = false;
+    auto bytes = openRegular(path).readAll(maxBytes, &tooLarge);
+    if (!bytes) throw failure(path + (tooLarge ? QStringLiteral(" is larger than %1 bytes").arg(maxBytes) : QStringLiteral(" could not be read")));
+    return bytes;
   } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Skipped a file in the backup folder"), QString::fromUtf8(e.what()));
+    if (why) *why = QString::fromUtf8(e.what());
+    else getLogger().warning(QStringLiteral("Skipped a file in the backup folder"), QString::fromUtf8(e.what()));
     return std::nullopt;
+  }
+}
+
+bool removeOwnFolder(const QString& path, QString* why) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat status {};
+  if (::lstat(native.constData(), &status) != 0) {
+    if (errno == ENOENT) return true;
+    if (why) *why = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (S_ISLNK(status.st_mode)) {
+    if (::unlink(native.constData()) == 0) return true;
+    if (why) *why = QStringLiteral("cannot remove the link ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    if (why) *why = path + QStringLiteral(" is not a folder");
+    return false;
+  }
+  if (status.st_uid != ::geteuid()) {
+    if (why) *why = path + QStringLiteral(" belongs to another user");
+    return false;
+  }
+  // Links inside are removed as links (QDir does not follow them).
+  if (QDir(path).removeRecursively()) return true;
+  if (why) *why = QStringLiteral("cannot remove all of ") + path;
+  return false;
+}
+
+void makeOwnFolder(const QString& path) {
+  struct stat status {};
+  const QByteArray native = QFile::encodeName(path);
+  if (::lstat(native.constData(), &status) == 0 && S_ISLNK(status.st_mode) && ::unlink(native.constData()) != 0) {
+    throw failure(QStringLiteral("cannot remove the link ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+  }
+  if (!QDir().mkpath(path)) throw failure(QStringLiteral("cannot create ") + path);
+  if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+    throw failure(path + QStringLiteral(" is not a folder of this user's"));
   }
 }
 

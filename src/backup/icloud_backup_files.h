@@ -21,6 +21,8 @@ inline std::runtime_error fault(const QString& text) { return std::runtime_error
 inline QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 inline const QString kJournalName = QStringLiteral("restore_journal.json");
+// Where a journal that does not prove itself is kept for a look, never obeyed.
+inline const QString kSetAsideJournalName = QStringLiteral("restore_journal.set-aside.json");
 inline const QString kStagedFolderName = QStringLiteral("restore_pending");
 inline const QString kStagedRelational = QStringLiteral("restore.sqlite");
 inline const QString kStagedAnalytical = QStringLiteral("restore.duckdb");

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,6 +28,14 @@ namespace vadavuv::backup {
 using namespace service_files;
 
 namespace {
+
+// By time; of two with the same, the one made later by the writers' count first.
+void sortNewestFirst(std::vector<ICloudBackupMetadata>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    if (!a.timestamp.isAtSameMomentAs(b.timestamp)) return a.timestamp.isAfter(b.timestamp);
+    return a.sequence.value_or(0) > b.sequence.value_or(0);
+  });
+}
 
 DateTime modificationTime(const QFileInfo& info) {
   return DateTime::fromQDateTime(info.lastModified()).toLocal();
@@ -107,9 +114,21 @@ bool ICloudBackupService::wasSettled(const ICloudBackupMetadata& metadata) const
   if (!options_.preferences) return false;
   const QStringList identities{backupIdentity(metadata), localBackupIdentity(metadata)};
   for (const QString& key : {kAppliedBackupPreference, kDeclinedBackupPreference, kFailedBackupPreference}) {
-    if (const auto settled = options_.preferences->getString(key); settled && identities.contains(*settled)) return true;
+    const auto settled = options_.preferences->getString(key);
+    // One identity a line: a choice between two backups settles both.
+    if (!settled) continue;
+    for (const QString& one : settled->split(QLatin1Char('\n'))) {
+      if (identities.contains(one)) return true;
+    }
   }
   return false;
+}
+
+void ICloudBackupService::remember(const QString& key, const std::vector<ICloudBackupMetadata>& backups) {
+  if (!options_.preferences) return;
+  QStringList identities;
+  for (const auto& m : backups) identities << backupIdentity(m);
+  options_.preferences->setString(key, identities.join(QLatin1Char('\n')));
 }
 
 std::optional<ICloudBackupMetadata> ICloudBackupService::lastRestored() const {
@@ -189,6 +208,7 @@ bool ICloudBackupService::backupLocked() {
   try {
     auto database = options_.stores ? options_.stores->database() : nullptr;
     if (!database) throw fault(QStringLiteral("the relational database is not registered"));
+    FileVerificationUtils::makeOwnFolder(temporaryFolder());
     relationalCopy = DatabaseBackupUtils::createOptimizedBackup(*database, temporaryFolder());
     const QString dbChecksum = FileVerificationUtils::sha256(*relationalCopy);
     const qint64 dbSize = QFileInfo(*relationalCopy).size();
@@ -209,6 +229,19 @@ bool ICloudBackupService::backupLocked() {
       getLogger().debug(QStringLiteral("DuckDB backup skipped (not initialized or file missing)"));
     }
     metadata.timestamp = now();
+    // One listing serves the whole backup: the count goes on from the highest sequence there.
+    std::vector<ICloudBackupMetadata> listed = listLocked();
+    qint64 sequence = 0;
+    for (const auto& m : listed) sequence = std::max(sequence, m.sequence.value_or(0));
+    if (options_.preferences) sequence = std::max<qint64>(sequence, options_.preferences->getInt(kBackupSequencePreference).value_or(0));
+    metadata.sequence = sequence + 1;
+    const auto stampedLast = std::find_if(listed.begin(), listed.end(), [this](const auto& m) { return !isDatedInFuture(m); });
+    if (stampedLast != listed.end() && stampedLast->timestamp.isAfter(metadata.timestamp)) {
+      getLogger().warning(QStringLiteral("The clock reads %1, before the newest backup's time %2: this backup is the later one "
+                                         "by its sequence number %3")
+                              .arg(metadata.timestamp.toIso8601String(), stampedLast->timestamp.toIso8601String())
+                              .arg(*metadata.sequence));
+    }
 
     const QString baseName = backupFileName(metadata.timestamp);
     auto folder = backupFolder();
@@ -242,11 +275,14 @@ bool ICloudBackupService::backupLocked() {
     writeWhole(written.last(), metadata.toJsonString().toUtf8());
     getLogger().info(QStringLiteral("Metadata saved to ") + written.last());
     if (const QString problem = unrestorableReason(metadata, target); !problem.isEmpty()) throw fault(problem);
+    if (options_.preferences) options_.preferences->setInt(kBackupSequencePreference, static_cast<int>(*metadata.sequence));
+    listed.push_back(metadata);
+    sortNewestFirst(listed);
     getLogger().info(QStringLiteral("iCloud backup completed successfully (DuckDB: %1)")
                          .arg(analyticalCopy ? QStringLiteral("included") : QStringLiteral("not included")));
     dropTemporaries();
     QFile::remove(backupJournalPath());
-    cleanupLocked();
+    cleanupLocked(listed);
     setError({});
     return true;
   } catch (const std::exception& e) {
@@ -264,8 +300,9 @@ bool ICloudBackupService::backupLocked() {
 // recorded sizes, as a restore will find them.
 QString ICloudBackupService::unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder) {
   const QString base = backupFileName(metadata);
-  const auto list = listLocked();
-  if (std::none_of(list.begin(), list.end(), [&](const auto& m) { return backupIdentity(m) == backupIdentity(metadata); })) {
+  const auto text = FileVerificationUtils::readRegularFile(folder.filePath(metadataFileName(base)), 64 * 1024);
+  const auto read = text ? ICloudBackupMetadata::fromJsonText(*text) : std::nullopt;
+  if (!read || backupIdentity(*read) != backupIdentity(metadata)) {
     return QStringLiteral("the backup written to ") + folder.path() + QStringLiteral(" does not list");
   }
   const auto whole = [](const QString& path, std::optional<qint64> size) {
@@ -285,6 +322,15 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listBackups() {
   return listLocked();
 }
 
+namespace {
+
+bool isBackupMetadataName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^vadavuv_backup_\\d{4}-\\d{2}-\\d{2}_\\d{6}\\.meta\\.json$"));
+  return pattern.match(name).hasMatch();
+}
+
+}  // namespace
+
 std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
   std::vector<ICloudBackupMetadata> list;
   if (!isICloudAvailable()) return list;
@@ -294,24 +340,51 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
     if (!documents) return list;
     QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
     if (!migrated()) folders << QDir(*documents).filePath(kLegacyBackupFolder);
+    // Only names a backup is written under; newest by name first, as many as one listing reads.
+    // A link, a FIFO or the like under such a name is never one of ours: it is passed over
+    // before it can take the place of a real file.
+    std::vector<std::pair<QString, QString>> named;
+    int unreadable = 0;
+    QString firstUnreadable;
     for (const QString& folder : folders) {
-      const QDir dir(folder);
-      if (!dir.exists()) continue;
-      for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
-        if (!info.fileName().endsWith(QLatin1String(".meta.json"))) continue;
-        std::optional<ICloudBackupMetadata> metadata;
-        // A metadata file is small; one far larger is not one of ours, nor a link or a FIFO.
-        if (const auto text = FileVerificationUtils::readRegularFile(info.filePath(), 64 * 1024)) {
-          metadata = ICloudBackupMetadata::fromJsonText(*text);
-        }
-        if (!metadata) {
-          getLogger().warning(QStringLiteral("Failed to parse metadata file: ") + info.filePath());
+      QDirIterator it(folder, {QStringLiteral("vadavuv_backup_*.meta.json")}, QDir::Files | QDir::System | QDir::Hidden);
+      while (it.hasNext()) {
+        it.next();
+        if (!isBackupMetadataName(it.fileName())) continue;
+        if (!FileVerificationUtils::isRegularFile(it.filePath())) {
+          if (unreadable++ == 0) firstUnreadable = it.filePath();
           continue;
         }
-        list.push_back(*metadata);
+        named.emplace_back(it.fileName(), it.filePath());
       }
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.timestamp.isAfter(b.timestamp); });
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (named.size() > static_cast<std::size_t>(kMostListedBackups)) {
+      getLogger().warning(QStringLiteral("The backup folder holds %1 metadata files; the newest %2 by name are read")
+                              .arg(named.size())
+                              .arg(kMostListedBackups));
+      named.resize(kMostListedBackups);
+    }
+    // Files that do not read are counted, and said once per listing.
+    for (const auto& [name, path] : named) {
+      std::optional<ICloudBackupMetadata> metadata;
+      QString why;
+      // A metadata file is small; one far larger is not one of ours, nor a link or a FIFO.
+      if (const auto text = FileVerificationUtils::readRegularFile(path, 64 * 1024, &why)) {
+        metadata = ICloudBackupMetadata::fromJsonText(*text);
+      }
+      if (!metadata) {
+        if (unreadable++ == 0) firstUnreadable = path;
+        continue;
+      }
+      list.push_back(*metadata);
+    }
+    if (unreadable == 1) {
+      getLogger().warning(QStringLiteral("Failed to parse metadata file: ") + firstUnreadable);
+    } else if (unreadable > 1) {
+      getLogger().warning(QStringLiteral("Failed to parse %1 metadata files, among them: %2").arg(unreadable).arg(firstUnreadable));
+    }
+    sortNewestFirst(list);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error listing backups"), what(e));
     list.clear();
@@ -319,13 +392,33 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
   return list;
 }
 
-void ICloudBackupService::cleanupLocked() {
+bool ICloudBackupService::isWholeBackup(const ICloudBackupMetadata& metadata) const {
+  auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
+  if (!documents) return false;
+  QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
+  if (!migrated()) folders << QDir(*documents).filePath(kLegacyBackupFolder);
+  const QString base = backupFileName(metadata);
+  return std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
+    const QString path = QDir(folder).filePath(base);
+    return FileVerificationUtils::isRegularFile(path) && QFileInfo(path).size() == metadata.dbSizeBytes;
+  });
+}
+
+void ICloudBackupService::cleanupLocked(std::vector<ICloudBackupMetadata> list) {
   try {
     // A backup dated after now (a device with a wrong clock) is never applied; it is left where it
-    // is, and does not stand in for one of the two real backups kept.
-    auto list = listLocked();
-    std::erase_if(list, [&](const ICloudBackupMetadata& m) { return isDatedInFuture(m); });
+    // is, and does not stand in for one of the two real backups kept. Nor does metadata without
+    // its copy: it is no backup, and its name alone is not ours to delete.
+    std::erase_if(list, [&](const ICloudBackupMetadata& m) { return isDatedInFuture(m) || !isWholeBackup(m); });
     if (list.size() <= 2) return;
+    // The two made last are kept: by the writers' count where both have one (a clock set back
+    // stamps the later backup earlier), else by time; backups of earlier builds, without a
+    // count, are older than any counted one.
+    std::stable_sort(list.begin(), list.end(), [](const ICloudBackupMetadata& a, const ICloudBackupMetadata& b) {
+      if (a.sequence.has_value() != b.sequence.has_value()) return a.sequence.has_value();
+      if (a.sequence && *a.sequence != *b.sequence) return *a.sequence > *b.sequence;
+      return a.timestamp.isAfter(b.timestamp);
+    });
     auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
     if (!documents) return;
     QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
@@ -464,6 +557,14 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
       return false;
     }
     const ICloudBackupMetadata& cloud = *newest;
+    // A backup made after it by the writers' count, yet stamped earlier: a clock was set back
+    // between the two, and their times cannot tell which is the newest.
+    const ICloudBackupMetadata* madeLater = nullptr;
+    for (const auto& m : list) {
+      if (isDatedInFuture(m) || !m.sequence || !cloud.sequence || *m.sequence <= *cloud.sequence) continue;
+      if (!madeLater || *m.sequence > *madeLater->sequence) madeLater = &m;
+    }
+    if (madeLater) return launchChoice(cloud, *madeLater, local);
     if (wasSettled(cloud)) {
       getLogger().info(QStringLiteral("The newest backup was restored or declined before: ") +
                        cloud.timestamp.toIso8601String());
@@ -473,6 +574,8 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
       getLogger().info(QStringLiteral("No local database, restoring from iCloud"));
       return launchRestore(cloud);
     }
+    // A wall time of an unknown zone says nothing against this file's time.
+    if (cloud.zoneless) return launchByContent(cloud);
     if (!cloud.timestamp.isAfter(local->timestamp) && cloud.dbSizeBytes == local->sizeBytes) {
       getLogger().info(QStringLiteral("Local database is up to date (quick check)"));
       return false;
@@ -503,6 +606,135 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
   }
 }
 
+bool ContentComparison::backupHoldsLater() const {
+  if (backupNewest && (!localNewest || backupNewest->isAfter(*localNewest))) return true;
+  const bool sameNewest = backupNewest.has_value() == localNewest.has_value() &&
+                          (!backupNewest || backupNewest->isAtSameMomentAs(*localNewest));
+  return sameNewest && backupSessions > localSessions;
+}
+
+namespace {
+
+// How many training sessions the file holds and when the newest began; none when it does not
+// open or has no such table.
+std::optional<std::pair<qint64, std::optional<DateTime>>> sessionSummary(const QString& path) {
+  try {
+    db::SqliteConnection connection(path, db::SqliteConnection::Mode::readOnly);
+    const auto rows = connection.query(QStringLiteral("SELECT COUNT(*), MAX(start_time) FROM training_sessions"));
+    if (rows.empty() || rows.front().values().size() < 2) return std::nullopt;
+    const qint64 count = db::sqlValueToString(rows.front().values().at(0)).toLongLong();
+    const auto& newestValue = rows.front().values().at(1);
+    const QString newest = db::isNull(newestValue) ? QString() : db::sqlValueToString(newestValue);
+    std::optional<DateTime> newestTime;
+    if (!newest.isEmpty()) {
+      newestTime = DateTime::tryParse(newest);
+      if (!newestTime) return std::nullopt;
+    }
+    return std::pair{count, newestTime};
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Could not read the sessions of ") + path, what(e));
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// The backup's own copy, checked against its metadata before it is opened, beside the live file.
+ContentComparison ICloudBackupService::compareByContent(const ICloudBackupMetadata& cloud) {
+  ContentComparison comparison;
+  auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
+  if (!documents) return comparison;
+  const QString base = backupFileName(cloud);
+  QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
+  if (!migrated()) folders << QDir(*documents).filePath(kLegacyBackupFolder);
+  for (const QString& folder : folders) {
+    const QString path = QDir(folder).filePath(base);
+    if (!FileVerificationUtils::isRegularFile(path) || QFileInfo(path).size() != cloud.dbSizeBytes) continue;
+    try {
+      if (FileVerificationUtils::sha256(path) != cloud.dbChecksum) continue;
+    } catch (const std::exception&) {
+      continue;
+    }
+    const auto backup = sessionSummary(path);
+    const auto local = sessionSummary(liveRelationalPath());
+    if (!backup || !local) return comparison;
+    comparison.readable = true;
+    comparison.backupSessions = backup->first;
+    comparison.backupNewest = backup->second;
+    comparison.localSessions = local->first;
+    comparison.localNewest = local->second;
+    return comparison;
+  }
+  return comparison;
+}
+
+std::optional<std::size_t> ICloudBackupService::ask(const LaunchQuestion& question) {
+  if (options_.askLaunchRestore) return options_.askLaunchRestore(question);
+  if (question.backups.size() == 1 && options_.confirmLaunchRestore) {
+    return options_.confirmLaunchRestore(question.backups.front()) ? std::optional<std::size_t>(0) : std::nullopt;
+  }
+  // No one to ask: only what the content shows newer is taken.
+  if (question.backups.size() == 1 && question.byContent && question.byContent->readable) return 0;
+  getLogger().info(QStringLiteral("No one to ask which backup to restore; none is restored"));
+  return std::nullopt;
+}
+
+bool ICloudBackupService::launchChoice(const ICloudBackupMetadata& stampedLater, const ICloudBackupMetadata& madeLater,
+                                       const std::optional<LocalFileMetadata>& local) {
+  const std::vector<ICloudBackupMetadata> both{madeLater, stampedLater};
+  if (wasSettled(stampedLater) || wasSettled(madeLater)) {
+    getLogger().info(QStringLiteral("Of the two newest backups, one was restored or declined before"));
+    return false;
+  }
+  if (local) {
+    const auto described = getLocalDatabaseMetadata();
+    if (described && (described->dbChecksum == stampedLater.dbChecksum || described->dbChecksum == madeLater.dbChecksum)) {
+      getLogger().info(QStringLiteral("Local database is up to date (verified with checksum)"));
+      return false;
+    }
+  }
+  getLogger().warning(QStringLiteral("Two backups disagree on which is the newest: %1 (number %2) is stamped later than %3 "
+                                     "(number %4), which was made after it")
+                          .arg(stampedLater.timestamp.toIso8601String())
+                          .arg(*stampedLater.sequence)
+                          .arg(madeLater.timestamp.toIso8601String())
+                          .arg(*madeLater.sequence));
+  const auto answer = ask(LaunchQuestion{both, std::nullopt});
+  if (!answer || *answer >= both.size()) {
+    getLogger().info(QStringLiteral("The user kept the local database over both backups"));
+    remember(kDeclinedBackupPreference, both);
+    return false;
+  }
+  return launchRestore(both[*answer]);
+}
+
+bool ICloudBackupService::launchByContent(const ICloudBackupMetadata& cloud) {
+  const auto described = getLocalDatabaseMetadata();
+  if (!described) {
+    getLogger().info(QStringLiteral("Local database disappeared during check"));
+    return false;
+  }
+  if (described->dbChecksum == cloud.dbChecksum) {
+    getLogger().info(QStringLiteral("Local database is up to date (verified with checksum)"));
+    return false;
+  }
+  const ContentComparison comparison = compareByContent(cloud);
+  if (comparison.readable && !comparison.backupHoldsLater()) {
+    getLogger().info(QStringLiteral("Local database is up to date (compared by content: backup %1 sessions, local %2)")
+                         .arg(comparison.backupSessions)
+                         .arg(comparison.localSessions));
+    return false;
+  }
+  getLogger().info(QStringLiteral("A backup without its time zone may be newer (compared by content), asking..."));
+  const auto answer = ask(LaunchQuestion{{cloud}, comparison});
+  if (!answer) {
+    getLogger().info(QStringLiteral("The user kept the local database over the backup of ") + cloud.timestamp.toIso8601String());
+    remember(kDeclinedBackupPreference, {cloud});
+    return false;
+  }
+  return launchRestore(cloud);
+}
+
 // A launch restore that fails is remembered: the next launch neither asks nor tries again, and
 // this run says why once (launchFailure).
 bool ICloudBackupService::launchRestore(const ICloudBackupMetadata& metadata) {
@@ -524,9 +756,12 @@ bool ICloudBackupService::restoreBackup(const ICloudBackupMetadata& metadata) {
 }
 
 // A copy whose size is not the one its metadata records is not the backup (a file grown, swapped
-// or sparse): refused before its bytes are read. So is a backup the work folder has no room for.
-void ICloudBackupService::checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
-                                                   const std::optional<QString>& analytical, const QString& workFolder) {
+// or sparse): refused before its bytes are read. So is a backup the work folder has no room for,
+// or a large one where the room cannot be read.
+std::pair<qint64, qint64> ICloudBackupService::checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata,
+                                                                       const QString& relational,
+                                                                       const std::optional<QString>& analytical,
+                                                                       const QString& workFolder) {
   const auto sizeOf = [](const QString& path) {
     if (QFileInfo(path).isSymLink()) throw fault(path + QStringLiteral(" is a link, not a backup file"));
     if (!FileVerificationUtils::isRegularFile(path)) throw fault(path + QStringLiteral(" is not a regular file"));
@@ -536,21 +771,28 @@ void ICloudBackupService::checkCopiesBeforeCopying(const ICloudBackupMetadata& m
   if (relationalSize != metadata.dbSizeBytes) {
     throw fault(QStringLiteral("SQLite backup file is %1 bytes, its metadata says %2").arg(relationalSize).arg(metadata.dbSizeBytes));
   }
-  qint64 needed = relationalSize;
+  qint64 analyticalSize = 0;
   if (analytical) {
-    const qint64 analyticalSize = sizeOf(*analytical);
+    analyticalSize = sizeOf(*analytical);
     if (metadata.duckDbSizeBytes && analyticalSize != *metadata.duckDbSizeBytes) {
       throw fault(QStringLiteral("DuckDB backup file is %1 bytes, its metadata says %2").arg(analyticalSize).arg(*metadata.duckDbSizeBytes));
     }
-    needed += analyticalSize;
   }
-  const QStorageInfo storage(workFolder);
-  if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < needed) {
+  const qint64 needed = relationalSize + analyticalSize;
+  const auto available = options_.freeSpace ? options_.freeSpace(workFolder) : FileVerificationUtils::freeSpace(workFolder);
+  if (!available) {
+    if (needed > kLargestBlindCopyBytes) {
+      throw fault(QStringLiteral("the free space of %1 cannot be read; a restore of %2 MB is not copied there blind")
+                      .arg(workFolder)
+                      .arg(needed / 1048576));
+    }
+  } else if (*available < needed) {
     throw fault(QStringLiteral("not enough free space for the restore: it needs %1 MB, %2 has %3 MB")
                     .arg(needed / 1048576)
                     .arg(workFolder)
-                    .arg(storage.bytesAvailable() / 1048576));
+                    .arg(*available / 1048576));
   }
+  return {relationalSize, analyticalSize};
 }
 
 ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICloudBackupMetadata& metadata,
@@ -585,11 +827,11 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
     }
   }
 
-  checkCopiesBeforeCopying(metadata, *relational, analytical, workFolder);
+  const auto [relationalSize, analyticalSize] = checkCopiesBeforeCopying(metadata, *relational, analytical, workFolder);
   Candidates candidates;
   candidates.relational = QDir(workFolder).filePath(QStringLiteral("candidate.sqlite"));
   getLogger().info(QStringLiteral("Copying SQLite backup from iCloud to temporary restore file..."));
-  FileVerificationUtils::copyRegularFile(*relational, candidates.relational, options_.copyDeadline);
+  FileVerificationUtils::copyRegularFile(*relational, candidates.relational, options_.copyDeadline, relationalSize);
   if (FileVerificationUtils::sha256(candidates.relational) != metadata.dbChecksum) {
     throw fault(QStringLiteral("SQLite backup checksum mismatch"));
   }
@@ -600,7 +842,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
   if (analytical) {
     candidates.analytical = QDir(workFolder).filePath(QStringLiteral("candidate.duckdb"));
     getLogger().info(QStringLiteral("Copying DuckDB backup from iCloud to temporary restore file..."));
-    FileVerificationUtils::copyRegularFile(*analytical, *candidates.analytical, options_.copyDeadline);
+    FileVerificationUtils::copyRegularFile(*analytical, *candidates.analytical, options_.copyDeadline, analyticalSize);
     if (QFileInfo(*candidates.analytical).size() == 0) throw fault(QStringLiteral("DuckDB backup file is empty"));
     if (metadata.duckDbChecksum && FileVerificationUtils::sha256(*candidates.analytical) != *metadata.duckDbChecksum) {
       throw fault(QStringLiteral("DuckDB backup checksum mismatch"));
@@ -620,7 +862,13 @@ bool ICloudBackupService::restoreLocked(const ICloudBackupMetadata& metadata) {
                        .arg(metadata.timestamp.toIso8601String(), metadata.deviceId,
                             QString::number(static_cast<double>(metadata.dbSizeBytes) / 1024 / 1024, 'f', 1),
                             metadata.hasDuckDB ? QStringLiteral("yes") : QStringLiteral("no")));
-  QDir().mkpath(temporaryFolder());
+  try {
+    FileVerificationUtils::makeOwnFolder(temporaryFolder());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error restoring from iCloud"), what(e));
+    setError(what(e));
+    return false;
+  }
   QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
   try {
     if (!work.isValid()) throw fault(QStringLiteral("cannot create the restore work folder"));

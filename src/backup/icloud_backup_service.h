@@ -40,6 +40,12 @@ inline const QString kDeclinedBackupPreference = QStringLiteral("icloud_backup_d
 inline const QString kFailedBackupPreference = QStringLiteral("icloud_backup_launch_failed_v1");
 // How far a backup's time may lie ahead of this device's clock (two clocks a little apart).
 inline constexpr qint64 kFutureToleranceSeconds = 5 * 60;
+// A restore this large is refused where the free space cannot be read: copied blind, it could
+// fill the disk.
+// The most metadata files one listing reads, newest by name first: a folder flooded with files
+// under the backups' names costs a bounded listing. Retention needs far fewer.
+inline constexpr int kMostListedBackups = 64;
+inline constexpr qint64 kLargestBlindCopyBytes = qint64(64) << 20;
 
 // One backup as the launch restore remembers it: its time and checksum.
 QString backupIdentity(const ICloudBackupMetadata& metadata);
@@ -51,6 +57,30 @@ QString shownBackupDateText(const DateTime& timestamp);
 // Why a restore failed, as the user reads it: the service's refusals, made in English as the log
 // keeps them, in the language in effect (their times too); any other reason unchanged.
 QString shownRestoreError(const QString& error);
+
+// The highest sequence number this device gave a backup: the count goes on even when the folder
+// was emptied or is read late.
+inline const QString kBackupSequencePreference = QStringLiteral("icloud_backup_sequence_v1");
+
+// A backup's relational copy and the local database side by side, by what they hold: how many
+// training sessions, and when the newest began.
+struct ContentComparison {
+  bool readable = false;
+  qint64 backupSessions = 0;
+  qint64 localSessions = 0;
+  std::optional<DateTime> backupNewest;
+  std::optional<DateTime> localNewest;
+  // The backup holds a session later than any here, or more with the same newest.
+  bool backupHoldsLater() const;
+};
+
+// What the launch asks when it cannot tell alone which data is the newest.
+struct LaunchQuestion {
+  // The backups to choose from, the one made last first.
+  std::vector<ICloudBackupMetadata> backups;
+  // A zone-less backup compared with this device's data by what they hold.
+  std::optional<ContentComparison> byContent;
+};
 
 // The live relational file as one stat sees it.
 struct LocalFileMetadata {
@@ -74,6 +104,12 @@ struct BackupServiceOptions {
   // Asked before a launch restore replaces the stores there are; false keeps them. Null: no
   // question.
   std::function<bool(const ICloudBackupMetadata&)> confirmLaunchRestore;
+  // Asked when two backups disagree on which is the newest, or a zone-less backup was compared
+  // by content: the index of the backup to restore, none to keep this device's data. Null: the
+  // question above for one backup; two are then not restored.
+  std::function<std::optional<std::size_t>(const LaunchQuestion&)> askLaunchRestore;
+  // The free bytes where `folder` lies, none when they cannot be read. Null: read with statvfs.
+  std::function<std::optional<qint64>(const QString& folder)> freeSpace;
   // The longest one copy out of the backup folder may take.
   std::chrono::milliseconds copyDeadline{std::chrono::minutes(10)};
   QString deviceId;
@@ -121,6 +157,13 @@ class ICloudBackupService {
     QString reason;
   };
   std::optional<LaunchFailure> launchFailure() const;
+  // A restore journal this run's start found unproven and set aside: what was found, and where
+  // the journal now lies.
+  struct SetAsideJournal {
+    QString found;
+    QString path;
+  };
+  std::optional<SetAsideJournal> setAsideJournal() const;
 
   std::optional<ICloudBackupMetadata> getLatestBackupMetadata();
   std::optional<ICloudBackupMetadata> getLocalDatabaseMetadata() const;
@@ -140,17 +183,23 @@ class ICloudBackupService {
   };
   bool backupLocked();
   std::vector<ICloudBackupMetadata> listLocked();
-  void cleanupLocked();
+  // Keeps the newest two whole backups of `list`; deletes the files of older whole ones only.
+  void cleanupLocked(std::vector<ICloudBackupMetadata> list);
+  // The backup's relational copy lies in one of the backup folders with the size it names.
+  bool isWholeBackup(const ICloudBackupMetadata& metadata) const;
   void ensureMigrationComplete();
   std::optional<QString> backupFolder() const;
   bool migrated() const;
   bool restoreLocked(const ICloudBackupMetadata& metadata);
   QString unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder);
-  static void checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
-                                       const std::optional<QString>& analytical, const QString& workFolder);
+  // The sizes of the two copies, checked against the metadata and the room where they go.
+  std::pair<qint64, qint64> checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
+                                                     const std::optional<QString>& analytical, const QString& workFolder);
   Candidates prepareCandidates(const ICloudBackupMetadata& metadata, const QString& workFolder);
   void swapIn(const QString& relational, const std::optional<QString>& analytical, const ICloudBackupMetadata& metadata);
-  void recoverInterruptedSwap();
+  // `ownSwap`: this run's swap failed part way and puts back what it did, unproven.
+  void recoverInterruptedSwap(bool ownSwap = false);
+  void removeStagingFolder();
   QString temporaryFolder() const;
   QString backupJournalPath() const;
   DateTime now() const;
@@ -164,7 +213,14 @@ class ICloudBackupService {
   QString lastError_;
   std::optional<ICloudBackupMetadata> lastRestored_;
   std::optional<LaunchFailure> launchFailure_;
+  std::optional<SetAsideJournal> setAsideJournal_;
   bool launchRestore(const ICloudBackupMetadata& metadata);
+  std::optional<std::size_t> ask(const LaunchQuestion& question);
+  bool launchChoice(const ICloudBackupMetadata& stampedLater, const ICloudBackupMetadata& madeLater,
+                    const std::optional<LocalFileMetadata>& local);
+  bool launchByContent(const ICloudBackupMetadata& cloud);
+  ContentComparison compareByContent(const ICloudBackupMetadata& cloud);
+  void remember(const QString& key, const std::vector<ICloudBackupMetadata>& backups);
   bool stagedSwitch_ = false;
   void setError(const QString& text);
 };

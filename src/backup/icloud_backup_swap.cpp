@@ -5,6 +5,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "backup/icloud_backup_files.h"
 #include "backup/icloud_backup_service.h"
 #include "backup/kill_points.h"
@@ -18,16 +23,51 @@ namespace vadavuv::backup {
 
 using namespace service_files;
 
+namespace {
+
+bool isOwnFolder(const QString& path) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == ::geteuid();
+}
+
+// A folder of ours that an earlier run left goes; a link planted in its place goes as a link,
+// and what it points to stays.
+void removeLeftoverFolder(const QString& path) {
+  if (QFileInfo(path).isSymLink()) {
+    getLogger().warning(QStringLiteral("A link stood where the application keeps its own folder; the link is removed, "
+                                       "what it points to is left: ") + path);
+  }
+  if (QString why; !FileVerificationUtils::removeOwnFolder(path, &why)) {
+    getLogger().warning(QStringLiteral("Could not remove what an earlier backup left in ") + path, why);
+  }
+}
+
+}  // namespace
+
+std::optional<ICloudBackupService::SetAsideJournal> ICloudBackupService::setAsideJournal() const {
+  std::lock_guard lock(errorMutex_);
+  return setAsideJournal_;
+}
+
+void ICloudBackupService::removeStagingFolder() { removeLeftoverFolder(stagingFolder()); }
+
 bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata, bool switchesStorage) {
   std::lock_guard lock(operation_);
-  QDir().mkpath(temporaryFolder());
-  QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
   const QDir staging(stagingFolder());
+  try {
+    FileVerificationUtils::makeOwnFolder(temporaryFolder());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error staging restore"), what(e));
+    setError(what(e));
+    return false;
+  }
+  QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
   try {
     if (!work.isValid()) throw fault(QStringLiteral("cannot create the restore work folder"));
     const Candidates candidates = prepareCandidates(metadata, work.path());
-    QDir(staging.path()).removeRecursively();
-    if (!QDir().mkpath(staging.path())) throw fault(QStringLiteral("cannot create ") + staging.path());
+    if (QString why; !FileVerificationUtils::removeOwnFolder(staging.path(), &why)) throw fault(why);
+    FileVerificationUtils::makeOwnFolder(staging.path());
     FileVerificationUtils::replaceFile(candidates.relational, staging.filePath(kStagedRelational));
     if (candidates.analytical) {
       FileVerificationUtils::replaceFile(*candidates.analytical, staging.filePath(kStagedAnalytical));
@@ -43,7 +83,7 @@ bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata, boo
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error staging restore"), what(e));
     setError(what(e));
-    QDir(staging.path()).removeRecursively();
+    removeStagingFolder();
     return false;
   }
 }
@@ -61,8 +101,10 @@ std::optional<bool> ICloudBackupService::finishStagedRestore() {
   }
   const QDir staging(stagingFolder());
   const QString metadataPath = staging.filePath(kStagedMetadata);
-  if (!QFileInfo::exists(metadataPath)) {
-    if (staging.exists()) QDir(staging.path()).removeRecursively();
+  // A link in place of the folder, or another user's folder, stages nothing: what it holds is
+  // not ours to bring in or to delete.
+  if (!isOwnFolder(staging.path()) || !QFileInfo::exists(metadataPath)) {
+    removeStagingFolder();
     if (hadJournal) return false;
     return std::nullopt;
   }
@@ -90,7 +132,7 @@ std::optional<bool> ICloudBackupService::finishStagedRestore() {
     getLogger().error(QStringLiteral("Error bringing in the staged restore"), what(e));
     setError(what(e));
   }
-  QDir(staging.path()).removeRecursively();
+  removeStagingFolder();
   return ok;
 }
 
@@ -117,9 +159,20 @@ void ICloudBackupService::swapIn(const QString& relational, const std::optional<
 
   QStringList lives{liveR, liveR + QStringLiteral("-wal"), liveR + QStringLiteral("-shm")};
   if (analytical) lives << liveA << liveA + QStringLiteral(".wal");
+  // What the next start needs to prove that the journal is this swap's: the size of every safety
+  // copy, and the size and checksum of what is put in place of each database.
   Json entries = Json::array();
   for (const QString& live : lives) {
-    entries.push_back({{"live", live.toStdString()}, {"existed", QFileInfo::exists(live)}});
+    Json entry = {{"live", live.toStdString()}, {"existed", QFileInfo::exists(live)}};
+    if (QFileInfo::exists(live)) entry["savedSize"] = QFileInfo(live).size();
+    if (live == liveR) {
+      entry["placedSize"] = metadata.dbSizeBytes;
+      entry["placedChecksum"] = metadata.dbChecksum.toStdString();
+    } else if (analytical && live == liveA) {
+      entry["placedSize"] = QFileInfo(*analytical).size();
+      if (metadata.duckDbChecksum) entry["placedChecksum"] = metadata.duckDbChecksum->toStdString();
+    }
+    entries.push_back(std::move(entry));
   }
   const auto writeJournal = [&](const char* phase) {
     Json journal = {{"phase", phase}, {"files", entries}};
@@ -150,7 +203,7 @@ void ICloudBackupService::swapIn(const QString& relational, const std::optional<
     }
   } catch (...) {
     getLogger().info(QStringLiteral("Restoring previous databases from local backup"));
-    recoverInterruptedSwap();
+    recoverInterruptedSwap(/*ownSwap=*/true);
     throw;
   }
   passKillPoint(QStringLiteral("restore-swapped"));
@@ -167,10 +220,7 @@ void ICloudBackupService::swapIn(const QString& relational, const std::optional<
 void ICloudBackupService::removeLeftovers() {
   std::lock_guard lock(operation_);
   try {
-    const QString temporary = temporaryFolder();
-    if (QFileInfo(temporary).isDir() && !QDir(temporary).removeRecursively()) {
-      getLogger().warning(QStringLiteral("Could not remove what an earlier backup left in ") + temporary);
-    }
+    removeLeftoverFolder(temporaryFolder());
     const QString journalPath = backupJournalPath();
     if (!QFileInfo::exists(journalPath)) return;
     const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
@@ -207,56 +257,177 @@ void ICloudBackupService::removeLeftovers() {
     getLogger().info(whole ? QStringLiteral("Removed what a cut backup left")
                            : QStringLiteral("Removed the files of a backup cut short"));
     // A backup cut after its metadata is whole, but its retention never ran.
-    if (whole) cleanupLocked();
+    if (whole) cleanupLocked(listLocked());
   } catch (const std::exception& e) {
     getLogger().warning(QStringLiteral("Error removing what an earlier backup left"), what(e));
   }
 }
 
-void ICloudBackupService::recoverInterruptedSwap() {
+namespace {
+
+struct JournalEntry {
+  QString live;
+  bool existed = false;
+  std::optional<qint64> savedSize;
+  std::optional<qint64> placedSize;
+  std::optional<QString> placedChecksum;
+  QString saved() const { return live + QStringLiteral(".backup"); }
+};
+
+std::optional<qint64> sizeOfRegular(const QString& path) {
+  if (!FileVerificationUtils::isRegularFile(path)) return std::nullopt;
+  return QFileInfo(path).size();
+}
+
+bool sameBytes(const QString& a, const QString& b) {
+  try {
+    return sizeOfRegular(a) && sizeOfRegular(a) == sizeOfRegular(b) &&
+           FileVerificationUtils::sha256(a) == FileVerificationUtils::sha256(b);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The live file is exactly what the swap put there (its size and, when known, its checksum).
+bool holdsPlaced(const JournalEntry& e) {
+  if (!e.placedSize || sizeOfRegular(e.live) != e.placedSize) return false;
+  try {
+    return !e.placedChecksum || FileVerificationUtils::sha256(e.live) == *e.placedChecksum;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The safety copy is the one the swap made.
+bool savedIsWhole(const JournalEntry& e) { return e.existed && e.savedSize && sizeOfRegular(e.saved()) == e.savedSize; }
+
+}  // namespace
+
+// A journal is obeyed only as far as the files prove it is the swap's own and still current: a
+// database is put back only while it holds exactly what the swap put in place, its safety copy
+// is whole, and no companion has appeared since (the database was opened after the swap). What
+// cannot be proven keeps the live files; the journal is set aside and the log says what was found.
+void ICloudBackupService::recoverInterruptedSwap(bool ownSwap) {
   const QString journalPath = QDir(options_.appDirectory()).filePath(kJournalName);
-  if (!QFileInfo::exists(journalPath)) return;
-  QFile file(journalPath);
-  if (!file.open(QIODevice::ReadOnly)) throw fault(QStringLiteral("cannot read ") + journalPath);
-  const QByteArray text = file.readAll();
-  file.close();
-  Json journal = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-  if (journal.is_discarded() || !journal.contains("files")) {
-    // Written through a rename: an unreadable journal is not ours to act on.
-    throw fault(QStringLiteral("the restore journal is unreadable: ") + journalPath);
+  if (!QFileInfo::exists(journalPath) && !QFileInfo(journalPath).isSymLink()) return;
+  QStringList found;
+  const auto setAside = [&](const QString& why) {
+    const QString aside = QDir(options_.appDirectory()).filePath(kSetAsideJournalName);
+    QFile::remove(aside);
+    if (!QFile::rename(journalPath, aside)) QFile::remove(journalPath);
+    getLogger().warning(QStringLiteral("A restore journal was found that does not prove what it names (%1); the live "
+                                       "databases are kept as they are, and the journal is set aside at %2")
+                            .arg(why, aside));
+    setError(QStringLiteral("a restore journal was set aside: ") + why);
+    std::lock_guard lock(errorMutex_);
+    setAsideJournal_ = SetAsideJournal{why, aside};
+  };
+  const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
+  const Json journal = text ? Json::parse(text->constData(), text->constData() + text->size(), nullptr, false) : Json();
+  if (!text || !journal.is_object() || !journal.contains("files") || !journal["files"].is_array()) {
+    setAside(QStringLiteral("it is not a readable journal"));
+    return;
   }
   const bool replacing = journal.value("phase", std::string()) == "replacing";
-  const QString liveR = liveRelationalPath();
-  const QString liveA = liveAnalyticalPath();
-  QStringList ours;
-  for (const QString& live : {liveR, liveR + QStringLiteral("-wal"), liveR + QStringLiteral("-shm"), liveA,
-                              liveA + QStringLiteral(".wal")}) {
-    ours << QDir::cleanPath(live);
-  }
-  for (const auto& entry : journal["files"]) {
-    if (!entry.is_object()) continue;
-    const QString live = QString::fromStdString(entry.value("live", std::string()));
-    const QString saved = live + QStringLiteral(".backup");
-    if (live.isEmpty()) continue;
+  const QString liveR = QDir::cleanPath(liveRelationalPath());
+  const QString liveA = QDir::cleanPath(liveAnalyticalPath());
+  const QStringList companionsR{liveR + QStringLiteral("-wal"), liveR + QStringLiteral("-shm")};
+  const QStringList companionsA{liveA + QStringLiteral(".wal")};
+  std::map<QString, JournalEntry> entries;
+  for (const auto& item : journal["files"]) {
+    if (!item.is_object() || !item.contains("live") || !item["live"].is_string()) continue;
+    JournalEntry e;
+    e.live = QDir::cleanPath(QString::fromStdString(item["live"].get<std::string>()));
     // The journal is obeyed for the live databases only; any other path it names stays as it is.
-    if (!ours.contains(QDir::cleanPath(live)) || !liesIn(live, options_.appDirectory())) {
-      getLogger().warning(QStringLiteral("The restore journal names a file that is not a live database; left alone: ") + live);
+    if (!QStringList{liveR, liveA}.contains(e.live) && !companionsR.contains(e.live) && !companionsA.contains(e.live)) {
+      getLogger().warning(QStringLiteral("The restore journal names a file that is not a live database; left alone: ") + e.live);
       continue;
     }
-    if (replacing) {
-      if (entry.value("existed", false)) {
-        if (FileVerificationUtils::isRegularFile(saved)) FileVerificationUtils::renameOver(saved, live);
-      } else {
-        removeIfThere(live);
-      }
-      QFile::remove(live + QStringLiteral(".incoming"));
-    } else {
-      QFile::remove(saved);
-      QFile::remove(saved + QStringLiteral(".incoming"));
+    if (!liesIn(e.live, options_.appDirectory())) continue;
+    e.existed = item.value("existed", false) == true;
+    if (item.contains("savedSize") && item["savedSize"].is_number_integer()) e.savedSize = item["savedSize"].get<qint64>();
+    if (item.contains("placedSize") && item["placedSize"].is_number_integer()) e.placedSize = item["placedSize"].get<qint64>();
+    if (item.contains("placedChecksum") && item["placedChecksum"].is_string()) {
+      e.placedChecksum = QString::fromStdString(item["placedChecksum"].get<std::string>());
     }
+    entries[e.live] = e;
   }
-  QFile::remove(journalPath);
-  getLogger().warning(QStringLiteral("An interrupted restore was undone; the previous databases are in place"));
+
+  if (!replacing) {
+    // Cut while the safety copies were made: the live files were never touched.
+    for (const auto& [live, e] : entries) {
+      if (FileVerificationUtils::isRegularFile(e.saved())) QFile::remove(e.saved());
+      QFile::remove(e.saved() + QStringLiteral(".incoming"));
+    }
+    QFile::remove(journalPath);
+    return;
+  }
+
+  bool undone = false;
+  const auto putBack = [&](const JournalEntry& e) {
+    if (e.existed && FileVerificationUtils::isRegularFile(e.saved())) {
+      FileVerificationUtils::renameOver(e.saved(), e.live);
+    } else if (!e.existed) {
+      removeIfThere(e.live);
+    }
+    QFile::remove(e.live + QStringLiteral(".incoming"));
+    undone = true;
+  };
+  // One database with its companions.
+  const auto settle = [&](const QString& main, const QStringList& companions) {
+    const auto it = entries.find(main);
+    if (it == entries.end()) return;
+    const JournalEntry& m = it->second;
+    std::vector<JournalEntry> parts;
+    for (const QString& c : companions) {
+      if (const auto ct = entries.find(c); ct != entries.end()) parts.push_back(ct->second);
+    }
+    if (ownSwap) {
+      // This run's own swap failed part way: it knows what it did.
+      putBack(m);
+      for (const JournalEntry& c : parts) putBack(c);
+      return;
+    }
+    const bool liveThere = QFileInfo::exists(m.live) || QFileInfo(m.live).isSymLink();
+    if (!holdsPlaced(m) && !(m.existed && !liveThere && savedIsWhole(m))) {
+      // Cut before this file was replaced: the live file is the old one, and its safety copy a
+      // copy of it. Anything else (later work, another journal's files) stays.
+      if (m.existed && sameBytes(m.live, m.saved())) {
+        QFile::remove(m.saved());
+        for (const JournalEntry& c : parts) {
+          if (sameBytes(c.live, c.saved())) QFile::remove(c.saved());
+        }
+      } else if (liveThere || m.existed) {
+        found << m.live + QStringLiteral(" is not the file the restore put in place");
+      }
+      return;
+    }
+    if (m.existed && !savedIsWhole(m)) {
+      found << m.saved() + QStringLiteral(" is missing or not of the size saved");
+      return;
+    }
+    for (const JournalEntry& c : parts) {
+      const bool there = QFileInfo::exists(c.live) || QFileInfo(c.live).isSymLink();
+      if (there && !(savedIsWhole(c) && sameBytes(c.live, c.saved()))) {
+        found << c.live + QStringLiteral(" was written after the restore");
+        return;
+      }
+      if (c.existed && !savedIsWhole(c)) {
+        found << c.saved() + QStringLiteral(" is missing or not of the size saved");
+        return;
+      }
+    }
+    putBack(m);
+    for (const JournalEntry& c : parts) putBack(c);
+  };
+  settle(liveR, companionsR);
+  settle(liveA, companionsA);
+  if (!found.isEmpty()) {
+    setAside(found.join(QStringLiteral("; ")));
+  } else {
+    QFile::remove(journalPath);
+  }
+  if (undone) getLogger().warning(QStringLiteral("An interrupted restore was undone; the previous databases are in place"));
 }
 
 }  // namespace vadavuv::backup

@@ -6,7 +6,12 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <QThreadPool>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "app_settings/repository/storage_directories.h"
 #include "app_settings/settings_provider/icloud_database_backup.h"
@@ -36,14 +41,60 @@
 namespace vadavuv::app {
 namespace {
 
+bool onTheWindowsThread() {
+  return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The launch's file work (a backup folder of any size, checksums of whole databases) runs on a
+// thread of its own while the window's thread goes on handling events: the window paints, and
+// the launch's questions open on it (askOnTheWindowsThread).
+template <class T>
+T offTheWindowsThread(const std::function<T()>& work) {
+  if (!onTheWindowsThread()) return work();
+  std::atomic<bool> done{false};
+  T result{};
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      result = work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+    // Wakes the wait below.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+  });
+  // The window paints and the questions open; clicks and a later start's requests wait until
+  // the start is through, as they did when the work held the thread.
+  while (!done) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+  return result;
+}
+
+template <class T>
+T askOnTheWindowsThread(const std::function<T()>& ask) {
+  if (onTheWindowsThread()) return ask();
+  T answer{};
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+  return answer;
+}
+
 class LaunchRestore : public LaunchBackupRestore {
  public:
   explicit LaunchRestore(std::shared_ptr<backup::ICloudBackupService> service) : service_(std::move(service)) {}
-  bool restoreFromICloudIfNewer() override { return service_->restoreFromICloudIfNewer(); }
+  bool restoreFromICloudIfNewer() override {
+    return offTheWindowsThread<bool>([this] { return service_->restoreFromICloudIfNewer(); });
+  }
   bool finishLastRun(bool& switchesStorage) override {
-    service_->removeLeftovers();
-    // A swap cut short or a restore staged by the last run.
-    const auto staged = service_->finishStagedRestore();
+    const auto staged = offTheWindowsThread<std::optional<bool>>([this] {
+      service_->removeLeftovers();
+      // A swap cut short or a restore staged by the last run.
+      return service_->finishStagedRestore();
+    });
     switchesStorage = staged && *staged && service_->stagedStorageSwitch();
     return staged && *staged;
   }
@@ -53,10 +104,14 @@ class LaunchRestore : public LaunchBackupRestore {
                     : QString();
   }
   QString failedRestoreNotice() const override {
-    const auto failed = service_->launchFailure();
-    return failed ? l10n::uiText(l10n::SettingsText::backupLaunchRestoreFailedNotice)
-                        .arg(backup::shownBackupDateText(failed->backup.timestamp), backup::shownRestoreError(failed->reason))
-                  : QString();
+    if (const auto failed = service_->launchFailure()) {
+      return l10n::uiText(l10n::SettingsText::backupLaunchRestoreFailedNotice)
+          .arg(backup::shownBackupDateText(failed->backup.timestamp), backup::shownRestoreError(failed->reason));
+    }
+    if (const auto journal = service_->setAsideJournal()) {
+      return l10n::uiText(l10n::SettingsText::backupJournalSetAsideNotice).arg(journal->found, journal->path);
+    }
+    return {};
   }
 
  private:
@@ -122,7 +177,11 @@ std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& regist
   options.relationalFileName = db::getDatabaseFileName();
   options.analyticalFileName = namespacedStorageName(QString::fromLatin1(duck::kDuckDBBaseFileName));
   options.confirmLaunchRestore = [](const backup::ICloudBackupMetadata& backup) {
-    return backup::confirmLaunchRestore(shownMainWindow(), backup);
+    return askOnTheWindowsThread<bool>([&] { return backup::confirmLaunchRestore(shownMainWindow(), backup); });
+  };
+  options.askLaunchRestore = [](const backup::LaunchQuestion& question) {
+    return askOnTheWindowsThread<std::optional<std::size_t>>(
+        [&] { return backup::askLaunchRestore(shownMainWindow(), question); });
   };
   const QByteArray id = QSysInfo::machineUniqueId();
   options.deviceId = id.isEmpty() ? QStringLiteral("unknown") : QString::fromLatin1(id);

@@ -5,6 +5,8 @@
 #include "backup_fixture.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vadavuv::backup::testing {
@@ -82,6 +84,53 @@ TEST_F(BackupFolderSafety, JournalsNamingOtherPathsAreNotObeyed) {
   EXPECT_EQ(bytes(stranger), "not a backup");
 }
 
+// The application's own work folders, planted as links to a folder of the user's (or made by
+// another user): the next start and the next backup never empty or write into what they point to.
+TEST_F(BackupFolderSafety, AFolderPlantedInPlaceOfTheAppsOwnIsNeverEmptied) {
+  struct Case {
+    const char* name;
+    bool link;
+  };
+  for (const Case& c : {Case{"backup_temp", true}, Case{"restore_pending", true}, Case{"backup_temp", false},
+                        Case{"restore_pending", false}}) {
+    SCOPED_TRACE(std::string(c.name) + (c.link ? " as a link" : " of another user"));
+    const QString victim = outside(QStringLiteral("victim_%1_%2").arg(c.name).arg(c.link));
+    const QString planted = QDir(appDir()).filePath(c.name);
+    QDir(planted).removeRecursively();
+    QFile::remove(planted);
+    if (c.link) {
+      ASSERT_TRUE(QDir().mkpath(victim + "/rides"));
+      writeFile(victim + "/rides/morning.fit", "a ride");
+      // What a staged restore holds, so that nothing but the folder's nature stops it.
+      writeFile(victim + "/restore.meta.json", "{}");
+      ASSERT_TRUE(QFile::link(victim, planted));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(planted));
+      writeFile(planted + "/theirs.txt", "another user's");
+      if (::chown(QFile::encodeName(planted).constData(), 65534, 65534) != 0) continue;
+    }
+    BackupServiceOptions o = options();
+    o.temporaryFolder.clear();
+    ICloudBackupService nextStart(o);
+    nextStart.removeLeftovers();
+    EXPECT_EQ(nextStart.finishStagedRestore(), std::nullopt);
+    if (c.link) {
+      EXPECT_EQ(bytes(victim + "/rides/morning.fit"), "a ride");
+      EXPECT_TRUE(QFileInfo::exists(victim + "/restore.meta.json"));
+      EXPECT_FALSE(QFileInfo(planted).isSymLink());
+      // A backup made after a link was planted again writes nothing through it.
+      if (QString(c.name) == "backup_temp") {
+        ASSERT_TRUE(QFile::link(victim, planted));
+        EXPECT_TRUE(nextStart.backupDatabaseToICloud()) << nextStart.lastError().toStdString();
+        EXPECT_EQ(QDir(victim).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"restore.meta.json"});
+        EXPECT_FALSE(QFileInfo(planted).isSymLink());
+      }
+    } else {
+      EXPECT_EQ(bytes(planted + "/theirs.txt"), "another user's");
+    }
+  }
+}
+
 TEST_F(BackupFolderSafety, ACopyLargerThanItsMetadataSaysIsRefusedBeforeItIsCopied) {
   const ICloudBackupMetadata made = backUp("backed up");
   closeStores();
@@ -93,15 +142,112 @@ TEST_F(BackupFolderSafety, ACopyLargerThanItsMetadataSaysIsRefusedBeforeItIsCopi
   EXPECT_EQ(bytes(relationalPath()), live);
 }
 
+// The free space is the test's: no reading of this machine's disks decides, and the largest file
+// here is small enough that no failure could fill one.
 TEST_F(BackupFolderSafety, ABackupLargerThanTheFreeSpaceIsRefusedBeforeItIsCopied) {
   ICloudBackupMetadata made = backUp("backed up");
   closeStores();
-  const qint64 huge = qint64(8) << 40;
-  if (!truncateTo(inBackups(backupFileName(made)), huge)) GTEST_SKIP() << "this file system holds no 8 TiB file";
-  made.dbSizeBytes = huge;
-  writeFile(inBackups(metadataFileName(backupFileName(made))), made.toJsonString().toUtf8());
-  EXPECT_FALSE(service_->restoreBackup(made));
-  EXPECT_TRUE(service_->lastError().contains("not enough free space")) << service_->lastError().toStdString();
+  const QString relational = inBackups(backupFileName(made));
+  const ICloudBackupMetadata small = made;
+  // Sparse: 80 MiB long, next to nothing on the disk; its metadata says as much.
+  ICloudBackupMetadata large = made;
+  large.dbSizeBytes = qint64(80) << 20;
+  struct Case {
+    const char* name;
+    const ICloudBackupMetadata* backup;
+    std::optional<qint64> free;
+    const char* refusal;  // none: restored
+  };
+  const std::vector<Case> cases{
+      {"larger than the free space", &large, qint64(1) << 20, "not enough free space"},
+      {"large where the free space cannot be read", &large, std::nullopt, "cannot be read"},
+      {"small where the free space cannot be read", &small, std::nullopt, nullptr},
+      {"room enough", &small, qint64(1) << 40, nullptr},
+  };
+  const QByteArray whole = bytes(relational);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(truncateTo(relational, c.backup->dbSizeBytes));
+    if (c.backup == &small) writeFile(relational, whole);
+    writeFile(inBackups(metadataFileName(backupFileName(made))), c.backup->toJsonString().toUtf8());
+    BackupServiceOptions o = options();
+    QStringList asked;
+    o.freeSpace = [&](const QString& folder) {
+      asked << folder;
+      return c.free;
+    };
+    ICloudBackupService service(o);
+    const QByteArray live = bytes(relationalPath());
+    const bool restored = service.restoreBackup(*c.backup);
+    if (c.refusal) {
+      EXPECT_FALSE(restored);
+      EXPECT_TRUE(service.lastError().contains(c.refusal)) << service.lastError().toStdString();
+      EXPECT_EQ(bytes(relationalPath()), live);
+    } else {
+      EXPECT_TRUE(restored) << service.lastError().toStdString();
+      EXPECT_EQ(relationalValue(), "backed up");
+    }
+    // Asked where the copies go: the restore's work folder.
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.first().startsWith(o.temporaryFolder)) << asked.first().toStdString();
+  }
+}
+
+// A sync client still writing the backup after its size was checked: the copy stops at the size
+// the metadata names.
+TEST_F(BackupFolderSafety, ABackupStillGrowingWhileItIsCopiedIsRefused) {
+  const ICloudBackupMetadata made = backUp("backed up");
+  closeStores();
+  const QString relational = inBackups(backupFileName(made));
+  BackupServiceOptions o = options();
+  // Read between the size check and the copy: the file grows there.
+  o.freeSpace = [&](const QString&) -> std::optional<qint64> {
+    EXPECT_TRUE(truncateTo(relational, made.dbSizeBytes + (qint64(64) << 20)));
+    return qint64(1) << 40;
+  };
+  ICloudBackupService service(o);
+  const QByteArray live = bytes(relationalPath());
+  EXPECT_FALSE(service.restoreBackup(made));
+  EXPECT_TRUE(service.lastError().contains("grew past the")) << service.lastError().toStdString();
+  EXPECT_EQ(bytes(relationalPath()), live);
+}
+
+TEST(BackupFreeSpace, IsReadOnTheFileSystemWhereTheFileGoes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // The work folder is not made yet when its room is asked for.
+  const auto free = FileVerificationUtils::freeSpace(dir.filePath("not/made/yet"));
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0);
+}
+
+// A name in the work folder taken by something else than a regular file is never written to,
+// nor removed when the copy fails.
+TEST(BackupCopy, IsNeverWrittenOntoADeviceOrThroughALink) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString source = dir.filePath("backup.sqlite");
+  const QString elsewhere = dir.filePath("notes.txt");
+  for (const auto& [path, content] : {std::pair{source, QByteArray(4096, 'x')}, std::pair{elsewhere, QByteArray("mine")}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(content), content.size());
+  }
+  const QString link = dir.filePath("candidate-link.sqlite");
+  ASSERT_TRUE(QFile::link(elsewhere, link));
+  QStringList targets{link};
+  // A device like /dev/null, made where it can be (as root).
+  const QString device = dir.filePath("candidate-device.sqlite");
+  if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) targets << device;
+  for (const QString& target : targets) {
+    SCOPED_TRACE(target.toStdString());
+    EXPECT_THROW(FileVerificationUtils::copyRegularFile(source, target, std::chrono::seconds(10), 4096), std::runtime_error);
+    QFileInfo info(target);
+    EXPECT_TRUE(info.isSymLink() || info.exists());
+  }
+  QFile f(elsewhere);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "mine");
 }
 
 // Killed after the third backup's metadata was written: its files are whole, its journal still

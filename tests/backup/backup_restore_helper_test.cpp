@@ -51,8 +51,9 @@ TEST_F(Helper, TheNewestIsOfferedAndTheShownDeviceIsTheOneStaged) {
   ASSERT_EQ(list.size(), 1u);
   ICloudBackupMetadata other = list.front();
   other.deviceId = "device-2";
-  const QString base = backupFileName(other.timestamp);
-  QFile meta(QDir(backupsDir()).filePath("copy-" + metadataFileName(base)));
+  // Under a name of its own (the listing reads backups' names only), its time unchanged.
+  const QString base = backupFileName(other.timestamp.plusSeconds(1));
+  QFile meta(QDir(backupsDir()).filePath(metadataFileName(base)));
   ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
   meta.write(other.toJsonString().toUtf8());
   meta.close();

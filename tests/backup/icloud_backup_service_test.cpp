@@ -1,5 +1,8 @@
 #include "backup/database_backup_utils.h"
 #include "backup_fixture.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <mutex>
 
 namespace vadavuv::backup::testing {
 namespace {
@@ -104,6 +107,78 @@ TEST_F(Backup, UnreadableMetadataIsSkippedAndNeverPruned) {
   }
   EXPECT_EQ(service_->listBackups().size(), 2u);
   for (const QString& stray : strays) EXPECT_TRUE(backupFiles().contains(stray)) << stray.toStdString();
+}
+
+// Every warning, whatever the build type's console would show.
+class WarningLog : public Logger {
+ public:
+  void log(LogLevel level, const QString& message, const QString&, const QString&) override {
+    std::lock_guard lock(mutex_);
+    if (level >= LogLevel::warning) lines_ << message;
+  }
+  QStringList lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  std::mutex mutex_;
+  QStringList lines_;
+};
+
+// A backup folder flooded with files under the backups' names (metadata of no backup, junk) and
+// others: a listing reads a bounded number, says what it skipped once, and retention deletes
+// only whole backups.
+TEST_F(Backup, AFolderOfThousandsOfFilesCostsABoundedListingAndLosesNothingButOldBackups) {
+  QDir().mkpath(backupsDir());
+  const QDir backups(backupsDir());
+  const QDateTime first(QDate(2024, 1, 1), QTime(0, 0));
+  for (int i = 0; i < 1000; ++i) {
+    const QDateTime when = first.addSecs(i * 60);
+    ICloudBackupMetadata m;
+    m.deviceId = QStringLiteral("elsewhere");
+    m.timestamp = DateTime::fromQDateTime(when);
+    m.dbChecksum = QString(64, QLatin1Char('0'));
+    m.dbSizeBytes = 4096;
+    m.schemaVersion = kBackupSchemaVersion;
+    const QString base = backupFileName(m.timestamp);
+    for (const auto& [name, content] :
+         {std::pair{metadataFileName(base), m.toJsonString().toUtf8()},
+          std::pair{metadataFileName(base).replace("2024-", "2023-"), QByteArray("{not json")},
+          std::pair{QStringLiteral("notes_%1.meta.json").arg(i), QByteArray("{}")}}) {
+      QFile f(backups.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(content);
+    }
+  }
+  const QStringList planted = backupFiles();
+  ASSERT_EQ(planted.size(), 3000);
+
+  auto log = std::make_unique<WarningLog>();
+  WarningLog* warnings = log.get();
+  LogManager::installForTesting(std::move(log));
+  QStringList kept;
+  for (int i = 0; i < 3; ++i) {
+    write(QStringLiteral("run %1").arg(i));
+    ASSERT_TRUE(service_->backupDatabaseToICloud()) << service_->lastError().toStdString();
+    kept << backupFileName(clock_);
+    clock_ = clock_.plusSeconds(3600);
+  }
+  const auto list = service_->listBackups();
+  const QStringList lines = warnings->lines();
+  LogManager::resetForTesting();
+
+  // The two newest real backups lead the list; the first one's files are gone, nothing else.
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_LE(list.size(), static_cast<std::size_t>(kMostListedBackups));
+  EXPECT_EQ(backupFileName(list[0]), kept[2]);
+  EXPECT_EQ(backupFileName(list[1]), kept[1]);
+  QStringList expected = planted;
+  for (const QString& base : {kept[1], kept[2]}) expected << base << analyticalFileName(base) << metadataFileName(base);
+  expected.sort();
+  EXPECT_EQ(backupFiles(), expected);
+  // Four listings (three backups, one list): a few lines each, not one per file.
+  EXPECT_LE(lines.size(), 4 * 2) << lines.join("\n").left(2000).toStdString();
 }
 
 TEST_F(Backup, LegacyFolderMovesOnceIntoBackups) {

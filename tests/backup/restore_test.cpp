@@ -73,6 +73,11 @@ class Restore : public BackupFixture {
   }
 
   QString elsewhere(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+  static void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(content), content.size());
+  }
 
   QByteArray liveBefore_;
   QByteArray analyticalBefore_;
@@ -269,15 +274,94 @@ TEST_F(Restore, AKillDuringTheSwapIsUndoneAtTheNextStart) {
   }
   QFile f(journal);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  Json files = Json::array({{{"live", relationalPath().toStdString()}, {"existed", true}},
+  // As the swap writes it: the safety copies' sizes and what was put in place.
+  Json files = Json::array({{{"live", relationalPath().toStdString()},
+                             {"existed", true},
+                             {"savedSize", liveBefore_.size()},
+                             {"placedSize", newest().dbSizeBytes},
+                             {"placedChecksum", newest().dbChecksum.toStdString()}},
                             {{"live", (relationalPath() + "-wal").toStdString()}, {"existed", walExisted}},
-                            {{"live", analyticalPath().toStdString()}, {"existed", true}}});
+                            {{"live", analyticalPath().toStdString()},
+                             {"existed", true},
+                             {"savedSize", analyticalBefore_.size()},
+                             {"placedSize", newest().duckDbSizeBytes.value_or(0)}}});
+  if (walExisted) files[1]["savedSize"] = QFileInfo(relationalPath() + "-wal").size();
   f.write(QByteArray::fromStdString(Json{{"phase", "replacing"}, {"files", files}}.dump()));
   f.close();
 
   ICloudBackupService nextStart(options());
   EXPECT_EQ(nextStart.finishStagedRestore(), std::optional<bool>(false));
   expectLiveUntouched();
+}
+
+// Journals the swap did not leave, or left before the restored database was used: the next start
+// keeps every live file as it is and sets the journal aside.
+TEST_F(Restore, AStaleOrForeignRestoreJournalKeepsTheLiveFiles) {
+  const QString journal = QDir(appDir()).filePath("restore_journal.json");
+  const QString wal = relationalPath() + "-wal";
+  struct Case {
+    const char* name;
+    std::function<Json()> plant;
+  };
+  const auto entry = [](const QString& live, bool existed) { return Json{{"live", live.toStdString()}, {"existed", existed}}; };
+  const auto putBackupInPlace = [&] {
+    QFile::remove(relationalPath());
+    QFile::remove(wal);
+    EXPECT_TRUE(QFile::copy(newestFile(".sqlite"), relationalPath()));
+  };
+  const auto provenEntry = [&] {
+    Json e = entry(relationalPath(), true);
+    e["savedSize"] = liveBefore_.size();
+    e["placedSize"] = newest().dbSizeBytes;
+    e["placedChecksum"] = newest().dbChecksum.toStdString();
+    return e;
+  };
+  const std::vector<Case> cases{
+      {"the stores said never to have existed",
+       [&] { return Json::array({entry(relationalPath(), false), entry(wal, false), entry(analyticalPath(), false)}); }},
+      {"safety copies planted, nothing recorded of them",
+       [&] {
+         writeFile(relationalPath() + ".backup", "planted");
+         writeFile(analyticalPath() + ".backup", "planted");
+         return Json::array({entry(relationalPath(), true), entry(analyticalPath(), true)});
+       }},
+      {"the restored database written since",
+       [&] {
+         putBackupInPlace();
+         QFile::remove(relationalPath() + ".backup");
+         EXPECT_TRUE(QFile::copy(elsewhere("saved.sqlite"), relationalPath() + ".backup"));
+         writeFile(wal, "commits made after the restore");
+         return Json::array({provenEntry(), entry(wal, false)});
+       }},
+      {"a safety copy cut short",
+       [&] {
+         putBackupInPlace();
+         writeFile(relationalPath() + ".backup", liveBefore_.left(4096));
+         return Json::array({provenEntry()});
+       }},
+  };
+  ASSERT_TRUE(QFile::copy(relationalPath(), elsewhere("saved.sqlite")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json files = c.plant();
+    writeFile(journal, QByteArray::fromStdString(Json{{"phase", "replacing"}, {"files", files}}.dump()));
+    const QByteArray relational = bytes(relationalPath());
+    const QByteArray log = bytes(wal);
+    const bool walThere = QFileInfo::exists(wal);
+
+    ICloudBackupService nextStart(options());
+    EXPECT_EQ(nextStart.finishStagedRestore(), std::optional<bool>(false));
+    EXPECT_EQ(bytes(relationalPath()), relational);
+    EXPECT_EQ(QFileInfo::exists(wal), walThere);
+    EXPECT_EQ(bytes(wal), log);
+    EXPECT_EQ(bytes(analyticalPath()), analyticalBefore_);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_TRUE(QFileInfo::exists(QDir(appDir()).filePath("restore_journal.set-aside.json")));
+    EXPECT_TRUE(nextStart.lastError().contains("set aside")) << nextStart.lastError().toStdString();
+    // The next start has nothing more to do.
+    EXPECT_EQ(ICloudBackupService(options()).finishStagedRestore(), std::nullopt);
+    EXPECT_EQ(bytes(relationalPath()), relational);
+  }
 }
 
 TEST_F(Restore, AStagedRestoreIsBroughtInAtTheNextStart) {

@@ -433,6 +433,116 @@ TEST_P(BackupJourney, BackUpNowReplacesALinkInBackupsAndLeavesItsTargetAlone) {
   EXPECT_EQ(backup::metadataFileName(backup::backupFileName(listed.front())), real.front());
 }
 
+// Two backups made one after the other, the second after a clock went back: stamped the wrong
+// way round. The next launch names both and restores the one the user picks.
+TEST_P(BackupJourney, TwoBackupsAClockSetBackPutTheWrongWayRoundAreOfferedAsAChoice) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  // The newest backup moved to a stamp `seconds` from now, as a clock that far off names it.
+  const auto restamp = [&](qint64 seconds) -> std::optional<backup::ICloudBackupMetadata> {
+    const auto list = app.objects().backupService()->listBackups();
+    const auto newest = std::max_element(list.begin(), list.end(), [](const auto& a, const auto& b) {
+      return a.sequence.value_or(0) < b.sequence.value_or(0);
+    });
+    if (newest == list.end()) return std::nullopt;
+    backup::ICloudBackupMetadata m = *newest;
+    const QDir dir(backups());
+    const QString from = backup::backupFileName(m);
+    m.timestamp = DateTime::now().plusSeconds(seconds);
+    m.wallTimestamp.clear();
+    const QString to = backup::backupFileName(m.timestamp);
+    if (!QFile::rename(dir.filePath(from), dir.filePath(to)) ||
+        !QFile::rename(dir.filePath(backup::analyticalFileName(from)), dir.filePath(backup::analyticalFileName(to))) ||
+        !QFile::remove(dir.filePath(backup::metadataFileName(from)))) {
+      return std::nullopt;
+    }
+    QFile meta(dir.filePath(backup::metadataFileName(to)));
+    if (!meta.open(QIODevice::WriteOnly)) return std::nullopt;
+    meta.write(m.toJsonString().toUtf8());
+    return m;
+  };
+  setMarker(app, "first ride");
+  ASSERT_TRUE(backUpNow(app));
+  const auto first = restamp(-3600);
+  ASSERT_TRUE(first.has_value());
+  setMarker(app, "second ride");
+  ASSERT_TRUE(app.goByPalette("Back Up", "Back Up Now"));
+  ASSERT_TRUE(app.waitFor([&] { return backupFiles().filter(".meta.json").size() == 2 &&
+                                       !app.objects().settingsNotifier()->isBackingUp(); }));
+  const auto second = restamp(-2 * 3600);
+  ASSERT_TRUE(second.has_value());
+  ASSERT_GT(second->sequence.value_or(0), first->sequence.value_or(0));
+  setMarker(app, "changed on this machine");
+  const QString live = app.database()->filePath();
+
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        ASSERT_TRUE(app.restart([&] {
+          for (const QString& path : {live, live + "-wal"}) {
+            QFile f(path);
+            if (f.exists() && f.open(QIODevice::ReadWrite)) f.setFileTime(second->timestamp.plusSeconds(-3600).toQDateTime(), QFileDevice::FileModificationTime);
+          }
+        }));
+      },
+      [&](QWidget* question) {
+        EXPECT_TRUE(app.find(backup::launchRestoreQuestion(backup::LaunchQuestion{{*second, *first}, std::nullopt}), question));
+        ASSERT_TRUE(app.click(QStringLiteral("Restore the Backup of ") + backup::shownBackupDateText(second->timestamp), question));
+      }));
+  EXPECT_TRUE(app.logged("Database restored from iCloud backup on launch"));
+  EXPECT_EQ(marker(app), "second ride");
+  // Chosen once: the next launch asks no more.
+  setMarker(app, "written since the restore");
+  ASSERT_TRUE(app.restart());
+  EXPECT_EQ(marker(app), "written since the restore");
+}
+
+// A backup of an earlier build (its time without a zone) holds a ride this device no longer
+// has: the launch compares what the two hold, says so in its question, and restores it.
+TEST_P(BackupJourney, AZonelessBackupIsComparedByItsSessionsAndTheQuestionSaysSo) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  const auto sessions = [&app] {
+    return db::sqlValueToString(app.database()->select(QStringLiteral("SELECT COUNT(*) FROM training_sessions")).front().values().front());
+  };
+  app.database()->execute(QStringLiteral("INSERT OR IGNORE INTO devices(id, serial_number, manufacturer, product, device_type) "
+                                         "VALUES (1, '1', 'garmin', 'edge', 'bike_computer')"));
+  app.database()->execute(QStringLiteral("INSERT INTO training_sessions(id, type, integration, start_time, device_id) "
+                                         "VALUES ('ride-1', 'ride', 'fit', '2025-03-01T08:00:00.000', 1)"));
+  setMarker(app, "from the backup");
+  ASSERT_TRUE(backUpNow(app));
+  auto m = newestBackup();
+  ASSERT_TRUE(m.has_value());
+  // As an earlier build wrote it: the wall time alone.
+  {
+    Json json = m->toJson();
+    json.erase("timestampUtc");
+    json.erase("sequence");
+    QFile meta(QDir(backups()).filePath(backup::metadataFileName(backup::backupFileName(*m))));
+    ASSERT_TRUE(meta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    meta.write(QByteArray::fromStdString(json.dump()));
+  }
+  m = newestBackup();
+  ASSERT_TRUE(m.has_value() && m->zoneless);
+  app.database()->execute(QStringLiteral("DELETE FROM training_sessions"));
+  setMarker(app, "changed on this machine");
+
+  backup::ContentComparison by;
+  by.readable = true;
+  by.backupSessions = 1;
+  by.backupNewest = DateTime::tryParse("2025-03-01T08:00:00.000");
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.restart()); },
+                            [&](QWidget* question) {
+                              const QString text = backup::launchRestoreQuestion(backup::LaunchQuestion{{*m}, by});
+                              EXPECT_TRUE(text.contains("compared instead"));
+                              EXPECT_TRUE(app.find(text, question));
+                              ASSERT_TRUE(app.click("Restore Backup", question));
+                            }));
+  EXPECT_EQ(marker(app), "from the backup");
+  EXPECT_EQ(sessions(), "1");
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, BackupJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

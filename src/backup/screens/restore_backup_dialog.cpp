@@ -108,6 +108,101 @@ QString launchRestoreQuestion(const ICloudBackupMetadata& backup) {
   return uiText(SettingsText::backupLaunchQuestion).arg(shownBackupDateText(backup.timestamp), from, holds);
 }
 
+namespace {
+
+QString fromDevice(const ICloudBackupMetadata& backup) {
+  return backup.deviceName && !backup.deviceName->isEmpty() ? uiText(SettingsText::backupFromDevice).arg(*backup.deviceName)
+                                                            : QString();
+}
+
+QString sessionTime(const std::optional<DateTime>& time) {
+  return time ? shownBackupDateText(*time) : uiText(SettingsText::backupNoSessionYet);
+}
+
+}  // namespace
+
+QString launchRestoreQuestion(const LaunchQuestion& question) {
+  if (question.backups.size() >= 2) {
+    const ICloudBackupMetadata& madeLater = question.backups[0];
+    const ICloudBackupMetadata& stampedLater = question.backups[1];
+    return uiText(SettingsText::backupChoiceQuestion)
+        .arg(shownBackupDateText(stampedLater.timestamp), fromDevice(stampedLater), shownBackupDateText(madeLater.timestamp),
+             fromDevice(madeLater));
+  }
+  if (question.backups.empty()) return {};
+  QString text = launchRestoreQuestion(question.backups.front());
+  if (question.byContent && question.byContent->readable) {
+    const ContentComparison& by = *question.byContent;
+    text += uiText(SettingsText::backupComparedByContent)
+                .arg(QString::number(by.backupSessions), sessionTime(by.backupNewest), QString::number(by.localSessions),
+                     sessionTime(by.localNewest));
+  } else if (question.byContent) {
+    text += uiText(SettingsText::backupContentUnreadable);
+  }
+  return text;
+}
+
+namespace {
+
+// Two backups to choose from and the keeping of this device's data: three long labels, stacked
+// so that they stay whole on a phone.
+std::optional<std::size_t> askBetweenTwo(QWidget* context, const LaunchQuestion& question) {
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("launchRestoreChoice"));
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(24, 0, 24, 16);
+  column->setSpacing(10);
+  auto* text = new QLabel(launchRestoreQuestion(question), body);
+  text->setTextFormat(Qt::PlainText);
+  text->setWordWrap(true);
+  text->setFont(ui::currentTheme().bodyMedium.font());
+  column->addWidget(text);
+  column->addSpacing(6);
+  auto choice = std::make_shared<std::optional<std::size_t>>();
+  const auto closeWith = [body, choice](std::optional<std::size_t> answer) {
+    *choice = answer;
+    for (QWidget* w = body->parentWidget(); w; w = w->parentWidget()) {
+      if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        dialog->accept();
+        return;
+      }
+    }
+  };
+  for (std::size_t i = 0; i < 2; ++i) {
+    auto* restore = new ui::VadavuvButton(
+        uiText(SettingsText::backupRestoreBackupOf).arg(shownBackupDateText(question.backups[i].timestamp)), body);
+    restore->setOnPressed([closeWith, i] { closeWith(i); });
+    column->addWidget(restore);
+  }
+  auto* keep = new ui::VadavuvTextButton(uiText(SettingsText::backupKeepDeviceData), body);
+  keep->setOnPressed([closeWith] { closeWith(std::nullopt); });
+  column->addWidget(keep);
+  ui::VadavuvDialogOptions<int> options;
+  options.title = uiText(SettingsText::backupChoiceTitle);
+  options.barrierDismissible = false;
+  options.maxWidth = 560;
+  ui::VadavuvDialog::show<int>(context, body, options);
+  return *choice;
+}
+
+}  // namespace
+
+std::optional<std::size_t> askLaunchRestore(QWidget* context, const LaunchQuestion& question) {
+  if (question.backups.empty()) return std::nullopt;
+  if (question.backups.size() >= 2) return askBetweenTwo(context, question);
+  ui::VadavuvDialogOptions<int> ask;
+  ask.title = uiText(SettingsText::backupLaunchQuestionTitle);
+  ask.message = launchRestoreQuestion(question);
+  ask.barrierDismissible = false;
+  ask.maxWidth = 560;
+  ask.actions = std::vector<ui::VadavuvDialogAction<int>>{
+      {uiText(SettingsText::backupKeepDeviceData), -1, ui::VadavuvDialogActionStyle::cancel},
+      {uiText(SettingsText::backupRestoreBackup), 0, ui::VadavuvDialogActionStyle::destructive}};
+  const auto answer = ui::VadavuvDialog::show<int>(context, nullptr, ask);
+  if (!answer || *answer < 0) return std::nullopt;
+  return static_cast<std::size_t>(*answer);
+}
+
 bool confirmLaunchRestore(QWidget* context, const ICloudBackupMetadata& backup) {
   ui::VadavuvDialogOptions<bool> ask;
   ask.title = uiText(SettingsText::backupLaunchQuestionTitle);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "backup/backup_restore_helper.h"
+#include "backup/icloud_backup_service.h"
 
 class QLabel;
 
@@ -35,6 +36,12 @@ struct RestoreFlowOptions {
 bool confirmLaunchRestore(QWidget* context, const ICloudBackupMetadata& backup);
 // The question's text.
 QString launchRestoreQuestion(const ICloudBackupMetadata& backup);
+// The launch's question when the times cannot tell which data is the newest: two backups a
+// clock set back put the wrong way round, or a zone-less backup compared by content. The index
+// of the backup to restore; none keeps this device's data.
+std::optional<std::size_t> askLaunchRestore(QWidget* context, const LaunchQuestion& question);
+// Its text.
+QString launchRestoreQuestion(const LaunchQuestion& question);
 
 // The desktop flow: the newest backup in a dialog, restored after a confirmation.
 class RestoreBackupDialog {
