@@ -98,7 +98,6 @@ bool StoredFileWriter::open() {
   if (target.isFailure()) return fail(target.error());
   target_ = target.value().path;
   const QFileInfo info(target_);
-  if (QString why; !makeFolderInStorage(info.absolutePath(), &why)) return fail(why);
   // Hidden beside the file, on the same file system, so the rename cannot cross devices.
   QByteArray pattern = QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // 0600: a new stored file is the user's alone

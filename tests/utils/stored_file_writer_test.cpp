@@ -64,6 +64,8 @@ TEST_F(StoredFileWriterTest, ReplacesTheWholeFileKeepingItsModeAndMakesANewOneFo
   EXPECT_EQ(modeOf(path("old.json")), 0640u);
 
   const QString fresh = QDir(dir.path()).filePath("made/deeper/new.json");
+  EXPECT_TRUE(writeStoredFile(fresh, "{}").isFailure());  // a folder is made by its owner, never by the write
+  ASSERT_TRUE(makeFolderInStorage(QFileInfo(fresh).absolutePath()));
   ASSERT_TRUE(writeStoredFile(fresh, "{}").isSuccess());
   EXPECT_EQ(contentOf(fresh), "{}");
   EXPECT_EQ(modeOf(fresh), 0600u);
