@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,38 @@ TEST_F(StoredFileWriterTest, WhatIsNoFileIsRefusedByNameAndLeftAsItIs) {
   EXPECT_EQ(QFileInfo(path("to_zero.json")).symLinkTarget(), QStringLiteral("/dev/zero"));
   EXPECT_FALSE(QFileInfo::exists(path("nothing")));
   EXPECT_TRUE(QDir(path("folder")).isEmpty());
+}
+
+// A kill at any step of a write leaves the old text or the whole new one under the name, never
+// a part of either.
+TEST_F(StoredFileWriterTest, AKillAtAnyStepLeavesTheOldTextOrTheWholeNewOne) {
+  const QByteArray old = QByteArray("[\"old\",") + QByteArray(300000, 'o') + "]";
+  const QByteArray fresh = QByteArray("[\"new\",") + QByteArray(300000, 'n') + "]";
+  struct Case {
+    StoredFileStep step;
+    bool renamed;
+  };
+  const Case cases[] = {{StoredFileStep::write, false},
+                        {StoredFileStep::syncFile, false},
+                        {StoredFileStep::rename, false},
+                        {StoredFileStep::syncFolder, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    put(path("plan.json"), old);
+    EXPECT_EXIT(
+        {
+          setStoredFileFault([&](const QString&, StoredFileStep step) {
+            if (step == c.step) ::raise(SIGKILL);
+            return 0;
+          });
+          StoredFileWriter file(path("plan.json"));
+          // Half the text is handed over before the kill at the write step.
+          if (file.open() && file.write(fresh.left(fresh.size() / 2)) && file.write(fresh.mid(fresh.size() / 2))) file.commit();
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(contentOf(path("plan.json")), c.renamed ? fresh : old);
+  }
 }
 
 TEST_F(StoredFileWriterTest, AGoneStorageFolderIsNotMadeAgain) {
