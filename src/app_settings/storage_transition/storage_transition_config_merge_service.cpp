@@ -273,7 +273,9 @@ void StorageTransitionConfigMergeService::writeStringAtomically(const QString& p
   } else if (QFileInfo::exists(path) && QFileInfo::exists(backup)) {
     QFile::remove(backup);
   }
-  if (QFileInfo::exists(temporary)) QFile::remove(temporary);
+  // What an earlier version's interrupted write left; anything else under that name (a folder)
+  // is not ours to remove, and the write stops rather than go on beside it.
+  if (QFileInfo::exists(temporary) && !QFile::remove(temporary)) throw failure(temporary + QStringLiteral(" is in the way"));
   if (const auto written = writeStoredFile(path, text); written.isFailure())
     throw failure(path + QStringLiteral(" could not be written: ") + written.error());
 }
