@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "utils/stored_file_writer.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -42,7 +41,6 @@ SettingsPreferencesStore::~SettingsPreferencesStore() = default;
 
 std::optional<QString> SettingsPreferencesStore::getString(const QString& key) const {
   std::lock_guard lock(mutex_);
-  if (const auto kept = unsaved_.find(key); kept != unsaved_.end()) return kept->second;
   const QVariant value = settings_->value(key);
   if (!value.isValid()) return std::nullopt;
   return value.toString();
@@ -52,23 +50,8 @@ std::optional<bool> SettingsPreferencesStore::getBool(const QString& key) const 
 
 std::optional<int> SettingsPreferencesStore::getInt(const QString& key) const { return intFromText(getString(key)); }
 
-bool SettingsPreferencesStore::refusedFile() {
-  const auto refusal = storedFileRefusal(filePath_);
-  if (!refusal) return false;
-  if (!refusalLogged_) {
-    getLogger().error("The preferences are kept for this run only: " + filePath_ + " cannot be written, " + *refusal);
-    refusalLogged_ = true;
-  }
-  return true;
-}
-
 bool SettingsPreferencesStore::write(const QString& key, const QString& text) {
   std::lock_guard lock(mutex_);
-  // The settings' own save renames onto whatever the name leads to, a device node included.
-  if (refusedFile()) {
-    unsaved_[key] = text;
-    return false;
-  }
   settings_->setValue(key, text);
   settings_->sync();
   if (stored(key, text)) return true;
@@ -97,16 +80,11 @@ bool SettingsPreferencesStore::setInt(const QString& key, int value) { return wr
 
 bool SettingsPreferencesStore::contains(const QString& key) const {
   std::lock_guard lock(mutex_);
-  if (const auto kept = unsaved_.find(key); kept != unsaved_.end()) return kept->second.has_value();
   return settings_->contains(key);
 }
 
 bool SettingsPreferencesStore::remove(const QString& key) {
   std::lock_guard lock(mutex_);
-  if (refusedFile()) {
-    unsaved_[key] = std::nullopt;
-    return false;
-  }
   settings_->remove(key);
   settings_->sync();
   if (stored(key, std::nullopt)) return true;

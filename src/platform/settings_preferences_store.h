@@ -32,18 +32,12 @@ class SettingsPreferencesStore : public PreferencesStore {
 
  private:
   bool write(const QString& key, const QString& text);
-  // Whether the file's name may not be written over (a device, a pipe, a folder, a link to one):
-  // changes are then kept in memory for the run. Requires mutex_.
-  bool refusedFile();
   // Whether the file now holds `expected` under `key` (nothing: the key is gone). Requires mutex_.
   bool stored(const QString& key, const std::optional<QString>& expected);
 
   QString filePath_;
   mutable std::mutex mutex_;
   std::unique_ptr<QSettings> settings_;
-  // Changes kept for the run when the file is refused; a removed key holds nothing.
-  std::map<QString, std::optional<QString>> unsaved_;
-  bool refusalLogged_ = false;
 };
 
 // Preferences held in memory only; for tests and as a fallback.

@@ -4,10 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -102,37 +99,6 @@ TEST(SettingsPreferencesStore, AWriteThatDoesNotReachTheFileFails) {
   SettingsPreferencesStore store(path);
   EXPECT_FALSE(store.setString("locale_code", "fi"));
   EXPECT_FALSE(store.setBool("flag", true));
-}
-
-// The preferences file's name planted as a link to a device, a pipe or a folder: a change is
-// refused and kept for the run, and what the name leads to is left as it is (run as root, the
-// settings' own save would replace the device node with a text).
-TEST(SettingsPreferencesStore, AChangeIsNeverWrittenOntoADevicePipeOrFolderAndIsKeptForTheRun) {
-  QTemporaryDir dir;
-  const QString fifo = dir.filePath("pipe");
-  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  ASSERT_TRUE(QDir().mkpath(dir.filePath("folder")));
-  for (const QString& end : {QStringLiteral("/dev/zero"), fifo, dir.filePath("folder")}) {
-    SCOPED_TRACE(end.toStdString());
-    const QString path = dir.filePath("preferences.ini");
-    QFile::remove(path);
-    SettingsPreferencesStore store(path);
-    ASSERT_TRUE(store.setString("storage_folder", "/home/me/Training"));
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::link(end, path));
-
-    EXPECT_FALSE(store.setString("locale_code", "fi"));
-    EXPECT_FALSE(store.remove("storage_folder"));
-    EXPECT_EQ(store.getString("locale_code"), QStringLiteral("fi"));
-    EXPECT_FALSE(store.contains("storage_folder"));
-    EXPECT_TRUE(QFileInfo(path).isSymLink());
-    EXPECT_EQ(QFileInfo(path).symLinkTarget(), end);
-  }
-  struct stat zero {};
-  ASSERT_EQ(::stat("/dev/zero", &zero), 0);
-  EXPECT_TRUE(S_ISCHR(zero.st_mode));
-  EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile() && !QFileInfo(fifo).isDir());
-  EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
 }
 
 TEST(PreferencesStore, ProcessStoreCanBeReplaced) {
