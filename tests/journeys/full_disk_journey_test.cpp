@@ -10,6 +10,7 @@
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "local_http_api/local_http_api_server.h"
 #include "support/full_disk.h"
@@ -143,6 +144,60 @@ TEST_P(FullDiskJourney, WhatWasAnsweredAsSavedIsThereAndWhatWasRefusedSaidSo) {
     ++parsed;
   }
   EXPECT_GE(parsed, 3);
+}
+
+// Metrics › Save View while the disk is full: the page says so and the views file holds nothing
+// of it; once the disk has room the same save is there.
+TEST_P(FullDiskJourney, AViewSavedOntoAFullDiskIsSaidNotSavedAndSavesOnceThereIsRoom) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet("Metrics") : app.goBySidebar({"Explore", "Metrics"}));
+  auto* page = app.first<metrics::MetricsExplorerPage>();
+  ASSERT_TRUE(page) << "the metrics page did not open";
+  ASSERT_TRUE(app.click("Add graph", page));
+  app.settle();
+  const auto saveView = [&](const QString& name) {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Save View", page)); },
+                              [&](QWidget* dialog) {
+                                ASSERT_TRUE(app.type(app.find("viewName", dialog), name));
+                                ASSERT_TRUE(app.click("Save", dialog));
+                              }));
+  };
+  // The names the saved views file holds.
+  const auto storedViewNames = [&] {
+    QStringList names;
+    app.quiet();
+    QDirIterator files(app.home(), {QStringLiteral("saved_views.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      auto bytes = readRegularFile(files.next(), 64LL << 20, FileLinks::refused);
+      if (!bytes.isSuccess() || !bytes.value()) continue;
+      const Json list = Json::parse(bytes.value()->toStdString(), nullptr, false);
+      if (!list.is_array()) continue;
+      for (const Json& view : list)
+        if (view.is_object() && view.contains("name") && view["name"].is_string()) names << QString::fromStdString(view["name"].get<std::string>());
+    }
+    return names;
+  };
+  auto* toaster = ui::VadavuvToaster::of(app.window());
+  ASSERT_TRUE(toaster);
+  {
+    FullDisk full;
+    saveView("Long runs");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_TRUE(app.waitFor([&] {
+      return toaster->currentToast() && toaster->currentToast()->message().contains("No space left on device");
+    })) << "the page never said the view was not saved";
+  }
+  EXPECT_FALSE(storedViewNames().contains("Long runs"));
+  app.fireTimers(toaster);
+  EXPECT_TRUE(app.waitFor([&] {
+    app.settle();
+    return !toaster->currentToast();
+  }));
+
+  saveView("Long runs");
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  EXPECT_TRUE(app.waitFor([&] { return storedViewNames() == QStringList{"Long runs"}; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, FullDiskJourney,
