@@ -98,8 +98,10 @@ bool StoredFileWriter::open() {
   if (target.isFailure()) return fail(target.error());
   target_ = target.value().path;
   const QFileInfo info(target_);
-  // Hidden beside the file, on the same file system, so the rename cannot cross devices.
-  QByteArray pattern = QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+  // Hidden beside the file, on the same file system, so the rename cannot cross devices; a name
+  // near the system's 255-byte bound gets a short one.
+  const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QStringLiteral("stored") : info.fileName();
+  QByteArray pattern = QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + stem + QStringLiteral(".XXXXXX")));
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // 0600: a new stored file is the user's alone
   if (fd < 0) return fail(errno);
   fd_ = fd;

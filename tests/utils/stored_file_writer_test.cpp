@@ -74,6 +74,11 @@ TEST_F(StoredFileWriterTest, ReplacesTheWholeFileKeepingItsModeAndMakesANewOneFo
   EXPECT_EQ(modeOf(path("made")), 0700u);
   EXPECT_EQ(modeOf(path("made/deeper")), 0700u);
   EXPECT_EQ(othersIn(dir.path(), {"old.json", "made"}), QStringList());
+
+  // A name as long as the file system takes is written too.
+  const QString longest = QString(250, QLatin1Char('n')) + QStringLiteral(".json");
+  ASSERT_TRUE(writeStoredFile(QDir(dir.path()).filePath(longest), "[]").isSuccess());
+  EXPECT_EQ(contentOf(QDir(dir.path()).filePath(longest)), "[]");
 }
 
 // Each step that can fail, and the words the caller gets: the disk's own for a full one.
