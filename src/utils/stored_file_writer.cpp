@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace vadavuv {
 namespace {
@@ -32,6 +33,33 @@ StoredFileFault& currentFault() {
 int injected(const QString& path, StoredFileStep step) {
   QMutexLocker lock(&faultMutex());
   return currentFault() ? currentFault()(path, step) : 0;
+}
+
+// The new files being written now, by any writer of this process.
+QMutex& pendingMutex() {
+  static QMutex mutex;
+  return mutex;
+}
+
+std::set<QString>& pendingFiles() {
+  static std::set<QString> files;
+  return files;
+}
+
+// Removes what a write cut short by a kill left beside `stem` in `folder`: files of the writer's
+// pattern that no writer of this process is writing (one process holds the folder), regular
+// files only and only the user's own.
+void removeLeftovers(const QString& folder, const QString& stem) {
+  const QString prefix = QLatin1Char('.') + stem + QLatin1Char('.');
+  const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  QMutexLocker lock(&pendingMutex());
+  for (const QString& name : names) {
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
+    const QString path = QDir(folder).filePath(name);
+    struct stat st {};
+    if (pendingFiles().count(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::getuid()) ::unlink(QFile::encodeName(path).constData());
+  }
 }
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -101,11 +129,16 @@ bool StoredFileWriter::open() {
   // Hidden beside the file, on the same file system, so the rename cannot cross devices; a name
   // near the system's 255-byte bound gets a short one.
   const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QStringLiteral("stored") : info.fileName();
+  removeLeftovers(info.absolutePath(), stem);
   QByteArray pattern = QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + stem + QStringLiteral(".XXXXXX")));
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // 0600: a new stored file is the user's alone
   if (fd < 0) return fail(errno);
   fd_ = fd;
   temporary_ = QFile::decodeName(pattern);
+  {
+    QMutexLocker lock(&pendingMutex());
+    pendingFiles().insert(temporary_);
+  }
   if (target.value().mode && ::fchmod(fd_, *target.value().mode) != 0) return fail(errno);
   if (injected(path_, StoredFileStep::write) == ENOSPC) {
     // The disk is full for this file: the system's own full device refuses the bytes.
@@ -144,7 +177,7 @@ bool StoredFileWriter::commit() {
   if (::close(fd) != 0 && errno != EINTR) return fail(errno);
   if (const int error = injected(path_, StoredFileStep::rename)) return fail(error);
   if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) return fail(errno);
-  temporary_.clear();
+  forget();
   // The rename is on the disk only once its folder is.
   const QByteArray folder = QFile::encodeName(QFileInfo(target_).absolutePath());
   const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -160,6 +193,13 @@ void StoredFileWriter::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
+  forget();
+}
+
+void StoredFileWriter::forget() {
+  if (temporary_.isEmpty()) return;
+  QMutexLocker lock(&pendingMutex());
+  pendingFiles().erase(temporary_);
   temporary_.clear();
 }
 

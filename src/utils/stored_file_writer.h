@@ -15,7 +15,8 @@ namespace vadavuv {
 // Whatever fails, the old file stays byte for byte and the error says why in the system's words
 // ("No space left on device"). Never written onto a device, a pipe, a socket or a folder, nor
 // through a link to one: those are refused by name and left as they are. A link to a regular
-// file is written through (the user's linked dotfiles), the link kept.
+// file is written through (the user's linked dotfiles), the link kept. What a write cut short by
+// a kill left beside the file is removed by the next write of that file.
 class StoredFileWriter {
  public:
   explicit StoredFileWriter(QString path);
@@ -39,6 +40,8 @@ class StoredFileWriter {
  private:
   bool fail(int systemError);
   bool fail(const QString& why);
+  // The new file is no longer this writer's (renamed or removed).
+  void forget();
 
   QString path_;
   QString target_;

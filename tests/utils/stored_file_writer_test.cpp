@@ -224,6 +224,10 @@ TEST_F(StoredFileWriterTest, AKillAtAnyStepLeavesTheOldTextOrTheWholeNewOne) {
         ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(contentOf(path("plan.json")), c.renamed ? fresh : old);
   }
+  // What the kills left beside the file goes with its next write; another file's is kept.
+  put(path(".other.json.abcdef"), "theirs");
+  ASSERT_TRUE(writeStoredFile(path("plan.json"), "[]").isSuccess());
+  EXPECT_EQ(othersIn(dir.path(), {"plan.json", ".other.json.abcdef"}), QStringList());
 }
 
 TEST_F(StoredFileWriterTest, AGoneStorageFolderIsNotMadeAgain) {
