@@ -1,5 +1,7 @@
 #include "local_http_api/api_error.h"
 
+#include "utils/stored_file_writer.h"
+
 #include <QDateTime>
 
 namespace vadavuv::local_http_api {
@@ -30,6 +32,11 @@ ApiError ApiError::headerFieldsTooLarge(const QString& m) {
 ApiError ApiError::serviceUnavailable(const QString& m) { return make(503, "Service Unavailable", m, std::nullopt); }
 ApiError ApiError::internalServerError(const QString& m, std::optional<QString> d) {
   return make(500, "Internal Server Error", m, std::move(d));
+}
+
+ApiError ApiError::storageFailure(const QString& m, const QString& reason) {
+  if (namesFullDisk(reason)) return make(507, "Insufficient Storage", m, reason);
+  return internalServerError(m, reason);
 }
 
 Json ApiError::toJson() const {

@@ -4,8 +4,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
+
+#include "utils/stored_file_writer.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -118,10 +119,7 @@ QString CrashReporter::writeReport(const QString& errorType, const QString& mess
           (options_.endpoint.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes (not sent)")) + QLatin1Char('\n');
   if (!stackTrace.isEmpty()) text += QStringLiteral("stack trace:\n") + stackTrace + QLatin1Char('\n');
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(text.toUtf8());
-  if (!file.commit()) return {};
+  if (writeStoredFile(path, text.toUtf8()).isFailure()) return {};
   return path;
 }
 

@@ -82,6 +82,22 @@ bool isInside(const QString& path, const QString& root) {
   return p == r || p.startsWith(r + QLatin1Char('/'));
 }
 
+// Makes `path` and the folders missing above it, each readable by the user alone (health data
+// lives in them); folders already there keep their modes.
+bool makeOwnFolders(const QString& path) {
+  const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+  QStringList missing;
+  for (QString at = clean; !QFileInfo(at).isDir(); at = QFileInfo(at).absolutePath()) {
+    if (QFileInfo(at).isSymLink() || QFileInfo(at).exists()) return false;  // a file or a dead link in the way
+    missing.prepend(at);
+    if (at == QFileInfo(at).absolutePath()) return false;
+  }
+  for (const QString& folder : missing) {
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !QFileInfo(folder).isDir()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void setStorageRoots(const QStringList& list) {
@@ -133,7 +149,7 @@ bool makeFolderInStorage(const QString& path, QString* error) {
     if (error) *error = storageFolderGoneText(*gone);
     return false;
   }
-  if (QFileInfo(path).isDir() || QDir().mkpath(path)) return true;
+  if (QFileInfo(path).isDir() || makeOwnFolders(path)) return true;
   if (error) *error = QStringLiteral("cannot create the folder ") + QDir::toNativeSeparators(path);
   return false;
 }

@@ -11,6 +11,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
+#include "utils/private_files.h"
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "utils/thread_scheduling.h"
@@ -46,6 +47,8 @@ int runVadavuvApp(int argc, char** argv) {
   fixAllocatorThresholds();
   // Before any other thread starts, so that the workers keep the usual slices.
   preferShortTimeSlices();
+  // Before the first file is made (the crash reporter's folder, the logs, the stores).
+  keepNewFilesPrivate();
   platform::CrashReporter crashReporter(platform::CrashReporterOptions{
       qEnvironmentVariable("VADAVUV_CRASH_REPORT_ENDPOINT"), startupApplicationDirectory});
   crashReporter.installTerminateHandler();

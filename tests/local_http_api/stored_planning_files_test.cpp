@@ -7,12 +7,18 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "support/loopback_http_client.h"
+#include "utils/storage_folder.h"
+#include "utils/stored_file_writer.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +158,76 @@ TEST_F(StoredPlanningFiles, APipeOrADeviceInTheFilesPlaceIsAnErrorAnsweredAtOnce
                 json(reply).value("details", "").find("link out of its folder") != std::string::npos)
         << route << ": " << reply.body.toStdString();
   }
+}
+
+// A write the disk refuses is answered as refused, the disk's words given, and nothing that was
+// saved before is lost: the file stays byte for byte and a later list still holds every record.
+struct RefusedWriteCase {
+  const char* name;
+  const char* listRoute;
+  const char* postRoute;
+  QByteArray body;
+  std::function<QString(StoredPlanningFiles&)> path;
+};
+
+const RefusedWriteCase kRefusedWrites[] = {
+    {"templates", "/api/v1/training/templates", "/api/v1/training/templates",
+     R"({"title":"Threshold","workoutType":"bike","structure":[{"length":{"unit":"second","value":600}}]})",
+     [](StoredPlanningFiles& t) { return t.templates_->filePath(); }},
+    {"planned sessions", "/api/v1/training/sessions", "/api/v1/training/sessions/schedule",
+     R"({"templateId":"tpl","validateTemplate":false,"scheduledDate":"2025-01-15T09:00:00Z"})",
+     [](StoredPlanningFiles& t) { return t.planned_->filePath(); }},
+};
+
+TEST_F(StoredPlanningFiles, AWriteTheDiskRefusesIsAnsweredSoAndKeepsWhatWasSaved) {
+  struct Failure {
+    int error;
+    int status;
+    const char* reason;
+  };
+  const Failure failures[] = {{ENOSPC, 507, "No space left on device"}, {EIO, 500, "Input/output error"}};
+  for (const RefusedWriteCase& c : kRefusedWrites) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(call("POST", c.postRoute, c.body).status, 200);
+    const QByteArray before = fileBytes(c.path(*this));
+    ASSERT_FALSE(before.isEmpty());
+    for (const Failure& f : failures) {
+      SCOPED_TRACE(f.reason);
+      setStoredFileFault([&](const QString&, StoredFileStep step) { return step == StoredFileStep::write ? f.error : 0; });
+      const auto refused = call("POST", c.postRoute, c.body);
+      setStoredFileFault({});
+      EXPECT_EQ(refused.status, f.status) << refused.body.left(300).toStdString();
+      EXPECT_FALSE(json(refused).value("success", false));
+      EXPECT_NE(json(refused).value("details", "").find(f.reason), std::string::npos) << refused.body.left(300).toStdString();
+      EXPECT_TRUE(fileBytes(c.path(*this)) == before) << "the file was changed";
+      const auto listed = call("GET", c.listRoute);
+      ASSERT_EQ(listed.status, 200);
+      EXPECT_EQ(json(listed)["count"], 2);
+    }
+    // Once the disk has room again the same request is saved.
+    EXPECT_EQ(call("POST", c.postRoute, c.body).status, 200);
+    EXPECT_EQ(json(call("GET", c.listRoute))["count"], 3);
+  }
+}
+
+// With the storage folder gone (an unmounted drive) a list is no empty list, and it is whole
+// again when the folder comes back.
+TEST_F(StoredPlanningFiles, WhileTheStorageFolderIsGoneAListSaysSo) {
+  for (const RefusedWriteCase& c : kRefusedWrites) ASSERT_EQ(call("POST", c.postRoute, c.body).status, 200);
+  setStorageRoots({dir_.path()});
+  const QString away = dir_.path() + QStringLiteral(".away");
+  ASSERT_TRUE(QDir().rename(dir_.path(), away));
+  for (const RefusedWriteCase& c : kRefusedWrites) {
+    SCOPED_TRACE(c.name);
+    const auto listed = call("GET", c.listRoute);
+    EXPECT_EQ(listed.status, 500) << listed.body.left(300).toStdString();
+    EXPECT_FALSE(json(listed).contains("count"));
+    EXPECT_NE(json(listed).value("details", "").find("is gone"), std::string::npos) << listed.body.left(300).toStdString();
+    EXPECT_NE(call("POST", c.postRoute, c.body).status, 200);
+  }
+  ASSERT_TRUE(QDir().rename(away, dir_.path()));
+  for (const RefusedWriteCase& c : kRefusedWrites) EXPECT_EQ(json(call("GET", c.listRoute))["count"], 1) << c.name;
+  setStorageRoots({});
 }
 
 }  // namespace

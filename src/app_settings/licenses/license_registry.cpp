@@ -1,7 +1,7 @@
 #include "app_settings/licenses/license_registry.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include "utils/stored_file_writer.h"
 
 #include <stdexcept>
 
@@ -104,14 +104,8 @@ std::optional<QString> exportLicensesToFile(const FolderPicker& picker, const st
   if (!folder || folder->isEmpty()) return std::nullopt;
   const QString path = QDir(*folder).filePath(QStringLiteral("licenses.txt"));
   // Written whole through a temporary file, so a failed write leaves an earlier export intact.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw std::runtime_error(("Cannot write " + path + ": " + file.errorString()).toStdString());
-  }
-  const QByteArray bytes = licensesExportText(entries).toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    throw std::runtime_error(("Cannot write " + path + ": " + file.errorString()).toStdString());
-  }
+  if (const auto written = writeStoredFile(path, licensesExportText(entries).toUtf8()); written.isFailure())
+    throw std::runtime_error(("Cannot write " + path + ": " + written.error()).toStdString());
   return path;
 }
 

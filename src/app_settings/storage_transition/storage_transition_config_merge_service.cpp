@@ -11,6 +11,7 @@
 
 #include "utils/json.h"
 #include "utils/json_reader.h"
+#include "utils/stored_file_writer.h"
 #include "utils/stored_json_file.h"
 #include "utils/versioning/version_merge.h"
 #include "utils/versioning/versionable.h"
@@ -272,28 +273,11 @@ void StorageTransitionConfigMergeService::writeStringAtomically(const QString& p
   } else if (QFileInfo::exists(path) && QFileInfo::exists(backup)) {
     QFile::remove(backup);
   }
-  if (QFileInfo::exists(temporary)) QFile::remove(temporary);
-  {
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()) {
-      const QString why = file.errorString();
-      file.close();
-      QFile::remove(temporary);
-      throw failure(temporary + QStringLiteral(" could not be written: ") + why);
-    }
-#ifdef Q_OS_UNIX
-    ::fsync(file.handle());
-#endif
-  }
-  try {
-    if (QFileInfo::exists(path) && !renameFile(path, backup)) throw failure(path + QStringLiteral(" could not be set aside"));
-    if (!renameFile(temporary, path)) throw failure(path + QStringLiteral(" could not be replaced"));
-    if (QFileInfo::exists(backup)) QFile::remove(backup);
-  } catch (...) {
-    if (QFileInfo::exists(temporary)) QFile::remove(temporary);
-    if (!QFileInfo::exists(path) && QFileInfo::exists(backup)) renameFile(backup, path);
-    throw;
-  }
+  // What an earlier version's interrupted write left; anything else under that name (a folder)
+  // is not ours to remove, and the write stops rather than go on beside it.
+  if (QFileInfo::exists(temporary) && !QFile::remove(temporary)) throw failure(temporary + QStringLiteral(" is in the way"));
+  if (const auto written = writeStoredFile(path, text); written.isFailure())
+    throw failure(path + QStringLiteral(" could not be written: ") + written.error());
 }
 
 StorageTransitionConfigMergeResult StorageTransitionConfigMergeService::process(const QString& target,

@@ -4,7 +4,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <future>
@@ -17,6 +16,7 @@
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/model/session_model.h"
 #include "http/api_error.h"
+#include "utils/stored_file_writer.h"
 #include "http/backend_client.h"
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
@@ -240,10 +240,9 @@ void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const
   }
   QDir dir(QDir(appDirectory).filePath(QStringLiteral("files/") + folder));
   if (!dir.mkpath(QStringLiteral("."))) throw std::runtime_error("could not create " + dir.path().toStdString());
-  QSaveFile file(dir.filePath(storedCopyName(fileName)));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw std::runtime_error("could not write " + file.fileName().toStdString());
-  }
+  const QString path = dir.filePath(storedCopyName(fileName));
+  if (const auto written = writeStoredFile(path, bytes); written.isFailure())
+    throw std::runtime_error("could not write " + path.toStdString() + ": " + written.error().toStdString());
 }
 
 void deleteGarminFile(const http::BackendClient& client, const QString& filename) {

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/process_runner.h"
+#include "utils/stored_file_writer.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -62,10 +62,9 @@ bool UrlProtocolRegistry::registerProtocol() const {
     getLogger().warning(QStringLiteral("[UrlProtocolRegistry] Could not create ") + folder_);
     return false;
   }
-  QSaveFile file(QDir(folder_).filePath(desktopFileName()));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(desktopEntry(executable_).toUtf8()) < 0 ||
-      !file.commit()) {
-    getLogger().warning(QStringLiteral("[UrlProtocolRegistry] Could not write the desktop entry"), file.errorString());
+  if (const auto written = writeStoredFile(QDir(folder_).filePath(desktopFileName()), desktopEntry(executable_).toUtf8());
+      written.isFailure()) {
+    getLogger().warning(QStringLiteral("[UrlProtocolRegistry] Could not write the desktop entry"), written.error());
     return false;
   }
   if (runner_ && runner_->isAvailable(QStringLiteral("xdg-mime"))) {

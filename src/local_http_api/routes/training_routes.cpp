@@ -10,10 +10,12 @@
 #include "features/planning/usecases/planning_use_cases.h"
 #include "local_http_api/api_limits.h"
 #include "utils/json_reader.h"
+#include "utils/storage_folder.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
+#include <QDir>
 
 namespace vadavuv::local_http_api {
 
@@ -94,12 +96,22 @@ void throwIfRefused(const Repository& repository) {
   if (const QString problem = repository.problem(); !problem.isEmpty()) throw std::runtime_error(problem.toStdString());
 }
 
+// Nor is a list read while the storage folder is gone (an unmounted drive): its files are not
+// missing, only out of reach.
+void throwIfStorageGone() {
+  if (const auto gone = missingStorageRoot())
+    throw std::runtime_error(QStringLiteral("the storage folder %1 is gone (moved, deleted or its drive unmounted); nothing can be listed")
+                                 .arg(QDir::toNativeSeparators(*gone))
+                                 .toStdString());
+}
+
 }  // namespace
 
 ApiResponse handleListSessions(const LocalHttpApiServices& services) {
   try {
     Json list = Json::array();
     if (services.plannedSessions) {
+      throwIfStorageGone();
       const auto sessions = services.plannedSessions->getPlannedSessions();
       throwIfRefused(*services.plannedSessions);
       for (const auto& s : sessions) {
@@ -125,6 +137,7 @@ ApiResponse handleListTemplates(const LocalHttpApiServices& services) {
   try {
     Json list = Json::array();
     if (services.templates) {
+      throwIfStorageGone();
       const auto templates = services.templates->getTemplates();
       throwIfRefused(*services.templates);
       for (const auto& t : templates) {
@@ -209,7 +222,7 @@ ApiResponse handleScheduleSession(const ApiRequest& request, const LocalHttpApiS
     const auto result = services.savePlannedSession->callAll(sessions);
     if (result.isFailure()) {
       getLogger().error(QStringLiteral("Failed to save planned session: ") + result.error().message);
-      throw ApiException(ApiError::internalServerError(QStringLiteral("Failed to schedule training session"), result.error().message));
+      throw ApiException(ApiError::storageFailure(QStringLiteral("Failed to schedule training session"), result.error().message));
     }
     Json saved = Json::array();
     for (const auto& s : sessions) {
@@ -239,7 +252,7 @@ ApiResponse handleScheduleSession(const ApiRequest& request, const LocalHttpApiS
     throw;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error scheduling training session via HTTP API"), QString::fromUtf8(e.what()));
-    throw ApiException(ApiError::internalServerError(QStringLiteral("Failed to schedule training session"), QString::fromUtf8(e.what())));
+    throw ApiException(ApiError::storageFailure(QStringLiteral("Failed to schedule training session"), QString::fromUtf8(e.what())));
   }
 }
 
@@ -294,7 +307,7 @@ ApiResponse handleCreateTemplate(const ApiRequest& request, const LocalHttpApiSe
     const auto result = services.saveTemplate->call(t);
     if (result.isFailure()) {
       getLogger().error(QStringLiteral("Error creating training template via HTTP API"), result.error().message);
-      throw ApiException(ApiError::internalServerError(QStringLiteral("Failed to create training template"), result.error().message));
+      throw ApiException(ApiError::storageFailure(QStringLiteral("Failed to create training template"), result.error().message));
     }
     getLogger().info(QStringLiteral("Successfully created training template via HTTP API: ") + t.id);
     Json out = Json::object();
@@ -310,7 +323,7 @@ ApiResponse handleCreateTemplate(const ApiRequest& request, const LocalHttpApiSe
     throw;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error creating training template via HTTP API"), QString::fromUtf8(e.what()));
-    throw ApiException(ApiError::internalServerError(QStringLiteral("Failed to create training template"), QString::fromUtf8(e.what())));
+    throw ApiException(ApiError::storageFailure(QStringLiteral("Failed to create training template"), QString::fromUtf8(e.what())));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "support/manual_http_timers.h"
 #include "utils/json_reader.h"
 #include "utils/storage_folder.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -525,6 +526,27 @@ TEST(ChatHistory, AStreamedAnswerIsSavedAsItGrowsAndAfterAKillComesBackMarked) {
   EXPECT_TRUE(answer.content.endsWith(kInterruptionNotice)) << answer.content.toStdString();
   e.server.sendMore(FakeAssistantBackend::done());
   ASSERT_TRUE(pumpUntil([&] { return !chat->isBusy(); }));
+}
+
+// A conversation saved onto a full disk is refused in the disk's words; its earlier text stays
+// whole and is what the next read gives.
+TEST(ChatHistoryOnAFullDisk, ASaveIsRefusedAndTheConversationKeepsItsEarlierText) {
+  QTemporaryDir dir;
+  ChatHistoryRepository history(dir.path());
+  AgentConversation c = AgentConversation::create(std::nullopt);
+  c = c.addMessage(AgentMessage::user("first question"));
+  ASSERT_EQ(save(history, c), QString());
+  const QString path = QDir(dir.path()).filePath(c.id + ".json");
+  const QByteArray before = test::bytesOnDisk(path);
+  ASSERT_NE(before, "<missing>");
+  {
+    test::FullDisk full;
+    EXPECT_EQ(save(history, c.addMessage(AgentMessage::user("second question"))), QStringLiteral("No space left on device"));
+  }
+  EXPECT_EQ(test::bytesOnDisk(path), before);
+  const auto loaded = load(history, c.id);
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->messages.size(), 1u);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 #include "l10n/app_localizations.h"
 #include "utils/refused_documents.h"
+#include "support/full_disk.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -336,6 +339,46 @@ TEST_F(AthleteStoreTest, FailedLoadCountsAsLoaded) {
   EXPECT_TRUE(notifier.isLoaded());
   notifier.settings();
   EXPECT_FALSE(notifier.isLoadScheduled());
+}
+
+// A full disk: the save says so in the disk's words, the file keeps every byte and the settings
+// read back are the ones saved before. The file's name planted as a link to a device or a pipe
+// is set aside as a damaged file (never written through) and the settings stored as a file.
+TEST_F(AthleteStoreTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheStoredSettings) {
+  AthleteSettings saved = AthleteSettings::defaultSettings();
+  saved.ftp = 280;
+  repo->saveAthleteSettings(saved);
+  const QByteArray before = readFile();
+  AthleteSettings next = saved;
+  next.ftp = 310;
+  {
+    test::FullDisk full;
+    try {
+      repo->saveAthleteSettings(next);
+      ADD_FAILURE() << "a save onto a full disk was taken as saved";
+    } catch (const AthleteSettingsStoreError& e) {
+      EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(readFile(), before);
+  EXPECT_EQ(repo->loadAthleteSettings().ftp, 280);
+
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& end : {QStringLiteral("/dev/zero"), fifo}) {
+    SCOPED_TRACE(end.toStdString());
+    ASSERT_TRUE(QFile::remove(repo->filePath()));
+    QFile::remove(repo->filePath() + ".damaged");
+    ASSERT_TRUE(QFile::link(end, repo->filePath()));
+    EXPECT_EQ(repo->saveAthleteSettings(next).ftp, 310);
+    EXPECT_EQ(QFileInfo(repo->filePath() + ".damaged").symLinkTarget(), end);
+    EXPECT_TRUE(QFileInfo(repo->filePath()).isFile() && !QFileInfo(repo->filePath()).isSymLink());
+    EXPECT_EQ(repo->loadAthleteSettings().ftp, 310);
+  }
+  struct stat zero {};
+  ASSERT_EQ(::stat("/dev/zero", &zero), 0);
+  EXPECT_TRUE(S_ISCHR(zero.st_mode));
+  EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "features/custom_scripting/repository/custom_script_use_cases.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "utils/storage_folder.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,22 @@ TEST_F(ScriptStore, DeletingWithoutAFileDoesNothing) {
   EXPECT_TRUE(remove.call("nothing").isSuccess());
   EXPECT_FALSE(QFile::exists(path()));
   EXPECT_EQ(published, 0);
+}
+
+TEST_F(ScriptStore, ASaveOntoAFullDiskIsRefusedInItsWordsAndTheFileKeepsEveryByte) {
+  store_->saveScript("first", "function first(s) return {} end", ScriptType::session, {}, {}, {});
+  const QByteArray before = bytes(path());
+  {
+    test::FullDisk full;
+    try {
+      store_->saveScript("second", "function second(s) return {} end", ScriptType::session, {}, {}, {});
+      ADD_FAILURE() << "a save onto a full disk was taken as saved";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(bytes(path()), before);
+  EXPECT_EQ(FileCustomScriptRepository(dir_.path(), metrics_).getScripts().size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "vadavuv_logger/log_manager.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -486,6 +487,28 @@ TEST_F(DashboardStorageTest, SaveIntoUnwritableDirectoryIsAFailureValue) {
 
   const auto none = SaveDashboardUseCase(std::make_shared<NativeDashboardRepository>(QString())).call({sample()});
   EXPECT_TRUE(none.isFailure());
+}
+
+TEST_F(DashboardStorageTest, ASaveOntoAFullDiskIsRefusedInItsWordsAndTheFileKeepsEveryByte) {
+  NativeDashboardRepository repository(base_);
+  repository.saveSingleDashboard(sample());
+  const QString path = repository.dashboardFilePath(QString::fromLatin1(kId));
+  const QByteArray before = test::bytesOnDisk(path);
+  {
+    test::FullDisk full;
+    try {
+      repository.saveSingleDashboard(sample(QStringLiteral("Renamed")));
+      ADD_FAILURE() << "a save onto a full disk was taken as saved";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+    // A new dashboard is not made at all.
+    EXPECT_ANY_THROW(repository.saveSingleDashboard(sample(QStringLiteral("New"), QStringLiteral("other-id"))));
+  }
+  EXPECT_EQ(test::bytesOnDisk(path), before);
+  const auto loaded = NativeDashboardRepository(base_).loadDashboards();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].name, QStringLiteral("Running"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "features/filter/data/vadavuv_filter_repository.h"
 #include "features/filter/domain/filter_use_cases.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,24 @@ TEST_F(SavedFilterRepositoryTest, UseCasesReportFailuresWithTheirPrefix) {
   writeFile("");
   auto blocked = std::make_shared<FileVadavuvFilterRepository>(path() + "/inside");
   EXPECT_TRUE(SaveFilterUseCase(blocked).call({"x", {}}).isFailure());
+}
+
+TEST(SavedFiltersOnAFullDisk, ASaveIsRefusedInTheDisksWordsAndTheFileKeepsEveryByte) {
+  QTemporaryDir dir;
+  FileVadavuvFilterRepository repository{dir.path()};
+  repository.saveFilter("Runs", {});
+  const QByteArray before = test::bytesOnDisk(repository.filePath());
+  {
+    test::FullDisk full;
+    try {
+      repository.saveFilter("Rides", {});
+      ADD_FAILURE() << "a save onto a full disk was taken as saved";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(test::bytesOnDisk(repository.filePath()), before);
+  ASSERT_EQ(FileVadavuvFilterRepository(dir.path()).getFilters().size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "utils/json_reader.h"
 #include "utils/stored_json_file.h"
 #include "utils/storage_folder.h"
+#include "utils/stored_file_writer.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <mutex>
@@ -44,27 +43,27 @@ void sortNewestFirst(std::vector<ConversationMetadata>& list) {
 QString writeConversation(const QString& path, AgentConversation conversation) {
   // A link or a pipe put in the file's place is replaced, never written through.
   if (const QFileInfo info(path); info.isSymLink() || (info.exists() && !info.isFile())) QFile::remove(path);
-  std::optional<QSaveFile> file;
+  std::optional<StoredFileWriter> file;
   QString error;
   // Again when a text too large for one file is cut: what was written goes with the old file.
   const auto open = [&] {
     file.emplace(path);
-    if (file->open(QIODevice::WriteOnly)) return true;
-    error = file->errorString();
+    if (file->open()) return true;
+    error = file->error();
     return false;
   };
   if (!open()) return error;
   const auto write = [&](std::string_view piece) {
-    if (file->write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size())) return true;
-    error = file->errorString();
+    if (file->write(piece.data(), static_cast<qint64>(piece.size()))) return true;
+    error = file->error();
     return false;
   };
   auto written = writeConversationFile(std::move(conversation), write, open);
   if (written.isFailure()) {
-    if (file) file->cancelWriting();
+    if (file) file->discard();
     return written.error().isEmpty() ? error : written.error();
   }
-  if (!file->commit()) return file->errorString();
+  if (!file->commit()) return file->error();
   return {};
 }
 
@@ -99,21 +98,15 @@ QByteArray indexBytes(const std::vector<ConversationMetadata>& list) {
   return QByteArray::fromStdString(array.dump(2));
 }
 
-// The index is made from the conversation files and made again whenever it cannot be read, so
-// it is replaced (whole, by a rename) without waiting for the disk as a conversation file does.
+// The index is made from the conversation files and made again whenever it cannot be read; it
+// is replaced whole, as every stored file is.
 QString writeIndex(const QString& folder, const std::vector<ConversationMetadata>& list) {
   const QString path = QDir(folder).filePath(QString::fromLatin1(kIndexName));
-  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-  file.setAutoRemove(true);
-  if (!file.open()) return file.errorString();
   const QByteArray bytes = indexBytes(list);
   // An index its reader would refuse is not written (the reader would rebuild it at every read).
   if (static_cast<std::size_t>(bytes.size()) > kMaxConversationFileBytes) return QStringLiteral("the history index would be larger than 64 MiB");
-  if (file.write(bytes) != bytes.size() || !file.flush()) return file.errorString();
-  if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-    return QString::fromLocal8Bit(std::strerror(errno));
-  }
-  file.setAutoRemove(false);
+  if (const QFileInfo info(path); info.isSymLink() || (info.exists() && !info.isFile())) QFile::remove(path);
+  if (const auto written = writeStoredFile(path, bytes); written.isFailure()) return written.error();
   return {};
 }
 

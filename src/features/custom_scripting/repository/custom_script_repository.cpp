@@ -2,6 +2,7 @@
 
 #include "features/metrics/custom_metrics/custom_metric.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "utils/stored_file_writer.h"
 #include "utils/uuid.h"
 #include "utils/name_validation.h"
 #include "utils/storage_folder.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -118,9 +118,8 @@ void FileCustomScriptRepository::writeLocked(const std::vector<Json>& entries, b
     kept = keepDatedCopy(filePath(), QStringLiteral("unreadable"),
                          "custom_scripts.json could not be read and could not be kept aside; nothing was written");
   if (QString why; !makeFolderInStorage(directory_, &why)) throw std::runtime_error(why.toStdString());
-  QSaveFile file(filePath());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw std::runtime_error("cannot write " + filePath().toStdString() + ": " + file.errorString().toStdString());
+  if (const auto written = writeStoredFile(filePath(), bytes); written.isFailure())
+    throw std::runtime_error("cannot write " + filePath().toStdString() + ": " + written.error().toStdString());
   if (!kept.isEmpty()) problem_.keptCopy = kept;
 }
 

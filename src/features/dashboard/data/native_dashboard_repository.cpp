@@ -1,6 +1,7 @@
 #include "features/dashboard/data/native_dashboard_repository.h"
 
 #include "utils/storage_folder.h"
+#include "utils/stored_file_writer.h"
 #include "utils/json_reader.h"
 #include "utils/stored_json_file.h"
 #include "utils/uuid.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <set>
@@ -183,14 +183,12 @@ bool NativeDashboardRepository::deleteDashboard(const QString& id) {
 }
 
 void NativeDashboardRepository::writeFile(const QString& path, const QByteArray& bytes) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-  if (file.write(bytes) != bytes.size())
-    throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+  StoredFileWriter file(path);
+  if (!file.open() || !file.write(bytes))
+    throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.error().toStdString());
   if (beforeReplace_) beforeReplace_(path);  // a throw discards the temporary file, the old one stays
   if (!file.commit())
-    throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.error().toStdString());
 }
 
 struct NativeDashboardRepository::ReadFile {

@@ -1,5 +1,6 @@
 #include "features/filter/data/vadavuv_filter_repository.h"
 
+#include "utils/stored_file_writer.h"
 #include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace vadavuv::filter {
@@ -70,14 +70,8 @@ void FileVadavuvFilterRepository::write(const std::vector<SavedVadavuvFilter>& f
     throw SavedFilterFileError(std::string(kFileName) + " was not changed: " + e.what());
   }
   if (QString why; !makeFolderInStorage(directory_, &why)) throw SavedFilterFileError(why.toStdString());
-  // Written beside the file and renamed over it, so a failure leaves the old file whole.
-  QSaveFile file(filePath());
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw SavedFilterFileError("cannot write " + filePath().toStdString() + ": " + file.errorString().toStdString());
-  }
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    throw SavedFilterFileError("cannot write " + filePath().toStdString() + ": " + file.errorString().toStdString());
-  }
+  if (const auto written = writeStoredFile(filePath(), bytes); written.isFailure())
+    throw SavedFilterFileError("cannot write " + filePath().toStdString() + ": " + written.error().toStdString());
 }
 
 std::vector<SavedVadavuvFilter> FileVadavuvFilterRepository::getFilters() {

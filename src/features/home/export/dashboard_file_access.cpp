@@ -1,5 +1,6 @@
 #include "features/home/export/dashboard_file_access.h"
 
+#include "utils/stored_file_writer.h"
 #include "utils/stored_json_file.h"
 
 #include "features/home/import/parse_dashboard_json.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -37,9 +37,7 @@ DashboardFileAccess DashboardFileAccess::platform() {
     return path;
   };
   access.writeFile = [](const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-      throw std::runtime_error(file.errorString().toStdString());
+    if (const auto written = writeStoredFile(path, bytes); written.isFailure()) throw std::runtime_error(written.error().toStdString());
   };
   access.pickJsonFile = [](QWidget* parent) -> std::optional<QByteArray> {
     const QString path = ui::pickOpenFileName(parent, l10n::uiText(l10n::HomeText::homeSelectDashboardFile), QStringLiteral("JSON (*.json)"));

@@ -3,10 +3,10 @@
 #include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
+#include "utils/stored_file_writer.h"
 #include "utils/stored_json_file.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 
@@ -89,9 +89,8 @@ QByteArray PlanningJsonFile::storableText(const Json& array) const {
 void PlanningJsonFile::writeAtomically(const QByteArray& bytes) const {
   if (!hasDirectory()) refuse(QStringLiteral("there is no settings folder to keep it in"));
   if (QString why; !makeFolderInStorage(directory_, &why)) throw PlanningFileError(fileName_.toStdString() + ": " + why.toStdString());
-  QSaveFile file(path());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw PlanningFileError("cannot write " + fileName_.toStdString() + ": " + file.errorString().toStdString());
+  if (const auto written = writeStoredFile(path(), bytes); written.isFailure())
+    throw PlanningFileError("cannot write " + fileName_.toStdString() + ": " + written.error().toStdString());
 }
 
 }  // namespace vadavuv::planning

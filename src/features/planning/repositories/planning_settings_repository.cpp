@@ -1,5 +1,6 @@
 #include "features/planning/repositories/planning_settings_repository.h"
 
+#include "utils/stored_file_writer.h"
 #include "utils/storage_folder.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "utils/json_reader.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -97,9 +97,8 @@ void PlanningSettingsRepository::savePlanningSettings(const PlanningSettings& se
   } catch (const std::exception& e) {
     throw PlanningFileError(std::string("planning_settings.json was not changed: ") + e.what());
   }
-  QSaveFile file(filePath());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw PlanningFileError("planning_settings.json cannot be saved: " + file.errorString().toStdString());
+  if (const auto written = writeStoredFile(filePath(), bytes); written.isFailure())
+    throw PlanningFileError("planning_settings.json cannot be saved: " + written.error().toStdString());
 }
 
 }  // namespace vadavuv::planning

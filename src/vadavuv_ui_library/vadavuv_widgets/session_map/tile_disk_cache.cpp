@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "utils/stored_file_writer.h"
 
 #include <algorithm>
 #include <vector>
@@ -54,8 +55,7 @@ void TileDiskCache::write(const QString& url, const QByteArray& bytes) {
     entries_.erase(it);
   }
   evictTo(maxBytes_ - bytes.size());
-  QSaveFile file(directory_ + QLatin1Char('/') + name);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return;
+  if (writeStoredFile(directory_ + QLatin1Char('/') + name, bytes).isFailure()) return;
   entries_[name] = Entry{bytes.size(), ++useCounter_};
   totalBytes_ += bytes.size();
 }

@@ -6,11 +6,11 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <memory>
 
 #include "utils/storage_folder.h"
+#include "utils/stored_file_writer.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
 #include "utils/stored_json_file.h"
@@ -142,16 +142,8 @@ AthleteSettings FileAthleteSettingsRepository::writeLocked(const AthleteSettings
   } catch (const std::exception& e) {
     throw AthleteSettingsStoreError(std::string("athlete_settings.json was not changed: ") + e.what());
   }
-  QSaveFile file(filePath());
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw AthleteSettingsStoreError("could not write " + filePath().toStdString() + ": " +
-                                    file.errorString().toStdString());
-  }
-  file.write(bytes);
-  if (!file.commit()) {
-    throw AthleteSettingsStoreError("could not write " + filePath().toStdString() + ": " +
-                                    file.errorString().toStdString());
-  }
+  if (const auto written = writeStoredFile(filePath(), bytes); written.isFailure())
+    throw AthleteSettingsStoreError("could not write " + filePath().toStdString() + ": " + written.error().toStdString());
   return stamped;
 }
 

@@ -1,5 +1,6 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 
+#include "utils/stored_file_writer.h"
 #include "utils/stored_json_file.h"
 #include "utils/name_validation.h"
 #include "utils/storage_folder.h"
@@ -13,7 +14,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace vadavuv::metrics {
@@ -157,9 +157,8 @@ void LocalCustomMetricRepository::writeLocked(const std::vector<CustomMetric>& m
   if (unreadable_) keepUnreadableLocked();
   if ((missingIds_ > 0 || prefixedNames_ > 0) && QFileInfo::exists(filePath())) keepBeforeRepairLocked();
   if (QString why; !makeFolderInStorage(directory_, &why)) throw std::runtime_error(why.toStdString());
-  QSaveFile file(filePath());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw std::runtime_error("cannot write " + filePath().toStdString() + ": " + file.errorString().toStdString());
+  if (const auto written = writeStoredFile(filePath(), bytes); written.isFailure())
+    throw std::runtime_error("cannot write " + filePath().toStdString() + ": " + written.error().toStdString());
 }
 
 std::vector<CustomMetric> LocalCustomMetricRepository::getCustomMetrics() {

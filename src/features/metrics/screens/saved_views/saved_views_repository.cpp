@@ -1,5 +1,6 @@
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 
+#include "utils/stored_file_writer.h"
 #include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/stored_json_file.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace vadavuv::metrics {
 
@@ -132,9 +132,8 @@ void FileSavedViewsRepository::writeLocked(const std::vector<SavedView>& views) 
     unreadable_ = false;
   }
   if (QString why; !makeFolderInStorage(directory_, &why)) throw SavedViewsError(why.toStdString());
-  QSaveFile file(filePath());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw SavedViewsError("cannot write saved_views.json: " + file.errorString().toStdString());
+  if (const auto written = writeStoredFile(filePath(), bytes); written.isFailure())
+    throw SavedViewsError("cannot write saved_views.json: " + written.error().toStdString());
 }
 
 std::vector<SavedView> FileSavedViewsRepository::loadSavedViews() {
