@@ -30,6 +30,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "local_http_api/local_http_api_server.h"
 #include "app_settings/settings_model/settings_model.h"
+#include "journeys/http_api_steps.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "training_file_steps.h"
@@ -470,15 +471,8 @@ TEST_P(CustomScriptsJourney, TheRunningAppAnswersAQueryOverLoopback) {
   QTemporaryDir files;
   ASSERT_TRUE(importTrainingFile(app, writeMorningRunFit(files.path())));
   // The application's own start of the API, as settings with it on and credentials set ask.
-  settings::HttpServerSettings http;
-  http.enabled = true;
-  http.port = 0;
-  http.username = QStringLiteral("me");
-  http.password = QStringLiteral("secret");
-  app.objects().httpApiStartup()->startFromSettings(http);
-  auto server = app.objects().httpApiServer();
-  ASSERT_TRUE(server->isRunning());
-  const auto port = static_cast<quint16>(server->port());
+  const quint16 port = startLocalHttpApi(app);
+  ASSERT_NE(port, 0);
 
   const auto reply = sendRawHttp(
       port, httpRequest("GET", "/api/v1/query?variables=training.duration&start=2024-03-01&end=2024-03-31", port,

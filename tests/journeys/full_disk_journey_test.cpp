@@ -14,6 +14,7 @@
 #include "features/planning/repositories/planning_repositories.h"
 #include "local_http_api/local_http_api_server.h"
 #include "support/full_disk.h"
+#include "journeys/http_api_steps.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "utils/json_reader.h"
@@ -27,15 +28,8 @@ namespace {
 class FullDiskJourney : public ::testing::TestWithParam<QSize> {
  protected:
   void startApi(JourneyDriver& app) {
-    settings::HttpServerSettings http;
-    http.enabled = true;
-    http.port = 0;
-    http.username = QStringLiteral("me");
-    http.password = QStringLiteral("secret");
-    app.objects().httpApiStartup()->startFromSettings(http);
-    auto server = app.objects().httpApiServer();
-    ASSERT_TRUE(server && server->isRunning());
-    port_ = static_cast<quint16>(server->port());
+    port_ = startLocalHttpApi(app);
+    ASSERT_NE(port_, 0);
   }
   RawHttpReply post(const QByteArray& target, const QByteArray& body) {
     return sendRawHttp(port_, httpRequest("POST", target, port_, QPair<QByteArray, QByteArray>("me", "secret"), body));

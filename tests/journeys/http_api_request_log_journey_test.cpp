@@ -7,6 +7,7 @@
 
 #include "local_http_api/local_http_api_server.h"
 #include "app_settings/settings_model/settings_model.h"
+#include "journeys/http_api_steps.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "vadavuv_app/startup_services.h"
@@ -28,15 +29,8 @@ TEST_P(HttpApiRequestLogJourney, RequestsAreListedAndSearched) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   // The application's own start of the API, as settings with it on and credentials ask.
-  settings::HttpServerSettings http;
-  http.enabled = true;
-  http.port = 0;
-  http.username = QStringLiteral("me");
-  http.password = QStringLiteral("secret");
-  app.objects().httpApiStartup()->startFromSettings(http);
-  auto server = app.objects().httpApiServer();
-  ASSERT_TRUE(server->isRunning());
-  const auto port = static_cast<quint16>(server->port());
+  const quint16 port = startLocalHttpApi(app);
+  ASSERT_NE(port, 0);
   EXPECT_NE(sendRawHttp(port, httpRequest("GET", "/api/v1/sport-types", port, QPair<QByteArray, QByteArray>("me", "secret"))).status, 0);
   EXPECT_EQ(sendRawHttp(port, httpRequest("GET", "/api/v1/metrics/oura", port)).status, 401);
 
