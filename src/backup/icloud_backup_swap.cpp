@@ -12,11 +12,35 @@
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "utils/json.h"
+#include "utils/json_reader.h"
+#include "utils/stored_json_file.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::backup {
 
 using namespace service_files;
+
+namespace {
+
+// A journal names a handful of paths and a staged restore's metadata a few fields: both are read
+// at every start, so neither may hold it (a pipe, a device, a file without end or depth).
+constexpr qint64 kStartFileMaxBytes = 1024 * 1024;
+
+// The document of a file the app wrote in its own folder; throws with the reason in words.
+Json readOwnJsonFile(const QString& path, const QString& what) {
+  auto read = readRegularFile(path, kStartFileMaxBytes, FileLinks::refused);
+  if (read.isFailure()) throw fault(QStringLiteral("cannot read %1 %2: %3").arg(what, path, read.error()));
+  if (!read.value()) throw fault(QStringLiteral("cannot read %1 %2: it is gone").arg(what, path));
+  const QByteArray& bytes = *read.value();
+  auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                      JsonLimits{64, static_cast<std::size_t>(kStartFileMaxBytes)});
+  if (doc.isFailure()) {
+    throw fault(QStringLiteral("%1 %2 is unreadable: %3").arg(what, path, QString::fromStdString(doc.error().message)));
+  }
+  return std::move(doc.value());
+}
+
+}  // namespace
 
 bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata, bool switchesStorage) {
   std::lock_guard lock(operation_);
@@ -68,9 +92,7 @@ std::optional<bool> ICloudBackupService::finishStagedRestore() {
   }
   bool ok = false;
   try {
-    QFile file(metadataPath);
-    if (!file.open(QIODevice::ReadOnly)) throw fault(QStringLiteral("cannot read ") + metadataPath);
-    auto metadata = ICloudBackupMetadata::fromJsonText(file.readAll());
+    auto metadata = ICloudBackupMetadata::fromJson(readOwnJsonFile(metadataPath, QStringLiteral("the staged restore's metadata")));
     if (!metadata) throw fault(QStringLiteral("the staged restore's metadata is unreadable"));
     const QString relational = staging.filePath(kStagedRelational);
     std::optional<QString> analytical;
@@ -175,7 +197,8 @@ void ICloudBackupService::removeLeftovers() {
     if (!QFileInfo::exists(journalPath)) return;
     const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
     if (!text) return;
-    const Json journal = Json::parse(text->constData(), text->constData() + text->size(), nullptr, false);
+    auto parsed = readJson(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
+    const Json journal = parsed.isSuccess() ? std::move(parsed.value()) : Json();
     QStringList files;
     const auto folder = backupFolder();
     const auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
@@ -216,12 +239,8 @@ void ICloudBackupService::removeLeftovers() {
 void ICloudBackupService::recoverInterruptedSwap() {
   const QString journalPath = QDir(options_.appDirectory()).filePath(kJournalName);
   if (!QFileInfo::exists(journalPath)) return;
-  QFile file(journalPath);
-  if (!file.open(QIODevice::ReadOnly)) throw fault(QStringLiteral("cannot read ") + journalPath);
-  const QByteArray text = file.readAll();
-  file.close();
-  Json journal = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-  if (journal.is_discarded() || !journal.contains("files")) {
+  Json journal = readOwnJsonFile(journalPath, QStringLiteral("the restore journal"));
+  if (!journal.is_object() || !journal.contains("files") || !journal["files"].is_array()) {
     // Written through a rename: an unreadable journal is not ours to act on.
     throw fault(QStringLiteral("the restore journal is unreadable: ") + journalPath);
   }
