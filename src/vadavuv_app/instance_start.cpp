@@ -20,6 +20,10 @@ namespace {
 
 QString systemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+bool fileSystemRefusal(int error) {
+  return error == EROFS || error == EACCES || error == EPERM || error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 }  // namespace
 
 std::unique_ptr<InstanceLock> InstanceLock::take(const QString& path) {
@@ -30,6 +34,7 @@ std::unique_ptr<InstanceLock> InstanceLock::take(const QString& path) {
   const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) {
     const int error = errno;
+    lock->refusedByFileSystem_ = fileSystemRefusal(error);
     lock->error_ = error == ELOOP ? QStringLiteral("the lock file %1 is a link").arg(path)
                                   : QStringLiteral("the lock file %1 cannot be opened (%2)").arg(path, systemWords(error));
     return lock;
@@ -52,6 +57,7 @@ std::unique_ptr<InstanceLock> InstanceLock::take(const QString& path) {
   if (error == EWOULDBLOCK) {
     lock->state_ = State::heldElsewhere;
   } else {
+    lock->refusedByFileSystem_ = fileSystemRefusal(error);
     lock->error_ = QStringLiteral("the lock file %1 cannot be locked (%2)").arg(path, systemWords(error));
   }
   return lock;
@@ -74,8 +80,15 @@ InstanceStart startInstance(const QString& lockPath, const QString& channelName,
                             const InstanceStartOptions& options) {
   InstanceStart start;
   const auto until = std::chrono::steady_clock::now() + options.waitForOwner;
+  QString path = lockPath;
   for (;;) {
-    start.lock = InstanceLock::take(lockPath);
+    start.lock = InstanceLock::take(path);
+    if (start.lock->state() == InstanceLock::State::failed && start.lock->refusedByFileSystem() &&
+        !options.fallbackLockPath.isEmpty() && path != options.fallbackLockPath) {
+      getLogger().warning(QStringLiteral("The lock file goes beside the channel"), start.lock->error());
+      path = options.fallbackLockPath;
+      continue;
+    }
     if (start.lock->state() == InstanceLock::State::failed) {
       start.role = InstanceStart::Role::cannotStart;
       start.error = start.lock->error();
@@ -106,7 +119,7 @@ InstanceStart startInstance(const QString& lockPath, const QString& channelName,
     }
     // The holder took the lock a moment ago and listens next, or it has just ended: look again.
     if (std::chrono::steady_clock::now() >= until) {
-      getLogger().warning(QStringLiteral("The Vadavuv holding this folder's lock does not listen"), lockPath);
+      getLogger().warning(QStringLiteral("The Vadavuv holding this folder's lock does not listen"), path);
       start.role = InstanceStart::Role::noAnswer;
       return start;
     }

@@ -24,6 +24,9 @@ class InstanceLock {
   State state() const { return state_; }
   // Why the lock could not be taken or asked about (state failed), in words.
   const QString& error() const { return error_; }
+  // Failed because the folder's file system takes no lock file there (read-only, no locks), not
+  // because of what lies at the path.
+  bool refusedByFileSystem() const { return refusedByFileSystem_; }
   const QString& path() const { return path_; }
 
  private:
@@ -31,6 +34,7 @@ class InstanceLock {
   QString path_;
   State state_ = State::failed;
   QString error_;
+  bool refusedByFileSystem_ = false;
   int fd_ = -1;
 };
 
@@ -44,6 +48,8 @@ struct InstanceStartOptions {
   // the lock) before it says the running one does not answer.
   std::chrono::milliseconds waitForOwner{10000};
   int handOverTimeoutMs = 5000;
+  // Where the lock goes when the folder's file system takes none (a read-only or lockless one).
+  QString fallbackLockPath;
 };
 
 // What a start became: the owner (it holds the lock and listens), or a later start that handed

@@ -90,7 +90,10 @@ int runVadavuvApp(int argc, char** argv) {
     }
     // The lock first, then the channel: of two starts at once only the lock's holder listens and
     // opens the stores; the other hands over to it.
-    InstanceStart instance = startInstance(instanceLockPath(startupApplicationDirectory(), channelName), channelName, request);
+    InstanceStartOptions instanceOptions;
+    instanceOptions.fallbackLockPath = channelName + QStringLiteral(".lock");
+    InstanceStart instance =
+        startInstance(instanceLockPath(startupApplicationDirectory(), channelName), channelName, request, instanceOptions);
     switch (instance.role) {
       case InstanceStart::Role::handedOver:
         return 0;

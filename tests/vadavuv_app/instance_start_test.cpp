@@ -107,7 +107,7 @@ TEST(InstanceStartTest, ALaterStartWaitsForTheHolderToListenAndHandsOverWithoutL
     InstanceRequest request;
     request.kind = InstanceRequest::Kind::deepLink;
     request.link = QStringLiteral("vadavuv://oauth/callback/oura?code=c1");
-    later = startInstance(lockPath, channelName, request, InstanceStartOptions{std::chrono::minutes(5), 60000});
+    later = startInstance(lockPath, channelName, request, InstanceStartOptions{.waitForOwner = std::chrono::minutes(5), .handOverTimeoutMs = 60000, .fallbackLockPath = {}});
     done = true;
   });
   // Nobody listens yet: the later start can only wait.
@@ -150,7 +150,7 @@ TEST(InstanceStartChild, DISABLED_StartAndServeOne) {
   const QString lockPath = qEnvironmentVariable("VADAVUV_TEST_INSTANCE_LOCK");
   const QString channelName = qEnvironmentVariable("VADAVUV_TEST_INSTANCE_CHANNEL");
   ASSERT_FALSE(lockPath.isEmpty());
-  InstanceStart start = startInstance(lockPath, channelName, InstanceRequest{}, InstanceStartOptions{std::chrono::minutes(5), 60000});
+  InstanceStart start = startInstance(lockPath, channelName, InstanceRequest{}, InstanceStartOptions{.waitForOwner = std::chrono::minutes(5), .handOverTimeoutMs = 60000, .fallbackLockPath = {}});
   std::cout << "role=" << roleName(start.role) << std::endl;
   if (start.role != InstanceStart::Role::owner) return;
   bool served = false;
@@ -198,7 +198,9 @@ TEST(InstanceStartTest, TwoStartsAtOnceMakeOneOwnerAndTheOtherHandsOverEveryTime
       // Bounded only against a hang.
       ASSERT_TRUE(starts[i].waitForFinished(600000));
       out[i] += starts[i].readAllStandardOutput();
-      if (oneOwner) EXPECT_EQ(starts[i].exitCode(), 0) << out[i].toStdString();
+      if (oneOwner) {
+        EXPECT_EQ(starts[i].exitCode(), 0) << out[i].toStdString();
+      }
       if (out[i].contains("\nserved=1")) ++served;
     }
     EXPECT_EQ(roles["owner"], 1);
