@@ -59,18 +59,6 @@ int runVadavuvApp(int argc, char** argv) {
     configureApplication(application);
 
     const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
-    // Before anything reads the settings: unreadable ones may name the user's storage folder.
-    if (!startup.isSecondaryWindow &&
-        !preferencesReadOrDefaultsAccepted(*platform::preferencesStore(), [](const QString& question) {
-          QMessageBox box(QMessageBox::Warning, QStringLiteral("Vadavuv cannot read its preferences"), question);
-          QAbstractButton* start = box.addButton(QStringLiteral("Start with default settings"), QMessageBox::AcceptRole);
-          QAbstractButton* quit = box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
-          box.setDefaultButton(qobject_cast<QPushButton*>(quit));
-          box.exec();
-          return box.clickedButton() == start;
-        })) {
-      return 1;
-    }
     // One process per user and folder holds the stores: a later start hands over to it. Without
     // the channel a second process could open the same stores, so none starts.
     const auto channelPlace = instanceServerName(startupApplicationDirectory());
@@ -116,6 +104,18 @@ int runVadavuvApp(int argc, char** argv) {
         return 1;
       case InstanceStart::Role::owner:
         break;
+    }
+    // Before the stores open: unreadable settings may name the user's storage folder. Only the
+    // owner asks; a later start hands over to it.
+    if (!preferencesReadOrDefaultsAccepted(*platform::preferencesStore(), [](const QString& question) {
+          QMessageBox box(QMessageBox::Warning, QStringLiteral("Vadavuv cannot read its preferences"), question);
+          QAbstractButton* start = box.addButton(QStringLiteral("Start with default settings"), QMessageBox::AcceptRole);
+          QAbstractButton* quit = box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
+          box.setDefaultButton(qobject_cast<QPushButton*>(quit));
+          box.exec();
+          return box.clickedButton() == start;
+        })) {
+      return 1;
     }
     InstanceChannel& channel = *instance.channel;
     InstanceWindowLimits windowLimits;
