@@ -1,5 +1,7 @@
 #include "backup/backup_metadata.h"
 
+#include "utils/json_reader.h"
+
 namespace vadavuv::backup {
 
 namespace {
@@ -83,9 +85,9 @@ std::optional<ICloudBackupMetadata> ICloudBackupMetadata::fromJson(const Json& j
 }
 
 std::optional<ICloudBackupMetadata> ICloudBackupMetadata::fromJsonText(const QByteArray& text) {
-  Json json = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-  if (json.is_discarded()) return std::nullopt;
-  return fromJson(json);
+  auto json = readJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  if (json.isFailure()) return std::nullopt;
+  return fromJson(json.value());
 }
 
 QString ICloudBackupMetadata::toString() const {

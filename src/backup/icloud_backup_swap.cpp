@@ -17,6 +17,8 @@
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "utils/json.h"
+#include "utils/json_reader.h"
+#include "utils/stored_json_file.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::backup {
@@ -41,6 +43,24 @@ void removeLeftoverFolder(const QString& path) {
   if (QString why; !FileVerificationUtils::removeOwnFolder(path, &why)) {
     getLogger().warning(QStringLiteral("Could not remove what an earlier backup left in ") + path, why);
   }
+}
+
+// A journal names a handful of paths and a staged restore's metadata a few fields: both are read
+// at every start, so neither may hold it (a pipe, a device, a file without end or depth).
+constexpr qint64 kStartFileMaxBytes = 1024 * 1024;
+
+// The document of a file the app wrote in its own folder; throws with the reason in words.
+Json readOwnJsonFile(const QString& path, const QString& what) {
+  auto read = readRegularFile(path, kStartFileMaxBytes, FileLinks::refused);
+  if (read.isFailure()) throw fault(QStringLiteral("cannot read %1 %2: %3").arg(what, path, read.error()));
+  if (!read.value()) throw fault(QStringLiteral("cannot read %1 %2: it is gone").arg(what, path));
+  const QByteArray& bytes = *read.value();
+  auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                      JsonLimits{64, static_cast<std::size_t>(kStartFileMaxBytes)});
+  if (doc.isFailure()) {
+    throw fault(QStringLiteral("%1 %2 is unreadable: %3").arg(what, path, QString::fromStdString(doc.error().message)));
+  }
+  return std::move(doc.value());
 }
 
 }  // namespace
@@ -110,9 +130,7 @@ std::optional<bool> ICloudBackupService::finishStagedRestore() {
   }
   bool ok = false;
   try {
-    QFile file(metadataPath);
-    if (!file.open(QIODevice::ReadOnly)) throw fault(QStringLiteral("cannot read ") + metadataPath);
-    auto metadata = ICloudBackupMetadata::fromJsonText(file.readAll());
+    auto metadata = ICloudBackupMetadata::fromJson(readOwnJsonFile(metadataPath, QStringLiteral("the staged restore's metadata")));
     if (!metadata) throw fault(QStringLiteral("the staged restore's metadata is unreadable"));
     const QString relational = staging.filePath(kStagedRelational);
     std::optional<QString> analytical;
@@ -225,7 +243,8 @@ void ICloudBackupService::removeLeftovers() {
     if (!QFileInfo::exists(journalPath)) return;
     const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
     if (!text) return;
-    const Json journal = Json::parse(text->constData(), text->constData() + text->size(), nullptr, false);
+    auto parsed = readJson(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
+    const Json journal = parsed.isSuccess() ? std::move(parsed.value()) : Json();
     QStringList files;
     const auto folder = backupFolder();
     const auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
@@ -322,9 +341,14 @@ void ICloudBackupService::recoverInterruptedSwap(bool ownSwap) {
     std::lock_guard lock(errorMutex_);
     setAsideJournal_ = SetAsideJournal{why, aside};
   };
-  const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
-  const Json journal = text ? Json::parse(text->constData(), text->constData() + text->size(), nullptr, false) : Json();
-  if (!text || !journal.is_object() || !journal.contains("files") || !journal["files"].is_array()) {
+  Json journal;
+  try {
+    journal = readOwnJsonFile(journalPath, QStringLiteral("the restore journal"));
+  } catch (const std::exception& e) {
+    setAside(what(e));
+    return;
+  }
+  if (!journal.is_object() || !journal.contains("files") || !journal["files"].is_array()) {
     setAside(QStringLiteral("it is not a readable journal"));
     return;
   }

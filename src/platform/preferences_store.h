@@ -20,6 +20,13 @@ class PreferencesStore {
   virtual bool setInt(const QString& key, int value) = 0;
   virtual bool contains(const QString& key) const = 0;
   virtual bool remove(const QString& key) = 0;
+
+  // Why the stored preferences could not be read when the store was opened (the file is then
+  // kept as it is and nothing is written over it: changes live in memory for the run). None when
+  // they were read or there were none.
+  virtual std::optional<QString> readProblem() const { return std::nullopt; }
+  // The file behind the store, for the words that name it; empty for a store in memory.
+  virtual QString location() const { return {}; }
 };
 
 // VADAVUV_PREFERENCES_FILE, else "preferences.ini" in the user's configuration folder for

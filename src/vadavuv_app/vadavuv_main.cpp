@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "app_update/update_http_client.h"
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
+#include "platform/preferences_store.h"
 #include "platform/window/window_chrome.h"
 #include "utils/private_files.h"
 #include "utils/process_memory.h"
@@ -20,8 +22,10 @@
 #include "vadavuv_app/app_objects.h"
 #include "vadavuv_app/app_teardown.h"
 #include "vadavuv_app/instance_channel.h"
+#include "vadavuv_app/instance_start.h"
 #include "vadavuv_app/instance_windows.h"
 #include "vadavuv_app/main_window_geometry.h"
+#include "vadavuv_app/preferences_startup.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_config/vadavuv_config.h"
@@ -75,33 +79,48 @@ int runVadavuvApp(int argc, char** argv) {
       request.kind = InstanceRequest::Kind::deepLink;
       request.link = link->toString();
     }
-    switch (handOverToFirstInstance(channelName, request)) {
-      case HandOverOutcome::delivered:
+    // The lock first, then the channel: of two starts at once only the lock's holder listens and
+    // opens the stores; the other hands over to it.
+    InstanceStartOptions instanceOptions;
+    instanceOptions.fallbackLockPath = channelName + QStringLiteral(".lock");
+    InstanceStart instance =
+        startInstance(instanceLockPath(startupApplicationDirectory(), channelName), channelName, request, instanceOptions);
+    switch (instance.role) {
+      case InstanceStart::Role::handedOver:
         return 0;
-      case HandOverOutcome::noAnswer:
+      case InstanceStart::Role::noAnswer:
         QMessageBox::warning(nullptr, QStringLiteral("Vadavuv is already running"),
                              QStringLiteral("Another Vadavuv is running for this folder but did not answer, so this "
                                             "one cannot open its databases. Wait until the other window responds, "
                                             "or close it, and start Vadavuv again."));
         return 1;
-      case HandOverOutcome::refused:
+      case InstanceStart::Role::refused:
         QMessageBox::warning(nullptr, QStringLiteral("Vadavuv is already running"), refusedHandOverText(request));
         return 1;
-      case HandOverOutcome::untrusted:
+      case InstanceStart::Role::untrusted:
         QMessageBox::critical(nullptr, cannotStartTitle(),
                               cannotStartText(QStringLiteral("the channel between Vadavuv windows is held by a "
                                                              "program of another user, so nothing was handed to it")));
         return 1;
-      case HandOverOutcome::nobodyListening:
+      case InstanceStart::Role::cannotStart:
+        QMessageBox::critical(nullptr, cannotStartTitle(), cannotStartText(instance.error));
+        return 1;
+      case InstanceStart::Role::owner:
         break;
     }
-    InstanceChannel channel(channelName);
-    if (!channel.listen()) {
-      QMessageBox::critical(nullptr, cannotStartTitle(),
-                            cannotStartText(QStringLiteral("the channel between Vadavuv windows could not be opened (") +
-                                            channel.errorText() + QLatin1Char(')')));
+    // Before the stores open: unreadable settings may name the user's storage folder. Only the
+    // owner asks; a later start hands over to it.
+    if (!preferencesReadOrDefaultsAccepted(*platform::preferencesStore(), [](const QString& question) {
+          QMessageBox box(QMessageBox::Warning, QStringLiteral("Vadavuv cannot read its preferences"), question);
+          QAbstractButton* start = box.addButton(QStringLiteral("Start with default settings"), QMessageBox::AcceptRole);
+          QAbstractButton* quit = box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
+          box.setDefaultButton(qobject_cast<QPushButton*>(quit));
+          box.exec();
+          return box.clickedButton() == start;
+        })) {
       return 1;
     }
+    InstanceChannel& channel = *instance.channel;
     InstanceWindowLimits windowLimits;
     windowLimits.openWindows = [] { return openInstanceWindows(); };
     channel.setWindowLimits(windowLimits);

@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "vadavuv_logger/bounded_log_text.h"
 #include "vadavuv_logger/log_event.h"
 
@@ -85,13 +92,32 @@ bool FileLogger::append(const QString& line, QString& failure) {
   std::lock_guard lock(mutex_);
   const QString folder = QFileInfo(filePath_).absolutePath();
   if (!QFileInfo(folder).isDir() && !makeLogFolder(folder, failure)) return false;
-  QFile file(filePath_);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+  // Never waiting on a pipe put in the log's place (every log line would hold its thread), never
+  // appending through a link to a file elsewhere.
+  const int fd = ::open(QFile::encodeName(filePath_).constData(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    // A pipe without a reader answers a write-only open without waiting "no such device".
+    if (error == ELOOP) failure = QStringLiteral("the log file %1 is a link").arg(filePath_);
+    else if (error == ENXIO) failure = QStringLiteral("the log file %1 is not a regular file").arg(filePath_);
+    else failure = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    failure = QStringLiteral("the log file %1 is not a regular file").arg(filePath_);
+    return false;
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     failure = file.errorString();
     return false;
   }
   const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-  if (file.write(bytes) != bytes.size()) {
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
     failure = file.errorString();
     return false;
   }

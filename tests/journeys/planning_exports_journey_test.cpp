@@ -10,11 +10,13 @@
 // settings have no such switch, and no form has one for the Garmin export.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QListWidget>
 #include <QPointer>
 
+#include "features/planning/calendar/calendar_state.h"
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/month_calendar_view.h"

@@ -4,9 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace vadavuv::platform {
@@ -67,28 +74,33 @@ TEST(SettingsPreferencesStore, ValuesSurviveANewStoreOverTheSameFile) {
   EXPECT_EQ(reopened.getBool("flag"), true);
 }
 
-// A file QSettings cannot parse (a crash mid-write, a disk error) is replaced by the first write.
-// Each later write reports its own outcome, not the parse error met once at the start.
+// A file QSettings cannot parse (a crash mid-write, a disk error) is never written over: it may
+// hold the user's chosen storage folder. Each write says it did not reach the file, and the run
+// goes on with its values in memory.
 TEST(SettingsPreferencesStore, WritesOverADamagedFileReportTheirOwnOutcome) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/preferences.ini";
+  QByteArray bytes;
+  for (int i = 0; i < 256; ++i) bytes.append(static_cast<char>(i));
   {
     QFile damaged(path);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    QByteArray bytes;
-    for (int i = 0; i < 256; ++i) bytes.append(static_cast<char>(i));
     damaged.write(bytes);
   }
   SettingsPreferencesStore store(path);
-  EXPECT_TRUE(store.setString("locale_code", "fi"));
-  EXPECT_TRUE(store.setBool("auto_check_updates_enabled", false));
-  EXPECT_TRUE(store.remove("locale_code"));
-  EXPECT_TRUE(store.setInt("count", 3));
+  ASSERT_TRUE(store.readProblem().has_value());
+  EXPECT_FALSE(store.setString("locale_code", "fi"));
+  EXPECT_FALSE(store.setBool("auto_check_updates_enabled", false));
+  EXPECT_FALSE(store.remove("locale_code"));
+  EXPECT_FALSE(store.setInt("count", 3));
+  // The run keeps what it was told.
+  EXPECT_FALSE(store.contains("locale_code"));
+  EXPECT_EQ(store.getBool("auto_check_updates_enabled"), false);
+  EXPECT_EQ(store.getInt("count"), 3);
 
-  SettingsPreferencesStore reopened(path);
-  EXPECT_FALSE(reopened.contains("locale_code"));
-  EXPECT_EQ(reopened.getBool("auto_check_updates_enabled"), false);
-  EXPECT_EQ(reopened.getInt("count"), 3);
+  QFile kept(path);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), bytes);
 }
 
 TEST(SettingsPreferencesStore, AWriteThatDoesNotReachTheFileFails) {
@@ -99,6 +111,182 @@ TEST(SettingsPreferencesStore, AWriteThatDoesNotReachTheFileFails) {
   SettingsPreferencesStore store(path);
   EXPECT_FALSE(store.setString("locale_code", "fi"));
   EXPECT_FALSE(store.setBool("flag", true));
+}
+
+// What lies at the preferences file's place: its type, and for a regular file its bytes.
+struct PlaceState {
+  mode_t type = 0;
+  QByteArray bytes;
+  qint64 size = -1;
+  bool operator==(const PlaceState&) const = default;
+};
+
+PlaceState placeState(const QString& path) {
+  PlaceState state;
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return state;
+  state.type = info.st_mode & S_IFMT;
+  state.size = S_ISREG(info.st_mode) ? static_cast<qint64>(info.st_size) : -1;
+  if (S_ISREG(info.st_mode) && info.st_size < 1024 * 1024) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) state.bytes = file.readAll();
+  }
+  return state;
+}
+
+// Opens the store off this thread. A store that waits on a pipe is let go by a writer that comes
+// and goes, so the test fails instead of hanging.
+std::unique_ptr<SettingsPreferencesStore> openWithoutHanging(const QString& path, const QString& pipe, bool* waited) {
+  auto opening = std::async(std::launch::async, [path] { return std::make_unique<SettingsPreferencesStore>(path); });
+  *waited = opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+  if (*waited && !pipe.isEmpty()) {
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  return opening.get();
+}
+
+// An unreadable preferences file may hold the user's storage folder: the store says why it
+// could not be read, never waits on it or reads it without end, and never writes over it.
+TEST(SettingsPreferencesStore, AFileThatCannotBeReadIsNamedKeptAsItIsAndTheRunKeepsItsValuesInMemory) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& path, const QString& dir)> plant;
+    const char* words;
+    bool skipAsRoot = false;
+  };
+  const std::vector<Case> cases = {
+      {"a named pipe", [](const QString& path, const QString&) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+       "it is a named pipe, not a file"},
+      {"a link to an endless device", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+       "it is a device, not a file"},
+      {"a link to a pipe elsewhere", [](const QString& path, const QString& dir) {
+         const QString pipe = dir + "/elsewhere.fifo";
+         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+         ASSERT_TRUE(QFile::link(pipe, path));
+       },
+       "it is a named pipe, not a file"},
+      {"a folder", [](const QString& path, const QString&) { ASSERT_TRUE(QDir().mkpath(path)); }, "it is a folder, not a file"},
+      {"65 MiB", [](const QString& path, const QString&) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("[General]\nlocale_code=fi\n");
+         ASSERT_TRUE(file.resize(65ll * 1024 * 1024));
+       },
+       "it is larger than 16 MiB"},
+      {"bytes that are no preferences", [](const QString& path, const QString&) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         QByteArray bytes;
+         for (int i = 0; i < 256; ++i) bytes.append(static_cast<char>(i));
+         file.write(bytes);
+       },
+       "its contents cannot be read"},
+      {"closed to its own user", [](const QString& path, const QString&) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("[General]\nlocale_code=fi\n");
+         file.close();
+         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+       },
+       "it cannot be read (Permission denied)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.skipAsRoot && ::geteuid() == 0) continue;  // root reads a file of any mode
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/preferences.ini";
+    c.plant(path, dir.path());
+    const PlaceState before = placeState(path);
+    bool waited = false;
+    const QString pipe = QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : path;
+    auto store = openWithoutHanging(path, pipe, &waited);
+    EXPECT_FALSE(waited) << "the store waited on the pipe";
+    ASSERT_TRUE(store->readProblem().has_value());
+    EXPECT_TRUE(store->readProblem()->startsWith(QString::fromUtf8(c.words))) << store->readProblem()->toStdString();
+    EXPECT_EQ(store->location(), path);
+
+    EXPECT_FALSE(store->setString("app_settings", "{}"));
+    EXPECT_FALSE(store->setBool("auto_check_updates_enabled", true));
+    EXPECT_EQ(store->getString("app_settings"), QString("{}"));
+    EXPECT_EQ(store->getBool("auto_check_updates_enabled"), true);
+    EXPECT_FALSE(store->contains("locale_code"));
+    store.reset();
+    EXPECT_TRUE(placeState(path) == before);
+  }
+}
+
+TEST(SettingsPreferencesStore, AFileThatIsAbsentOrALinkToAFileIsReadAndWrittenThrough) {
+  QTemporaryDir dir;
+  {
+    SettingsPreferencesStore fresh(dir.path() + "/absent/preferences.ini");
+    EXPECT_FALSE(fresh.readProblem().has_value());
+    EXPECT_TRUE(fresh.setString("locale_code", "fi"));
+  }
+  // A user's linked dotfiles: the link stays a link and the file it leads to is written.
+  QDir().mkpath(dir.path() + "/dotfiles");
+  const QString target = dir.path() + "/dotfiles/preferences.ini";
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nlocale_code=fi\n");
+  }
+  const QString path = dir.path() + "/preferences.ini";
+  ASSERT_TRUE(QFile::link(target, path));
+  SettingsPreferencesStore store(path);
+  EXPECT_FALSE(store.readProblem().has_value());
+  EXPECT_EQ(store.getString("locale_code"), QString("fi"));
+  EXPECT_TRUE(store.setString("locale_code", "en"));
+  EXPECT_TRUE(QFileInfo(path).isSymLink());
+  EXPECT_EQ(SettingsPreferencesStore(target).getString("locale_code"), QString("en"));
+}
+
+// A place that became a pipe or a folder after the start (also at the end of a link) is never
+// replaced by a write: the write says it failed and the run keeps every value in memory.
+TEST(SettingsPreferencesStore, AWriteNeverReplacesAPipeOrAFolderAtThePlaceOrAtTheEndOfItsLink) {
+  struct Case {
+    const char* name;
+    std::function<QString(const QString& path, const QString& dir)> plant;  // gives what must stay
+  };
+  const std::vector<Case> cases = {
+      {"the place made a pipe", [](const QString& path, const QString&) {
+         QFile::remove(path);
+         EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         return path;
+       }},
+      {"the place made a link to a pipe", [](const QString& path, const QString& dir) {
+         const QString pipe = dir + "/system.fifo";
+         EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+         QFile::remove(path);
+         EXPECT_TRUE(QFile::link(pipe, path));
+         return pipe;
+       }},
+      {"the place made a link to a folder", [](const QString& path, const QString& dir) {
+         const QString folder = dir + "/system";
+         EXPECT_TRUE(QDir().mkpath(folder));
+         QFile::remove(path);
+         EXPECT_TRUE(QFile::link(folder, path));
+         return folder;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/preferences.ini";
+    SettingsPreferencesStore store(path);
+    ASSERT_TRUE(store.setString("locale_code", "fi"));
+    const QString kept = c.plant(path, dir.path());
+    const PlaceState before = placeState(kept);
+    EXPECT_FALSE(store.setString("app_settings", "{\"a\":1}"));
+    ASSERT_TRUE(store.memoryOnlyReason().has_value());
+    EXPECT_TRUE(store.memoryOnlyReason()->contains(kept)) << store.memoryOnlyReason()->toStdString();
+    EXPECT_EQ(store.getString("locale_code"), QString("fi"));
+    EXPECT_EQ(store.getString("app_settings"), QString("{\"a\":1}"));
+    EXPECT_FALSE(store.remove("locale_code"));
+    EXPECT_FALSE(store.contains("locale_code"));
+    EXPECT_TRUE(placeState(kept) == before);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.ini.*", "*.lock"}, QDir::AllEntries | QDir::System).isEmpty());
+  }
 }
 
 TEST(PreferencesStore, ProcessStoreCanBeReplaced) {

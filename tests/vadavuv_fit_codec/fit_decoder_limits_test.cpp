@@ -100,5 +100,45 @@ TEST(FitDecoderLimits, FilesPastTheLimitsAreRefused) {
   EXPECT_NE(errorOf(recordsFile(10, {}, {}), small).find("more than 10 records"), std::string::npos);
 }
 
+// A definition of the message `globalId` (one 1-byte field) under local types 0 and 1, then
+// `count` of its data records alternating between them, as a writer repeating its definitions does.
+Bytes messagesFile(int globalId, std::size_t count) {
+  testing::FitBytes b;
+  for (int local = 0; local < 2; ++local) {
+    b.add({0x40 | local, 0, 0, globalId & 0xFF, globalId >> 8, 1}).add({254, 2, 0x84});
+  }
+  Bytes records;
+  records.reserve(count * 3);
+  for (std::size_t i = 0; i < count; ++i) {
+    records.push_back(static_cast<std::uint8_t>(i % 2));
+    records.push_back(static_cast<std::uint8_t>(i & 0xFF));
+    records.push_back(static_cast<std::uint8_t>((i >> 8) & 0xFF));
+  }
+  b.addBytes(records);
+  return b.finish();
+}
+
+// Laps, lengths and sessions each become a row once mapped: a file of more than any recording
+// holds is refused while its records are read, in words that name what there is too much of.
+TEST(FitDecoderLimits, PerFileMessageCountsAreBoundedAndNamed) {
+  const struct {
+    int globalId;
+    std::size_t max;
+    const char* words;
+  } cases[] = {
+      {18, 1'000, "more than 1000 sessions"},     {19, 10'000, "more than 10000 laps"},
+      {101, 10'000, "more than 10000 lengths"},   {142, 10'000, "more than 10000 segment laps"},
+      {312, 10'000, "more than 10000 splits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(errorOf(messagesFile(c.globalId, c.max)), "no error");
+    const std::string past = errorOf(messagesFile(c.globalId, c.max + 1));
+    EXPECT_NE(past.find(c.words), std::string::npos) << past;
+  }
+  // Other messages are bounded by the records' count alone.
+  EXPECT_EQ(errorOf(messagesFile(21, 50'000)), "no error");
+}
+
 }  // namespace
 }  // namespace vadavuv::fit

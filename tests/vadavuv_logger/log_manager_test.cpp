@@ -8,6 +8,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -145,6 +152,55 @@ TEST_F(LogManagerTest, UnwritableLogFileIsReportedOnTheConsoleAndNotRaised) {
   getLogger().info("lost");
   ASSERT_EQ(console.size(), 1);
   EXPECT_TRUE(console[0].startsWith("Failed to write log file: ")) << console[0].toStdString();
+}
+
+// What lies at the log file's place is the folder's, not the logger's: a pipe never holds the
+// entry (and so the start), a link is never appended through. Each entry says it was lost.
+TEST_F(LogManagerTest, APipeOrALinkInTheLogFilesPlaceIsNotWrittenAndNeverWaitedOn) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& path)> plant;
+    const char* words;
+  };
+  const QString elsewhere = dir.path() + "/elsewhere.txt";
+  const std::vector<Case> cases = {
+      {"a pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+       "is not a regular file"},
+      {"a link", [&](const QString& path) {
+         QFile other(elsewhere);
+         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+         other.write("the user's own\n");
+         other.close();
+         ASSERT_TRUE(QFile::link(elsewhere, path));
+       },
+       "is a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogManager::resetForTesting();
+    console.clear();
+    QDir(dir.path() + "/logs").removeRecursively();
+    QDir().mkpath(dir.path() + "/logs");
+    LogManager::initialize(false, dir.path());
+    const QString path = LogManager::logFilePath();
+    c.plant(path);
+    // An entry off this thread: one that waits on the pipe is let go by a reader that comes and
+    // goes, so the test fails instead of hanging.
+    auto entry = std::async(std::launch::async, [] { getLogger().info("lost"); });
+    const bool waited = entry.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+    if (waited) {
+      const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+    entry.get();
+    EXPECT_FALSE(waited) << "the entry waited on the pipe";
+    std::lock_guard lock(consoleMutex);
+    ASSERT_EQ(console.size(), 1);
+    EXPECT_TRUE(console[0].contains(c.words)) << console[0].toStdString();
+  }
+  QFile other(elsewhere);
+  ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+  EXPECT_EQ(other.readAll(), "the user's own\n");
 }
 
 TEST_F(LogManagerTest, SecondaryWindowAndMissingDirectoryWriteNoFile) {

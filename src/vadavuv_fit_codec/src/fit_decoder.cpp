@@ -48,7 +48,14 @@ struct LocalDefinition {
   bool listsTimestamp = false;
   std::string_view bytes;  // the definition record's body, while the file is read; empty with developer fields
   bool readChecked = false;  // a record of this definition has been read once (here or in an earlier file)
+  int bound = -1;  // index into kFitMessageBounds for a bounded message, -1 otherwise
 };
+
+int boundOf(int globalId) {
+  for (std::size_t i = 0; i < std::size(kFitMessageBounds); ++i)
+    if (kFitMessageBounds[i].globalId == globalId) return static_cast<int>(i);
+  return -1;
+}
 
 // The definitions this process has read, by their bytes (those without developer fields, whose
 // reading depends on nothing else), with their layouts once data records needed them: a device
@@ -312,6 +319,7 @@ class RecordsReader {
     }
     d.definition = definition.get();
     d.entry = MessageFactory::find(definition->globalId());
+    d.bound = boundOf(definition->globalId());
     noteTimestampField(d);
     const int index = static_cast<int>(defined_.size());
     if (plain) {
@@ -336,6 +344,7 @@ class RecordsReader {
                                               std::to_string(dataSize) + " bytes, only " +
                                               std::to_string(body.size()) + " remain in the records");
     }
+    if (slot.bound >= 0) countBounded(static_cast<std::size_t>(slot.bound));
     const auto& shared = compact_->definitions[static_cast<std::size_t>(current)];
     if (!slot.layout) {
       const MessageDescriptor* descriptor =
@@ -357,6 +366,14 @@ class RecordsReader {
     entry.timestamp = timestamp;
     compact_->entries.push_back(entry);
     return dataSize;
+  }
+
+  void countBounded(std::size_t bound) {
+    const FitMessageBound& b = kFitMessageBounds[bound];
+    if (++boundedCounts_[bound] > b.max) {
+      throw FitError(FitErrorKind::range, "FIT file has more than " + std::to_string(b.max) + " " + b.name +
+                                              ", more than any recording holds; it is not read");
+    }
   }
 
   // A record's own timestamp field is kept as the last one; a compressed header's time counts on
@@ -414,6 +431,7 @@ class RecordsReader {
   DeveloperFieldDescriptions descriptions_;
   std::uint64_t descriptionsVersion_ = 0;
   std::optional<std::uint32_t> lastTimestamp_;
+  std::array<std::size_t, std::size(kFitMessageBounds)> boundedCounts_{};
 };
 
 }  // namespace

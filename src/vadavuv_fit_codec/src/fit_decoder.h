@@ -41,6 +41,18 @@ struct DecodedFile {
 inline constexpr std::size_t kMaxFitFileBytes = 64u * 1024 * 1024;
 inline constexpr std::size_t kMaxFitRecords = 4'000'000;
 
+// Per-file bounds of the messages that each become a row of their own once mapped (a lap, a
+// length, a session), checked as the records are read: each costs far more than a record, and
+// no recording comes near them (a 24-hour track race of 400 m laps has 750).
+struct FitMessageBound {
+  std::uint16_t globalId;
+  std::size_t max;
+  const char* name;
+};
+inline constexpr FitMessageBound kFitMessageBounds[] = {
+    {18, 1'000, "sessions"}, {19, 10'000, "laps"}, {101, 10'000, "lengths"}, {142, 10'000, "segment laps"},
+    {312, 10'000, "splits"}};
+
 struct DecodeOptions {
   // Without it the file's CRC is not computed at all: a reader that accepts any CRC pays nothing.
   bool verifyCrc = true;

@@ -439,6 +439,30 @@ TEST(TrainingCardWithFutureTest, ChangesWhileItsPageIsHiddenAreReadOnceWhenItSho
   EXPECT_EQ(reads, 2);
 }
 
+// A card closed while its read runs (Home built again at start, a page left): the read ends
+// with nobody to show it to, and nothing runs for the card that is gone.
+TEST(TrainingCardWithFutureTest, ACardClosedWhileItsReadRunsIsLeftAloneWhenTheReadEnds) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> reading{false};
+  auto* card = new TrainingCardWithFuture(
+      [&, released](const QDateTime&, const QDateTime&) {
+        reading = true;
+        released.wait();
+        TrainingSession s;
+        s.id = QStringLiteral("late");
+        s.type = QStringLiteral("cycling");
+        return std::vector<TrainingSession>{s};
+      },
+      {}, nullptr, /*inBackground=*/true);
+  while (!reading) QCoreApplication::processEvents();
+  delete card;
+  release.set_value();
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
 TEST(BiomechanicsSectionTest, HeadingPanelsAndTilesOfARun) {
   TrainingSession s;
   s.type = QStringLiteral("Trail Running");

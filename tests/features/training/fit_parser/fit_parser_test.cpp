@@ -540,5 +540,33 @@ TEST(FitParserSamples, CompressedTimestampRecordsKeepTheirInstants) {
     EXPECT_EQ(lap.hrSamples.valueAt(DateTime::utcFromMilliseconds(startMs + seconds * 1000)), hr) << seconds;
 }
 
+// A track session of many short laps as the project's writer makes it: laps of 10 s meeting at a
+// record, records 1 to 8 s apart. Up to the bound every lap is kept with its records; one lap
+// more and the file is refused in words before any lap is built.
+TEST(FitParserLaps, AFileOfMoreLapsThanAnyRecordingIsRefusedInWordsAndOneAtTheBoundIsRead) {
+  const auto manyLaps = [](int laps) {
+    FitFixture f;
+    f.fileId(garminId()).session(runSession(kStart, laps * 10));
+    std::int64_t t = kStart;
+    int step = 0;
+    for (int n = 0; n < laps; ++n) {
+      f.lap(lapAt(kStart + n * 10'000LL, 10));
+      for (; t < kStart + (n + 1) * 10'000LL; t += (1 + step++ % 8) * 1000LL) f.record(recordAt(t, {{rec::heartRate, i(130 + n % 20)}}));
+    }
+    return f;
+  };
+  const TrainingSession atBound = parsed(manyLaps(10'000));
+  ASSERT_EQ(atBound.sessions.size(), 1u);
+  EXPECT_EQ(atBound.sessions.front().laps.size(), 10'000u);
+
+  const FitFixture past = manyLaps(10'001);
+  try {
+    parseFit(past.bytes());
+    ADD_FAILURE() << "a file of 10,001 laps was read";
+  } catch (const fit::FitError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than 10000 laps"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace vadavuv::training

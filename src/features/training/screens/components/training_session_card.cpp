@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QFutureWatcher>
 #include <QtConcurrent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -179,11 +180,18 @@ void TrainingCardWithFuture::load() {
   }
   reading_ = true;
   readAgain_ = false;
-  QtConcurrent::run([load = load_] { return readWeek(load); }).then(this, [this](const WeekRead& read) {
+  // A watcher the card owns, not a continuation on the card: a card closed before its read ends
+  // takes the watcher with it, and the read's end reaches nobody (Qt 6.4's continuation asserts
+  // that its context still lives).
+  auto* watcher = new QFutureWatcher<WeekRead>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    const WeekRead read = watcher->result();
+    watcher->deleteLater();
     reading_ = false;
     showRead(read);
     if (readAgain_) load();
   });
+  watcher->setFuture(QtConcurrent::run([load = load_] { return readWeek(load); }));
 }
 
 void TrainingCardWithFuture::showRead(const WeekRead& read) {

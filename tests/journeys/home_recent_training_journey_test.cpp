@@ -1,0 +1,113 @@
+// Home's Recent Training card: added through the widget dialog, it shows the ride imported this
+// week, stays on the start dashboard across a restart (where Home is built while the card's
+// first read runs), and opens the ride.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLabel>
+#include <QTemporaryDir>
+
+
+#include "features/home/controllers/home_page_controller.h"
+#include "features/home/home_page.h"
+#include "features/training/screens/components/training_session_card.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "support/journey_driver.h"
+#include "dashboard_widget_steps.h"
+#include "training_file_steps.h"
+
+namespace vadavuv::test {
+namespace {
+
+using training::TrainingCardWithFuture;
+
+class HomeRecentTrainingJourney : public ::testing::TestWithParam<QSize> {};
+
+QStringList storedWidgetViews(JourneyDriver& app) {
+  QStringList titles;
+  for (const auto& d : app.objects().dashboardRepository()->loadDashboards())
+    for (const auto& w : d.widgets) titles << w.title;
+  return titles;
+}
+
+// The shown card, once it has read the week.
+TrainingCardWithFuture* readCard(JourneyDriver& app) {
+  TrainingCardWithFuture* card = nullptr;
+  app.waitFor([&] {
+    for (auto* c : app.window()->findChildren<TrainingCardWithFuture*>()) {
+      if (JourneyDriver::isShown(c) && c->state() != TrainingCardWithFuture::State::loading) card = c;
+    }
+    return card != nullptr;
+  });
+  return card;
+}
+
+QStringList labelTexts(QWidget* within) {
+  QStringList texts;
+  for (auto* label : within->findChildren<QLabel*>()) texts << label->text();
+  return texts;
+}
+
+TEST_P(HomeRecentTrainingJourney, TheCardShowsThisWeeksRideAfterARestartAndOpensIt) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QTemporaryDir files;
+  ASSERT_TRUE(files.isValid());
+  // The card reads the week up to now from the machine's clock: the ride is yesterday's.
+  const std::int64_t yesterday = QDateTime::currentDateTimeUtc().addDays(-1).toMSecsSinceEpoch();
+  const QString ride = writeSportFit(files.path(), yesterday, "yesterday_ride.fit", 2, 32000);
+  ASSERT_FALSE(ride.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, ride));
+  const QString id = storedSessionId(app);
+  ASSERT_FALSE(id.isEmpty());
+  ASSERT_TRUE(importNoticeGone(app));
+  if (app.isPhone()) ASSERT_TRUE(app.goByTabBar("Home"));
+  else ASSERT_TRUE(app.goBySidebar({"Home"}));
+  ASSERT_TRUE(app.waitForFirst<home::HomePage>());
+
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, "Recent Training");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  // Kept by the dashboard's Edit, then Save on the desktop (an added tile changes the working
+  // copy only); the phone's list keeps it at once.
+  if (!app.isPhone()) {
+    auto controller = app.objects().homeController();
+    ASSERT_TRUE(controller);
+    app.settle();
+    if (!controller->dashboards().isEditMode()) ASSERT_TRUE(app.click("editDashboardButton"));
+    app.settle();
+    ASSERT_TRUE(controller->dashboards().isEditMode());
+    ASSERT_TRUE(app.click("editDashboardButton"));
+  }
+  app.fireTimers();
+  ASSERT_TRUE(app.waitFor([&] { return storedWidgetViews(app).contains("Recent Training"); }))
+      << storedWidgetViews(app).join(", ").toStdString();
+  TrainingCardWithFuture* card = readCard(app);
+  ASSERT_TRUE(card) << "Home shows no Recent Training card";
+  ASSERT_EQ(card->state(), TrainingCardWithFuture::State::loaded);
+  EXPECT_TRUE(labelTexts(card).contains("Cycling")) << labelTexts(card).join("|").toStdString();
+
+  // The next start opens on the dashboard with the card.
+  ASSERT_TRUE(app.restart());
+  EXPECT_TRUE(storedWidgetViews(app).contains("Recent Training"));
+  card = readCard(app);
+  ASSERT_TRUE(card) << "Home shows no Recent Training card after the restart";
+  ASSERT_EQ(card->state(), TrainingCardWithFuture::State::loaded);
+  EXPECT_TRUE(labelTexts(card).contains("Cycling"));
+
+  ASSERT_TRUE(app.click("openSessionButton", card));
+  auto* details = app.waitForFirst<training::TrainingSessionDetails>();
+  ASSERT_TRUE(details) << "the card's button opens no session";
+  EXPECT_TRUE(app.waitFor([&] { return JourneyDriver::isShown(details); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeRecentTrainingJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
