@@ -37,6 +37,9 @@ struct ScriptLimits {
   std::size_t maxValues = 1'000'000;
   const ScriptClock* clock = nullptr;            // none: the steady clock
   const std::atomic<bool>* cancelled = nullptr;  // set from outside to stop the run
+  // Instructions between two looks at the clock by the run itself; between them the watchdog
+  // asks for a look once the deadline has passed on the steady clock or the run is stopped.
+  int checkEvery = 10000;
 };
 
 // While one lives, runs started on its thread also stop when its flag is set: a run the user
