@@ -25,7 +25,8 @@ inline constexpr unsigned kTimeMagic = 0x7473u;
 // A call or allocation of at least this many bytes looks at the clock first: one instruction may
 // work through a whole string, and the count hook only looks between instructions.
 inline constexpr std::size_t kLookAtBytes = 64 * 1024;
-// What the runs of the process may hold together, taken from it in grains as a run grows.
+// What the runs of the process may hold together unless told otherwise, taken from it in grains
+// as a run grows.
 inline constexpr std::size_t kProcessScriptBytes = std::size_t{512} << 20;
 inline constexpr std::size_t kBudgetGrain = std::size_t{1} << 20;
 

@@ -39,13 +39,14 @@ thread_local const std::atomic<bool>* scopeCancelled = nullptr;
 
 // Lua's allocator for a run: the cap on what it may hold, small blocks from the run's heap.
 std::atomic<std::size_t> processScriptBytes{0};
+std::atomic<std::size_t> processScriptBudget{kProcessScriptBytes};
 
 // Takes what the run needs beyond its reservation from the process's budget, in grains.
 bool reserve(RunContext* ctx, std::size_t used) {
   if (used <= ctx->reserved) return true;
   const std::size_t want = (used - ctx->reserved + kBudgetGrain - 1) / kBudgetGrain * kBudgetGrain;
   const std::size_t before = processScriptBytes.fetch_add(want, std::memory_order_relaxed);
-  if (before + want > kProcessScriptBytes) {
+  if (before + want > processScriptBudget.load(std::memory_order_relaxed)) {
     processScriptBytes.fetch_sub(want, std::memory_order_relaxed);
     ctx->budgetRefused = true;
     return false;
@@ -440,12 +441,14 @@ const ScriptClock& ScriptClock::steady() {
 
 QString budgetText() {
   return QStringLiteral("not enough memory: the scripts running now hold all %1 MiB that scripts may use together")
-      .arg(lua_run::kProcessScriptBytes >> 20);
+      .arg(lua_run::processScriptBudget.load(std::memory_order_relaxed) >> 20);
 }
 
 std::size_t scriptBytesHeld() { return lua_run::processScriptBytes.load(std::memory_order_relaxed); }
 
-std::size_t scriptBytesBudget() { return lua_run::kProcessScriptBytes; }
+std::size_t scriptBytesBudget() { return lua_run::processScriptBudget.load(std::memory_order_relaxed); }
+
+void setScriptBytesBudget(std::size_t bytes) { lua_run::processScriptBudget.store(bytes, std::memory_order_relaxed); }
 
 QString scriptValueText(const Json& value) {
   if (value.is_string()) return QString::fromStdString(value.get<std::string>());

@@ -28,6 +28,8 @@ QString budgetText();
 // What the runs of the process hold of that budget now, and the budget.
 std::size_t scriptBytesHeld();
 std::size_t scriptBytesBudget();
+// Tests and benches set their own budget.
+void setScriptBytesBudget(std::size_t bytes);
 
 // The interpreter's text form of a value as logs show it: text as it is, other values as JSON.
 QString scriptValueText(const Json& value);

@@ -445,3 +445,39 @@ TEST(LuaSandbox, TheWatchdogEndsARunBetweenItsOwnLooks) {
 
 }  // namespace
 }  // namespace vadavuv::scripting
+
+namespace vadavuv::scripting {
+namespace {
+
+// Each run may hold its cap, but the runs of the process hold no more than the budget together:
+// a run that would pass it is refused with a text that says why, and runs after it are not.
+TEST(LuaSandbox, RunsTogetherHoldNoMoreThanTheProcessBudget) {
+  const std::size_t before = scriptBytesBudget();
+  setScriptBytesBudget(std::size_t{48} << 20);
+  const QString hold = QStringLiteral("function f() local t = {} for i = 1, 30 do t[i] = ('x'):rep(1 << 20) .. i end return #t end");
+  ScriptRunResult inner;
+  ScriptCall outer;
+  outer.chunks = {{QStringLiteral("script"),
+                   QStringLiteral("function f() local t = {} for i = 1, 30 do t[i] = ('y'):rep(1 << 20) .. i end"
+                                  " nested() return #t end")}};
+  outer.function = QStringLiteral("f");
+  outer.withLogCallback = false;
+  outer.hostFunctions = {{QStringLiteral("nested"), [&](const std::vector<Json>&) {
+                            inner = run(hold);
+                            return Json();
+                          }}};
+  const auto first = runScript(outer);
+  const auto alone = run(hold);
+  const QString refusal = budgetText();
+  setScriptBytesBudget(before);
+  ASSERT_TRUE(first.ok()) << first.error.toStdString();
+  EXPECT_EQ(inner.failure, ScriptFailure::outOfMemory);
+  EXPECT_EQ(inner.error, refusal);
+  EXPECT_TRUE(inner.error.contains("48 MiB")) << inner.error.toStdString();
+  ASSERT_TRUE(alone.ok()) << alone.error.toStdString();
+  EXPECT_EQ(alone.value, 30);
+  EXPECT_EQ(scriptBytesHeld(), 0u);
+}
+
+}  // namespace
+}  // namespace vadavuv::scripting
