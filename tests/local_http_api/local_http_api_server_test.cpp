@@ -34,6 +34,7 @@ class LocalApi : public ::testing::Test {
       askedRange_ = range;
       askedOptions_ = options;
       core::MetricQueryResult r;
+      r.errors = errorsAnswer_;
       // As the engine answers a roll-up of a column read: a table where the caller takes one.
       if (tableAnswer_) {
         if (options.tableRows && options.rollupTimeframe && !options.limit) r.table = tableAnswer_;
@@ -82,6 +83,7 @@ class LocalApi : public ::testing::Test {
   DateTimeRange askedRange_;
   core::MetricQueryOptions askedOptions_;
   std::shared_ptr<const core::QueryTable> tableAnswer_;
+  std::vector<core::DomainQueryError> errorsAnswer_;
 };
 
 TEST(LocalApiStart, NeverRunsWithoutAUserNameAndAPassword) {
@@ -293,6 +295,21 @@ TEST_F(LocalApi, ARollUpThatComesAsATableAnswersItsRows) {
   EXPECT_EQ(data[1], Json::parse(R"({"training.id":"a session of a long id 1","domainType":"training",)"
                                  R"("date":"2025-01-14T00:00:00.000"})"));
   EXPECT_EQ(json(asTable)["metadata"]["dataPoints"], 3);
+}
+
+// The engine answers the rows it could make and says what failed, as a custom metric whose
+// script timed out: the answer says so rather than leaving the value out of a success.
+TEST_F(LocalApi, AQueryWhosePartFailedIsNoSuccess) {
+  errorsAnswer_ = {core::DomainQueryError{QStringLiteral("custom"),
+                                          QStringLiteral("Script evaluation failed: Script execution timed out after 5 "
+                                                         "seconds. Please optimize your script.")}};
+  const auto r = get("/api/v1/query?variables=custom.load,training.distance&start=2025-01-15&end=2025-01-15");
+  ASSERT_EQ(r.status, 500) << r.body.toStdString();
+  const Json body = json(r);
+  EXPECT_EQ(body["message"], "Query execution failed");
+  EXPECT_EQ(body["details"], "custom: Script evaluation failed: Script execution timed out after 5 seconds. Please optimize your script.");
+  EXPECT_FALSE(body.contains("success"));
+  EXPECT_FALSE(body.contains("data"));
 }
 
 TEST_F(LocalApi, CatalogueAndSportTypes) {
