@@ -38,6 +38,8 @@ inline char objectMarker = 0;
 inline char orderedMarker = 0;
 inline char keyOrders = 0;
 inline char arrayMarker = 0;
+// The table of entry functions a trusted chunk returned (registry key).
+inline char entriesMarker = 0;
 
 // The small blocks of one run, from one region of its own by size class, given back all at once
 // when the run ends: a fresh state's thousands of small blocks cost malloc more than a short

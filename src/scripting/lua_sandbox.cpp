@@ -346,7 +346,15 @@ int callEntry(lua_State* L) {
   RunContext* ctx = contextOf(L);
   const ScriptCall& call = *ctx->call;
   lua_settop(L, 0);
-  lua_getglobal(L, ctx->functionName.constData());
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &entriesMarker) == LUA_TTABLE) {
+    lua_pushlstring(L, ctx->functionName.constData(), static_cast<std::size_t>(ctx->functionName.size()));
+    lua_rawget(L, 1);
+    lua_remove(L, 1);
+  }
+  if (lua_type(L, 1) != LUA_TFUNCTION) {
+    lua_settop(L, 0);
+    lua_getglobal(L, ctx->functionName.constData());
+  }
   if (lua_type(L, 1) != LUA_TFUNCTION) {
     lua_pushliteral(L, "no function named ");
     lua_pushlstring(L, ctx->functionName.constData(), static_cast<std::size_t>(ctx->functionName.size()));
@@ -534,8 +542,12 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
         result.compileError = status == LUA_ERRSYNTAX;
         break;
       }
-      status = lua_pcall(L, 0, 0, 0);
+      status = lua_pcall(L, 0, chunk.trusted ? 1 : 0, 0);
       if (status != LUA_OK) break;
+      if (chunk.trusted) {
+        if (lua_type(L, -1) == LUA_TTABLE) lua_rawsetp(L, LUA_REGISTRYINDEX, &lua_run::entriesMarker);
+        else lua_pop(L, 1);
+      }
     }
   }
   if (status == LUA_OK) {

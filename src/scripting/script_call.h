@@ -77,7 +77,8 @@ struct ScriptHostFunction {
 };
 
 // Loads the chunks in order into one fresh state, then calls the global function with the
-// arguments. The first argument of `function` is a host function that appends its text to the
+// arguments. A trusted chunk may return a table of functions: `function` is looked up there
+// first, so no global a script sets can take the entry's place. The first argument of `function` is a host function that appends its text to the
 // run's logs when `withLogCallback` is set.
 struct ScriptCall {
   std::vector<ScriptChunk> chunks;
