@@ -25,6 +25,7 @@ struct ApiError {
   static ApiError tooManyRequests(const QString& message);
   static ApiError headerFieldsTooLarge(const QString& message);
   static ApiError serviceUnavailable(const QString& message);
+  static ApiError notImplemented(const QString& message);
   static ApiError internalServerError(const QString& message, std::optional<QString> details = std::nullopt);
 
   // "statusCode", "error", "message", "details" (when set), "timestamp".

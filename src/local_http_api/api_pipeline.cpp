@@ -194,37 +194,38 @@ Layer basicAuth(const ApiCredentials& credentials, std::shared_ptr<SignInGuard> 
       const QString path = r.url.path();
       if (path.isEmpty() || path == QLatin1String("/")) return inner(r);
       const auto header = r.header("authorization");
+      // Any local program can send these at will: their warnings are told in aggregate.
       if (!header) {
-        getLogger().warning(QStringLiteral("HTTP API: Missing Authorization header"));
+        guard->refused(QStringLiteral("HTTP API: Missing Authorization header"));
         return unauthorized(QStringLiteral("Missing Authorization header"));
       }
       if (!header->startsWith("Basic ")) {
-        getLogger().warning(QStringLiteral("HTTP API: Invalid Authorization header format"));
+        guard->refused(QStringLiteral("HTTP API: Invalid Authorization header format"));
         return unauthorized(QStringLiteral("Invalid Authorization header format"));
       }
       const auto decoded = QByteArray::fromBase64Encoding(header->mid(6), QByteArray::AbortOnBase64DecodingErrors);
       const QString text = decoded ? QString::fromUtf8(decoded.decoded) : QString();
       if (!decoded || text.toUtf8() != decoded.decoded) {
-        getLogger().warning(QStringLiteral("HTTP API: Invalid base64 encoding in Authorization header"));
+        guard->refused(QStringLiteral("HTTP API: Invalid base64 encoding in Authorization header"));
         return unauthorized(QStringLiteral("Invalid credentials encoding"));
       }
       const qsizetype colon = decoded.decoded.indexOf(':');
       if (colon < 0) {
-        getLogger().warning(QStringLiteral("HTTP API: Invalid credentials format"));
+        guard->refused(QStringLiteral("HTTP API: Invalid credentials format"));
         return unauthorized(QStringLiteral("Invalid credentials format"));
       }
-      if (const auto locked = guard->lockedFor()) return tooManySignIns(*locked);
+      if (const auto locked = guard->lockedFor(r.callerUid)) return tooManySignIns(*locked);
       const QByteArray givenUser = decoded.decoded.left(colon);
       const QByteArray givenPassword = decoded.decoded.mid(colon + 1);
       // Both compared in full, so the answer's time says nothing about either.
       const bool userOk = constantTimeEquals(givenUser, user);
       const bool passwordOk = constantTimeEquals(givenPassword, password);
       if (!(userOk && passwordOk)) {
-        if (guard->failed())
+        if (guard->failed(r.callerUid))
           getLogger().warning(QStringLiteral("HTTP API: Invalid credentials for user \"%1\"").arg(QString::fromUtf8(givenUser)));
         return unauthorized(QStringLiteral("Invalid username or password"));
       }
-      guard->succeeded();
+      guard->succeeded(r.callerUid);
       getLogger().debug(QStringLiteral("HTTP API: Authenticated user \"%1\"").arg(QString::fromUtf8(givenUser)));
       r.context[QStringLiteral("authenticated_user")] = QString::fromUtf8(givenUser);
       return inner(r);
