@@ -140,14 +140,11 @@ bool sameLetters(std::string_view a, std::string_view b) {
 // What a header block says of where its body ends, or why that is unclear.
 enum class Framing { sound, unclear, unknownCoding, bareLineFeed };
 
-// A whole header block (up to its last line's LF; `bareEnd`: the blank line after it is a bare
-// LF) says where its body ends in one way only: every Content-Length a plain number and all the
-// same, at most one Transfer-Encoding and that one "chunked", never both. Else the body's end is
-// a guess, and what a guess leaves on the wire would be read as the next request.
-Framing framingOf(std::string_view head, bool bareEnd, std::string& coding) {
-  if (bareEnd) return Framing::bareLineFeed;
-  for (std::size_t at = head.find('\n'); at != std::string_view::npos; at = head.find('\n', at + 1))
-    if (at == 0 || head[at - 1] != '\r') return Framing::bareLineFeed;
+// A whole header block (up to its last line's LF) says where its body ends in one way only:
+// every Content-Length a plain number and all the same, at most one Transfer-Encoding and that
+// one "chunked", never both. Else the body's end is a guess, and what a guess leaves on the wire
+// would be read as the next request.
+Framing framingOf(std::string_view head, std::string& coding) {
   std::optional<std::string_view> length;
   int transferEncodings = 0;
   for (std::size_t at = head.find('\n'); at != std::string_view::npos && at + 1 < head.size();) {
@@ -264,15 +261,21 @@ struct BoundedHttpTransport::Impl {
         }
         // The header block's end is seen here before the library acts on it.
         if (!headEnded_) {
-          const std::size_t from = head_.size() < 2 ? 0 : head_.size() - 2;
+          const std::size_t added = head_.size();
+          const std::size_t from = added < 2 ? 0 : added - 2;
           head_.append(buffer_ + begin_, n);
-          const std::size_t crlfEnd = head_.find("\n\r\n", from);
-          const std::size_t lfEnd = head_.find("\n\n", from);
-          const std::size_t end = std::min(crlfEnd, lfEnd);
+          // The library skips a header line without its CR and waits on for one that has it.
+          for (std::size_t i = added; i < head_.size(); ++i) {
+            if (head_[i] == '\n' && (i == 0 || head_[i - 1] != '\r')) {
+              refuseFraming(Framing::bareLineFeed, {});
+              return -1;
+            }
+          }
+          const std::size_t end = head_.find("\n\r\n", from);
           if (end != std::string::npos) {
             headEnded_ = true;
             std::string coding;
-            const Framing framing = framingOf(std::string_view(head_).substr(0, end + 1), lfEnd < crlfEnd, coding);
+            const Framing framing = framingOf(std::string_view(head_).substr(0, end + 1), coding);
             if (framing != Framing::sound) {
               refuseFraming(framing, coding);
               return -1;
