@@ -3,6 +3,7 @@
 
 #include "local_http_api/api_error.h"
 #include "local_http_api/routes/routes.h"
+#include "local_http_api/serial_worker.h"
 #include "local_http_api/sign_in_guard.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
@@ -91,6 +92,10 @@ Layer errorTranslation() {
       } catch (const ApiException& e) {
         getLogger().warning(QStringLiteral("HTTP API: API Exception - ") + e.error().message);
         return errorResponse(e.error());
+      } catch (const std::bad_alloc&) {
+        // The answer could not be built now; the process lives on and a later try may succeed.
+        getLogger().error(QStringLiteral("HTTP API: not enough memory for %1 %2").arg(QString::fromLatin1(r.method), r.url.path()));
+        return errorResponse(ApiError::serviceUnavailable(QStringLiteral("Not enough memory to answer; try again shortly")));
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("HTTP API: Unhandled error in %1 %2").arg(QString::fromLatin1(r.method), r.url.path()),
                           QString::fromUtf8(e.what()));
@@ -251,6 +256,20 @@ Layer jsonValidation() {
   };
 }
 
+// The planning routes read, change and write their files whole: they run one at a time on one
+// thread, whose memory is handed back after each, rather than side by side on the pool.
+Layer planningInOnePlace() {
+  auto worker = std::make_shared<SerialWorker>();
+  return [worker](ApiHandler inner) {
+    return [inner, worker](ApiRequest& r) {
+      if (!r.url.path().startsWith(QLatin1String("/api/v1/training/"))) return inner(r);
+      ApiResponse out;
+      worker->run([&] { out = inner(r); });
+      return out;
+    };
+  };
+}
+
 ApiHandler router(std::shared_ptr<const LocalHttpApiServices> services) {
   return [services](ApiRequest& r) {
     const bool get = r.method == "GET" || r.method == "HEAD";
@@ -348,7 +367,8 @@ ApiHandler buildApiHandler(const ApiAccess& access, int port, std::shared_ptr<co
                                   cors(),
                                   securityHeaders(),
                                   basicAuth(access.credentials, std::move(guard)),
-                                  jsonValidation()};
+                                  jsonValidation(),
+                                  planningInOnePlace()};
   ApiHandler handler = router(std::move(services));
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) handler = (*it)(handler);
   return handler;

@@ -3,6 +3,7 @@
 #include "local_http_api/api_error.h"
 #include "local_http_api/refusal_log.h"
 #include "local_http_api/sign_in_guard.h"
+#include "utils/process_memory.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <httplib.h>
@@ -51,6 +52,8 @@ struct Connection {
   // What the library has taken from the wire in the phase (the worker's own counters).
   std::size_t headBytes = 0;
   std::size_t bodyBytes = 0;
+  // The request read or answered a large body: its worker's freed memory is handed back.
+  bool large = false;
   // Who the client is, looked up at its first request.
   std::optional<std::optional<std::uint32_t>> callerUid;
 };
@@ -65,6 +68,9 @@ using transport::Connection;
 using transport::Phase;
 
 constexpr std::size_t kMaxRequestsPerConnection = 100;
+// An answer this large is streamed from the handler's bytes, and a request that read or wrote
+// this much hands its worker's freed memory back when it ends.
+constexpr std::size_t kStreamedFrom = 256 * 1024;
 // Handshakes done and waiting for the accepting thread, which takes them in microseconds.
 constexpr int kBacklog = 512;
 // What chunk lines and trailers may add to a body within the limit.
@@ -455,6 +461,12 @@ struct BoundedHttpTransport::Impl {
       setPhase(c, Phase::idle);
       bool closed = false;
       const bool ok = server->serveOneRequest(stream, served + 1 == kMaxRequestsPerConnection, closed);
+      if (c.large || c.bodyBytes >= kStreamedFrom) {
+        // A pooled thread keeps what it freed for itself: sixty-four of them kept a gigabyte.
+        returnFreedMemory();
+        c.large = false;
+        c.bodyBytes = 0;
+      }
       if (!ok || closed || c.closeAfter || stream.finished()) break;
     }
     tlsConnection = nullptr;
@@ -521,12 +533,30 @@ struct BoundedHttpTransport::Impl {
         return BodyRead::read;
       };
     }
-    const ApiResponse out = handler(r);
+    ApiResponse out;
+    try {
+      out = handler(r);
+    } catch (const std::bad_alloc&) {
+      out = refusalResponse(ApiError::serviceUnavailable(QStringLiteral("Not enough memory to answer; try again shortly")));
+    }
     if (!consumed) c.closeAfter = true;
     res.status = out.status;
     for (const auto& [k, v] : out.headers) res.set_header(k.toStdString(), v.toStdString());
-    res.body = out.body.toStdString();
     if (c.closeAfter) res.set_header("Connection", "close");
+    const auto size = static_cast<std::size_t>(out.body.size());
+    if (size < kStreamedFrom) {
+      res.body.assign(out.body.constData(), size);
+      return;
+    }
+    // A large answer is written from the handler's own bytes, not from a copy of them.
+    std::string type = res.get_header_value("content-type");
+    res.headers.erase("content-type");  // the provider sets its own
+    res.set_content_provider(size, type.empty() ? std::string("application/json") : type,
+                             [body = std::move(out.body), size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               if (offset >= size) return false;
+                               return sink.write(body.constData() + offset, std::min(length, size - offset));
+                             });
+    c.large = true;
   }
 
   void watch() {

@@ -233,6 +233,8 @@ ApiResponse handleQuery(const ApiRequest& request, const LocalHttpApiServices& s
     if (result.table)
       for (std::size_t r = 0; r < result.table->rowCount(); ++r) rows.push_back(serialized(result.table->row(r, 0)));
     if (services.integrationsWithData) integrations = services.integrationsWithData();
+  } catch (const std::bad_alloc&) {
+    throw;  // answered 503: the query may succeed once memory is free
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("HTTP API: Query execution failed"), QString::fromUtf8(e.what()));
     throw ApiException(ApiError::internalServerError(QStringLiteral("Query execution failed"), QString::fromUtf8(e.what())));
