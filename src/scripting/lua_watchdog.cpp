@@ -24,6 +24,8 @@ struct Watch {
   std::condition_variable wake;
   std::vector<RunContext*> runs;
   bool started = false;
+  // Asleep until a run comes: a batch of short runs wakes no thread of its own at each run.
+  bool idle = false;
 };
 
 // Never destroyed: the thread outlives every static of the process.
@@ -48,10 +50,14 @@ bool wantsLook(const RunContext& ctx, std::int64_t now) {
 void watchLoop() {
   Watch& w = watch();
   std::unique_lock lock(w.mutex);
+  int emptyTicks = 0;
   while (true) {
-    if (w.runs.empty()) {
+    emptyTicks = w.runs.empty() ? emptyTicks + 1 : 0;
+    if (emptyTicks > 50) {
+      w.idle = true;
       w.wake.wait(lock, [&] { return !w.runs.empty(); });
-      continue;
+      w.idle = false;
+      emptyTicks = 0;
     }
     w.wake.wait_for(lock, kTick);
     const std::int64_t now = steadyNow();
@@ -71,7 +77,7 @@ void watchRun(RunContext* ctx) {
     w.started = true;
   }
   w.runs.push_back(ctx);
-  if (w.runs.size() == 1) w.wake.notify_one();
+  if (w.idle) w.wake.notify_one();
 }
 
 void unwatchRun(RunContext* ctx) {
