@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vadavuv::scripting {
 namespace {
 
@@ -435,8 +437,9 @@ TEST(LuaSandbox, TheWatchdogEndsARunBetweenItsOwnLooks) {
     ScriptLimits limits;
     limits.timeout = c.timeout;
     limits.cancelled = &cancelled;
-    limits.checkEvery = 1 << 30;
-    const auto r = run("function f() local n = 0 while true do n = n + 1 if n > 2e9 then error('ran on') end end end", {}, "f",
+    // Four instructions a round: the loop gives up before the run's own first look.
+    limits.checkEvery = std::numeric_limits<int>::max();
+    const auto r = run("function f() local n = 0 while true do n = n + 1 if n > 4e8 then error('ran on') end end end", {}, "f",
                        limits);
     EXPECT_EQ(r.failure, ScriptFailure::timedOut) << c.name << ": " << r.error.toStdString();
     EXPECT_EQ(r.stoppedBy, c.cancelled ? ScriptStop::cancelled : ScriptStop::scriptTime) << c.name;
