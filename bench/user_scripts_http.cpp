@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -152,9 +153,12 @@ std::string rawRequest(quint16 port, const char* method, const char* target, con
   return r + "\r\n" + body;
 }
 
-// 100 template POSTs of one megabyte each, each on a fresh connection (curl in a loop).
-void benchPostMemory() {
+// 100 template POSTs of one megabyte each (its steps, or its description), each on a fresh
+// connection (curl in a loop); the figure with the template store still open, and closed.
+void benchPostMemory(bool steps) {
   QTemporaryDir dir;
+  double after = 0;
+  {
   auto services = std::make_shared<local_http_api::LocalHttpApiServices>();
   auto templates = std::make_shared<planning::FileTrainingSessionTemplateRepository>(dir.path());
   services->templates = templates;
@@ -167,12 +171,18 @@ void benchPostMemory() {
   server.start();
   const auto port = static_cast<quint16>(server.port());
   const double before = processStatusKb("VmRSS:") / 1024.0;
-  std::string steps;
-  while (steps.size() < 1000 * 1000 - 200) {
-    if (!steps.empty()) steps += ',';
-    steps += R"({"length":{"unit":"second","value":600},"name":"an easy run between the hard ones"})";
+  std::string body;
+  if (steps) {
+    std::string list;
+    while (list.size() < 1000 * 1000 - 200) {
+      if (!list.empty()) list += ',';
+      list += R"({"length":{"unit":"second","value":600},"name":"an easy run between the hard ones"})";
+    }
+    body = R"({"title":"Long","workoutType":"run","structure":[)" + list + "]}";
+  } else {
+    body = R"({"title":"Long","workoutType":"run","structure":[{"length":{"unit":"second","value":600}}],"description":")" +
+           std::string(1000 * 1000 - 200, 'd') + "\"}";
   }
-  const std::string body = R"({"title":"Long","workoutType":"run","structure":[)" + steps + "]}";
   int saved = 0;
   int refused = 0;
   QElapsedTimer t;
@@ -183,10 +193,15 @@ void benchPostMemory() {
     else ++refused;
   }
   const qint64 ms = t.elapsed();
-  const double after = processStatusKb("VmRSS:") / 1024.0;
-  reportMb("resident after 100 one-megabyte POSTs on fresh connections", after, 300);
+  after = processStatusKb("VmRSS:") / 1024.0;
+  reportMb(steps ? "resident after 100 1 MB POSTs (steps), fresh connections" : "resident after 100 1 MB POSTs (description), fresh connections",
+           after, 300);
   std::printf("  %d saved, %d refused (the file's read limit), %lld ms; resident before %.0f MB, peak %s\n", saved, refused,
               static_cast<long long>(ms), before, qPrintable(peakMemory()));
+  }
+  returnFreedMemory();
+  std::printf("  resident once the server and the template store (its cache of the file) are closed: %.0f MB\n",
+              processStatusKb("VmRSS:") / 1024.0);
 }
 
 // 16 threads of another user guessing while the owner signs in with the right password.
@@ -210,21 +225,32 @@ void benchGuesser() {
   for (int g = 0; g < 16; ++g)
     threads.emplace_back([&, g] {
       for (int i = 0; !done; ++i) {
+        int used = 0;
         rawStatus(port, rawRequest(port, "GET", "/health", "me:guess" + std::to_string(g * 100000 + i)), [&](int p) {
           std::lock_guard lock(mutex);
           guessers.insert(p);
+          used = p;
         });
+        // The port may serve the owner's next connection.
+        std::lock_guard lock(mutex);
+        guessers.erase(used);
         ++guesses;
       }
     });
   int refused = 0;
+  std::map<int, int> statuses;
   constexpr int kOwnerRequests = 173;
-  for (int i = 0; i < kOwnerRequests; ++i)
-    if (rawStatus(port, rawRequest(port, "GET", "/health", "me:pw")) != 200) ++refused;
+  for (int i = 0; i < kOwnerRequests; ++i) {
+    const int status = rawStatus(port, rawRequest(port, "GET", "/health", "me:pw"));
+    if (status != 200) ++refused;
+    ++statuses[status];
+  }
   done = true;
   for (auto& th : threads) th.join();
   std::printf("%-58s %6d     (target 0)%s\n", "owner's requests refused of 173 while 16 threads guess", refused, refused == 0 ? "" : "  OVER");
-  std::printf("  %d guesses meanwhile\n", guesses.load());
+  std::printf("  %d guesses meanwhile; the owner's answers:", guesses.load());
+  for (const auto& [status, n] : statuses) std::printf(" %d x %d", n, status);
+  std::printf("\n");
 }
 
 // 64 runs at once, each holding 50 MiB, against the scripts' shared budget.
@@ -256,7 +282,9 @@ void benchScriptBudget() {
   done = true;
   sampler.join();
   const double budget = static_cast<double>(scripting::scriptBytesBudget() >> 20);
-  reportMb("peak held by 64 parallel runs of 50 MiB each", static_cast<double>(peak.load() >> 20), budget + 1);
+  const double held = static_cast<double>(peak.load() >> 20);
+  std::printf("%-58s %6.0f MB  (target <= %.0f MB, the budget)%s\n", "peak held by 64 parallel runs of 50 MiB each", held, budget,
+              held <= budget ? "" : "  OVER");
   std::printf("  %d ran, %d refused by the budget; process peak %.0f MB before, %s after\n", ran.load(), refused.load(), before,
               qPrintable(peakMemory()));
 }
@@ -328,7 +356,8 @@ int main(int argc, char** argv) {
   fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   LogManager::setConsoleSink([](const QString&) {});
-  benchPostMemory();
+  benchPostMemory(false);
+  benchPostMemory(true);
   benchGuesser();
   benchScriptBudget();
   benchDeadlines();
