@@ -1,4 +1,7 @@
-// User scripts and the local API: the help page's hr_tss over 5,000 session maps, a 42-day EWMA
+// User scripts and the local API: resident memory after 100 one-megabyte template POSTs on fresh
+// connections, the owner's requests refused while another user guesses, the peak the scripts of
+// 64 parallel runs hold against their shared budget, how far past its deadline (and past a stop)
+// a loop of each heavy call runs, the help page's hr_tss over 5,000 session maps, a 42-day EWMA
 // date script over ten years of days, an endless loop with a 1 s time-out, GET /api/v1/query
 // answering a year of daily rows over loopback (engine stubbed), and the same query against the
 // real engine on a store of 2,000 sessions. Prints the figures and peak memory.
@@ -14,6 +17,9 @@
 #include "features/training/data/training_services.h"
 #include "integrations/available_integrations.h"
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
+#include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/usecases/planning_use_cases.h"
+#include "scripting/lua_sandbox.h"
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
 #include "utils/date_time.h"
@@ -35,8 +41,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace vadavuv;
@@ -96,6 +111,243 @@ constexpr qint64 kStoreEndSeconds = 1765800000;
 constexpr qint64 kStoreSpanSeconds = 5LL * 365 * 86400;
 
 
+void reportMb(const char* what, double mb, double target) {
+  std::printf("%-58s %6.0f MB  (target < %.0f MB)%s\n", what, mb, target, mb < target ? "" : "  OVER");
+}
+
+// One request on a fresh blocking connection (no event loop: any thread may call it); the answer's
+// status, 0 when none came. `clientPort` is told the client's port before the request goes.
+int rawStatus(quint16 port, const std::string& request, const std::function<void(int)>& clientPort = {}) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    if (clientPort) {
+      sockaddr_in local{};
+      socklen_t length = sizeof local;
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+      clientPort(ntohs(local.sin_port));
+    }
+    std::size_t sent = 0;
+    while (sent < request.size()) {
+      const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : 0;
+}
+
+std::string rawRequest(quint16 port, const char* method, const char* target, const std::string& credentials,
+                       const std::string& body = {}) {
+  std::string r = std::string(method) + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                  "\r\nAuthorization: Basic " + QByteArray::fromStdString(credentials).toBase64().toStdString() +
+                  "\r\nConnection: close\r\n";
+  if (!body.empty()) r += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  return r + "\r\n" + body;
+}
+
+// 100 template POSTs of one megabyte each (its steps, or its description), each on a fresh
+// connection (curl in a loop); the figure with the template store still open, and closed.
+void benchPostMemory(bool steps) {
+  QTemporaryDir dir;
+  double after = 0;
+  {
+  auto services = std::make_shared<local_http_api::LocalHttpApiServices>();
+  auto templates = std::make_shared<planning::FileTrainingSessionTemplateRepository>(dir.path());
+  services->templates = templates;
+  services->saveTemplate = std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates);
+  local_http_api::LocalHttpApiConfig config;
+  config.port = 0;
+  config.username = QStringLiteral("me");
+  config.password = QStringLiteral("pw");
+  local_http_api::LocalHttpApiServer server(config, services);
+  server.start();
+  const auto port = static_cast<quint16>(server.port());
+  const double before = processStatusKb("VmRSS:") / 1024.0;
+  std::string body;
+  if (steps) {
+    std::string list;
+    while (list.size() < 1000 * 1000 - 200) {
+      if (!list.empty()) list += ',';
+      list += R"({"length":{"unit":"second","value":600},"name":"an easy run between the hard ones"})";
+    }
+    body = R"({"title":"Long","workoutType":"run","structure":[)" + list + "]}";
+  } else {
+    body = R"({"title":"Long","workoutType":"run","structure":[{"length":{"unit":"second","value":600}}],"description":")" +
+           std::string(1000 * 1000 - 200, 'd') + "\"}";
+  }
+  int saved = 0;
+  int refused = 0;
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < 100; ++i) {
+    const int status = rawStatus(port, rawRequest(port, "POST", "/api/v1/training/templates", "me:pw", body));
+    if (status == 200) ++saved;
+    else ++refused;
+  }
+  const qint64 ms = t.elapsed();
+  after = processStatusKb("VmRSS:") / 1024.0;
+  reportMb(steps ? "resident after 100 1 MB POSTs (steps), fresh connections" : "resident after 100 1 MB POSTs (description), fresh connections",
+           after, 300);
+  std::printf("  %d saved, %d refused (the file's read limit), %lld ms; resident before %.0f MB, peak %s\n", saved, refused,
+              static_cast<long long>(ms), before, qPrintable(peakMemory()));
+  }
+  returnFreedMemory();
+  std::printf("  resident once the server and the template store (its cache of the file) are closed: %.0f MB\n",
+              processStatusKb("VmRSS:") / 1024.0);
+}
+
+// 16 threads of another user guessing while the owner signs in with the right password.
+void benchGuesser() {
+  std::mutex mutex;
+  std::set<int> guessers;
+  local_http_api::LocalHttpApiConfig config;
+  config.port = 0;
+  config.username = QStringLiteral("me");
+  config.password = QStringLiteral("pw");
+  config.limits.callerUid = [&](int, int clientPort) -> std::optional<std::uint32_t> {
+    std::lock_guard lock(mutex);
+    return guessers.count(clientPort) ? 65534u : 1000u;
+  };
+  local_http_api::LocalHttpApiServer server(config, std::make_shared<local_http_api::LocalHttpApiServices>());
+  server.start();
+  const auto port = static_cast<quint16>(server.port());
+  std::atomic<bool> done{false};
+  std::atomic<int> guesses{0};
+  std::vector<std::thread> threads;
+  for (int g = 0; g < 16; ++g)
+    threads.emplace_back([&, g] {
+      for (int i = 0; !done; ++i) {
+        int used = 0;
+        rawStatus(port, rawRequest(port, "GET", "/health", "me:guess" + std::to_string(g * 100000 + i)), [&](int p) {
+          std::lock_guard lock(mutex);
+          guessers.insert(p);
+          used = p;
+        });
+        // The port may serve the owner's next connection.
+        std::lock_guard lock(mutex);
+        guessers.erase(used);
+        ++guesses;
+      }
+    });
+  int refused = 0;
+  std::map<int, int> statuses;
+  constexpr int kOwnerRequests = 173;
+  for (int i = 0; i < kOwnerRequests; ++i) {
+    const int status = rawStatus(port, rawRequest(port, "GET", "/health", "me:pw"));
+    if (status != 200) ++refused;
+    ++statuses[status];
+  }
+  done = true;
+  for (auto& th : threads) th.join();
+  std::printf("%-58s %6d     (target 0)%s\n", "owner's requests refused of 173 while 16 threads guess", refused, refused == 0 ? "" : "  OVER");
+  std::printf("  %d guesses meanwhile; the owner's answers:", guesses.load());
+  for (const auto& [status, n] : statuses) std::printf(" %d x %d", n, status);
+  std::printf("\n");
+}
+
+// 64 runs at once, each holding 50 MiB, against the scripts' shared budget.
+void benchScriptBudget() {
+  scripting::ScriptCall call;
+  call.chunks = {{QStringLiteral("script"),
+                  QStringLiteral("function f() local t = {} for i = 1, 50 do t[i] = ('x'):rep(1 << 20) .. i end return #t end")}};
+  call.function = QStringLiteral("f");
+  call.withLogCallback = false;
+  std::atomic<bool> done{false};
+  std::atomic<std::size_t> peak{0};
+  std::thread sampler([&] {
+    while (!done) {
+      peak = std::max(peak.load(), scripting::scriptBytesHeld());
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  std::atomic<int> ran{0};
+  std::atomic<int> refused{0};
+  const double before = processStatusKb("VmHWM:") / 1024.0;
+  std::vector<std::thread> runs;
+  for (int i = 0; i < 64; ++i)
+    runs.emplace_back([&] {
+      const auto r = scripting::runScript(call);
+      if (r.ok()) ++ran;
+      else if (r.error == scripting::budgetText()) ++refused;
+    });
+  for (auto& r : runs) r.join();
+  done = true;
+  sampler.join();
+  const double budget = static_cast<double>(scripting::scriptBytesBudget() >> 20);
+  const double held = static_cast<double>(peak.load() >> 20);
+  std::printf("%-58s %6.0f MB  (target <= %.0f MB, the budget)%s\n", "peak held by 64 parallel runs of 50 MiB each", held, budget,
+              held <= budget ? "" : "  OVER");
+  std::printf("  %d ran, %d refused by the budget; process peak %.0f MB before, %s after\n", ran.load(), refused.load(), before,
+              qPrintable(peakMemory()));
+}
+
+// How far past its 1 s deadline a loop of each heavy call on a 40 MiB text runs, and how long a
+// stop takes to end it.
+void benchDeadlines() {
+  struct Heavy {
+    const char* name;
+    const char* call;
+  } calls[] = {
+      {"s:upper()", "local u = s:upper()"},
+      {"s:lower()", "local u = s:lower()"},
+      {"s:reverse()", "local u = s:reverse()"},
+      {"s:sub(2)", "local u = s:sub(2)"},
+      {"s .. s", "local u = s .. s"},
+      {"table.concat({s, s})", "local u = table.concat(t)"},
+      {"string.format('%s', s)", "local u = string.format('%s', s)"},
+      {"string.rep('x', 40 MiB)", "local u = ('x'):rep(40 * 1024 * 1024)"},
+      {"s:find(1 MiB needle, 1, true)", "local u = s:find(needle, 1, true)"},
+      {"s:split(needle)", "local u = s:split(needle)"},
+      {"s:replace(needle, 'z')", "local u = s:replace(needle, 'z')"},
+      {"utf8.len(s)", "local u = utf8.len(s)"},
+      {"s:byte(1, 100000)", "local u = s:byte(1, 100000)"},
+  };
+  for (const auto& h : calls) {
+    scripting::ScriptCall call;
+    call.chunks = {{QStringLiteral("script"),
+                    QStringLiteral("function f() local s = ('x'):rep(40 * 1024 * 1024) local t = {s, s}"
+                                   " local needle = ('y'):rep(1024 * 1024) while true do %1 end end")
+                        .arg(QString::fromUtf8(h.call))}};
+    call.function = QStringLiteral("f");
+    call.withLogCallback = false;
+    scripting::ScriptLimits limits;
+    limits.timeout = std::chrono::seconds(1);
+    limits.memoryBytes = std::size_t{256} << 20;
+    QElapsedTimer t;
+    t.start();
+    const auto r = scripting::runScript(call, limits);
+    const qint64 over = t.elapsed() - 1000;
+    const QByteArray what = QByteArray("past the deadline, loop of ") + h.name;
+    report(what.constData(), std::max<qint64>(0, over), 100);
+    if (r.failure != scripting::ScriptFailure::timedOut) std::printf("  ended otherwise: %s\n", qPrintable(r.error));
+  }
+  // A stop while s:upper() loops.
+  std::atomic<bool> stop{false};
+  scripting::ScriptCall call;
+  call.chunks = {{QStringLiteral("script"),
+                  QStringLiteral("function f() local s = ('x'):rep(40 * 1024 * 1024) while true do local u = s:upper() end end")}};
+  call.function = QStringLiteral("f");
+  call.withLogCallback = false;
+  scripting::ScriptLimits limits;
+  limits.timeout = std::chrono::seconds(600);
+  limits.cancelled = &stop;
+  QElapsedTimer t;
+  std::thread runner([&] { (void)scripting::runScript(call, limits); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  t.start();
+  stop = true;
+  runner.join();
+  report("a stop while s:upper() loops on 40 MiB, ended after", t.elapsed(), 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +356,11 @@ int main(int argc, char** argv) {
   fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   LogManager::setConsoleSink([](const QString&) {});
+  benchPostMemory(false);
+  benchPostMemory(true);
+  benchGuesser();
+  benchScriptBudget();
+  benchDeadlines();
   custom_scripting::LuaCustomScriptEvaluator evaluator;
 
   metrics::CustomVadavuvScript hrTss;

@@ -30,6 +30,7 @@ ApiError ApiError::headerFieldsTooLarge(const QString& m) {
   return make(431, "Request Header Fields Too Large", m, std::nullopt);
 }
 ApiError ApiError::serviceUnavailable(const QString& m) { return make(503, "Service Unavailable", m, std::nullopt); }
+ApiError ApiError::notImplemented(const QString& m) { return make(501, "Not Implemented", m, std::nullopt); }
 ApiError ApiError::internalServerError(const QString& m, std::optional<QString> d) {
   return make(500, "Internal Server Error", m, std::move(d));
 }

@@ -25,6 +25,7 @@ struct ApiError {
   static ApiError tooManyRequests(const QString& message);
   static ApiError headerFieldsTooLarge(const QString& message);
   static ApiError serviceUnavailable(const QString& message);
+  static ApiError notImplemented(const QString& message);
   static ApiError internalServerError(const QString& message, std::optional<QString> details = std::nullopt);
   // A write that failed: 507 when the reason is a full disk, 500 with the reason otherwise.
   static ApiError storageFailure(const QString& message, const QString& reason);

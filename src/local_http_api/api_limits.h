@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vadavuv::local_http_api {
 
@@ -26,6 +28,9 @@ struct ApiLimits {
   int maxConnections = 64;
   // What the deadlines are measured with; none: the steady clock (tests move their own).
   std::function<std::chrono::steady_clock::time_point()> clock;
+  // The user id behind a connection from (server port, client port), whose failed sign-ins are
+  // counted apart; none: the kernel's TCP tables (tests name their own callers).
+  std::function<std::optional<std::uint32_t>(int serverPort, int clientPort)> callerUid;
 };
 
 // Dates one schedule request may hold: a year of daily sessions, written in one go.

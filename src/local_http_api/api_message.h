@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,6 +33,8 @@ struct ApiRequest {
   // Fills its argument with at most `maxBodyBytes` of body; none: the request has no body.
   std::function<BodyRead(QByteArray&)> readBody;
   std::size_t maxBodyBytes = ApiLimits{}.maxBodyBytes;
+  // The user id that owns the client's socket; none when the kernel does not say.
+  std::optional<std::uint32_t> callerUid;
 
   std::optional<QByteArray> header(const QByteArray& name) const;
   QString path() const { return url.path(); }

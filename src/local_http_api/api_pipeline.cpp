@@ -3,6 +3,7 @@
 
 #include "local_http_api/api_error.h"
 #include "local_http_api/routes/routes.h"
+#include "local_http_api/serial_worker.h"
 #include "local_http_api/sign_in_guard.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
@@ -91,6 +92,10 @@ Layer errorTranslation() {
       } catch (const ApiException& e) {
         getLogger().warning(QStringLiteral("HTTP API: API Exception - ") + e.error().message);
         return errorResponse(e.error());
+      } catch (const std::bad_alloc&) {
+        // The answer could not be built now; the process lives on and a later try may succeed.
+        getLogger().error(QStringLiteral("HTTP API: not enough memory for %1 %2").arg(QString::fromLatin1(r.method), r.url.path()));
+        return errorResponse(ApiError::serviceUnavailable(QStringLiteral("Not enough memory to answer; try again shortly")));
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("HTTP API: Unhandled error in %1 %2").arg(QString::fromLatin1(r.method), r.url.path()),
                           QString::fromUtf8(e.what()));
@@ -194,37 +199,38 @@ Layer basicAuth(const ApiCredentials& credentials, std::shared_ptr<SignInGuard> 
       const QString path = r.url.path();
       if (path.isEmpty() || path == QLatin1String("/")) return inner(r);
       const auto header = r.header("authorization");
+      // Any local program can send these at will: their warnings are told in aggregate.
       if (!header) {
-        getLogger().warning(QStringLiteral("HTTP API: Missing Authorization header"));
+        guard->refused(QStringLiteral("HTTP API: Missing Authorization header"));
         return unauthorized(QStringLiteral("Missing Authorization header"));
       }
       if (!header->startsWith("Basic ")) {
-        getLogger().warning(QStringLiteral("HTTP API: Invalid Authorization header format"));
+        guard->refused(QStringLiteral("HTTP API: Invalid Authorization header format"));
         return unauthorized(QStringLiteral("Invalid Authorization header format"));
       }
       const auto decoded = QByteArray::fromBase64Encoding(header->mid(6), QByteArray::AbortOnBase64DecodingErrors);
       const QString text = decoded ? QString::fromUtf8(decoded.decoded) : QString();
       if (!decoded || text.toUtf8() != decoded.decoded) {
-        getLogger().warning(QStringLiteral("HTTP API: Invalid base64 encoding in Authorization header"));
+        guard->refused(QStringLiteral("HTTP API: Invalid base64 encoding in Authorization header"));
         return unauthorized(QStringLiteral("Invalid credentials encoding"));
       }
       const qsizetype colon = decoded.decoded.indexOf(':');
       if (colon < 0) {
-        getLogger().warning(QStringLiteral("HTTP API: Invalid credentials format"));
+        guard->refused(QStringLiteral("HTTP API: Invalid credentials format"));
         return unauthorized(QStringLiteral("Invalid credentials format"));
       }
-      if (const auto locked = guard->lockedFor()) return tooManySignIns(*locked);
+      if (const auto locked = guard->lockedFor(r.callerUid)) return tooManySignIns(*locked);
       const QByteArray givenUser = decoded.decoded.left(colon);
       const QByteArray givenPassword = decoded.decoded.mid(colon + 1);
       // Both compared in full, so the answer's time says nothing about either.
       const bool userOk = constantTimeEquals(givenUser, user);
       const bool passwordOk = constantTimeEquals(givenPassword, password);
       if (!(userOk && passwordOk)) {
-        if (guard->failed())
+        if (guard->failed(r.callerUid))
           getLogger().warning(QStringLiteral("HTTP API: Invalid credentials for user \"%1\"").arg(QString::fromUtf8(givenUser)));
         return unauthorized(QStringLiteral("Invalid username or password"));
       }
-      guard->succeeded();
+      guard->succeeded(r.callerUid);
       getLogger().debug(QStringLiteral("HTTP API: Authenticated user \"%1\"").arg(QString::fromUtf8(givenUser)));
       r.context[QStringLiteral("authenticated_user")] = QString::fromUtf8(givenUser);
       return inner(r);
@@ -246,6 +252,20 @@ Layer jsonValidation() {
           throw ApiException(ApiError::badRequest(QStringLiteral("Invalid JSON format"), QString::fromStdString(read.error().message)));
       }
       return inner(r);
+    };
+  };
+}
+
+// The planning routes read, change and write their files whole: they run one at a time on one
+// thread, whose memory is handed back after each, rather than side by side on the pool.
+Layer planningInOnePlace() {
+  auto worker = std::make_shared<SerialWorker>();
+  return [worker](ApiHandler inner) {
+    return [inner, worker](ApiRequest& r) {
+      if (!r.url.path().startsWith(QLatin1String("/api/v1/training/"))) return inner(r);
+      ApiResponse out;
+      worker->run([&] { out = inner(r); });
+      return out;
     };
   };
 }
@@ -347,7 +367,8 @@ ApiHandler buildApiHandler(const ApiAccess& access, int port, std::shared_ptr<co
                                   cors(),
                                   securityHeaders(),
                                   basicAuth(access.credentials, std::move(guard)),
-                                  jsonValidation()};
+                                  jsonValidation(),
+                                  planningInOnePlace()};
   ApiHandler handler = router(std::move(services));
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) handler = (*it)(handler);
   return handler;

@@ -41,7 +41,8 @@ struct ApiAccess {
 using ApiHandler = std::function<ApiResponse(ApiRequest&)>;
 
 // The layered handler, outermost first: logging, error translation, the Host check, the Origin
-// check, pre-flight, CORS, security headers, Basic authentication, JSON validation, the router.
+// check, pre-flight, CORS, security headers, Basic authentication, JSON validation, the planning
+// routes' one thread, the router.
 // `port` is what the Host header and the server's own origins name.
 ApiHandler buildApiHandler(const ApiAccess& access, int port, std::shared_ptr<const LocalHttpApiServices> services);
 

@@ -1,6 +1,9 @@
 #include "local_http_api/bounded_http_transport.h"
 
 #include "local_http_api/api_error.h"
+#include "local_http_api/refusal_log.h"
+#include "local_http_api/sign_in_guard.h"
+#include "utils/process_memory.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <httplib.h>
@@ -44,9 +47,15 @@ struct Connection {
   std::atomic<bool> cut{false};  // shut down by a deadline, for a newer connection or at the stop
   // A body was refused or left on the wire: nothing after it can be read as a request.
   bool closeAfter = false;
+  // The client waits for 100 Continue before it sends the body.
+  bool continueOwed = false;
   // What the library has taken from the wire in the phase (the worker's own counters).
   std::size_t headBytes = 0;
   std::size_t bodyBytes = 0;
+  // The request read or answered a large body: its worker's freed memory is handed back.
+  bool large = false;
+  // Who the client is, looked up at its first request.
+  std::optional<std::optional<std::uint32_t>> callerUid;
 };
 
 // Requests one connection may carry; the library's Keep-Alive header names it.
@@ -59,6 +68,9 @@ using transport::Connection;
 using transport::Phase;
 
 constexpr std::size_t kMaxRequestsPerConnection = 100;
+// An answer this large is streamed from the handler's bytes, and a request that read or wrote
+// this much hands its worker's freed memory back when it ends.
+constexpr std::size_t kStreamedFrom = 256 * 1024;
 // Handshakes done and waiting for the accepting thread, which takes them in microseconds.
 constexpr int kBacklog = 512;
 // What chunk lines and trailers may add to a body within the limit.
@@ -126,23 +138,40 @@ bool namedAs(std::string_view line, std::string_view name) {
   return true;
 }
 
-// Whether a whole header block says where its body ends in one way only: every Content-Length a
-// plain number and all the same, and none beside a Transfer-Encoding. Else the body's end is a
-// guess, and what a guess leaves on the wire would be read as the next request.
-bool framingIsSound(std::string_view head) {
+bool sameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
+}
+
+// What a header block says of where its body ends, or why that is unclear.
+enum class Framing { sound, unclear, unknownCoding, bareLineFeed };
+
+// A whole header block (up to its last line's LF) says where its body ends in one way only:
+// every Content-Length a plain number and all the same, at most one Transfer-Encoding and that
+// one "chunked", never both. Else the body's end is a guess, and what a guess leaves on the wire
+// would be read as the next request.
+Framing framingOf(std::string_view head, std::string& coding) {
   std::optional<std::string_view> length;
-  bool transferEncoding = false;
+  int transferEncodings = 0;
   for (std::size_t at = head.find('\n'); at != std::string_view::npos && at + 1 < head.size();) {
     const std::size_t end = head.find('\n', at + 1);
     const std::string_view line = head.substr(at + 1, (end == std::string_view::npos ? head.size() : end) - at - 1);
     at = end;
-    if (namedAs(line, "transfer-encoding")) transferEncoding = true;
+    if (namedAs(line, "transfer-encoding")) {
+      ++transferEncodings;
+      const std::string_view value = trimmed(line.substr(18));
+      if (!sameLetters(value, "chunked")) {
+        coding.assign(value.substr(0, 64));
+        return Framing::unknownCoding;
+      }
+    }
     if (!namedAs(line, "content-length")) continue;
     const std::string_view value = trimmed(line.substr(15));
-    if (!isDigits(value) || (length && *length != value)) return false;
+    if (!isDigits(value) || (length && *length != value)) return Framing::unclear;
     length = value;
   }
-  return !(length && transferEncoding);
+  if (transferEncodings > 1) return Framing::unclear;
+  return length && transferEncodings > 0 ? Framing::unclear : Framing::sound;
 }
 
 void addressOf(int fd, bool peer, std::string& ip, int& port) {
@@ -238,13 +267,23 @@ struct BoundedHttpTransport::Impl {
         }
         // The header block's end is seen here before the library acts on it.
         if (!headEnded_) {
-          const std::size_t from = head_.size() < 2 ? 0 : head_.size() - 2;
+          const std::size_t added = head_.size();
+          const std::size_t from = added < 2 ? 0 : added - 2;
           head_.append(buffer_ + begin_, n);
-          const std::size_t end = std::min(head_.find("\n\r\n", from), head_.find("\n\n", from));
+          // The library skips a header line without its CR and waits on for one that has it.
+          for (std::size_t i = added; i < head_.size(); ++i) {
+            if (head_[i] == '\n' && (i == 0 || head_[i - 1] != '\r')) {
+              refuseFraming(Framing::bareLineFeed, {});
+              return -1;
+            }
+          }
+          const std::size_t end = head_.find("\n\r\n", from);
           if (end != std::string::npos) {
             headEnded_ = true;
-            if (!framingIsSound(std::string_view(head_).substr(0, end + 1))) {
-              refuseFraming();
+            std::string coding;
+            const Framing framing = framingOf(std::string_view(head_).substr(0, end + 1), coding);
+            if (framing != Framing::sound) {
+              refuseFraming(framing, coding);
               return -1;
             }
           }
@@ -261,6 +300,13 @@ struct BoundedHttpTransport::Impl {
 
     ssize_t write(const char* ptr, size_t size) override {
       if (finished_) return -1;
+      // The library says 100 Continue as soon as it has the head; the client then sends a body
+      // the credentials and the length were never checked for. It goes out when the handler
+      // asks for the body, after those checks, or never.
+      if (c_.phase == Phase::head && std::string_view(ptr, size).rfind("HTTP/1.1 100 ", 0) == 0) {
+        c_.continueOwed = true;
+        return static_cast<ssize_t>(size);
+      }
       if (c_.phase != Phase::writing) owner_.setPhase(c_, Phase::writing);
       for (;;) {
         const ssize_t n = ::send(c_.fd, ptr, size, MSG_NOSIGNAL);
@@ -288,16 +334,32 @@ struct BoundedHttpTransport::Impl {
 
     void refuseHead() {
       const auto limit = owner_.limits.maxHeaderBytes;
-      getLogger().warning(QStringLiteral("HTTP API: request headers larger than %1 bytes refused").arg(limit));
+      owner_.refusals.note(QStringLiteral("HTTP API: request headers larger than %1 bytes refused").arg(limit));
       sendAll(c_.fd, wire(ApiError::headerFieldsTooLarge(
                          QStringLiteral("The request line and headers are larger than %1 bytes").arg(limit))));
       finished_ = true;
       c_.closeAfter = true;
     }
 
-    void refuseFraming() {
-      getLogger().warning(QStringLiteral("HTTP API: a request with an unclear body length refused"));
-      sendAll(c_.fd, wire(ApiError::badRequest(QStringLiteral("Invalid Content-Length or Transfer-Encoding header"))));
+    // Answered once, as the API answers, and the connection closed: nothing after the head can
+    // be told apart from a next request.
+    void refuseFraming(Framing framing, const std::string& coding) {
+      switch (framing) {
+        case Framing::unknownCoding:
+          owner_.refusals.note(QStringLiteral("HTTP API: a request with a transfer coding other than chunked refused"));
+          sendAll(c_.fd, wire(ApiError::notImplemented(
+                             QStringLiteral("Transfer-Encoding \"%1\" is not supported; only chunked is")
+                                 .arg(QString::fromLatin1(coding.data(), static_cast<qsizetype>(coding.size()))))));
+          break;
+        case Framing::bareLineFeed:
+          owner_.refusals.note(QStringLiteral("HTTP API: a request whose lines do not end in CR LF refused"));
+          sendAll(c_.fd, wire(ApiError::badRequest(QStringLiteral("Request lines must end with CR LF"))));
+          break;
+        default:
+          owner_.refusals.note(QStringLiteral("HTTP API: a request with an unclear body length refused"));
+          sendAll(c_.fd, wire(ApiError::badRequest(QStringLiteral("Invalid Content-Length or Transfer-Encoding header"))));
+          break;
+      }
       finished_ = true;
       c_.closeAfter = true;
     }
@@ -312,7 +374,7 @@ struct BoundedHttpTransport::Impl {
     bool finished_ = false;
   };
 
-  explicit Impl(ApiLimits l) : limits(std::move(l)) {}
+  explicit Impl(ApiLimits l) : limits(std::move(l)), refusals(limits.clock) {}
 
   Clock::time_point now() const { return limits.clock ? limits.clock() : Clock::now(); }
 
@@ -320,7 +382,10 @@ struct BoundedHttpTransport::Impl {
     std::lock_guard lock(mutex);
     c.phase = phase;
     c.since = now();
-    if (phase == Phase::head) c.headBytes = 0;
+    if (phase == Phase::head) {
+      c.headBytes = 0;
+      c.continueOwed = false;
+    }
     if (phase == Phase::body) c.bodyBytes = 0;
   }
 
@@ -396,6 +461,12 @@ struct BoundedHttpTransport::Impl {
       setPhase(c, Phase::idle);
       bool closed = false;
       const bool ok = server->serveOneRequest(stream, served + 1 == kMaxRequestsPerConnection, closed);
+      if (c.large || c.bodyBytes >= kStreamedFrom) {
+        // A pooled thread keeps what it freed for itself: sixty-four of them kept a gigabyte.
+        returnFreedMemory();
+        c.large = false;
+        c.bodyBytes = 0;
+      }
       if (!ok || closed || c.closeAfter || stream.finished()) break;
     }
     tlsConnection = nullptr;
@@ -417,6 +488,15 @@ struct BoundedHttpTransport::Impl {
     r.url = QUrl::fromEncoded(QByteArray::fromStdString(req.target));
     for (const auto& [k, v] : req.headers) r.headers.append({QByteArray::fromStdString(k), QByteArray::fromStdString(v)});
     r.maxBodyBytes = limits.maxBodyBytes;
+    if (!c.callerUid) {
+      std::string ip;
+      int serverPort = 0;
+      int clientPort = 0;
+      addressOf(c.fd, false, ip, serverPort);
+      addressOf(c.fd, true, ip, clientPort);
+      c.callerUid = limits.callerUid ? limits.callerUid(serverPort, clientPort) : loopbackClientUid(serverPort, clientPort);
+    }
+    r.callerUid = *c.callerUid;
     // A method the library reads no body for (GET, HEAD, OPTIONS) may still declare one: it is
     // left on the wire, so the connection ends after the answer, never reading it as a request.
     const bool declaresBody =
@@ -424,13 +504,18 @@ struct BoundedHttpTransport::Impl {
     bool consumed = reader == nullptr && !declaresBody;
     if (reader) {
       r.readBody = [&](QByteArray& into) {
-        const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+        // The head's check let no Transfer-Encoding through but chunked, in any case.
+        const bool chunked = req.has_header("Transfer-Encoding");
         // Without a length or chunks a request has no body: nothing waits for the client to close.
         if (!req.has_header("Content-Length") && !chunked) {
           consumed = true;
           return BodyRead::read;
         }
         if (req.is_multipart_form_data()) return BodyRead::broken;
+        if (c.continueOwed) {
+          c.continueOwed = false;
+          sendAll(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
+        }
         setPhase(c, Phase::body);
         bool over = false;
         const bool ok = (*reader)([&](const char* data, size_t n) {
@@ -448,12 +533,30 @@ struct BoundedHttpTransport::Impl {
         return BodyRead::read;
       };
     }
-    const ApiResponse out = handler(r);
+    ApiResponse out;
+    try {
+      out = handler(r);
+    } catch (const std::bad_alloc&) {
+      out = refusalResponse(ApiError::serviceUnavailable(QStringLiteral("Not enough memory to answer; try again shortly")));
+    }
     if (!consumed) c.closeAfter = true;
     res.status = out.status;
     for (const auto& [k, v] : out.headers) res.set_header(k.toStdString(), v.toStdString());
-    res.body = out.body.toStdString();
     if (c.closeAfter) res.set_header("Connection", "close");
+    const auto size = static_cast<std::size_t>(out.body.size());
+    if (size < kStreamedFrom) {
+      res.body.assign(out.body.constData(), size);
+      return;
+    }
+    // A large answer is written from the handler's own bytes, not from a copy of them.
+    std::string type = res.get_header_value("content-type");
+    res.headers.erase("content-type");  // the provider sets its own
+    res.set_content_provider(size, type.empty() ? std::string("application/json") : type,
+                             [body = std::move(out.body), size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               if (offset >= size) return false;
+                               return sink.write(body.constData() + offset, std::min(length, size - offset));
+                             });
+    c.large = true;
   }
 
   void watch() {
@@ -471,6 +574,7 @@ struct BoundedHttpTransport::Impl {
   }
 
   ApiLimits limits;
+  RefusalLog refusals;
   ApiHandler handler;
   std::unique_ptr<Server> server;
   std::thread listener;

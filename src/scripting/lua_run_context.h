@@ -9,7 +9,9 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +22,13 @@ inline constexpr int kMaxDepth = 200;
 inline constexpr int kMaxLogLines = 10000;
 inline constexpr qsizetype kMaxLogBytes = 4 << 20;
 inline constexpr unsigned kTimeMagic = 0x7473u;
+// A call or allocation of at least this many bytes looks at the clock first: one instruction may
+// work through a whole string, and the count hook only looks between instructions.
+inline constexpr std::size_t kLookAtBytes = 64 * 1024;
+// What the runs of the process may hold together unless told otherwise, taken from it in grains
+// as a run grows.
+inline constexpr std::size_t kProcessScriptBytes = std::size_t{512} << 20;
+inline constexpr std::size_t kBudgetGrain = std::size_t{1} << 20;
 
 // The one value a list holds for null.
 inline char nullSentinel = 0;
@@ -29,6 +38,8 @@ inline char objectMarker = 0;
 inline char orderedMarker = 0;
 inline char keyOrders = 0;
 inline char arrayMarker = 0;
+// The table of entry functions a trusted chunk returned (registry key).
+inline char entriesMarker = 0;
 
 // The small blocks of one run, from one region of its own by size class, given back all at once
 // when the run ends: a fresh state's thousands of small blocks cost malloc more than a short
@@ -85,6 +96,7 @@ class RunHeap {
 };
 
 struct RunContext {
+  lua_State* state = nullptr;
   const ScriptClock* clock = nullptr;
   const std::atomic<bool>* cancelled = nullptr;
   const std::atomic<bool>* scopeCancelled = nullptr;
@@ -100,6 +112,18 @@ struct RunContext {
   RunHeap heap;
   bool memoryRefused = false;
   bool timedOut = false;
+  // Instructions between two looks at the clock.
+  int checkEvery = kHookInstructions;
+  // Large allocations look at the clock while the script's code runs.
+  bool watching = false;
+  // What this run holds of the process's budget, and whether the budget refused it.
+  std::size_t reserved = 0;
+  bool budgetRefused = false;
+  // What the watchdog reads from its own thread: the deadlines on the steady clock (zero: none)
+  // and whether the run has ended.
+  std::atomic<std::int64_t> steadyDeadline{0};
+  std::atomic<std::int64_t> steadyTotalDeadline{0};
+  std::atomic<bool> ended{false};
   QStringList logs;
   qsizetype logBytes = 0;
   std::string scratch;
@@ -118,6 +142,13 @@ inline RunContext* contextOf(lua_State* L) { return *static_cast<RunContext**>(l
 ScriptStop pastDeadline(const RunContext* ctx);
 // Every instruction raises from now on (lua_sandbox.cpp).
 void endRun(lua_State* L, RunContext* ctx, ScriptStop stop);
+void countHook(lua_State* L, lua_Debug*);
+// Raises the time-out when the run is past its deadline or stopped (before a long C loop).
+void lookAtClock(lua_State* L);
+// The watchdog (lua_watchdog.cpp): a run is watched from its first instruction to its close.
+void watchRun(RunContext* ctx);
+void unwatchRun(RunContext* ctx);
+std::int64_t steadyNanoseconds();
 int callWrapped(lua_State* L, int results);
 // The safe library (lua_safe_library.cpp): the time values, plain string functions and the sandbox's globals.
 TimeBox* testTime(lua_State* L, int idx);

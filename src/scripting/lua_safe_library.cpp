@@ -114,6 +114,7 @@ int plainFind(lua_State* L) {
   std::size_t needleLength = 0;
   const char* text = luaL_checklstring(L, 1, &length);
   const char* needle = luaL_checklstring(L, 2, &needleLength);
+  if (length >= kLookAtBytes) lookAtClock(L);
   lua_Integer init = luaL_optinteger(L, 3, 1);
   const auto len = static_cast<lua_Integer>(length);
   if (init < 0) init = init < -len ? 1 : len + init + 1;
@@ -134,18 +135,69 @@ int plainFind(lua_State* L) {
   return 2;
 }
 
-// string.rep without its endless loop over empty pieces.
+// string.rep without its endless loop over empty pieces, copying by doubling: the library's
+// copies one piece at a time, a hundred million copies for a one-byte piece.
 int safeRep(lua_State* L) {
   std::size_t length = 0;
   std::size_t sepLength = 0;
-  luaL_checklstring(L, 1, &length);
+  const char* text = luaL_checklstring(L, 1, &length);
   const lua_Integer n = luaL_checkinteger(L, 2);
-  luaL_optlstring(L, 3, "", &sepLength);
+  const char* sep = luaL_optlstring(L, 3, "", &sepLength);
   if (n <= 0 || length + sepLength == 0) {
     lua_pushliteral(L, "");
     return 1;
   }
-  return callWrapped(L, 1);
+  const std::size_t unit = length + sepLength;
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max() / 2;
+  if (static_cast<std::size_t>(n) > kMax / unit) return luaL_error(L, "resulting string too large");
+  // n pieces each followed by the separator; the last separator is cut.
+  const std::size_t whole = unit * static_cast<std::size_t>(n);
+  const std::size_t total = whole - sepLength;
+  if (whole >= kLookAtBytes) lookAtClock(L);
+  luaL_Buffer buffer;
+  char* out = luaL_buffinitsize(L, &buffer, whole);
+  std::memcpy(out, text, length);
+  std::memcpy(out + length, sep, sepLength);
+  std::size_t filled = unit;
+  while (filled < whole) {
+    const std::size_t step = std::min(filled, whole - filled);
+    std::memcpy(out + filled, out, step);
+    filled += step;
+  }
+  luaL_pushresultsize(&buffer, total);
+  return 1;
+}
+
+// A library function whose C loop runs over its text (upper, reverse, utf8.len ...): over a
+// large text it looks at the clock first, so a loop of such calls ends at its deadline.
+int clockedText(lua_State* L) {
+  const int n = lua_gettop(L);
+  for (int i = 1; i <= n; ++i) {
+    if (lua_type(L, i) != LUA_TSTRING) continue;
+    std::size_t length = 0;
+    lua_tolstring(L, i, &length);
+    if (length >= kLookAtBytes) {
+      lookAtClock(L);
+      break;
+    }
+  }
+  return callWrapped(L, LUA_MULTRET);
+}
+
+// A table function whose C loop runs over the table (concat, sort, unpack): it always looks.
+int clockedTable(lua_State* L) {
+  lookAtClock(L);
+  return callWrapped(L, LUA_MULTRET);
+}
+
+void wrapFields(lua_State* L, const char* library, std::initializer_list<const char*> names, lua_CFunction wrapper) {
+  lua_getglobal(L, library);
+  for (const char* name : names) {
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setfield(L, -2, name);
+  }
+  lua_pop(L, 1);
 }
 
 // table.move over at most ten million slots: its loop runs in C, out of the deadline's reach.
@@ -163,6 +215,7 @@ int plainSplit(lua_State* L) {
   const char* text = luaL_checklstring(L, 1, &textLength);
   const char* sep = luaL_checklstring(L, 2, &sepLength);
   luaL_argcheck(L, sepLength > 0, 2, "separator cannot be empty");
+  if (textLength >= kLookAtBytes) lookAtClock(L);
   lua_newtable(L);
   lua_Integer index = 1;
   std::size_t start = 0;
@@ -186,6 +239,7 @@ int plainReplace(lua_State* L) {
   const char* from = luaL_checklstring(L, 2, &fromLength);
   const char* to = luaL_checklstring(L, 3, &toLength);
   luaL_argcheck(L, fromLength > 0, 2, "text to replace cannot be empty");
+  if (textLength >= kLookAtBytes) lookAtClock(L);
   luaL_Buffer buffer;
   luaL_buffinit(L, &buffer);
   std::size_t start = 0;
@@ -249,6 +303,9 @@ int openSandbox(lua_State* L) {
   lua_pushcfunction(L, plainReplace);
   lua_setfield(L, -2, "replace");
   lua_pop(L, 1);
+  wrapFields(L, LUA_STRLIBNAME, {"byte", "format", "lower", "upper", "reverse", "sub", "pack", "unpack"}, clockedText);
+  wrapFields(L, LUA_UTF8LIBNAME, {"len", "codepoint", "offset"}, clockedText);
+  wrapFields(L, LUA_TABLIBNAME, {"concat", "sort", "unpack"}, clockedTable);
 
   luaL_newmetatable(L, "vadavuv.time");
   lua_newtable(L);

@@ -38,6 +38,28 @@ class SteadyClock : public ScriptClock {
 thread_local const std::atomic<bool>* scopeCancelled = nullptr;
 
 // Lua's allocator for a run: the cap on what it may hold, small blocks from the run's heap.
+std::atomic<std::size_t> processScriptBytes{0};
+std::atomic<std::size_t> processScriptBudget{kProcessScriptBytes};
+
+// Takes what the run needs beyond its reservation from the process's budget, in grains.
+bool reserve(RunContext* ctx, std::size_t used) {
+  if (used <= ctx->reserved) return true;
+  const std::size_t want = (used - ctx->reserved + kBudgetGrain - 1) / kBudgetGrain * kBudgetGrain;
+  const std::size_t before = processScriptBytes.fetch_add(want, std::memory_order_relaxed);
+  if (before + want > processScriptBudget.load(std::memory_order_relaxed)) {
+    processScriptBytes.fetch_sub(want, std::memory_order_relaxed);
+    ctx->budgetRefused = true;
+    return false;
+  }
+  ctx->reserved += want;
+  return true;
+}
+
+void releaseReservation(RunContext* ctx) {
+  processScriptBytes.fetch_sub(ctx->reserved, std::memory_order_relaxed);
+  ctx->reserved = 0;
+}
+
 void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   auto* ctx = static_cast<RunContext*>(ud);
   RunHeap& heap = ctx->heap;
@@ -51,6 +73,16 @@ void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   if (nsize > old && ctx->used - old + nsize > ctx->cap) {
     ctx->memoryRefused = true;
     return nullptr;
+  }
+  if (nsize > old && !reserve(ctx, ctx->used - old + nsize)) return nullptr;
+  // A large block is what one instruction works through (a concatenation, a buffer of upper()):
+  // past the deadline it is refused, and the next instruction raises the time-out.
+  if (ctx->watching && nsize >= old + kLookAtBytes) {
+    if (!ctx->timedOut) {
+      const ScriptStop stop = pastDeadline(ctx);
+      if (stop != ScriptStop::none) endRun(ctx->state, ctx, stop);
+    }
+    if (ctx->timedOut) return nullptr;
   }
   void* out = nullptr;
   const bool inHeap = ptr && heap.holds(ptr);
@@ -97,17 +129,30 @@ int callWrapped(lua_State* L, int results) {
   return results == LUA_MULTRET ? lua_gettop(L) : results;
 }
 
-void countHook(lua_State* L, lua_Debug*);
-
 // From now on every instruction raises, so a pcall in the script cannot carry on; the message
 // handlers of xpcall no longer run (see guardedHandler).
 void endRun(lua_State* L, RunContext* ctx, ScriptStop stop) {
   if (!ctx->timedOut) ctx->stop = stop;
   ctx->timedOut = true;
+  ctx->ended.store(true, std::memory_order_relaxed);
   lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
 }
 
 void countHook(lua_State* L, lua_Debug*) {
+  RunContext* ctx = contextOf(L);
+  if (!ctx->timedOut) {
+    const ScriptStop stop = pastDeadline(ctx);
+    if (stop == ScriptStop::none) {
+      // The watchdog asked for this look: back to the usual spacing.
+      if (lua_gethookcount(L) != ctx->checkEvery) lua_sethook(L, countHook, LUA_MASKCOUNT, ctx->checkEvery);
+      return;
+    }
+    endRun(L, ctx, stop);
+  }
+  luaL_error(L, "Script execution timed out");
+}
+
+void lookAtClock(lua_State* L) {
   RunContext* ctx = contextOf(L);
   if (!ctx->timedOut) {
     const ScriptStop stop = pastDeadline(ctx);
@@ -212,6 +257,7 @@ int hostFunction(lua_State* L) {
     }
     if (converted) {
       const auto started = ctx->clock->now();
+      const std::int64_t steadyStarted = steadyNanoseconds();
       try {
         ctx->hostValue = host.call(arguments);
       } catch (const std::exception& e) {
@@ -223,6 +269,7 @@ int hostFunction(lua_State* L) {
       }
       // Host time is not script time.
       ctx->deadline += ctx->clock->now() - started;
+      ctx->steadyDeadline.fetch_add(steadyNanoseconds() - steadyStarted, std::memory_order_relaxed);
     }
   }
   if (!converted || failed) {
@@ -299,7 +346,15 @@ int callEntry(lua_State* L) {
   RunContext* ctx = contextOf(L);
   const ScriptCall& call = *ctx->call;
   lua_settop(L, 0);
-  lua_getglobal(L, ctx->functionName.constData());
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &entriesMarker) == LUA_TTABLE) {
+    lua_pushlstring(L, ctx->functionName.constData(), static_cast<std::size_t>(ctx->functionName.size()));
+    lua_rawget(L, 1);
+    lua_remove(L, 1);
+  }
+  if (lua_type(L, 1) != LUA_TFUNCTION) {
+    lua_settop(L, 0);
+    lua_getglobal(L, ctx->functionName.constData());
+  }
   if (lua_type(L, 1) != LUA_TFUNCTION) {
     lua_pushliteral(L, "no function named ");
     lua_pushlstring(L, ctx->functionName.constData(), static_cast<std::size_t>(ctx->functionName.size()));
@@ -392,6 +447,17 @@ const ScriptClock& ScriptClock::steady() {
   return clock;
 }
 
+QString budgetText() {
+  return QStringLiteral("not enough memory: the scripts running now hold all %1 MiB that scripts may use together")
+      .arg(lua_run::processScriptBudget.load(std::memory_order_relaxed) >> 20);
+}
+
+std::size_t scriptBytesHeld() { return lua_run::processScriptBytes.load(std::memory_order_relaxed); }
+
+std::size_t scriptBytesBudget() { return lua_run::processScriptBudget.load(std::memory_order_relaxed); }
+
+void setScriptBytesBudget(std::size_t bytes) { lua_run::processScriptBudget.store(bytes, std::memory_order_relaxed); }
+
 QString scriptValueText(const Json& value) {
   if (value.is_string()) return QString::fromStdString(value.get<std::string>());
   if (value.is_null()) return QStringLiteral("null");
@@ -418,6 +484,11 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
     ctx.hasTotalDeadline = true;
     ctx.totalDeadline = ctx.clock->now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.totalTimeout);
   }
+  const std::int64_t steadyStart = lua_run::steadyNanoseconds();
+  ctx.steadyDeadline = steadyStart + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.timeout).count();
+  if (limits.totalTimeout.count() > 0)
+    ctx.steadyTotalDeadline = steadyStart + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.totalTimeout).count();
+  ctx.checkEvery = std::max(1, limits.checkEvery);
   ctx.cap = limits.memoryBytes;
   ctx.call = &call;
   ctx.functionName = call.function.toUtf8();
@@ -426,18 +497,20 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   lua_State* L = lua_newstate(lua_run::cappedAlloc, &ctx);
   if (!L) {
     result.failure = ScriptFailure::outOfMemory;
-    result.error = QStringLiteral("not enough memory");
+    result.error = ctx.budgetRefused ? budgetText() : QStringLiteral("not enough memory");
+    lua_run::releaseReservation(&ctx);
     return result;
   }
+  ctx.state = L;
   *static_cast<lua_run::RunContext**>(lua_getextraspace(L)) = &ctx;
 
   auto fail = [&](int status) {
     if (ctx.timedOut) {
       result.failure = ScriptFailure::timedOut;
       result.error = QStringLiteral("Script execution timed out");
-    } else if (status == LUA_ERRMEM || ctx.memoryRefused) {
+    } else if (status == LUA_ERRMEM || ctx.memoryRefused || ctx.budgetRefused) {
       result.failure = ScriptFailure::outOfMemory;
-      result.error = QStringLiteral("not enough memory");
+      result.error = ctx.budgetRefused && !ctx.memoryRefused ? budgetText() : QStringLiteral("not enough memory");
     } else {
       result.failure = ScriptFailure::error;
       result.error = lua_run::errorText(L, -1);
@@ -454,7 +527,9 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   }
   lua_gc(L, LUA_GCRESTART);
   if (status == LUA_OK) {
-    lua_sethook(L, lua_run::countHook, LUA_MASKCOUNT, lua_run::kHookInstructions);
+    lua_sethook(L, lua_run::countHook, LUA_MASKCOUNT, ctx.checkEvery);
+    ctx.watching = true;
+    lua_run::watchRun(&ctx);
     for (const ScriptChunk& chunk : call.chunks) {
       const QByteArray text = chunk.text.toUtf8();
       const QByteArray name = "=" + chunk.name.toUtf8();
@@ -467,8 +542,12 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
         result.compileError = status == LUA_ERRSYNTAX;
         break;
       }
-      status = lua_pcall(L, 0, 0, 0);
+      status = lua_pcall(L, 0, chunk.trusted ? 1 : 0, 0);
       if (status != LUA_OK) break;
+      if (chunk.trusted) {
+        if (lua_type(L, -1) == LUA_TTABLE) lua_rawsetp(L, LUA_REGISTRYINDEX, &lua_run::entriesMarker);
+        else lua_pop(L, 1);
+      }
     }
   }
   if (status == LUA_OK) {
@@ -476,6 +555,8 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
     lua_pushcfunction(L, lua_run::callEntry);
     status = lua_pcall(L, 0, 1, 1);
   }
+  ctx.watching = false;
+  lua_run::unwatchRun(&ctx);
   // A pcall or xpcall caught the deadline's error and, tail-called, returned straight to the
   // host: no instruction of the script was left to raise it again.
   if (status == LUA_OK && ctx.timedOut) status = LUA_ERRRUN;
@@ -499,6 +580,7 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   }
   lua_settop(L, 0);
   lua_close(L);
+  lua_run::releaseReservation(&ctx);
   result.logs = std::move(ctx.logs);
   result.stoppedBy = result.failure == ScriptFailure::timedOut ? ctx.stop : ScriptStop::none;
   if (!result.ok()) result.traceback = QString::fromStdString(ctx.traceback);

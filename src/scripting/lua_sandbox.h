@@ -22,6 +22,15 @@ namespace vadavuv::scripting {
 // value of any kind becomes the error text (a table by its __tostring, else as JSON).
 ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits = {});
 
+// The error of a run the process's script memory budget refused: what all runs at one time may
+// hold together is bounded, whatever each may hold.
+QString budgetText();
+// What the runs of the process hold of that budget now, and the budget.
+std::size_t scriptBytesHeld();
+std::size_t scriptBytesBudget();
+// Tests and benches set their own budget.
+void setScriptBytesBudget(std::size_t bytes);
+
 // The interpreter's text form of a value as logs show it: text as it is, other values as JSON.
 QString scriptValueText(const Json& value);
 

@@ -37,6 +37,9 @@ struct ScriptLimits {
   std::size_t maxValues = 1'000'000;
   const ScriptClock* clock = nullptr;            // none: the steady clock
   const std::atomic<bool>* cancelled = nullptr;  // set from outside to stop the run
+  // Instructions between two looks at the clock by the run itself; between them the watchdog
+  // asks for a look once the deadline has passed on the steady clock or the run is stopped.
+  int checkEvery = 10000;
 };
 
 // While one lives, runs started on its thread also stop when its flag is set: a run the user
@@ -74,7 +77,8 @@ struct ScriptHostFunction {
 };
 
 // Loads the chunks in order into one fresh state, then calls the global function with the
-// arguments. The first argument of `function` is a host function that appends its text to the
+// arguments. A trusted chunk may return a table of functions: `function` is looked up there
+// first, so no global a script sets can take the entry's place. The first argument of `function` is a host function that appends its text to the
 // run's logs when `withLogCallback` is set.
 struct ScriptCall {
   std::vector<ScriptChunk> chunks;

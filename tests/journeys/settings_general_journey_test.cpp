@@ -195,8 +195,9 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
 }
 
 // Without a keyring (the journey's store keeps nothing over a restart and says so): Save tells
-// that the password will be asked again; after the restart the card keeps the saved user name
-// and asks for the password, and a second Save stores it again.
+// what the user must do after the next start; after the restart the card keeps the saved user
+// name, says the API is off for want of the password and asks for it, and a second Save stores
+// it again.
 TEST_P(SettingsGeneralJourney, LocalHttpApiWithoutAKeyringSaysThePasswordIsAskedAgain) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -211,7 +212,9 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiWithoutAKeyringSaysThePasswordIsAsked
   auto* notice = app.find<QLabel>("httpApiSaveNotice", form);
   ASSERT_TRUE(notice);
   ASSERT_TRUE(app.waitFor([&] { return notice->isVisible(); }));
-  EXPECT_EQ(notice->text(), "The password cannot be kept on this machine: it will be asked again at the next start.");
+  EXPECT_EQ(notice->text(),
+            "The password cannot be kept on this machine: after the next start the API stays off until you enter the "
+            "password here again and save.");
 
   // What a machine without a keyring keeps over a restart: the settings, not the password.
   ASSERT_TRUE(app.restart([&app] {
@@ -229,6 +232,11 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiWithoutAKeyringSaysThePasswordIsAsked
   ASSERT_TRUE(problem);
   EXPECT_TRUE(problem->isVisible());
   EXPECT_TRUE(problem->text().contains("password")) << problem->text().toStdString();
+  // The card says the API is off and why.
+  auto* state = app.find<QLabel>("httpApiRunningState", form);
+  ASSERT_TRUE(state);
+  EXPECT_TRUE(state->isVisible());
+  EXPECT_TRUE(state->text().startsWith("Off: the password was not kept, as this machine has no keyring.")) << state->text().toStdString();
 
   ASSERT_TRUE(app.type(app.find("Password", form), "again"));
   ASSERT_TRUE(app.click("httpApiSave", form));

@@ -4,6 +4,7 @@
 #include "local_http_api/api_request_log.h"
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
+#include "local_http_api/sign_in_guard.h"
 
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/usecases/planning_use_cases.h"
@@ -26,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -589,6 +591,204 @@ TEST_F(HostileClients, AKeptAliveConnectionIsAnsweredWithoutWaitingForTheClient)
   socklen_t size = sizeof noDelay;
   ASSERT_EQ(::getsockopt(server, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
   EXPECT_NE(noDelay, 0);
+}
+
+// A chunked body, whatever the case of its coding's name, is read as the body: its bytes (here
+// a whole request) are never served as the next request on the connection.
+TEST_F(HostileClients, AChunkedBodyInAnyCaseIsReadAsTheBody) {
+  start();
+  const std::string smuggled = head("GET", "/api/v1/training/templates", true, "\r\n");
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx", smuggled.size());
+  const std::string chunks = std::string(size) + "\r\n" + smuggled + "\r\n0\r\n\r\n";
+  for (const char* coding : {"chunked", "Chunked", "CHUNKED"}) {
+    RawClient client(port_);
+    ASSERT_TRUE(client.connected());
+    client.send(head("POST", "/api/v1/training/templates", true,
+                     std::string("Content-Type: application/json\r\nTransfer-Encoding: ") + coding + "\r\n\r\n") +
+                chunks + head("GET", "/health", true, "Connection: close\r\n\r\n"));
+    const auto answer = client.readToClose();
+    ASSERT_TRUE(answer) << coding;
+    EXPECT_EQ(statusOf(*answer), 400) << coding << "\n" << *answer;
+    EXPECT_EQ(bodyOf(answer->substr(0, answer->find("HTTP/1.1 ", 1))).value("message", ""), "Invalid JSON format") << coding;
+    EXPECT_EQ(countOf(*answer, "HTTP/1.1 "), 2) << coding << "\n" << *answer;
+    EXPECT_EQ(countOf(*answer, "HTTP/1.1 200"), 1) << coding << "\n" << *answer;
+  }
+}
+
+// A transfer coding the server cannot read, or a head whose lines end in a bare LF, is answered
+// once with the API's error and the connection closed at once: nothing after the head is read as
+// a request, and no client is left waiting for the body's end.
+TEST_F(HostileClients, AnUnreadableHeadIsAnsweredOnceAndClosed) {
+  start();
+  const std::string post = "POST /api/v1/training/templates HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+                           "\r\nAuthorization: Basic " + QByteArray("me:pw").toBase64().toStdString() +
+                           "\r\nContent-Type: application/json\r\n";
+  const std::string body = "5\r\n{}   \r\n0\r\n\r\n" + head("GET", "/api/v1/training/templates", true, "\r\n");
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"deflate", post + "Transfer-Encoding: deflate\r\n\r\n" + body, 501,
+       "Transfer-Encoding \"deflate\" is not supported; only chunked is"},
+      {"gzip, chunked", post + "Transfer-Encoding: gzip, chunked\r\n\r\n" + body, 501,
+       "Transfer-Encoding \"gzip, chunked\" is not supported; only chunked is"},
+      {"chunked;foo", post + "Transfer-Encoding: chunked;foo\r\n\r\n" + body, 501,
+       "Transfer-Encoding \"chunked;foo\" is not supported; only chunked is"},
+      {"xchunked", post + "Transfer-Encoding: xchunked\r\n\r\n" + body, 501,
+       "Transfer-Encoding \"xchunked\" is not supported; only chunked is"},
+      {"two codings", post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + body, 400,
+       "Invalid Content-Length or Transfer-Encoding header"},
+      {"bare LF lines", "GET /health HTTP/1.1\nHost: 127.0.0.1\n\n" + head("GET", "/health", true, "\r\n"), 400,
+       "Request lines must end with CR LF"},
+      {"a bare LF blank line", head("GET", "/health", true, "\n") + head("GET", "/health", true, "\r\n"), 400,
+       "Request lines must end with CR LF"},
+      {"one bare LF header", head("GET", "/health", true, "Accept: */*\n\r\n") + head("GET", "/health", true, "\r\n"), 400,
+       "Request lines must end with CR LF"},
+  };
+  for (const auto& c : cases) {
+    RawClient client(port_);
+    ASSERT_TRUE(client.connected());
+    client.send(c.request);
+    const auto answer = client.readToClose();
+    ASSERT_TRUE(answer) << c.name << ": no answer and no close";
+    EXPECT_EQ(statusOf(*answer), c.status) << c.name << "\n" << *answer;
+    EXPECT_EQ(bodyOf(*answer).value("message", ""), c.message) << c.name << "\n" << *answer;
+    EXPECT_EQ(countOf(*answer, "HTTP/1.1 "), 1) << c.name << "\n" << *answer;
+    EXPECT_NE(QByteArray::fromStdString(*answer).toLower().indexOf("content-type: application/json"), -1) << c.name << "\n" << *answer;
+  }
+  EXPECT_TRUE(templates_->getTemplates().empty());
+  EXPECT_EQ(health().status, 200);
+}
+
+// A client that waits for 100 Continue is told to send its body only once its credentials and
+// its length have passed; otherwise it gets the final answer instead, without a 100 before it.
+TEST_F(HostileClients, ContinueComesOnlyAfterTheCredentialsAndTheLength) {
+  start();
+  const std::string wrong = "Authorization: Basic " + QByteArray("me:nope").toBase64().toStdString() + "\r\n";
+  const std::string expect = "Content-Type: application/json\r\nExpect: 100-continue\r\n";
+  struct Case {
+    const char* name;
+    std::string head;
+    int status;
+  } cases[] = {
+      {"no credentials", head("POST", "/api/v1/training/templates", false, expect + "Content-Length: 2\r\n\r\n"), 401},
+      {"wrong credentials", head("POST", "/api/v1/training/templates", false, wrong + expect + "Content-Length: 2\r\n\r\n"), 401},
+      {"too long", head("POST", "/api/v1/training/templates", true, expect + "Content-Length: 5000000\r\n\r\n"), 413},
+      {"not JSON", head("POST", "/api/v1/training/templates", true,
+                        "Content-Type: text/plain\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"),
+       400},
+  };
+  for (const auto& c : cases) {
+    RawClient client(port_);
+    ASSERT_TRUE(client.connected());
+    client.send(c.head);
+    const auto answer = client.readAnswer();
+    ASSERT_TRUE(answer) << c.name;
+    EXPECT_EQ(statusOf(*answer), c.status) << c.name << "\n" << *answer;
+    EXPECT_EQ(answer->find("100 Continue"), std::string::npos) << c.name << "\n" << *answer;
+  }
+  RawClient client(port_);
+  ASSERT_TRUE(client.connected());
+  const std::string body = R"({"title":"Easy run"})";
+  client.send(head("POST", "/api/v1/training/templates", true, expect + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+  const auto go = client.readAnswer();
+  ASSERT_TRUE(go);
+  EXPECT_EQ(*go, "HTTP/1.1 100 Continue\r\n\r\n");
+  client.send(body);
+  const auto answer = client.readAnswer();
+  ASSERT_TRUE(answer);
+  EXPECT_NE(statusOf(*answer), 100) << *answer;
+  EXPECT_EQ(answer->find("100 Continue"), std::string::npos) << *answer;
+}
+
+// A flood of requests refused before their credentials could be read costs the log a few lines a
+// minute, and a line that tells how many more there were.
+TEST_F(HostileClients, RefusalsFloodingInAreLoggedInAggregate) {
+  LogCapture log;
+  start();
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_EQ(sendRawHttp(port_, head("GET", "/health", false, "Authorization: Basic !!!notbase64\r\nConnection: close\r\n\r\n").c_str())
+                  .status,
+              401)
+        << i;
+    RawClient bare(port_);
+    bare.send("GET /health HTTP/1.1\nHost: 127.0.0.1\n\n");
+    EXPECT_TRUE(bare.readToClose()) << i;
+  }
+  EXPECT_EQ(log.linesWith("Invalid base64 encoding in Authorization header"), 5);
+  EXPECT_EQ(log.linesWith("lines do not end in CR LF"), 5);
+  advance(60s);
+  EXPECT_EQ(sendRawHttp(port_, head("GET", "/health", false, "Authorization: Basic !!!notbase64\r\nConnection: close\r\n\r\n").c_str())
+                .status,
+            401);
+  EXPECT_EQ(log.linesWith("HTTP API: 55 more refusals in the minute since the first of: HTTP API: Invalid base64 encoding in "
+                          "Authorization header"),
+            1);
+  EXPECT_EQ(log.linesWith("Invalid base64 encoding in Authorization header"), 7);
+  server_.reset();  // what is still counted is told when the server ends
+  EXPECT_EQ(log.linesWith("55 more refusals in the minute since the first of: HTTP API: a request whose lines do not end in CR LF"),
+            1);
+}
+
+// Another local user's guesses lock that user out, never the owner: the owner's right password is
+// answered while the guesser is refused, and guesses far apart never add up to a lock.
+TEST_F(HostileClients, AnotherUsersGuessesNeverLockTheOwnerOut) {
+  constexpr std::uint32_t kOwner = 1000;
+  constexpr std::uint32_t kNobody = 65534;
+  std::mutex mutex;
+  std::set<int> guesserPorts;
+  limits_.callerUid = [&](int, int clientPort) -> std::optional<std::uint32_t> {
+    std::lock_guard lock(mutex);
+    return guesserPorts.count(clientPort) ? kNobody : kOwner;
+  };
+  start();
+  auto guess = [&](int i) {
+    RawClient client(port_);
+    {
+      std::lock_guard lock(mutex);
+      guesserPorts.insert(portOf(client.fd(), false));
+    }
+    client.send("GET /health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\nAuthorization: Basic " +
+                ("me:g" + QByteArray::number(i)).toBase64().toStdString() + "\r\nConnection: close\r\n\r\n");
+    const auto answer = client.readToClose();
+    return answer ? statusOf(*answer) : 0;
+  };
+  auto owner = [&] { return health().status; };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(guess(i), 401) << i;
+  for (int i = 5; i < 40; ++i) {
+    EXPECT_EQ(guess(i), i == 5 ? 401 : 429) << i;
+    EXPECT_EQ(owner(), 200) << "the owner was refused after guess " << i;
+  }
+  // The guesser's lock runs out; one guess every five minutes after it never locks again.
+  advance(300s);
+  for (int i = 0; i < 12; ++i) {
+    advance(300s);
+    EXPECT_EQ(guess(100 + i), 401) << i;
+  }
+  EXPECT_EQ(owner(), 200);
+}
+
+// The caller's user id comes from the kernel's table of TCP sockets: the client's end of a
+// loopback connection this process made is this process's user's.
+TEST(LoopbackClientUid, IsTheUserOwningTheClientsSocket) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  const int serverPort = portOf(listener, false);
+  RawClient client(static_cast<quint16>(serverPort));
+  ASSERT_TRUE(client.connected());
+  const int accepted = ::accept(listener, nullptr, nullptr);
+  const int clientPort = portOf(client.fd(), false);
+  EXPECT_EQ(loopbackClientUid(serverPort, clientPort), std::optional<std::uint32_t>(::getuid()));
+  EXPECT_EQ(loopbackClientUid(serverPort, 1), std::nullopt);
+  ::close(accepted);
+  ::close(listener);
 }
 
 }  // namespace

@@ -9,6 +9,16 @@
 #include "support/loopback_http_client.h"
 
 #include <QRegularExpression>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,7 +43,9 @@ class LocalApi : public ::testing::Test {
       askedNames_ = names;
       askedRange_ = range;
       askedOptions_ = options;
+      if (outOfMemory_) throw std::bad_alloc();
       core::MetricQueryResult r;
+      r.errors = errorsAnswer_;
       // As the engine answers a roll-up of a column read: a table where the caller takes one.
       if (tableAnswer_) {
         if (options.tableRows && options.rollupTimeframe && !options.limit) r.table = tableAnswer_;
@@ -82,6 +94,8 @@ class LocalApi : public ::testing::Test {
   DateTimeRange askedRange_;
   core::MetricQueryOptions askedOptions_;
   std::shared_ptr<const core::QueryTable> tableAnswer_;
+  std::vector<core::DomainQueryError> errorsAnswer_;
+  bool outOfMemory_ = false;
 };
 
 TEST(LocalApiStart, NeverRunsWithoutAUserNameAndAPassword) {
@@ -293,6 +307,86 @@ TEST_F(LocalApi, ARollUpThatComesAsATableAnswersItsRows) {
   EXPECT_EQ(data[1], Json::parse(R"({"training.id":"a session of a long id 1","domainType":"training",)"
                                  R"("date":"2025-01-14T00:00:00.000"})"));
   EXPECT_EQ(json(asTable)["metadata"]["dataPoints"], 3);
+}
+
+// The engine answers the rows it could make and says what failed, as a custom metric whose
+// script timed out: the answer says so rather than leaving the value out of a success.
+TEST_F(LocalApi, AQueryWhosePartFailedIsNoSuccess) {
+  errorsAnswer_ = {core::DomainQueryError{QStringLiteral("custom"),
+                                          QStringLiteral("Script evaluation failed: Script execution timed out after 5 "
+                                                         "seconds. Please optimize your script.")}};
+  const auto r = get("/api/v1/query?variables=custom.load,training.distance&start=2025-01-15&end=2025-01-15");
+  ASSERT_EQ(r.status, 500) << r.body.toStdString();
+  const Json body = json(r);
+  EXPECT_EQ(body["message"], "Query execution failed");
+  EXPECT_EQ(body["details"], "custom: Script evaluation failed: Script execution timed out after 5 seconds. Please optimize your script.");
+  EXPECT_FALSE(body.contains("success"));
+  EXPECT_FALSE(body.contains("data"));
+}
+
+// An answer that cannot be built for want of memory is a 503 to try again, and the server lives on.
+TEST_F(LocalApi, AnAnswerWithoutMemoryForItIsAServiceUnavailable) {
+  outOfMemory_ = true;
+  const auto r = get("/api/v1/query?variables=training.distance&start=2025-01-15&end=2025-01-15");
+  ASSERT_EQ(r.status, 503) << r.body.toStdString();
+  EXPECT_EQ(json(r)["message"], "Not enough memory to answer; try again shortly");
+  outOfMemory_ = false;
+  EXPECT_EQ(get("/api/v1/query?variables=training.distance&start=2025-01-15&end=2025-01-15").status, 200);
+}
+
+// The planning files are read, changed and written whole: clients at once have their changes
+// made one at a time, on one thread.
+TEST_F(LocalApi, PlanningChangesAreMadeOneAtATimeOnOneThread) {
+  struct Watched : planning::FileTrainingSessionTemplateRepository {
+    using FileTrainingSessionTemplateRepository::FileTrainingSessionTemplateRepository;
+    void saveTemplate(const planning::TrainingSessionTemplate& t) override {
+      const int now = ++inFlight;
+      {
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+        most = std::max(most, now);
+      }
+      FileTrainingSessionTemplateRepository::saveTemplate(t);
+      --inFlight;
+    }
+    std::atomic<int> inFlight{0};
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    int most = 0;
+  };
+  auto watched = std::make_shared<Watched>(dir_.path());
+  services_->templates = watched;
+  services_->saveTemplate = std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(watched);
+  const QByteArray request = httpRequest("POST", "/api/v1/training/templates", port_, kCredentials,
+                                         R"({"title":"Tempo","workoutType":"run","structure":[{"length":{}}]})");
+  // Plain blocking sockets: the clients run on threads of their own, without an event loop.
+  auto status = [&] {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port_);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.constData(), static_cast<std::size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
+      char buffer[4096];
+      for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : 0;
+  };
+  std::vector<std::thread> clients;
+  std::atomic<int> saved{0};
+  for (int c = 0; c < 8; ++c)
+    clients.emplace_back([&] {
+      for (int i = 0; i < 3; ++i)
+        if (status() == 200) ++saved;
+    });
+  for (auto& c : clients) c.join();
+  EXPECT_EQ(saved, 24);
+  EXPECT_EQ(watched->getTemplates().size(), 24u);
+  EXPECT_EQ(watched->most, 1);
+  EXPECT_EQ(watched->threads.size(), 1u);
 }
 
 TEST_F(LocalApi, CatalogueAndSportTypes) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vadavuv::scripting {
 namespace {
 
@@ -340,6 +342,144 @@ TEST(LuaSandbox, ARunOfAScriptSeenBeforeBehavesAsItsFirstRun) {
     // An edited script runs its new text.
     EXPECT_EQ(run(QStringLiteral("function f() return %1 end").arg(pass)).value, Json(pass));
   }
+}
+
+}  // namespace
+}  // namespace vadavuv::scripting
+
+namespace vadavuv::scripting {
+namespace {
+
+struct HeavyCallCase {
+  const char* name;
+  const char* call;
+};
+
+// One instruction may work through a whole string; a loop of such calls used to run thousands
+// of them past the deadline, since the clock was read only every 10,000 instructions. Each case
+// makes fewer than 10,000 instructions before it gives up, so only a look per heavy call ends it
+// with the time-out.
+TEST(LuaSandbox, TheDeadlineHoldsInALoopOfHeavyCalls) {
+  const HeavyCallCase cases[] = {
+      {"upper", "local u = s:upper()"},
+      {"lower", "local u = s:lower()"},
+      {"reverse", "local u = s:reverse()"},
+      {"sub", "local u = s:sub(2)"},
+      {"byte", "local u = s:byte(1, 1000)"},
+      {"rep", "local u = s:rep(2)"},
+      {"rep of a short piece", "local u = ('x'):rep(1 << 20)"},
+      {"rep with a separator", "local u = ('x'):rep(1 << 18, ',')"},
+      {"format %s", "local u = string.format('%s', s)"},
+      {"format %q", "local u = string.format('%q', s)"},
+      {"concatenation", "local u = s .. s"},
+      {"concatenation of many", "local u = s .. 'a' .. s .. 'b'"},
+      {"table.concat", "local u = table.concat(t)"},
+      {"table.concat with a separator", "local u = table.concat(t, ',')"},
+      {"table.unpack", "local a, b = table.unpack(t)"},
+      {"table.sort", "table.sort(t)"},
+      {"find", "local u = s:find('needle', 1, true)"},
+      {"find from the end", "local u = s:find('needle', -70000)"},
+      {"split", "local u = s:split('|')"},
+      {"replace", "local u = s:replace('y', 'z')"},
+      {"pack", "local u = string.pack('s', s)"},
+      {"unpack", "local u = string.unpack('c' .. #s, s)"},
+      {"utf8.len", "local u = utf8.len(s)"},
+      {"utf8.codepoint", "local u = utf8.codepoint(s, 1, 1000)"},
+      {"utf8.offset", "local u = utf8.offset(s, 500000)"},
+  };
+  const Json text = std::string(std::size_t{1} << 20, 'x');
+  for (const auto& c : cases) {
+    SteppingClock clock;
+    ScriptLimits limits;
+    limits.timeout = std::chrono::seconds(1);
+    limits.clock = &clock;
+    const auto script = QStringLiteral(
+                            "function f(s) local t = {s, s} local n = 0 while true do %1 n = n + 1"
+                            " if n > 200 then error('ran on') end end end")
+                            .arg(QString::fromUtf8(c.call));
+    const auto r = run(script, {text}, "f", limits);
+    EXPECT_EQ(r.failure, ScriptFailure::timedOut) << c.name << ": " << r.error.toStdString();
+    EXPECT_EQ(r.stoppedBy, ScriptStop::scriptTime) << c.name;
+    EXPECT_LT(clock.reads_, 40) << c.name;
+  }
+}
+
+// Short texts do not look at the clock: a batch of small runs pays nothing for the looks.
+TEST(LuaSandbox, ShortTextsAndTheirResultsStayRight) {
+  const auto r = run(
+      "function f() return {up = ('abc'):upper(), rep = ('ab'):rep(3, '-'), one = ('x'):rep(1), cat = table.concat({1, 'b'}, ','),"
+      " long = #(('xy'):rep(100000, ',')), tail = (('ab'):rep(100000, ',')):sub(-5), len = utf8.len('äö')} end");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.value["up"], "ABC");
+  EXPECT_EQ(r.value["rep"], "ab-ab-ab");
+  EXPECT_EQ(r.value["one"], "x");
+  EXPECT_EQ(r.value["cat"], "1,b");
+  EXPECT_EQ(r.value["long"], 2 * 100000 + 99999);
+  EXPECT_EQ(r.value["tail"], "ab,ab");
+  EXPECT_EQ(r.value["len"], 2);
+}
+
+struct WatchedStopCase {
+  const char* name;
+  bool cancelled;
+  std::chrono::milliseconds timeout;
+};
+
+// With the run's own looks spaced wider than the loop runs, only the watchdog can end it: it asks
+// for a look once the steady clock is past the deadline or the run is stopped.
+TEST(LuaSandbox, TheWatchdogEndsARunBetweenItsOwnLooks) {
+  const WatchedStopCase cases[] = {
+      {"stopped", true, std::chrono::milliseconds(60000)},
+      {"past its deadline", false, std::chrono::milliseconds(1)},
+  };
+  for (const auto& c : cases) {
+    std::atomic<bool> cancelled{c.cancelled};
+    ScriptLimits limits;
+    limits.timeout = c.timeout;
+    limits.cancelled = &cancelled;
+    // Four instructions a round: the loop gives up before the run's own first look.
+    limits.checkEvery = std::numeric_limits<int>::max();
+    const auto r = run("function f() local n = 0 while true do n = n + 1 if n > 4e8 then error('ran on') end end end", {}, "f",
+                       limits);
+    EXPECT_EQ(r.failure, ScriptFailure::timedOut) << c.name << ": " << r.error.toStdString();
+    EXPECT_EQ(r.stoppedBy, c.cancelled ? ScriptStop::cancelled : ScriptStop::scriptTime) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::scripting
+
+namespace vadavuv::scripting {
+namespace {
+
+// Each run may hold its cap, but the runs of the process hold no more than the budget together:
+// a run that would pass it is refused with a text that says why, and runs after it are not.
+TEST(LuaSandbox, RunsTogetherHoldNoMoreThanTheProcessBudget) {
+  const std::size_t before = scriptBytesBudget();
+  setScriptBytesBudget(std::size_t{48} << 20);
+  const QString hold = QStringLiteral("function f() local t = {} for i = 1, 30 do t[i] = ('x'):rep(1 << 20) .. i end return #t end");
+  ScriptRunResult inner;
+  ScriptCall outer;
+  outer.chunks = {{QStringLiteral("script"),
+                   QStringLiteral("function f() local t = {} for i = 1, 30 do t[i] = ('y'):rep(1 << 20) .. i end"
+                                  " nested() return #t end")}};
+  outer.function = QStringLiteral("f");
+  outer.withLogCallback = false;
+  outer.hostFunctions = {{QStringLiteral("nested"), [&](const std::vector<Json>&) {
+                            inner = run(hold);
+                            return Json();
+                          }}};
+  const auto first = runScript(outer);
+  const auto alone = run(hold);
+  const QString refusal = budgetText();
+  setScriptBytesBudget(before);
+  ASSERT_TRUE(first.ok()) << first.error.toStdString();
+  EXPECT_EQ(inner.failure, ScriptFailure::outOfMemory);
+  EXPECT_EQ(inner.error, refusal);
+  EXPECT_TRUE(inner.error.contains("48 MiB")) << inner.error.toStdString();
+  ASSERT_TRUE(alone.ok()) << alone.error.toStdString();
+  EXPECT_EQ(alone.value, 30);
+  EXPECT_EQ(scriptBytesHeld(), 0u);
 }
 
 }  // namespace

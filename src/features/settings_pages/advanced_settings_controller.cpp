@@ -58,6 +58,14 @@ void AdvancedSettingsController::takeCredentials(const SettingsModel& s) {
   if (s.httpServer.username) userName_ = *s.httpServer.username;
   if (s.httpServer.password) password_ = *s.httpServer.password;
   hasCredentials_ = s.httpServer.username && s.httpServer.password;
+  storedEnabled_ = s.httpServer.enabled;
+}
+
+QString AdvancedSettingsController::stateText() const {
+  if (running_) return QStringLiteral("Running on 127.0.0.1:%1").arg(port_);
+  // Switched on, but the keyring kept no password over the restart: the API could not start.
+  if (storedEnabled_ && !hasCredentials_) return l10n::uiText(l10n::SettingsText::httpApiOffWithoutPassword);
+  return l10n::uiText(l10n::SettingsText::httpApiNotRunning);
 }
 
 void AdvancedSettingsController::onReady() {

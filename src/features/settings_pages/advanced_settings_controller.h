@@ -23,7 +23,8 @@ class AdvancedSettingsController : public QObject {
   static constexpr int kMaxPort = 65535;
 
   static constexpr const char* kPasswordNotKeptNotice =
-      "The password cannot be kept on this machine: it will be asked again at the next start.";
+      "The password cannot be kept on this machine: after the next start the API stays off until you enter the "
+      "password here again and save.";
 
   // `isServerRunning` answers whether the API listens now; none: it does not. `passwordPersists`
   // answers whether a saved password is still there at the next start (a keyring); none: it is.
@@ -46,6 +47,8 @@ class AdvancedSettingsController : public QObject {
   bool running() const { return running_; }
   int port() const { return port_; }
   bool hasCredentials() const { return hasCredentials_; }
+  // The API's state as the card tells it: running and where, off and why.
+  QString stateText() const;
 
   void setCustomModelUrlText(const QString& text);
   // Keeps the text; the port follows only a whole number from 1024 to 65535.
@@ -89,6 +92,7 @@ class AdvancedSettingsController : public QObject {
   bool running_ = false;
   int port_ = 19001;
   bool hasCredentials_ = true;
+  bool storedEnabled_ = false;
   bool enableRefused_ = false;
   QMetaObject::Connection settingsListener_;
 };

@@ -82,6 +82,7 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   column->addWidget(saveNotice_);
   running_ = new QLabel(this);
   running_->setTextFormat(Qt::PlainText);
+  running_->setWordWrap(true);
   running_->setObjectName(QStringLiteral("httpApiRunningState"));
   column->addWidget(running_);
   auto* note = new QLabel(l10n::uiText(l10n::SettingsText::httpApiRestartNote), this);
@@ -147,8 +148,7 @@ void LocalHttpApiForm::refresh() {
   problem_->setVisible(!problems.isEmpty());
   saveNotice_->setText(controller_->saveNotice());
   saveNotice_->setVisible(!controller_->saveNotice().isEmpty());
-  running_->setText(controller_->running() ? QStringLiteral("Running on 127.0.0.1:%1").arg(controller_->port())
-                                           : l10n::uiText(l10n::SettingsText::httpApiNotRunning));
+  running_->setText(controller_->stateText());
 }
 
 }  // namespace vadavuv::settings

@@ -217,6 +217,8 @@ VADAVUV_TEXT(httpApiOriginProblem, "\"%1\" is not a web page's origin: write it 
 VADAVUV_TEXT(httpApiRestartNote, "Changes take effect at the next start", "Muutokset tulevat voimaan seuraavassa käynnistyksessä")
 VADAVUV_TEXT(httpApiRequestLog, "Request Log", "Pyyntöloki")
 VADAVUV_TEXT(httpApiNotRunning, "Not running", "Ei käynnissä")
+VADAVUV_TEXT(httpApiOffWithoutPassword, "Off: the password was not kept, as this machine has no keyring. Enter it and save: the API starts at the next start.",
+             "Pois päältä: salasanaa ei säilytetty, koska tässä koneessa ei ole avainnippua. Kirjoita se ja tallenna: rajapinta käynnistyy seuraavassa käynnistyksessä.")
 VADAVUV_TEXT(settingsProStorage, "Vadavuv Pro Storage", "Vadavuv Pro -tallennus")
 VADAVUV_TEXT(settingsStorageAbout, "Choose where your app data is stored. Changing this requires app restart. Application data contains setting files and custom metric files.", "Valitse, mihin sovelluksen tiedot tallennetaan. Muutos vaatii sovelluksen uudelleenkäynnistyksen. Sovelluksen tiedot sisältävät asetustiedostot ja mukautettujen metriikoiden tiedostot.")
 VADAVUV_TEXT(settingsCurrentLocation, "Current location: %1", "Nykyinen sijainti: %1")

@@ -222,10 +222,19 @@ ApiResponse handleQuery(const ApiRequest& request, const LocalHttpApiServices& s
   try {
     if (!services.query) throw std::runtime_error("the metric query engine is not available");
     const auto result = services.query(parsed.metrics, {parsed.start.toQDateTime(), parsed.end.toQDateTime()}, options);
+    // A part that failed (a custom metric's script timed out or ran out of memory) leaves its
+    // values out: an answer without them is no success.
+    if (!result.errors.empty()) {
+      QStringList texts;
+      for (const auto& e : result.errors) texts << (e.domain.isEmpty() ? e.message : e.domain + QStringLiteral(": ") + e.message);
+      throw std::runtime_error(texts.join(QStringLiteral("; ")).toStdString());
+    }
     for (const Json& row : result.rows) rows.push_back(serialized(row));
     if (result.table)
       for (std::size_t r = 0; r < result.table->rowCount(); ++r) rows.push_back(serialized(result.table->row(r, 0)));
     if (services.integrationsWithData) integrations = services.integrationsWithData();
+  } catch (const std::bad_alloc&) {
+    throw;  // answered 503: the query may succeed once memory is free
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("HTTP API: Query execution failed"), QString::fromUtf8(e.what()));
     throw ApiException(ApiError::internalServerError(QStringLiteral("Query execution failed"), QString::fromUtf8(e.what())));

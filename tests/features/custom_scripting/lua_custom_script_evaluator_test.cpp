@@ -212,5 +212,29 @@ TEST_F(Evaluator, PreCalculatedMetricsArriveAsDayRowsOverTheirLookback) {
   EXPECT_EQ(asked[0].second.end.date(), QDate(2025, 3, 11));
 }
 
+// A script's function bears the script's name, and the names the evaluator's own code calls are
+// names like any other: the script that takes one still runs once and gives its own result.
+TEST_F(Evaluator, AScriptMayBearAnyNameTheEvaluatorUses) {
+  const char* names[] = {"rawget", "type", "setmetatable", "error", "ipairs", "pairs", "logger", "Logger", "_G",
+                         "__text", "__session_entry", "__date_entry", "copyMap", "null"};
+  for (const char* name : names) {
+    const QString n = QString::fromUtf8(name);
+    // A script named logger is itself the global logger; every other one logs through it.
+    const QString log = n == "logger" ? QString() : QStringLiteral("logger:log('ran') ");
+    auto session = sessionScript(n, QStringLiteral("calls = 0 function %1(s) calls = calls + 1 %2return {value = s.a + calls} end")
+                                        .arg(n, log));
+    const auto r = evaluator_.evaluateSingle(session, Json{{"a", 1}});
+    EXPECT_TRUE(r.errors.isEmpty()) << name << ": " << r.errors.join(";").toStdString();
+    EXPECT_EQ(r.originalResult, Json::parse(R"({"a":1,"value":2})")) << name;
+    EXPECT_EQ(r.logs, log.isEmpty() ? QStringList() : QStringList{"ran"}) << name;
+
+    auto date = sessionScript(n, QStringLiteral("function %1(days) %2return {value = #days} end").arg(n, log));
+    date.scriptType = metrics::ScriptType::date;
+    const auto d = evaluator_.evaluateScriptWithHistoricalData(date, {Json{{"a", 1}}, Json{{"a", 2}}});
+    EXPECT_TRUE(d.errors.isEmpty()) << name << ": " << d.errors.join(";").toStdString();
+    EXPECT_EQ(d.originalResult, Json::parse(R"({"value":2})")) << name;
+  }
+}
+
 }  // namespace
 }  // namespace vadavuv::custom_scripting

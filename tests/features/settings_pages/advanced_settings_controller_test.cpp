@@ -187,6 +187,30 @@ TEST(AdvancedSettingsController, SaveSaysWhenThePasswordCannotBeKept) {
   }
 }
 
+// The card tells why an API switched on is off: a machine without a keyring kept no password
+// over the restart, and the user is told what to do, not that it will be asked for.
+TEST(AdvancedSettingsController, TheStateSaysWhyTheApiIsOff) {
+  const QString offWithoutPassword = QStringLiteral(
+      "Off: the password was not kept, as this machine has no keyring. Enter it and save: the API starts at the next start.");
+  const struct {
+    const char* name;
+    SettingsModel stored;
+    bool running;
+    QString text;
+  } cases[] = {
+      {"on, the password lost", withHttp(true, 19001, QStringLiteral("api"), std::nullopt), false, offWithoutPassword},
+      {"on, no credentials at all", withHttp(true, 19001, std::nullopt, std::nullopt), false, offWithoutPassword},
+      {"on, not started yet", withHttp(true, 19001, QStringLiteral("api"), QStringLiteral("pw")), false, "Not running"},
+      {"off", withHttp(false, 19001, QStringLiteral("api"), std::nullopt), false, "Not running"},
+      {"running", withHttp(true, 19002, QStringLiteral("api"), QStringLiteral("pw")), true, "Running on 127.0.0.1:19002"},
+  };
+  for (const auto& c : cases) {
+    SettingsFixture f(c.stored);
+    AdvancedSettingsController controller(f.notifier, [&] { return c.running; });
+    EXPECT_EQ(controller.stateText(), c.text) << c.name;
+  }
+}
+
 TEST(HttpLogsController, FiltersRequestLinesBySearch) {
   HttpLogsController logs;
   const QStringList lines{"GET /api/v1/query 200", "POST /api/v1/training/templates 201", "GET /health 200"};

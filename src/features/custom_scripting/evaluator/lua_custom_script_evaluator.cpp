@@ -13,14 +13,19 @@ namespace vadavuv::custom_scripting {
 
 namespace {
 
-const char* kPrelude = R"lua(Logger = {}
+// The host's own chunk runs before the script and takes what it calls as locals, and its entries
+// come back to the host as its result: a script's function may bear any name ("rawget", "type",
+// "logger", "_G", "__session_entry") without breaking them.
+const char* kPrelude = R"lua(local _G, type, setmetatable, rawget, error, ipairs, pairs, text_of, null =
+  _G, type, setmetatable, rawget, error, ipairs, pairs, __text, null
+local Logger = {}
 Logger.__index = Logger
 function Logger.new(logCallback)
   return setmetatable({_logCallback = logCallback}, Logger)
 end
 local function message_text(message)
   if message == nil or message == null then return "null" end
-  return __text(message)
+  return text_of(message)
 end
 function Logger:log(message) self._logCallback(message_text(message)) end
 function Logger:logAll(messages)
@@ -29,31 +34,31 @@ end
 function Logger:logWithLabel(label, message)
   self._logCallback(message_text(label) .. ": " .. message_text(message))
 end
-logger = Logger.new(function(_) end)
+_G.Logger = Logger
+_G.logger = Logger.new(function(_) end)
 function copyMap(map)
   local out = {}
   for key, value in pairs(map) do out[key] = value end
   return out
 end
-)lua";
-
-// The entries take the script's name as a value, so no name ever becomes program text.
-const char* kEntries = R"lua(local function script_function(name)
-  local fn = _G[name]
+-- The entries take the script's name as a value, so no name ever becomes program text.
+local function script_function(name, logCallback)
+  local fn = rawget(_G, name)
   if type(fn) ~= "function" then error("the script defines no function named " .. name, 0) end
+  if name ~= "logger" then _G.logger = Logger.new(logCallback) end
   return fn
 end
-function __session_entry(logCallback, name, params, preCalculatedMetrics)
-  logger = Logger.new(logCallback)
-  local result = script_function(name)(params, preCalculatedMetrics)
+local entries = {}
+function entries.__session_entry(logCallback, name, params, preCalculatedMetrics)
+  local result = script_function(name, logCallback)(params, preCalculatedMetrics)
   if type(result) == "table" and rawget(result, 1) == nil then return result end
   if result == nil then return {result = null} end
   return {result = result}
 end
-function __date_entry(logCallback, name, historicalData, preCalculatedMetrics)
-  logger = Logger.new(logCallback)
-  return script_function(name)(historicalData, preCalculatedMetrics)
+function entries.__date_entry(logCallback, name, historicalData, preCalculatedMetrics)
+  return script_function(name, logCallback)(historicalData, preCalculatedMetrics)
 end
+return entries
 )lua";
 
 // The result's entries written over the row's, in linear time (a map looks its keys up one by one).
@@ -160,10 +165,7 @@ LuaCustomScriptEvaluator::Run LuaCustomScriptEvaluator::run(const CustomVadavuvS
   }
   scripting::ScriptCall call;
   static const QString prelude = QString::fromUtf8(kPrelude);
-  static const QString entries = QString::fromUtf8(kEntries);
-  call.chunks = {{QStringLiteral("prelude"), prelude, true},
-                 {QStringLiteral("script"), script.script, false},
-                 {QStringLiteral("entry"), entries, true}};
+  call.chunks = {{QStringLiteral("prelude"), prelude, true}, {QStringLiteral("script"), script.script, false}};
   const bool date = script.scriptType == metrics::ScriptType::date;
   call.function = date ? QStringLiteral("__date_entry") : QStringLiteral("__session_entry");
   call.arguments = {Json(script.name.toStdString()), input, preCalculated};
