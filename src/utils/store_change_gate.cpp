@@ -17,6 +17,9 @@ StoreChangeGate::StoreChangeGate(QObject* owner, std::function<void()> refresh, 
   });
 }
 
+// The timer goes with the gate, so it never calls a gate that is gone.
+StoreChangeGate::~StoreChangeGate() { delete timer_.data(); }
+
 qint64 StoreChangeGate::now() const {
   if (clock_) return clock_();
   static const QElapsedTimer steady = [] {
@@ -32,7 +35,7 @@ void StoreChangeGate::changed() {
     stale_ = true;
     return;
   }
-  if (timer_->isActive()) return;  // the burst's refresh at the second's end takes it
+  if (!timer_ || timer_->isActive()) return;  // the burst's refresh at the second's end takes it
   const qint64 since = now() - lastRefresh_;
   if (!refreshed_ || since >= kIntervalMs) {
     refresh();
@@ -45,7 +48,7 @@ void StoreChangeGate::setShown(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
   if (!shown) {
-    if (timer_->isActive()) {
+    if (timer_ && timer_->isActive()) {
       timer_->stop();
       stale_ = true;
     }
@@ -54,7 +57,7 @@ void StoreChangeGate::setShown(bool shown) {
   if (stale_) refresh();
 }
 
-bool StoreChangeGate::waiting() const { return stale_ || timer_->isActive(); }
+bool StoreChangeGate::waiting() const { return stale_ || (timer_ && timer_->isActive()); }
 
 void StoreChangeGate::refresh() {
   stale_ = false;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QPointer>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <functional>
 
-class QObject;
-class QTimer;
 
 namespace vadavuv {
 
@@ -21,6 +21,7 @@ class StoreChangeGate {
 
   // The timer is a child of `owner`; `refresh` runs on owner's thread.
   StoreChangeGate(QObject* owner, std::function<void()> refresh, Clock clock = {});
+  ~StoreChangeGate();
   StoreChangeGate(const StoreChangeGate&) = delete;
   StoreChangeGate& operator=(const StoreChangeGate&) = delete;
 
@@ -39,7 +40,7 @@ class StoreChangeGate {
 
   std::function<void()> refresh_;
   Clock clock_;
-  QTimer* timer_;
+  QPointer<QTimer> timer_;
   bool shown_ = true;
   bool stale_ = false;
   bool refreshed_ = false;

@@ -3,8 +3,12 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include "utils/store_change_gate.h"
+
 #include <QApplication>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vadavuv::home {
 
@@ -30,7 +34,12 @@ HomeDataRefresh::HomeDataRefresh(const SelectedDashboard& dashboard,
   });
 }
 
-void HomeDataRefresh::storedDataChanged() { timer_->start(); }
+void HomeDataRefresh::storedDataChanged() {
+  // Once the commits pause, and never sooner than a second after the last fetch: an import whose
+  // saves come slower than the pause would otherwise fetch every tile at each.
+  const qint64 sinceFetch = lastFetch_.isValid() ? lastFetch_.elapsed() : StoreChangeGate::kIntervalMs;
+  timer_->start(static_cast<int>(std::max<qint64>(timer_->interval(), StoreChangeGate::kIntervalMs - sinceFetch)));
+}
 
 void HomeDataRefresh::reload(const ui::VadavuvWidgetSpecV2& spec) {
   if (!widgetController_) return;
@@ -45,6 +54,7 @@ void HomeDataRefresh::reload(const ui::VadavuvWidgetSpecV2& spec) {
 void HomeDataRefresh::reloadAll() {
   // A copy: a fetch may change the dashboard.
   const auto widgets = widgetsOf(dashboard_);
+  lastFetch_.start();
   for (const auto& w : widgets) reload(w);
   reloads.set(reloads() + 1);
 }
