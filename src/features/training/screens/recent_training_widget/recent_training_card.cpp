@@ -3,9 +3,7 @@
 #include "data/vadavuv_database.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/screens/components/training_session_card.h"
-#include "utils/store_change_gate.h"
 
-#include <memory>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -17,12 +15,8 @@ QWidget* buildRecentTrainingCard(RecentTrainingCardServices services, QWidget* p
     return getTrainingSessionsForRange(*database, training)(start, end, std::nullopt);
   };
   auto* card = new TrainingCardWithFuture(load, std::move(services.openSession), parent, true);
-  // A session imported while Home is open shows up without leaving the page; an import's
-  // commits read the week at most once a second.
-  if (database) {
-    auto gate = std::make_shared<StoreChangeGate>(card, [card] { card->reload(); });
-    database->watch({QStringLiteral("training_sessions")}, card, [gate] { gate->changed(); });
-  }
+  // A session imported while Home is open shows up without leaving the page.
+  if (database) database->watch({QStringLiteral("training_sessions")}, card, [card] { card->reload(); });
   return card;
 }
 
