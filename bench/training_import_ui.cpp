@@ -14,6 +14,8 @@
 #include "startup_bench.h"
 
 #include "features/explorer/training/explorer_controller.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/page_table.h"
 #include "features/training/fit/fit_codec/src/field_encoder.h"
 #include "features/training/fit/fit_codec/src/fit_file_builder.h"
 #include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
@@ -32,12 +34,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 
 using namespace vadavuv;
@@ -245,6 +249,7 @@ int main(int argc, char** argv) {
   fixAllocatorThresholds();
   QApplication application(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  LogManager::setConsoleSink([](const QString&) {});
   int files = 400;
   bool core = true, window = true, homeInView = false;
   for (int i = 1; i < argc; ++i) {
@@ -282,9 +287,14 @@ int main(int argc, char** argv) {
 
   bench::StartupBench startup;
   int noReaderLines = 0, logLines = 0;
+  // The log's lines by their text without numbers: a line that comes with every session or every
+  // store change shows as one text many times.
+  std::map<QString, int> logTexts;
   LogManager::setConsoleSink([&](const QString& line) {
     ++logLines;
     if (line.contains(QLatin1String("no reader for the domain"))) ++noReaderLines;
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    ++logTexts[QString(line).replace(digits, QStringLiteral("#")).left(90)];
   });
   {
     athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory());
@@ -322,8 +332,9 @@ int main(int argc, char** argv) {
     QObject::connect(state, &explorer::SessionExplorerState::sessionsLoaded, [&] { ++explorerLoads; });
   noReaderLines = 0;
   logLines = 0;
+  logTexts.clear();
 
-  training::ManualImportServices services = manualImportServicesFrom(registry);
+  training::ManualImportServices services = app::manualImportServicesFrom(registry);
   services.picker = [paths] { return paths; };
   GapMeter meter;
   QElapsedTimer run;
@@ -383,6 +394,8 @@ int main(int argc, char** argv) {
   std::printf("during the run: %d sessions explorer table loads, %d store-change announcements, %d log lines, %d of "
               "them 'no reader for the domain'\n",
               explorerLoads, tableChanges, logLines, noReaderLines);
+  for (const auto& [text, n] : logTexts)
+    if (n > 1) std::printf("  %4d x %s\n", n, qPrintable(text.trimmed()));
   mainWindow.close();
   return handled == files ? 0 : 1;
 }
