@@ -223,10 +223,16 @@ double switchTo(navigation::BaseNavigation* shell, int page) {
   t.start();
   shell->controller().showPage(page);
   QWidget* shown = shell->pageStack()->page(page);
+  // The page or what covers it (an opaque child takes the page's own paint).
   bench::PaintWatcher watcher;
-  if (shown) shown->installEventFilter(&watcher);
+  QList<QWidget*> watched;
+  if (shown) watched = shown->findChildren<QWidget*>() << shown;
+  for (QWidget* w : watched) w->installEventFilter(&watcher);
   while (!watcher.painted && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  if (shown) shown->removeEventFilter(&watcher);
+  if (shown) {
+    for (QWidget* w : shown->findChildren<QWidget*>()) w->removeEventFilter(&watcher);
+    shown->removeEventFilter(&watcher);
+  }
   if (!watcher.painted) return -1;
   bool idle = false;
   QTimer::singleShot(0, [&] { idle = true; });
