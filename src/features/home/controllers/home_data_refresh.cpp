@@ -11,6 +11,12 @@
 #include <algorithm>
 
 namespace vadavuv::home {
+namespace {
+
+// The pause in a burst of commits after which the tiles fetch.
+constexpr int kPauseMs = 300;
+
+}  // namespace
 
 HomeDataRefresh::HomeDataRefresh(const SelectedDashboard& dashboard,
                                  WidgetController widgetController, QObject* parent)
@@ -18,7 +24,7 @@ HomeDataRefresh::HomeDataRefresh(const SelectedDashboard& dashboard,
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
   // The tiles fetch once the commits pause, not after each while the import still works.
-  timer_->setInterval(300);
+  timer_->setInterval(kPauseMs);
   connect(timer_, &QTimer::timeout, this, [this] {
     if (!pageShown_) {
       changedUnseen_ = true;
@@ -38,7 +44,7 @@ void HomeDataRefresh::storedDataChanged() {
   // Once the commits pause, and never sooner than a second after the last fetch: an import whose
   // saves come slower than the pause would otherwise fetch every tile at each.
   const qint64 sinceFetch = lastFetch_.isValid() ? lastFetch_.elapsed() : StoreChangeGate::kIntervalMs;
-  timer_->start(static_cast<int>(std::max<qint64>(timer_->interval(), StoreChangeGate::kIntervalMs - sinceFetch)));
+  timer_->start(static_cast<int>(std::max<qint64>(kPauseMs, StoreChangeGate::kIntervalMs - sinceFetch)));
 }
 
 void HomeDataRefresh::reload(const ui::VadavuvWidgetSpecV2& spec) {
