@@ -1,5 +1,9 @@
 #include "core/vadavuv_metric_query.h"
 
+#include <QSet>
+
+#include <mutex>
+
 #include "core/data/apply_filter.h"
 #include "core/data/order_by_list.h"
 #include "core/custom_metric_source.h"
@@ -486,16 +490,31 @@ QueryRows applyRollup(const QueryTable& table, ui::RollupType type, ui::RollupTi
   return rollUpTableRows(table, type, timeframe, std::nullopt, merged);
 }
 
+struct VadavuvMetricQuery::MissingReaders {
+  std::mutex mutex;
+  QSet<QString> logged;
+};
+
 VadavuvMetricQuery::VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers,
                                        std::shared_ptr<TagSource> tags,
                                        std::shared_ptr<CustomMetricSource> customMetrics,
                                        OptimalHrZoneSource optimalHrZone)
-    : tags_(std::move(tags)), customMetrics_(std::move(customMetrics)), optimalHrZone_(std::move(optimalHrZone)) {
+    : missingReaders_(std::make_shared<MissingReaders>()),
+      tags_(std::move(tags)), customMetrics_(std::move(customMetrics)), optimalHrZone_(std::move(optimalHrZone)) {
   for (auto& r : readers)
     if (r) readers_.try_emplace(r->domain(), std::move(r));  // the first reader of a domain wins
 }
 
 bool VadavuvMetricQuery::hasReader(const QString& domain) const { return readers_.count(domain) > 0; }
+
+void VadavuvMetricQuery::noteMissingReader(const QString& domain) const {
+  {
+    std::lock_guard lock(missingReaders_->mutex);
+    if (missingReaders_->logged.contains(domain)) return;
+    missingReaders_->logged.insert(domain);
+  }
+  getLogger().info(QStringLiteral("vadavuvMetricQuery: no reader for the domain \"%1\"; it gives no rows").arg(domain));
+}
 
 MetricQueryResult VadavuvMetricQuery::query(const QStringList& metrics, const DateTimeRange& range,
                                             const MetricQueryOptions& options) const {
@@ -681,9 +700,11 @@ QueryRows VadavuvMetricQuery::readRows(const Plan& p, const DateTimeRange& range
   }
   for (const QString& domain : p.domains) {
     if (domain.isEmpty()) continue;
+    // A bare "tags" names the sessions' tags, which the tag source adds: no domain of its own.
+    if (domain == QLatin1String("tags") && p.wantsTags) continue;
     const auto it = readers_.find(domain);
     if (it == readers_.end()) {
-      getLogger().info(QStringLiteral("vadavuvMetricQuery: no reader for the domain \"%1\"; it gives no rows").arg(domain));
+      noteMissingReader(domain);
       continue;
     }
     try {

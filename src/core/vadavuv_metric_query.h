@@ -115,7 +115,11 @@ class VadavuvMetricQuery {
                      std::vector<DomainQueryError>& errors) const;
   QueryRows processRows(QueryRows rows, bool rolled, bool merged, const Plan& p, const DateTimeRange& range,
                         const MetricQueryOptions& options, std::vector<DomainQueryError>& errors) const;
+  // Logs the first query of a domain without a reader; later ones give no rows without a word.
+  void noteMissingReader(const QString& domain) const;
   std::map<QString, std::shared_ptr<DomainReader>> readers_;
+  struct MissingReaders;
+  std::shared_ptr<MissingReaders> missingReaders_;
   std::shared_ptr<TagSource> tags_;
   std::shared_ptr<CustomMetricSource> customMetrics_;
   OptimalHrZoneSource optimalHrZone_;

@@ -247,6 +247,11 @@ training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registr
     };
   }
   services.notices = registry.tryFind<training::ImportNotices>();
+  // A run belongs to the window it was started in: on quit it starts no file after the window.
+  services.owner = [dialogs = registerDialogHost(registry)]() -> QObject* {
+    QWidget* context = dialogs->dialogParent();
+    return context ? context->window() : nullptr;
+  };
   if (auto opener = registry.tryFind<training::ManualImportTrainingSession::SessionOpener>()) services.openSession = *opener;
   return services;
 }

@@ -3,11 +3,13 @@
 #include "core/domain_reader.h"
 #include "core/query_table.h"
 #include "core/tag_source.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -551,6 +553,45 @@ TEST(ApplyRollupTest, ATablesRollUpIsTheRollUpOfItsRows) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace vadavuv::core
+
+namespace vadavuv::core {
+namespace {
+
+// Keeps each entry's message, in any build type.
+class MessagesLogger : public Logger {
+ public:
+  explicit MessagesLogger(QStringList& lines) : lines_(lines) {}
+  void log(LogLevel, const QString& message, const QString&, const QString&) override { lines_ << message; }
+
+ private:
+  QStringList& lines_;
+};
+
+// The explorer asks for the sessions' tags with every table load, and a window reloads at every
+// stored session while an import runs: what a query logs must not come again with each.
+TEST_F(MetricQueryTest, TheTagsNameIsNoDomainAndAMissingReaderIsLoggedOnceForTheEngine) {
+  QStringList lines;
+  LogManager::resetForTesting();
+  LogManager::installForTesting(std::make_unique<MessagesLogger>(lines));
+  const VadavuvMetricQuery withTags = engine(std::make_shared<FakeTags>());
+  MetricQueryOptions options;
+  options.performDateCombining = false;
+  for (int load = 0; load < 3; ++load) {
+    const auto result = withTags.query({"training.id", "training.start_time", "tags"}, range, options);
+    EXPECT_EQ(result.rows.size(), 3u);
+    EXPECT_TRUE(result.errors.empty());
+    (void)withTags.query({"oura.sleep_score", "training.distance"}, range, options);
+  }
+  LogManager::resetForTesting();
+  const auto mentions = [&](const QString& what) {
+    return std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(what); });
+  };
+  EXPECT_EQ(mentions(QStringLiteral("\"tags\"")), 0) << lines.join(" | ").toStdString();
+  EXPECT_EQ(mentions(QStringLiteral("no reader for the domain \"oura\"")), 1) << lines.join(" | ").toStdString();
 }
 
 }  // namespace

@@ -139,9 +139,11 @@ QString writeTrackSportFit(const QString& folder, const QString& fileName, std::
   if (!opened) return opened;
   // The file is read and saved after the picker closes: wait for the run to end, as the user
   // waits for its notice, so that what follows finds the store as the import left it.
-  const bool ended = app.waitFor([] {
-    const auto runs = QCoreApplication::instance()->findChildren<training::ManualImportTrainingSession*>(
+  const bool ended = app.waitFor([&app] {
+    // A run belongs to the window it was started in.
+    auto runs = QCoreApplication::instance()->findChildren<training::ManualImportTrainingSession*>(
         QString(), Qt::FindDirectChildrenOnly);
+    if (app.window()) runs += app.window()->findChildren<training::ManualImportTrainingSession*>();
     return std::none_of(runs.begin(), runs.end(), [](const auto* run) { return run->isRunning(); });
   });
   if (!ended) return ::testing::AssertionFailure() << "the import of " << path.toStdString() << " did not end";

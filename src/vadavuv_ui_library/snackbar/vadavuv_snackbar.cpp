@@ -69,6 +69,7 @@ VadavuvToast::VadavuvToast(const QString& title, const QString& message, Snackba
   styleLabel(titleLabel, currentTheme().labelLarge.withSize(13).withWeight(600).withColor(
                              kit.colors.popoverForeground));
   auto* messageLabel = new PicturedLabel(message, this);
+  messageLabel_ = messageLabel;
   messageLabel->setObjectName("toastMessage");
   messageLabel->setTextFormat(Qt::PlainText);
   messageLabel->setWordWrap(true);
@@ -80,6 +81,12 @@ VadavuvToast::VadavuvToast(const QString& title, const QString& message, Snackba
     action_->setParent(this);
     row->addWidget(action_, 0, Qt::AlignVCenter);
   }
+}
+
+void VadavuvToast::setMessage(const QString& message) {
+  if (message == message_) return;
+  message_ = message;
+  messageLabel_->setText(message);
 }
 
 // A toast shown over a dialog under an import's progress is repainted with it, frame after frame.
@@ -178,6 +185,23 @@ void VadavuvToaster::show(const QString& title, const QString& message, Snackbar
   current_->show();
   current_->raise();
   timer_->start(durationMs_);
+}
+
+VadavuvToast* VadavuvToaster::showLasting(const QString& title, const QString& message, SnackbarType type) {
+  show(title, message, type);
+  timer_->stop();
+  return current_;
+}
+
+bool VadavuvToaster::updateLasting(const VadavuvToast* toast, const QString& message) {
+  if (!toast || toast != current_ || timer_->isActive()) return false;
+  current_->setMessage(message);
+  place();
+  return true;
+}
+
+void VadavuvToaster::endLasting(const VadavuvToast* toast) {
+  if (toast && toast == current_ && !timer_->isActive()) timer_->start(durationMs_);
 }
 
 void VadavuvToaster::hideToast() {

@@ -9,6 +9,7 @@
 
 #include "vadavuv_ui_library/utils/rounded_surface.h"
 
+class QLabel;
 class QTimer;
 
 namespace vadavuv::ui {
@@ -37,6 +38,8 @@ class VadavuvToast : public QWidget {
   SnackbarType type() const { return type_; }
   QWidget* action() const { return action_; }
   QColor borderColor() const { return snackbarBorderColor(type_); }
+  // A new message in place (a run's progress); the toaster fits the toast to it.
+  void setMessage(const QString& message);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -46,6 +49,7 @@ class VadavuvToast : public QWidget {
   QString message_;
   SnackbarType type_;
   QWidget* action_;
+  QLabel* messageLabel_ = nullptr;
   RoundedSurface surface_;
 };
 
@@ -65,6 +69,12 @@ class VadavuvToaster : public QObject {
 
   void show(const QString& title, const QString& message, SnackbarType type,
             QWidget* action = nullptr);
+  // A toast that stays until another replaces it or endLasting() lets it go as others do.
+  VadavuvToast* showLasting(const QString& title, const QString& message, SnackbarType type);
+  // The lasting toast's new message, fitted in place; false when it is no longer on screen.
+  bool updateLasting(const VadavuvToast* toast, const QString& message);
+  // The lasting toast, if still on screen, goes after the usual time.
+  void endLasting(const VadavuvToast* toast);
   // The toast on screen, null when none.
   VadavuvToast* currentToast() const { return current_; }
   void hideToast();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <map>
 #include <set>
@@ -206,6 +208,28 @@ TEST_F(HomePageControllerTest, StoredDataChangesFetchTheWidgetsAgain) {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(ca->fetches, beforeA + 1);
   EXPECT_EQ(cb->fetches, beforeB + 1);
+}
+
+// An import whose saves come further apart than the pause after a burst would fetch every tile
+// at each save: the fetch after another waits for the rest of the second.
+TEST_F(HomePageControllerTest, AFetchForStoredChangesComesASecondAfterTheLastAtTheSoonest) {
+  const auto a = widget("a", 0, 0);
+  store("default", {a});
+  auto ca = controllerFor(a);
+  auto& c = start();
+  ASSERT_TRUE(dataChanged);
+  dataChanged();
+  QCoreApplication::sendPostedEvents();
+  QElapsedTimer sinceFetch;
+  sinceFetch.start();
+  test::fireTimers(&c);  // the burst's pause is over: the tiles fetch
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  const int fetched = ca->fetches;
+  dataChanged();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(c.dataRefresh().timer()->isActive());
+  EXPECT_GE(c.dataRefresh().timer()->interval(), 1000 - sinceFetch.elapsed());
+  EXPECT_EQ(ca->fetches, fetched);
 }
 
 // An import watched from another page fetches nothing until Home shows again, then once; a menu

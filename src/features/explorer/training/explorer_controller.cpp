@@ -38,7 +38,11 @@ void whenFinished(QObject* context, QFuture<T> future, F onResult) {
 }  // namespace
 
 SessionExplorerState::SessionExplorerState(SessionExplorerServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {
+    : QObject(parent),
+      services_(std::move(services)),
+      // An import's commits load the table at most once a second, and not while the page is out
+      // of sight.
+      storeChanges_(std::make_unique<StoreChangeGate>(this, [this] { loadTrainingSessions(); })) {
   if (!services_.now) services_.now = [] { return QDateTime::currentDateTime(); };
   const QDateTime now = services_.now();
   timeRange_.start = now.addSecs(-kRolling28DaysSeconds);
@@ -93,7 +97,7 @@ void SessionExplorerState::start() {
     }
   }
   // Imported or synchronised sessions show up without a manual refresh.
-  if (services_.watchSessions) services_.watchSessions(this, [this] { loadTrainingSessions(); });
+  if (services_.watchSessions) services_.watchSessions(this, [this] { storeChanges_->changed(); });
   loadTrainingSessions();
 }
 
@@ -197,6 +201,8 @@ void SessionExplorerState::loadTrainingSessions() {
   }
   runLoad();
 }
+
+void SessionExplorerState::setShown(bool shown) { storeChanges_->setShown(shown); }
 
 void SessionExplorerState::runLoad() {
   isLoading_ = true;

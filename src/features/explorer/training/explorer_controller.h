@@ -12,6 +12,8 @@
 #include <QFuture>
 #include <QHash>
 #include <QSet>
+#include "utils/store_change_gate.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -116,6 +118,10 @@ class SessionExplorerState : public QObject {
 
   // Starts a table load; one asked for during a load runs when that one ends.
   void loadTrainingSessions();
+  // Whether the page shows the table: store changes made out of sight load once it shows.
+  void setShown(bool shown);
+  // How store changes become table loads (at most one a second, none out of sight).
+  StoreChangeGate& storeChanges() { return *storeChanges_; }
 
   // Tags of a table row, changed in place without a reload.
   void addTagToSession(const QString& sessionId, const Json& tag);
@@ -156,6 +162,7 @@ class SessionExplorerState : public QObject {
   void loadIntoWorkbench(const QStringList& ids, const QString& failureText);
 
   SessionExplorerServices services_;
+  std::unique_ptr<StoreChangeGate> storeChanges_;
   bool isLoading_ = false;
   bool reloadPending_ = false;
   std::vector<Json> sessionRows_;

@@ -1,5 +1,8 @@
 #include "features/explorer/training/session_explorer_page.h"
 
+#include <QHideEvent>
+#include <QShowEvent>
+
 #include "features/training/data/queries/session_script_source.h"
 
 #include "common_components/graph/simple_graph/simple_graph_with_query.h"
@@ -185,6 +188,17 @@ SessionExplorerPageWithDrawer::SessionExplorerPageWithDrawer(SessionExplorerServ
 }
 
 SessionExplorerPageWithDrawer::~SessionExplorerPageWithDrawer() = default;
+
+void SessionExplorerPageWithDrawer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (state_) state_->setShown(true);
+}
+
+void SessionExplorerPageWithDrawer::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A minimised window keeps its page: only another page in its place hides it.
+  if (state_ && !event->spontaneous()) state_->setShown(false);
+}
 
 int SessionExplorerPageWithDrawer::currentTab() const { return stack_->currentIndex(); }
 

@@ -104,6 +104,10 @@ class SessionExplorerPageWithDrawer : public QWidget {
   // The shell shows the tab switch in its top bar; the page's own row then stays hidden.
   void setOwnTabsShown(bool shown);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void showTab(int index);
 

@@ -3,10 +3,20 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include "utils/store_change_gate.h"
+
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vadavuv::home {
+namespace {
+
+// The pause in a burst of commits after which the tiles fetch.
+constexpr int kPauseMs = 300;
+
+}  // namespace
 
 HomeDataRefresh::HomeDataRefresh(const SelectedDashboard& dashboard,
                                  WidgetController widgetController, QObject* parent)
@@ -14,7 +24,7 @@ HomeDataRefresh::HomeDataRefresh(const SelectedDashboard& dashboard,
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
   // The tiles fetch once the commits pause, not after each while the import still works.
-  timer_->setInterval(300);
+  timer_->setInterval(kPauseMs);
   connect(timer_, &QTimer::timeout, this, [this] {
     if (!pageShown_) {
       changedUnseen_ = true;
@@ -30,7 +40,12 @@ HomeDataRefresh::HomeDataRefresh(const SelectedDashboard& dashboard,
   });
 }
 
-void HomeDataRefresh::storedDataChanged() { timer_->start(); }
+void HomeDataRefresh::storedDataChanged() {
+  // Once the commits pause, and never sooner than a second after the last fetch: an import whose
+  // saves come slower than the pause would otherwise fetch every tile at each.
+  const qint64 sinceFetch = lastFetch_.isValid() ? lastFetch_.elapsed() : StoreChangeGate::kIntervalMs;
+  timer_->start(static_cast<int>(std::max<qint64>(kPauseMs, StoreChangeGate::kIntervalMs - sinceFetch)));
+}
 
 void HomeDataRefresh::reload(const ui::VadavuvWidgetSpecV2& spec) {
   if (!widgetController_) return;
@@ -45,6 +60,7 @@ void HomeDataRefresh::reload(const ui::VadavuvWidgetSpecV2& spec) {
 void HomeDataRefresh::reloadAll() {
   // A copy: a fetch may change the dashboard.
   const auto widgets = widgetsOf(dashboard_);
+  lastFetch_.start();
   for (const auto& w : widgets) reload(w);
   reloads.set(reloads() + 1);
 }

@@ -3,6 +3,7 @@
 #include "features/home/controllers/selected_dashboard.h"
 #include "utils/observable.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <functional>
@@ -18,8 +19,8 @@ class AbstractVadavuvWidgetController;
 namespace vadavuv::home {
 
 // When the selected dashboard's widgets fetch their data again: on request, and once stored data
-// changed, after a burst of changes pauses (a run of imports commits again and again), and not
-// while Home is out of sight.
+// changed, after a burst of changes pauses (a run of imports commits again and again) and at
+// least a second after the last fetch, and not while Home is out of sight.
 class HomeDataRefresh : public QObject {
   Q_OBJECT
 
@@ -49,6 +50,7 @@ class HomeDataRefresh : public QObject {
   QTimer* timer_ = nullptr;
   bool pageShown_ = true;
   bool changedUnseen_ = false;
+  QElapsedTimer lastFetch_;
 };
 
 }  // namespace vadavuv::home

@@ -92,6 +92,44 @@ TEST_F(SessionExplorerStateTest, AChangeDuringALoadRunsOneMoreLoadAfterIt) {
   EXPECT_FALSE(state->isLoading());
 }
 
+// An import stores a session every few tens of milliseconds: the table loads once at the first
+// change and then at most once a second, and a page out of sight loads only when shown again.
+TEST(SessionExplorerStoreChanges, ABurstOfStoredSessionsLoadsTheTableOnceASecondAndAHiddenPageNotAtAll) {
+  fakes::FakeQueries queries;
+  std::function<void()> storeChanged;
+  SessionExplorerServices services;
+  services.runQuery = queries.runner();
+  services.watchSessions = [&](QObject*, std::function<void()> onChange) { storeChanged = std::move(onChange); };
+  SessionExplorerState state(std::move(services));
+  state.start();
+  test::processPendingEvents();
+  ASSERT_TRUE(storeChanged);
+  ASSERT_EQ(queries.calls.size(), 1u);
+  for (int saved = 0; saved < 50; ++saved) {
+    storeChanged();
+    test::processPendingEvents();
+  }
+  // The first change at once; the rest wait for the end of the second (only a stall of the
+  // machine past a second could add one).
+  EXPECT_GE(queries.calls.size(), 2u);
+  EXPECT_LE(queries.calls.size(), 3u);
+  EXPECT_TRUE(state.storeChanges().waiting());
+  test::fireTimers(&state);
+  const std::size_t shownLoads = queries.calls.size();
+  EXPECT_FALSE(state.storeChanges().waiting());
+
+  state.setShown(false);
+  for (int saved = 0; saved < 50; ++saved) {
+    storeChanged();
+    test::processPendingEvents();
+    test::fireTimers(&state);
+  }
+  EXPECT_EQ(queries.calls.size(), shownLoads);
+  state.setShown(true);
+  test::processPendingEvents();
+  EXPECT_EQ(queries.calls.size(), shownLoads + 1);
+}
+
 TEST_F(SessionExplorerStateTest, TagsChangeRowsInPlace) {
   queries.rows = {sessionRow("s", 100)};
   load();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <stdexcept>
@@ -30,17 +31,22 @@ class RecordingNotices : public ImportNotices {
     notices.push_back({"success", t, m, std::move(view)});
   }
   void showError(const QString& t, const QString& m) override { notices.push_back({"error", t, m, {}}); }
+  void updateProgress(const QString& t, const QString& m) override { progress.push_back(t + ": " + m); }
+  void endProgress() override { progress.push_back("end"); }
   std::vector<Notice> notices;
+  QStringList progress;
 };
 
 class RecordingSaver {
  public:
   void save(const TrainingSession& session, const SaveTrainingSessionOptions& options) {
+    threads.insert(QThread::currentThread());
     if (session.id == failId) throw std::runtime_error("disk full");
     saved.emplace_back(session, options.shouldOverride);
   }
   QString failId;
   std::vector<std::pair<TrainingSession, bool>> saved;
+  QSet<QThread*> threads;
 };
 
 const std::int64_t kImportStart = utcMs("2024-03-10T10:00:00Z");
@@ -228,6 +234,39 @@ TEST_F(ManualImportTest, ARunIsTitledByItsOutcomeAndStoredSessionsAreNotImported
   EXPECT_EQ(notices->notices[1].kind, "info");
   EXPECT_EQ(notices->notices[1].title, "Already stored");
   EXPECT_EQ(notices->notices[1].message, "This session is already stored");
+}
+
+// The window's thread only takes the results: the saves (tens of milliseconds each, minutes for a
+// folder of years) run elsewhere, and the run's notice counts the files as they are handled.
+TEST_F(ManualImportTest, SavesRunOffTheWindowsThreadAndTheRunsNoticeCountsEveryFile) {
+  const QString garminId = QString::number(kImportStart);
+  storedCheck = [garminId](const QString& id) {
+    EXPECT_NE(QThread::currentThread(), qApp->thread()) << "the store was asked on the window's thread";
+    return id == garminId;
+  };
+  auto corrupt = rideFit(1);
+  corrupt[20] ^= 0xFF;
+  const QString garmin = writeFit("garmin.fit", rideFit(1));
+  const QString other = writeFit("other.fit", rideFit(263));
+  const QString broken = writeFit("broken.fit", corrupt);
+  const QString tcx = write("ride.tcx", rideTcx().toUtf8());
+  const auto results = import({garmin, broken, other, tcx});
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[0].outcome, ImportedFileResult::Outcome::alreadyStored);
+  EXPECT_EQ(results[1].outcome, ImportedFileResult::Outcome::failed);
+  EXPECT_EQ(results[2].outcome, ImportedFileResult::Outcome::imported);
+  // The same ride as the Garmin file, so the same id.
+  EXPECT_EQ(results[3].outcome, ImportedFileResult::Outcome::alreadyStored);
+  ASSERT_EQ(saver->saved.size(), 1u);
+  EXPECT_FALSE(saver->threads.contains(qApp->thread())) << "a save ran on the window's thread";
+  // The files in the order picked, each counted once; the last one's count is the summary's.
+  EXPECT_EQ(notices->progress, (QStringList{"Importing: Importing 4 sessions\n1 of 4 files done, 1 already stored",
+                                            "Importing: Importing 4 sessions\n2 of 4 files done, 1 already stored, 1 refused",
+                                            "Importing: Importing 4 sessions\n3 of 4 files done, 1 already stored, 1 refused",
+                                            "end"}));
+  ASSERT_EQ(notices->notices.size(), 2u);
+  EXPECT_EQ(notices->notices[0].title, "Importing");
+  EXPECT_EQ(notices->notices[1].title, "Some files not imported");
 }
 
 TEST_F(ManualImportTest, AFailedSaveIsReportedAndTheNextFileIsSaved) {

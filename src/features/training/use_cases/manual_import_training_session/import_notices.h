@@ -15,6 +15,16 @@ class ImportNotices {
   virtual void showSuccess(const QString& title, const QString& message, const QString& actionLabel,
                            std::function<void()> view) = 0;
   virtual void showError(const QString& title, const QString& message) = 0;
+  // The notice that lasts while a run goes (the next notice takes its place); by default an
+  // info notice like any other.
+  virtual void showProgress(const QString& title, const QString& message) { showInfo(title, message); }
+  // The lasting notice's text as the run goes; shown again if another notice took its place.
+  virtual void updateProgress(const QString& title, const QString& message) {
+    (void)title;
+    (void)message;
+  }
+  // The run ended: a lasting notice still up goes as other notices do.
+  virtual void endProgress() {}
 };
 
 }  // namespace vadavuv::training

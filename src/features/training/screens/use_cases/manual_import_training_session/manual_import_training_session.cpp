@@ -39,72 +39,113 @@ void ManualImportTrainingSession::importFiles(const QStringList& paths) {
     Q_EMIT finished();
     return;
   }
-  if (notices_) {
-    notices_->showInfo(l10n::uiText(l10n::ImportText::importImporting), paths.size() == 1
-                                                        ? l10n::uiText(l10n::ImportText::importImportingOne)
-                                                        : l10n::uiText(l10n::ImportText::importImportingMany).arg(paths.size()));
-  }
+  const bool first = !running_;
   queue_ += paths;
   runFiles_ += static_cast<int>(paths.size());
-  if (running_) return;  // the run under way takes the new files too
+  if (notices_) {
+    if (first) {
+      notices_->showProgress(l10n::uiText(l10n::ImportText::importImporting),
+                             paths.size() == 1 ? l10n::uiText(l10n::ImportText::importImportingOne)
+                                               : l10n::uiText(l10n::ImportText::importImportingMany).arg(paths.size()));
+    } else {
+      showProgress();  // the run under way takes the new files too
+    }
+  }
+  if (running_) return;
   running_ = true;
-  startNext();
+  advance();
 }
 
-void ManualImportTrainingSession::startNext() {
-  if (queue_.isEmpty()) {
-    if (runFiles_ > 1) showRunSummary();
-    runFiles_ = runImported_ = runStored_ = 0;
-    runRefused_.clear();
-    lastImported_.reset();
-    running_ = false;
-    Q_EMIT finished();
-    return;
+void ManualImportTrainingSession::advance() {
+  // The save of a parsed file starts first, so that the next parse runs beside it.
+  if (!saving_ && parsed_) {
+    ParsedTrainingFile next = std::move(*parsed_);
+    parsed_.reset();
+    startSave(std::move(next));
   }
-  const QString path = queue_.takeFirst();
+  if (!parsing_ && !parsed_ && !queue_.isEmpty()) startParse(queue_.takeFirst());
+  if (!parsing_ && !saving_ && !parsed_ && queue_.isEmpty()) endRun();
+}
+
+void ManualImportTrainingSession::startParse(const QString& path) {
+  parsing_ = true;
   auto* watcher = new QFutureWatcher<ParsedTrainingFile>(this);
   connect(watcher, &QFutureWatcher<ParsedTrainingFile>::finished, this, [this, watcher] {
     // Taken, not copied: a long ride's samples are megabytes.
-    ParsedTrainingFile parsed = watcher->future().takeResult();
+    parsed_ = watcher->future().takeResult();
     watcher->deleteLater();
-    handleParsed(std::move(parsed));
+    parsing_ = false;
+    advance();
   });
   watcher->setFuture(QtConcurrent::run([path] { return readTrainingFile(path); }));
 }
 
-void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
+void ManualImportTrainingSession::startSave(ParsedTrainingFile parsed) {
+  saving_ = true;
+  auto* watcher = new QFutureWatcher<ImportedFileResult>(this);
+  connect(watcher, &QFutureWatcher<ImportedFileResult>::finished, this, [this, watcher] {
+    ImportedFileResult result = watcher->future().takeResult();
+    watcher->deleteLater();
+    saving_ = false;
+    handleResult(std::move(result));
+    advance();
+  });
+  // Held, not copied, into the worker: a long ride's samples are megabytes.
+  auto held = std::make_shared<ParsedTrainingFile>(std::move(parsed));
+  watcher->setFuture(QtConcurrent::run([held, save = save_, isStored = isStored_] {
+    return saveParsedTrainingFile(std::move(*held), save, isStored);
+  }));
+}
+
+ImportedFileResult saveParsedTrainingFile(ParsedTrainingFile parsed, const SaveTrainingSessionFunction& save,
+                                          const ManualImportTrainingSession::StoredCheck& isStored) {
   ImportedFileResult result;
   result.path = parsed.path;
   result.parseMilliseconds = parsed.parseMilliseconds;
-  const QString fileName = QFileInfo(parsed.path).fileName();
-
   if (!parsed.error.isEmpty()) {
     result.outcome = ImportedFileResult::Outcome::failed;
     result.error = parsed.error;
-  } else if (parsed.session && isStored_ && isStored_(parsed.session->id)) {
-    // Imported before: saving it again would only put back what is there (and drop edits).
-    result.outcome = ImportedFileResult::Outcome::alreadyStored;
-  } else if (parsed.session) {
-    QElapsedTimer timer;
-    timer.start();
-    try {
-      if (!save_) throw std::runtime_error("session storage is not available");
-      SaveTrainingSessionOptions options;
-      // A FIT id comes from the file, so importing it again replaces the stored session.
-      options.shouldOverride = parsed.kind == TrainingFileKind::fit;
-      save_(*parsed.session, options);
-      result.outcome = ImportedFileResult::Outcome::imported;
-      result.session = std::move(parsed.session);
-    } catch (const std::exception& e) {
-      result.outcome = ImportedFileResult::Outcome::failed;
-      result.error = QStringLiteral("could not be saved: %1").arg(QString::fromUtf8(e.what()));
-    }
-    result.saveMilliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return result;
   }
+  if (!parsed.session) return result;  // skipped
+  try {
+    if (isStored && isStored(parsed.session->id)) {
+      // Imported before: saving it again would only put back what is there (and drop edits).
+      result.outcome = ImportedFileResult::Outcome::alreadyStored;
+      return result;
+    }
+  } catch (const std::exception& e) {
+    result.outcome = ImportedFileResult::Outcome::failed;
+    result.error = QStringLiteral("could not be saved: %1").arg(QString::fromUtf8(e.what()));
+    return result;
+  }
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    if (!save) throw std::runtime_error("session storage is not available");
+    SaveTrainingSessionOptions options;
+    // A FIT id comes from the file, so importing it again replaces the stored session.
+    options.shouldOverride = parsed.kind == TrainingFileKind::fit;
+    save(*parsed.session, options);
+    result.outcome = ImportedFileResult::Outcome::imported;
+    result.session = std::move(parsed.session);
+  } catch (const std::exception& e) {
+    result.outcome = ImportedFileResult::Outcome::failed;
+    result.error = QStringLiteral("could not be saved: %1").arg(QString::fromUtf8(e.what()));
+  } catch (...) {
+    result.outcome = ImportedFileResult::Outcome::failed;
+    result.error = QStringLiteral("could not be saved: unknown error");
+  }
+  result.saveMilliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  return result;
+}
 
+void ManualImportTrainingSession::handleResult(ImportedFileResult result) {
+  ++runHandled_;
+  const QString fileName = QFileInfo(result.path).fileName();
   const bool ownNotice = runFiles_ <= 1;
   if (result.outcome == ImportedFileResult::Outcome::failed) {
-    getLogger().error(QStringLiteral("Training file import failed: %1").arg(parsed.path), result.error);
+    getLogger().error(QStringLiteral("Training file import failed: %1").arg(result.path), result.error);
     // The log keeps the English reason; the notice shows it in the language in effect.
     runRefused_ << QStringLiteral("%1: %2").arg(fileName, l10n::shownTrainingFileText(result.error));
     if (notices_ && ownNotice) notices_->showError(l10n::uiText(l10n::CommonText::errorTitle), runRefused_.back());
@@ -127,8 +168,28 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
     notices_->showSuccess(l10n::uiText(l10n::ImportText::importImported), l10n::uiText(l10n::ImportText::importSessionImported),
                           l10n::uiText(l10n::ImportText::importViewSession), std::move(view));
   }
+  if (!ownNotice && (runHandled_ < runFiles_ || !queue_.isEmpty())) showProgress();
   Q_EMIT fileHandled(result);
-  startNext();
+}
+
+void ManualImportTrainingSession::showProgress() {
+  if (!notices_ || runFiles_ <= 1) return;
+  QStringList parts{l10n::uiText(l10n::ImportText::importProgressDone).arg(runHandled_).arg(runFiles_)};
+  if (runStored_ > 0) parts << l10n::uiText(l10n::ImportText::importAlreadyStoredMany).arg(runStored_);
+  if (!runRefused_.isEmpty()) parts << l10n::uiText(l10n::ImportText::importProgressRefused).arg(runRefused_.size());
+  notices_->updateProgress(l10n::uiText(l10n::ImportText::importImporting),
+                           l10n::uiText(l10n::ImportText::importImportingMany).arg(runFiles_) + QLatin1Char('\n') +
+                               parts.join(QStringLiteral(", ")));
+}
+
+void ManualImportTrainingSession::endRun() {
+  if (notices_) notices_->endProgress();
+  if (runFiles_ > 1) showRunSummary();
+  runFiles_ = runHandled_ = runImported_ = runStored_ = 0;
+  runRefused_.clear();
+  lastImported_.reset();
+  running_ = false;
+  Q_EMIT finished();
 }
 
 void ManualImportTrainingSession::showRunSummary() {
@@ -176,8 +237,12 @@ void manualImportTrainingSession(ManualImportServices services) {
     return;
   }
   if (!services.notices) services.notices = std::make_shared<SnackbarImportNotices>();
-  auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, std::move(services.save),
-                                                  std::move(services.notices), std::move(services.openSession), qApp);
+  // The run ends with its window: on quit no file is started after the teardown began.
+  QObject* owner = services.owner ? services.owner() : nullptr;
+  ManualImportTrainingSession::FilePicker picker =
+      services.picker ? std::move(services.picker) : ManualImportTrainingSession::FilePicker(pickTrainingFiles);
+  auto* useCase = new ManualImportTrainingSession(std::move(picker), std::move(services.save), std::move(services.notices),
+                                                  std::move(services.openSession), owner ? owner : qApp);
   useCase->setStoredCheck(std::move(services.isStored));
   QObject::connect(useCase, &ManualImportTrainingSession::finished, useCase, &QObject::deleteLater);
   useCase->run();

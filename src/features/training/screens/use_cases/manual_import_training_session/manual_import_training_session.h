@@ -24,12 +24,15 @@ struct ImportedFileResult {
   std::optional<TrainingSession> session;  // as parsed, when imported
 };
 
-// Imports picked FIT and TCX files one after another: each file is read and parsed on a worker
-// thread, then saved on the thread that owns this object. A file that fails stores nothing; the
-// other files go on. A session already stored is left alone, so a second import of the same
-// files changes nothing. One file gets its own notice; a run of several ends with one notice
-// that counts the new sessions and those already stored and names each refused file with its
-// reason, titled by how the run went.
+// Imports picked FIT and TCX files one after another, off the thread that owns this object: a
+// worker reads and parses the next file while another saves the one before, and this thread only
+// takes the results (a save takes tens of milliseconds, a folder of years of files minutes). A
+// file that fails stores nothing; the other files go on. A session already stored is left alone,
+// so a second import of the same files changes nothing. The "Importing" notice lasts for the run
+// and counts the files done, those already stored and those refused. One file gets its own
+// notice; a run of several ends with one notice that counts the new sessions and those already
+// stored and names each refused file with its reason, titled by how the run went. Destroyed
+// during a run, it starts no further file; the save under way ends whole.
 class ManualImportTrainingSession : public QObject {
   Q_OBJECT
 
@@ -56,8 +59,14 @@ class ManualImportTrainingSession : public QObject {
   void finished();
 
  private:
-  void startNext();
-  void handleParsed(ParsedTrainingFile parsed);
+  // Starts what the run can start now: the next parse, the save of a parsed file; ends the run
+  // when nothing is left.
+  void advance();
+  void startParse(const QString& path);
+  void startSave(ParsedTrainingFile parsed);
+  void handleResult(ImportedFileResult result);
+  void showProgress();
+  void endRun();
   void showRunSummary();
 
   FilePicker picker_;
@@ -67,9 +76,14 @@ class ManualImportTrainingSession : public QObject {
   StoredCheck isStored_;
   QStringList queue_;
   bool running_ = false;
+  // At most one file is parsed and one saved at a time; a parsed file waits here for the save.
+  bool parsing_ = false;
+  bool saving_ = false;
+  std::optional<ParsedTrainingFile> parsed_;
   // The run under way: its files, the imported ones (the last kept for "View Session") and the
   // refusals as "file: reason".
   int runFiles_ = 0;
+  int runHandled_ = 0;
   int runImported_ = 0;
   int runStored_ = 0;
   std::optional<TrainingSession> lastImported_;
@@ -78,6 +92,11 @@ class ManualImportTrainingSession : public QObject {
 
 // The file picker of the palette entry and the menu item: any number of ".fit" and ".tcx" files.
 QStringList pickTrainingFiles();
+
+// Handles one parsed file as the import does: refused when it failed, left alone when stored
+// already, else saved. Runs on a worker; never throws.
+ImportedFileResult saveParsedTrainingFile(ParsedTrainingFile parsed, const SaveTrainingSessionFunction& save,
+                                          const ManualImportTrainingSession::StoredCheck& isStored);
 
 // What the palette's and the menu's import works with, gathered by the application when run.
 struct ManualImportServices {
@@ -89,6 +108,11 @@ struct ManualImportServices {
   ManualImportTrainingSession::SessionOpener openSession;
   // Whether a session is stored already; empty without a database.
   ManualImportTrainingSession::StoredCheck isStored;
+  // The object a run belongs to (the application's window): a run ends with it, starting no
+  // further file. Empty or null: the application.
+  std::function<QObject*()> owner;
+  // The picker; empty: pickTrainingFiles.
+  ManualImportTrainingSession::FilePicker picker;
 };
 
 // The entry of the palette and the menu: picks the files and imports them. Without a save it

@@ -27,6 +27,26 @@ void SnackbarImportNotices::showSuccess(const QString& title, const QString& mes
   ui::showVadavuvSnackbar(context(), title, message, ui::SnackbarType::success, button);  // takes the button
 }
 
+void SnackbarImportNotices::showProgress(const QString& title, const QString& message) {
+  progressToaster_ = ui::VadavuvToaster::of(context());
+  if (!progressToaster_) {
+    ui::showVadavuvSnackbar(context(), title, message, ui::SnackbarType::info);  // logs that none is there
+    return;
+  }
+  progress_ = progressToaster_->showLasting(title, message, ui::SnackbarType::info);
+}
+
+void SnackbarImportNotices::updateProgress(const QString& title, const QString& message) {
+  // Another notice took its place (a sync's): the run's notice comes back with its count.
+  if (progressToaster_ && progressToaster_->updateLasting(progress_, message)) return;
+  showProgress(title, message);
+}
+
+void SnackbarImportNotices::endProgress() {
+  if (progressToaster_) progressToaster_->endLasting(progress_);
+  progress_ = nullptr;
+}
+
 void SnackbarImportNotices::showError(const QString& title, const QString& message) {
   ui::showVadavuvSnackbar(context(), title, message, ui::SnackbarType::error);
 }

@@ -7,6 +7,11 @@
 
 #include <functional>
 
+namespace vadavuv::ui {
+class VadavuvToast;
+class VadavuvToaster;
+}  // namespace vadavuv::ui
+
 namespace vadavuv::training {
 
 // Import notices as the kit's toasts, shown on the toaster above the context the provider
@@ -20,10 +25,15 @@ class SnackbarImportNotices : public ImportNotices {
   void showSuccess(const QString& title, const QString& message, const QString& actionLabel,
                    std::function<void()> view) override;
   void showError(const QString& title, const QString& message) override;
+  void showProgress(const QString& title, const QString& message) override;
+  void updateProgress(const QString& title, const QString& message) override;
+  void endProgress() override;
 
  private:
   QWidget* context() const;
   ContextProvider context_;
+  QPointer<ui::VadavuvToaster> progressToaster_;
+  QPointer<ui::VadavuvToast> progress_;
 };
 
 }  // namespace vadavuv::training
