@@ -113,7 +113,7 @@ SampleSeries<T> utcBase(const SampleSeries<T>& s) {
 
 Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
                   const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool milePaceZones,
-                  qint64 offset) {
+                  qint64 offset, const LapOwnership::Owned* owned) {
   Lap lap;
   for (const auto& z : hrZones) lap.hrDurationInZones.set(z.name, Duration(0));
   for (const auto& z : paceZones) lap.paceDurationInZones.set(z.name, Duration(0));
@@ -122,7 +122,13 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
   if (samples && !samples->isEmpty() && row.startTime && row.endTime) {
     const DateTime start = rowInstant(*row.startTime);
     const DateTime end = rowInstant(*row.endTime);
-    const TrainingSamplesData cut = samples->filterByTimeRange(start, end);
+    // The owned times [from, to), far enough inside the time scale to be instants.
+    constexpr qint64 kFar = qint64{1} << 60;
+    const qint64 from = owned ? std::max(owned->fromUs, -kFar) : start.microseconds();
+    const qint64 to = owned ? std::min(owned->toUs, kFar) : end.microseconds();
+    const TrainingSamplesData cut = to > from ? samples->filterByTimeRange(DateTime::fromMicroseconds(from, true),
+                                                                           DateTime::fromMicroseconds(to - 1, true))
+                                              : TrainingSamplesData{};
     if (cut.positionSamples.isEmpty() &&
         (!samples->positionSamples.isEmpty() || !samples->hrSamples.isEmpty() || !samples->distanceSamples.isEmpty()))
       warnFilteredOut(row, *samples, cut, start, end);

@@ -119,7 +119,7 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
                                            const SamplesBySession* samplesMap, const QString& sessionId, bool milePaceZones,
-                                           qint64 offset) {
+                                           qint64 offset, const QHash<QString, LapOwnership::Owned>* ownedByLap) {
   std::sort(lapRows.begin(), lapRows.end(),
             [](const training::SessionLap& a, const training::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
   const TrainingSamplesData* samples = nullptr;
@@ -134,7 +134,9 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
       getLogger().warning(QStringLiteral("Skipping lap %1 of session %2: no start or end time").arg(lr.id, lr.sessionId));
       continue;
     }
-    sub.laps.push_back(fromEntityLap(lr, hrZones, paceZones, samples, milePaceZones, offset));
+    const auto owned = ownedByLap ? ownedByLap->constFind(lr.id) : QHash<QString, LapOwnership::Owned>::const_iterator{};
+    const bool hasOwned = ownedByLap && owned != ownedByLap->constEnd();
+    sub.laps.push_back(fromEntityLap(lr, hrZones, paceZones, samples, milePaceZones, offset, hasOwned ? &*owned : nullptr));
   }
 
   const Merged m(sub.laps, false);
@@ -203,6 +205,18 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
     return sortKey(a.startTime) < sortKey(b.startTime);
   });
 
+  // Each record to one lap among all the session's laps, as the file's reading gave them.
+  std::vector<LapOwnership::Span> spans;
+  std::vector<QString> spanIds;
+  for (const auto& l : lapRows)
+    if (l.startTime && l.endTime) {
+      spans.push_back({rowInstant(*l.startTime).microseconds(), rowInstant(*l.endTime).microseconds()});
+      spanIds.push_back(l.id);
+    }
+  const LapOwnership ownership(spans);
+  QHash<QString, LapOwnership::Owned> ownedByLap;
+  for (std::size_t k = 0; k < spanIds.size(); ++k) ownedByLap.insert(spanIds[k], ownership.owned(k));
+
   TrainingSession s;
   for (const auto& subRow : subRows) {
     std::vector<training::SessionLap> laps = lapRows;
@@ -212,7 +226,8 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
     std::vector<training::SessionLap> own;
     for (auto& l : laps)
       if (l.subSessionId == subRow.id) own.push_back(std::move(l));
-    s.sessions.push_back(mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, milePaceZones, offset));
+    s.sessions.push_back(
+        mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, milePaceZones, offset, &ownedByLap));
   }
   for (auto& sub : s.sessions)
     std::sort(sub.laps.begin(), sub.laps.end(),
