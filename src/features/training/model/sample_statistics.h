@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/training/model/held_seconds.h"
+#include "features/training/model/sample_series.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -40,6 +43,31 @@ inline double minimumNonZero(const std::vector<double>& values) {
   for (double v : values)
     if (std::isfinite(v) && v != 0.0 && v < best) best = v;
   return std::isfinite(best) ? best : 0.0;
+}
+
+// Mean over the time each sample is held (model/held_seconds.h), so that smart recording's
+// irregular samples weigh by the seconds they stand for and a stop weighs nothing; the plain mean
+// where no sample holds any time. Values that are no finite number are left out.
+template <class T>
+double heldAverage(const SampleSeries<T>& series, const HoldWindow& window = {}) {
+  std::vector<qint64> times;
+  std::vector<double> values;
+  times.reserve(series.size());
+  values.reserve(series.size());
+  for (const auto& e : series) {
+    const double v = static_cast<double>(e.value);
+    if (!std::isfinite(v)) continue;
+    times.push_back(e.us);
+    values.push_back(v);
+  }
+  const std::vector<HeldSpan> spans = heldSpans(times, window);
+  double sum = 0.0, weight = 0.0;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const double w = static_cast<double>(spans[k].micros());
+    sum += values[k] * w;
+    weight += w;
+  }
+  return weight > 0.0 ? sum / weight : average(values);
 }
 
 }  // namespace vadavuv::training::stats

@@ -161,15 +161,14 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
 
   // Figures: from the row unless the row lacks them and the samples have them.
   readRowFigures(lap, row);
+  const HoldWindow held{window.startUs, window.endUs};
   if (absentOrZero(row.cadenceAverage) && !lap.cadenceSamples.isEmpty()) {
-    const auto v = lap.cadenceSamples.values();
-    lap.cadenceAverage = stats::average(v);
-    lap.cadenceMax = stats::maximum(v);
+    lap.cadenceAverage = stats::heldAverage(lap.cadenceSamples, held);
+    lap.cadenceMax = stats::maximum(lap.cadenceSamples.values());
   }
   if (absentOrZero(row.powerAverage) && !lap.powerSamples.isEmpty()) {
-    const auto v = lap.powerSamples.values();
-    lap.powerAverage = stats::average(v);
-    lap.powerMax = stats::maximum(v);
+    lap.powerAverage = stats::heldAverage(lap.powerSamples, held);
+    lap.powerMax = stats::maximum(lap.powerSamples.values());
   }
   if (absentOrZero(row.paceAverage) && !lap.paceSamples.isEmpty()) {
     lap.paceAverage = stats::average(lap.paceSamples.values());

@@ -82,23 +82,20 @@ Figures commonFigures(const Row& row, const Merged& m) {
   f.cadenceAverage = row.cadenceAverage.value_or(0.0);
   f.cadenceMax = row.cadenceMax.value_or(0.0);
   if (rowFigureAbsentOrZero(row.cadenceAverage) && !m.cadence().isEmpty()) {
-    const auto v = m.cadence().values();
-    f.cadenceAverage = stats::average(v);
-    f.cadenceMax = stats::maximum(v);
+    f.cadenceAverage = stats::heldAverage(m.cadence());
+    f.cadenceMax = stats::maximum(m.cadence().values());
   }
   f.powerAverage = row.powerAverage.value_or(0.0);
   f.powerMax = row.powerMax.value_or(0.0);
   if (rowFigureAbsentOrZero(row.powerAverage) && !m.power().isEmpty()) {
-    const auto v = m.power().values();
-    f.powerAverage = stats::average(v);
-    f.powerMax = stats::maximum(v);
+    f.powerAverage = stats::heldAverage(m.power());
+    f.powerMax = stats::maximum(m.power().values());
   }
   f.hrAverage = row.hrAverage.value_or(0);
   f.hrMax = row.hrMax.value_or(0);
   if (rowFigureAbsentOrZero(row.hrAverage) && !m.hr().isEmpty()) {
-    const auto v = m.hr().values();
-    f.hrAverage = static_cast<qint64>(std::trunc(stats::average(v)));
-    f.hrMax = stats::maximum(v);
+    f.hrAverage = static_cast<qint64>(std::trunc(stats::heldAverage(m.hr())));
+    f.hrMax = stats::maximum(m.hr().values());
   }
   f.paceAverage = row.paceAverage.value_or(0.0);
   return f;
@@ -142,9 +139,8 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
   const Merged m(sub.laps, false);
   Figures f = commonFigures(row, m);
   if (rowFigureAbsentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
-    const auto v = m.speed().values();
-    f.speedAvg = stats::average(v);
-    f.speedMax = stats::maximum(v);
+    f.speedAvg = stats::heldAverage(m.speed());
+    f.speedMax = stats::maximum(m.speed().values());
   }
   if (rowFigureAbsentOrZero(row.paceAverage) && !m.speed().isEmpty()) {
     const auto paces = pacesFromSpeeds(m.speed());
@@ -239,7 +235,7 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
 
   Figures f = commonFigures(row, m);
   if (rowFigureAbsentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
-    f.speedAvg = stats::average(m.speed().values());
+    f.speedAvg = stats::heldAverage(m.speed());
   }
   if (rowFigureAbsentOrZero(row.speedMax) && !m.speed().isEmpty()) {
     f.speedMax = stats::maximum(m.speed().values());
