@@ -174,7 +174,7 @@ RealSeries TrainingLoadCalculator::calculateTSS(const RealSeries& power, std::in
 }
 
 std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<const RealSeries*>& laps,
-                                                             std::int64_t ftp) {
+                                                             std::int64_t ftp, std::optional<qint64> rideEndUs) {
   std::vector<RealSeries> out(laps.size());
   const double f = ftp < 1 ? 200.0 : static_cast<double>(ftp);
   // A long ride's samples in as few blocks as can be: a save computes this on a thread of its
@@ -230,7 +230,8 @@ std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<c
     times.push_back(p.us);
     values.push_back(p.value);
   }
-  const std::optional<double> np = normalizedHeldPower(heldSeconds(times, values));
+  const std::optional<double> np =
+      normalizedHeldPower(heldSeconds(times, values, HoldWindow{std::nullopt, rideEndUs}));
   if (!np || *np == 0.0) return out;
   // The seconds between records while the timer ran: a stop is no time.
   const std::vector<HeldSpan> spans = heldSpans(times);

@@ -275,7 +275,8 @@ TEST(SessionModelMapper, HeartRateZoneTime) {
   EXPECT_EQ(s.hrZone4, 0);  // settings name "Zone 4"
   EXPECT_EQ(s.hrZone5, 10);
   EXPECT_FALSE(s.hrZone6.has_value());  // looks up "Zone 6"
-  EXPECT_EQ(s.hrAverage, (140 + 160 + 100 + 200 + 175 + 150) / 6);
+  // The row has no average: the samples' over the seconds each holds (the last one interval).
+  EXPECT_EQ(s.hrAverage, (140 * 5 + 160 * 10 + 100 * 20 + 200 * 10 + 175 * 15 + 150 * 15) / 75);
   EXPECT_EQ(s.hrMax, 200);
 }
 
