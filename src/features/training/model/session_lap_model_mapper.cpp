@@ -148,26 +148,33 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     for (const auto& e : lap.paceSamples) paceMax = std::max(paceMax, e.value);
   }
 
-  // The lap's whole window is shared out, so its zone times add up to its duration.
+  // The lap's whole window is shared out while the timer runs, the records either side of its
+  // bounds holding across them, so the laps' zone times add up to the session's timer time.
   ZoneWindow window;
   if (row.startTime && row.endTime)
     window = ZoneWindow{rowInstant(*row.startTime).microseconds(), rowInstant(*row.endTime).microseconds()};
+  const auto around = [&](const auto& lapSeries, auto TrainingSamplesData::*sessionSeries) {
+    return samples && window.startUs ? utcBase((samples->*sessionSeries).around(*window.startUs, *window.endUs))
+                                     : lapSeries;
+  };
   if (!lap.hrSamples.isEmpty() && !hrZones.empty())
-    addZoneTimes(lap.hrDurationInZones, hrZones, hrZoneTimes(lap.hrSamples, zoneBoundsOf(hrZones), window));
+    addZoneTimes(lap.hrDurationInZones, hrZones,
+                 hrZoneTimes(around(lap.hrSamples, &TrainingSamplesData::hrSamples), zoneBoundsOf(hrZones), window));
   // Per-mile zones are compared with per-mile speeds; the lap keeps its paces per kilometre.
   if (!lap.speedSamples.isEmpty() && !paceZones.empty())
     addZoneTimes(lap.paceDurationInZones, paceZones,
-                 paceZoneTimes(lap.speedSamples, zoneBoundsOf(paceZones), milePaceZones, window));
+                 paceZoneTimes(around(lap.speedSamples, &TrainingSamplesData::speedSamples), zoneBoundsOf(paceZones), milePaceZones,
+                               window));
 
   // Figures: from the row unless the row lacks them and the samples have them.
   readRowFigures(lap, row);
   const HoldWindow held{window.startUs, window.endUs};
   if (absentOrZero(row.cadenceAverage) && !lap.cadenceSamples.isEmpty()) {
-    lap.cadenceAverage = stats::heldAverage(lap.cadenceSamples, held);
+    lap.cadenceAverage = stats::heldAverage(around(lap.cadenceSamples, &TrainingSamplesData::cadenceSamples), held);
     lap.cadenceMax = stats::maximum(lap.cadenceSamples.values());
   }
   if (absentOrZero(row.powerAverage) && !lap.powerSamples.isEmpty()) {
-    lap.powerAverage = stats::heldAverage(lap.powerSamples, held);
+    lap.powerAverage = stats::heldAverage(around(lap.powerSamples, &TrainingSamplesData::powerSamples), held);
     lap.powerMax = stats::maximum(lap.powerSamples.values());
   }
   if (absentOrZero(row.paceAverage) && !lap.paceSamples.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "features/training/fit/fit_parser/fit_sport.h"
 #include "features/training/model/lap_ownership.h"
+#include "features/training/model/sample_statistics.h"
 
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
@@ -340,6 +341,18 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
   leftSmoothness.finish();
   rightSmoothness.finish();
 
+  // Figures the lap message lacks come from the lap's records, as a stored lap without them is
+  // read back: averages over the seconds each record holds.
+  const HoldWindow window{lap.startTime.microseconds(), lap.endTime.microseconds()};
+  if (lap.powerAverage == 0 && !lap.powerSamples.isEmpty()) {
+    lap.powerAverage = stats::heldAverage(lap.powerSamples, window);
+    lap.powerMax = stats::maximum(lap.powerSamples.values());
+  }
+  if (lap.cadenceAverage == 0 && !lap.cadenceSamples.isEmpty()) {
+    lap.cadenceAverage = stats::heldAverage(lap.cadenceSamples, window);
+    lap.cadenceMax = stats::maximum(lap.cadenceSamples.values());
+  }
+  if (lap.speedMax == 0 && !lap.speedSamples.isEmpty()) lap.speedMax = stats::maximum(lap.speedSamples.values()) / kKmhPerMs;
   const std::vector<double> altitudes = lap.altitudeSamples.values();
   lap.altitudeAverage = ui::getAverageForNumberList(altitudes);
   lap.altitudeMax = ui::getMaxForNumberList(altitudes);
