@@ -70,4 +70,23 @@ double heldAverage(const SampleSeries<T>& series, const HoldWindow& window = {})
   return weight > 0.0 ? sum / weight : average(values);
 }
 
+// The samples of [startUs, endUs) with the records either side that hold across its bounds: the
+// one before it and the one from its end on, each only where no stop (held_seconds.h) parts it
+// from the span's own samples.
+template <class T>
+SampleSeries<T> heldAround(const SampleSeries<T>& whole, qint64 startUs, qint64 endUs) {
+  SampleSeries<T> out = whole.around(startUs, endUs);
+  if (out.size() < 2) return out;
+  std::vector<qint64> times;
+  times.reserve(out.size());
+  for (const auto& e : out) times.push_back(e.us);
+  const qint64 longest = longestHeldGapUs(times);
+  std::size_t from = 0, to = times.size();
+  if (times[0] < startUs && times[1] - times[0] > longest) from = 1;
+  if (times[to - 1] >= endUs && to - 1 > from && times[to - 1] - times[to - 2] > longest) --to;
+  if (from == 0 && to == times.size()) return out;
+  std::vector<typename SampleSeries<T>::Entry> kept(out.begin() + from, out.begin() + to);
+  return SampleSeries<T>::fromSortedEntries(std::move(kept), out.isUtc());
+}
+
 }  // namespace vadavuv::training::stats

@@ -154,7 +154,7 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
   if (row.startTime && row.endTime)
     window = ZoneWindow{rowInstant(*row.startTime).microseconds(), rowInstant(*row.endTime).microseconds()};
   const auto around = [&](const auto& lapSeries, auto TrainingSamplesData::*sessionSeries) {
-    return samples && window.startUs ? utcBase((samples->*sessionSeries).around(*window.startUs, *window.endUs))
+    return samples && window.startUs ? utcBase(stats::heldAround(samples->*sessionSeries, *window.startUs, *window.endUs))
                                      : lapSeries;
   };
   if (!lap.hrSamples.isEmpty() && !hrZones.empty())

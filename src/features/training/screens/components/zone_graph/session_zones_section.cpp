@@ -7,6 +7,7 @@
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
 #include "features/training/screens/details_view/display_units.h"
 #include "features/training/efficiency/efficiency_calculator.h"
+#include "features/training/model/sample_statistics.h"
 #include "features/training/model/session_model.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -85,7 +86,7 @@ S sessionSeries(const TrainingSession& session, S Lap::*member) {
 template <class S>
 S lapAround(const S& whole, const Lap& lap, S Lap::*member) {
   if ((lap.*member).isEmpty()) return lap.*member;
-  return whole.around(lap.startTime.microseconds(), lap.endTime.microseconds());
+  return stats::heldAround(whole, lap.startTime.microseconds(), lap.endTime.microseconds());
 }
 
 QWidget* hostWithColumn(QWidget* parent) {
