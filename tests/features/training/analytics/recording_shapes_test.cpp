@@ -11,6 +11,8 @@
 #include "data/table/sql_value.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/analytics/analytics_save_hooks.h"
+#include "features/training/analytics/stored_analysis_healing.h"
+#include "features/training/analytics/stored_sport_healing.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
@@ -59,7 +61,8 @@ std::vector<std::uint8_t> fitFile(const std::vector<Leg>& legs, const std::vecto
                                   int timerSeconds) {
   using namespace testing;
   FitFixture f;
-  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(kStartMs)}});
+  const std::int64_t created = kStartMs + (records.empty() ? 0 : records.front().second) * 1000LL;
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(created)}});
   std::size_t nextEvent = 0;
   for (const Record& rec : records) {
     for (; nextEvent < timer.size() && timer[nextEvent].second <= rec.second; ++nextEvent)
@@ -166,6 +169,9 @@ std::size_t zoneOf(double bpm) {
   return zone;
 }
 
+// An hour's ride of smart recording: records 1-8 s apart from the start to the end.
+std::vector<Record> smartRide();
+
 // Deterministic gaps of 1-8 s, as smart recording writes them.
 class Gaps {
  public:
@@ -220,11 +226,16 @@ class RecordingShapesTest : public fixtures::TrainingStorageTest {
   TrainingSession parsed_;
 };
 
-TEST_F(RecordingShapesTest, SmartRecordingKeepsItsWholePowerCurveItsCriticalPowerAndItsLoad) {
+std::vector<Record> smartRide() {
   std::vector<Record> records;
   Gaps gaps;
   for (int t = 0; t < 3600; t += gaps.next()) records.push_back({t, rideWatts(t), 140, 9.0});
   records.push_back({3600, rideWatts(3600), 140, 9.0});
+  return records;
+}
+
+TEST_F(RecordingShapesTest, SmartRecordingKeepsItsWholePowerCurveItsCriticalPowerAndItsLoad) {
+  const std::vector<Record> records = smartRide();
   const std::vector<TimerEvent> timer{{0, true}, {3600, false}};
   const TrainingSession loaded = parsedAndStored(fitFile({{2, 0, 3600}}, {{0, 3600}}, timer, records, 3600));
 
@@ -355,6 +366,57 @@ TEST_F(RecordingShapesTest, APoolSwimsRestLapsHaveNoSpeedOfTheLengthAfterThem) {
   }
   for (std::size_t k = 1; k < laps.size(); k += 2)
     EXPECT_EQ(loaded.sessions.front().laps[k].speedMax, 0.0) << "rest lap " << k;
+}
+
+// A ride an earlier release stored (its bests a single point, its load over samples) and a swim
+// without power: at the next start the ride's bests and load are worked out again from its stored
+// samples, once; the swim is left alone.
+TEST_F(RecordingShapesTest, AStoreAnEarlierReleaseWroteHealsOnceAtTheNextStart) {
+  const std::vector<Record> records = smartRide();
+  const std::vector<TimerEvent> timer{{0, true}, {3600, false}};
+  const TrainingSession ride = parsedAndStored(fitFile({{2, 0, 3600}}, {{0, 3600}}, timer, records, 3600));
+  std::vector<Record> swim;
+  for (int t = 0; t <= 600; ++t) swim.push_back({t, std::nullopt, 130, 1.1});
+  const TrainingSession pool = parsedAndStored(fitFile({{5, 7200, 600}}, {{7200, 600}}, {}, [&] {
+    std::vector<Record> shifted = swim;
+    for (Record& r : shifted) r.second += 7200;
+    return shifted;
+  }(), 600));
+  parsed_ = ride;
+  const auto held = heldPresent(records, timerPeriods(timer), wattsOf);
+  const double tss = publishedTss(held);
+
+  db_->execute(QStringLiteral("DELETE FROM power_best_efforts WHERE session_id = ? AND duration_seconds > 5"), {ride.id});
+  duck_->getConnection()->execute(QStringLiteral("UPDATE training_samples SET effort_score = 0.5 WHERE effort_score IS NOT NULL"));
+  const auto storedLoad = [&] {
+    const auto loaded = getTrainingSessionById(*db_, services(), ride.id)();
+    return loaded ? TrainingLoadService::getTotalEffortForSession(*loaded) : -1.0;
+  };
+  const auto swimLoad = [&] {
+    const auto loaded = getTrainingSessionById(*db_, services(), pool.id)();
+    return loaded ? TrainingLoadService::getTotalEffortForSession(*loaded) : -1.0;
+  };
+  ASSERT_EQ(storedBests(QStringLiteral("cycling")).size(), 1u);
+  ASSERT_GT(std::abs(storedLoad() - tss), 1.0);
+  const double swimBefore = swimLoad();
+  ASSERT_GT(swimBefore, 0.0);
+
+  const LoadSettings settings = LoadSettings::from(*settings_->own);
+  const StoredAnalysisHealing first = healStoredSessionAnalyses(services());
+  EXPECT_FALSE(first.ranBefore);
+  EXPECT_EQ(first.sessionsToRescore, 1) << "the ride alone has power";
+  EXPECT_EQ(rescoreRecordedSessions(*db_, services(), settings), 1);
+  const std::map<int, double> healed = storedBests(QStringLiteral("cycling"));
+  ASSERT_EQ(healed.size(), std::size(kDurations));
+  for (const int d : kDurations) EXPECT_NEAR(healed.at(d), *bestMean(held, d), 1e-6) << d << " s";
+  EXPECT_NEAR(storedLoad(), tss, 0.02);
+  EXPECT_EQ(swimLoad(), swimBefore) << "the swim has no power: nothing of it is worked out again";
+
+  // The next start finds the step done and changes nothing.
+  const StoredAnalysisHealing again = healStoredSessionAnalyses(services());
+  EXPECT_TRUE(again.ranBefore);
+  EXPECT_EQ(rescoreRecordedSessions(*db_, services(), settings), 0);
+  EXPECT_EQ(storedBests(QStringLiteral("cycling")), healed);
 }
 
 }  // namespace
