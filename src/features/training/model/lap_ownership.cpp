@@ -11,7 +11,7 @@ LapOwnership::LapOwnership(const std::vector<Span>& laps) : owned_(laps.size()) 
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return laps[a].startUs < laps[b].startUs; });
   // What each lap holds once the laps that start before it have taken theirs: the earlier laps
-  // all start no later, so what is left is one piece from the latest end so far.
+  // all start no later, so what is left is one stretch from the latest end so far.
   qint64 latestEnd = std::numeric_limits<qint64>::min();
   for (const std::size_t i : order) {
     const qint64 from = std::max(laps[i].startUs, latestEnd);
