@@ -5,13 +5,19 @@
 // first start's healing (types, best efforts, the rides' load scored again) and the next start's
 // look, which must find the step done.
 //
+// The same history also stored its best efforts and load before they were taken over held
+// seconds: the first start records every session with power to have both worked out again, in
+// the same background scoring.
+//
 // Target: the first start's healing under 2 s for 20,000 sessions of which 13,334 rides are scored
-// again (about 8 M samples); the next start's look under 5 ms.
+// again (about 8 M samples), and its recording of the 20,000 sessions with power under 2 s; the
+// next start's look under 5 ms.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/analytics/analytics_save_hooks.h"
+#include "features/training/analytics/stored_analysis_healing.h"
 #include "features/training/analytics/stored_sport_healing.h"
 #include "features/training/data/save_session.h"
 #include "features/training/load/training_load_service.h"
@@ -127,21 +133,31 @@ int main(int argc, char** argv) {
               "with best efforts moved, %d recorded to score again\n",
               firstMs, firstMs < 2000 ? "" : "  OVER", healed.sessionsRetyped, healed.bestEffortsMoved,
               healed.sessionsToRescore);
+  QElapsedTimer recording;
+  recording.start();
+  const training::StoredAnalysisHealing analyses = training::healStoredSessionAnalyses(services);
+  const double recordingMs = bench::ms(recording);
+  std::printf("first start's recording of the sessions whose best efforts and load are worked out again over held "
+              "seconds: %.0f ms (target < 2000 ms for 20,000 sessions)%s: %d recorded\n",
+              recordingMs, recordingMs < 2000 ? "" : "  OVER", analyses.sessionsToRescore);
+  std::printf("first start in all: %.0f ms (target < 2000 ms)%s\n", firstMs + recordingMs,
+              firstMs + recordingMs < 2000 ? "" : "  OVER");
   QElapsedTimer background;
   background.start();
   const int rescored = training::rescoreRecordedSessions(*database, services, settings);
   const double backgroundMs = bench::ms(background);
   const double eachMs = rescored > 0 ? backgroundMs / rescored : 0.0;
-  std::printf("the load scored again after the start, in the background: %d sessions (%d samples each) in %.0f ms, "
+  std::printf("best efforts and load worked out again after the start, in the background: %d sessions (%d samples each) in %.0f ms, "
               "%.2f ms a session (target < 2 ms a session of ten minutes)%s\n",
               rescored, bench::kSamples, backgroundMs, eachMs, eachMs < 2 ? "" : "  OVER");
   QElapsedTimer next;
   next.start();
   const training::StoredSportHealing again = training::healStoredSessionSports(*database, services);
+  const training::StoredAnalysisHealing analysesAgain = training::healStoredSessionAnalyses(services);
   const int rescoredAgain = training::rescoreRecordedSessions(*database, services, settings);
   const double nextMs = bench::ms(next);
   std::printf("next start's look: %.2f ms (target < 10 ms)%s, %s, %d scored\n", nextMs, nextMs < 10 ? "" : "  OVER",
-              again.ranBefore ? "found done" : "RAN AGAIN", rescoredAgain);
+              again.ranBefore && analysesAgain.ranBefore ? "found done" : "RAN AGAIN", rescoredAgain);
   duck->close();
   database->close();
   return 0;

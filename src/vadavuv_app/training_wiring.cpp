@@ -10,6 +10,7 @@
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/planning/repositories/planning_repositories.h"
+#include "features/training/analytics/stored_analysis_healing.h"
 #include "features/training/analytics/stored_sport_healing.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/queries/session_script_source.h"
@@ -264,6 +265,7 @@ void healStoredSessionSports(ServiceRegistry& registry) {
   try {
     settings = training::TrainingLoadService(services.athleteSettings).getAthleteSettings();
     training::healStoredSessionSports(*database, services);
+    training::healStoredSessionAnalyses(services);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not put the stored sessions' sports right; trying again at the next start"),
                       QString::fromUtf8(e.what()));

@@ -45,8 +45,10 @@ training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegis
 activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry);
 // The palette's and the menu's import with the stores registered now.
 training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry);
-// Stored sessions whose sport came from the profile name take the file's sport, once per store
-// (training::healStoredSessionSports); a failure is logged and the start goes on.
+// Stored sessions whose sport came from the profile name take the file's sport, and those with
+// power have their best efforts and load worked out again over held seconds, once per store
+// (training::healStoredSessionSports, training::healStoredSessionAnalyses), the scoring in the
+// background; a failure is logged and the start goes on.
 void healStoredSessionSports(ServiceRegistry& registry);
 
 }  // namespace vadavuv::app

@@ -19,7 +19,7 @@ std::optional<qint64> FtpaEstimator::estimate(std::vector<TimedValue> paceSample
   // A repeated time keeps one value; which one does not matter for a well-formed series.
   sortKeepingLargest(paceSamples);
   if (paceSamples.size() < 2) return std::nullopt;
-  const MeanWindowSearch search(std::move(paceSamples));
+  const MeanWindowSearch search(paceSamples);
   const auto best = search.best(kFtpaWindowSeconds, MeanWindowSearch::Goal::lowest);
   if (!best) return std::nullopt;
   return std::llround(best->mean * 1.05 * 60.0);

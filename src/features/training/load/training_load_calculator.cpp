@@ -1,6 +1,7 @@
 #include "features/training/load/training_load_calculator.h"
 
 #include "features/athlete_settings/model/athlete_settings.h"
+#include "features/training/model/held_seconds.h"
 #include "features/training/model/lap_model.h"
 
 #include <algorithm>
@@ -67,6 +68,25 @@ std::optional<double> normalizedValue(const std::vector<Point>& points) {
   }
   if (weight == 0.0) return std::nullopt;
   return std::pow(accumulator / weight, 0.25);
+}
+
+// Normalized power as published, over the held seconds (one value a second while the timer
+// runs): the fourth root of the mean fourth power of the 30 s rolling means, from the 30th second
+// on (a ride shorter than that: every second's rolling mean so far).
+std::optional<double> normalizedHeldPower(const std::vector<HeldSecond>& held) {
+  const std::size_t window = static_cast<std::size_t>(TrainingLoadCalculator::kRollingWindowSeconds);
+  if (held.empty()) return std::nullopt;
+  double sum = 0.0, accumulator = 0.0;
+  std::size_t counted = 0;
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    sum += held[i].value;
+    if (i >= window) sum -= held[i - window].value;
+    if (held.size() >= window && i + 1 < window) continue;
+    const double mean = sum / static_cast<double>(std::min(i + 1, window));
+    accumulator += std::pow(mean, 4);
+    ++counted;
+  }
+  return std::pow(accumulator / static_cast<double>(counted), 0.25);
 }
 
 // Spreads a total over the intervals in proportion to their length.
@@ -154,7 +174,7 @@ RealSeries TrainingLoadCalculator::calculateTSS(const RealSeries& power, std::in
 }
 
 std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<const RealSeries*>& laps,
-                                                             std::int64_t ftp) {
+                                                             std::int64_t ftp, std::optional<qint64> rideEndUs) {
   std::vector<RealSeries> out(laps.size());
   const double f = ftp < 1 ? 200.0 : static_cast<double>(ftp);
   // A long ride's samples in as few blocks as can be: a save computes this on a thread of its
@@ -202,9 +222,25 @@ std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<c
   ride.resize(kept);
   rideLap.resize(kept);
   if (ride.size() < 2) return out;
-  const std::optional<double> np = normalizedValue(ride);
+  std::vector<qint64> times;
+  std::vector<double> values;
+  times.reserve(ride.size());
+  values.reserve(ride.size());
+  for (const Point& p : ride) {
+    times.push_back(p.us);
+    values.push_back(p.value);
+  }
+  const std::optional<double> np =
+      normalizedHeldPower(heldSeconds(times, values, HoldWindow{std::nullopt, rideEndUs}));
   if (!np || *np == 0.0) return out;
-  const qint64 seconds = stepSeconds(ride.front().us, ride.back().us);
+  // The seconds between records while the timer ran: a stop is no time.
+  const std::vector<HeldSpan> spans = heldSpans(times);
+  std::vector<qint64> steps(ride.size(), 0);
+  qint64 seconds = 0;
+  for (std::size_t k = 0; k + 1 < ride.size(); ++k) {
+    if (spans[k].toUs > spans[k].fromUs) steps[k] = stepSeconds(ride[k].us, ride[k + 1].us);
+    seconds += steps[k];
+  }
   if (seconds <= 0) return out;
   const double total = static_cast<double>(seconds) * *np * (*np / f) / (f * 3600.0) * 100.0;
   // Each lap's series restarts from 0 and, as any lap's series, has no entry at its last sample
@@ -216,7 +252,7 @@ std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<c
   double carried = 0.0;
   std::size_t lastLap = laps.size();
   for (std::size_t k = 0; k + 1 < ride.size(); ++k) {
-    const double share = static_cast<double>(stepSeconds(ride[k].us, ride[k + 1].us)) / static_cast<double>(seconds) * total;
+    const double share = static_cast<double>(steps[k]) / static_cast<double>(seconds) * total;
     if (rideLap[k + 1] != rideLap[k]) {
       carried += share;
       continue;

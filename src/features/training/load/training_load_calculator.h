@@ -56,11 +56,13 @@ class TrainingLoadCalculator {
   static RealSeries calculateTRIMP(const IntSeries& hr, std::int64_t maxHeartRate);
   // One lap's TSS, as a ride of that lap alone; none for a lap without duration.
   static RealSeries calculateTSS(const RealSeries& power, std::int64_t ftp, Duration lapDuration);
-  // A ride's TSS over its laps' power together (in time order): NP the fourth root of the mean
-  // fourth power of the 30 s rolling means, IF = NP / FTP, TSS = seconds x NP x IF / (FTP x
-  // 3600) x 100 over the seconds the samples span. One series per lap, each from 0; none when
-  // NP is 0.
-  static std::vector<RealSeries> calculateTSS(const std::vector<const RealSeries*>& laps, std::int64_t ftp);
+  // A ride's TSS over its laps' power together (in time order), read as held seconds
+  // (model/held_seconds.h): NP the fourth root of the mean fourth power of the 30 s rolling
+  // means, IF = NP / FTP, TSS = seconds x NP x IF / (FTP x 3600) x 100 over the seconds the
+  // samples span while the timer runs. One series per lap, each from 0; none when NP is 0. The
+  // ride's end, where known, is where its last record stops holding.
+  static std::vector<RealSeries> calculateTSS(const std::vector<const RealSeries*>& laps, std::int64_t ftp,
+                                              std::optional<qint64> rideEndUs = std::nullopt);
   // Paces in min/km; the threshold in seconds per kilometre.
   static RealSeries calculateRSS(const RealSeries& pace, std::int64_t thresholdPaceSeconds, Duration lapDuration);
 

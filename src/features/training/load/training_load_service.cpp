@@ -52,7 +52,9 @@ TrainingSession TrainingLoadService::calculateEffortForSession(const TrainingSes
       if (ride.empty()) continue;
       std::vector<const RealSeries*> power;
       for (const Lap* lap : ride) power.push_back(&lap->powerSamples);
-      std::vector<RealSeries> scored = TrainingLoadCalculator::calculateTSS(power, settings.ftp);
+      const std::optional<qint64> rideEnd =
+          sub.endTime.isAfter(sub.startTime) ? std::optional<qint64>(sub.endTime.microseconds()) : std::nullopt;
+      std::vector<RealSeries> scored = TrainingLoadCalculator::calculateTSS(power, settings.ftp, rideEnd);
       for (std::size_t l = 0; l < ride.size(); ++l) ride[l]->effortScoreSamples = std::move(scored[l]);
     }
     return out;

@@ -99,6 +99,21 @@ class SampleSeries {
     return out;
   }
 
+  // The samples of [startUs, endUs) with the last one before it and the first one from its end
+  // on: what a span of the recording holds, the records either side holding across its bounds.
+  SampleSeries around(qint64 startUs, qint64 endUs) const {
+    SampleSeries out;
+    out.utc_ = utc_;
+    if (isEmpty() || startUs > endUs) return out;
+    auto lo = lowerBound(startUs);
+    auto hi = lowerBound(endUs);
+    if (lo != d_->cbegin()) --lo;
+    if (hi != d_->cend()) ++hi;
+    if (lo == hi) return out;
+    out.d_ = std::make_shared<std::vector<Entry>>(lo, hi);
+    return out;
+  }
+
   // Every key moved by the given seconds, values and base unchanged; empty stays shared.
   SampleSeries shifted(qint64 secondsOffset) const {
     if (isEmpty() || secondsOffset == 0) return *this;

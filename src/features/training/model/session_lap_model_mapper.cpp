@@ -113,7 +113,7 @@ SampleSeries<T> utcBase(const SampleSeries<T>& s) {
 
 Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
                   const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool milePaceZones,
-                  qint64 offset) {
+                  qint64 offset, const LapOwnership::Owned* owned) {
   Lap lap;
   for (const auto& z : hrZones) lap.hrDurationInZones.set(z.name, Duration(0));
   for (const auto& z : paceZones) lap.paceDurationInZones.set(z.name, Duration(0));
@@ -122,7 +122,13 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
   if (samples && !samples->isEmpty() && row.startTime && row.endTime) {
     const DateTime start = rowInstant(*row.startTime);
     const DateTime end = rowInstant(*row.endTime);
-    const TrainingSamplesData cut = samples->filterByTimeRange(start, end);
+    // The owned times [from, to), far enough inside the time scale to be instants.
+    constexpr qint64 kFar = qint64{1} << 60;
+    const qint64 from = owned ? std::max(owned->fromUs, -kFar) : start.microseconds();
+    const qint64 to = owned ? std::min(owned->toUs, kFar) : end.microseconds();
+    const TrainingSamplesData cut = to > from ? samples->filterByTimeRange(DateTime::fromMicroseconds(from, true),
+                                                                           DateTime::fromMicroseconds(to - 1, true))
+                                              : TrainingSamplesData{};
     if (cut.positionSamples.isEmpty() &&
         (!samples->positionSamples.isEmpty() || !samples->hrSamples.isEmpty() || !samples->distanceSamples.isEmpty()))
       warnFilteredOut(row, *samples, cut, start, end);
@@ -142,28 +148,34 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     for (const auto& e : lap.paceSamples) paceMax = std::max(paceMax, e.value);
   }
 
-  // The lap's whole window is shared out, so its zone times add up to its duration.
+  // The lap's whole window is shared out while the timer runs, the records either side of its
+  // bounds holding across them, so the laps' zone times add up to the session's timer time.
   ZoneWindow window;
   if (row.startTime && row.endTime)
     window = ZoneWindow{rowInstant(*row.startTime).microseconds(), rowInstant(*row.endTime).microseconds()};
+  const auto around = [&](const auto& lapSeries, auto TrainingSamplesData::*sessionSeries) {
+    return samples && window.startUs ? utcBase(stats::heldAround(samples->*sessionSeries, *window.startUs, *window.endUs))
+                                     : lapSeries;
+  };
   if (!lap.hrSamples.isEmpty() && !hrZones.empty())
-    addZoneTimes(lap.hrDurationInZones, hrZones, hrZoneTimes(lap.hrSamples, zoneBoundsOf(hrZones), window));
+    addZoneTimes(lap.hrDurationInZones, hrZones,
+                 hrZoneTimes(around(lap.hrSamples, &TrainingSamplesData::hrSamples), zoneBoundsOf(hrZones), window));
   // Per-mile zones are compared with per-mile speeds; the lap keeps its paces per kilometre.
   if (!lap.speedSamples.isEmpty() && !paceZones.empty())
     addZoneTimes(lap.paceDurationInZones, paceZones,
-                 paceZoneTimes(lap.speedSamples, zoneBoundsOf(paceZones), milePaceZones, window));
+                 paceZoneTimes(around(lap.speedSamples, &TrainingSamplesData::speedSamples), zoneBoundsOf(paceZones), milePaceZones,
+                               window));
 
   // Figures: from the row unless the row lacks them and the samples have them.
   readRowFigures(lap, row);
+  const HoldWindow held{window.startUs, window.endUs};
   if (absentOrZero(row.cadenceAverage) && !lap.cadenceSamples.isEmpty()) {
-    const auto v = lap.cadenceSamples.values();
-    lap.cadenceAverage = stats::average(v);
-    lap.cadenceMax = stats::maximum(v);
+    lap.cadenceAverage = stats::heldAverage(around(lap.cadenceSamples, &TrainingSamplesData::cadenceSamples), held);
+    lap.cadenceMax = stats::maximum(lap.cadenceSamples.values());
   }
   if (absentOrZero(row.powerAverage) && !lap.powerSamples.isEmpty()) {
-    const auto v = lap.powerSamples.values();
-    lap.powerAverage = stats::average(v);
-    lap.powerMax = stats::maximum(v);
+    lap.powerAverage = stats::heldAverage(around(lap.powerSamples, &TrainingSamplesData::powerSamples), held);
+    lap.powerMax = stats::maximum(lap.powerSamples.values());
   }
   if (absentOrZero(row.paceAverage) && !lap.paceSamples.isEmpty()) {
     lap.paceAverage = stats::average(lap.paceSamples.values());

@@ -4,6 +4,7 @@
 #include "features/training/model/session_model.h"
 
 #include "features/training/model/lap_model.h"
+#include "features/training/model/lap_ownership.h"
 #include "features/training/model/sample_series.h"
 #include "features/training/model/training_samples_data.h"
 #include "utils/date_time.h"
@@ -55,12 +56,13 @@ SampleSeries<T> convertSamplesToLocalTime(const SampleSeries<T>& series, qint64 
   return series.isEmpty() ? series : series.shifted(offsetSeconds);
 }
 
-// Builds one lap from its row and the session's whole sample set (cut to the lap's window).
-// The row must have a start and an end time (callers check; a lap without them is skipped).
+// Builds one lap from its row and the session's whole sample set, cut to the times the lap owns
+// among the session's laps (model/lap_ownership.h; without them, its own [start, end)). The
+// row must have a start and an end time (callers check; a lap without them is skipped).
 // Figures and series keep the stored units (see session_model_mapper.h); milePaceZones only says
 // the pace zones are per mile.
 Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
                   const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool milePaceZones,
-                  qint64 offsetSeconds);
+                  qint64 offsetSeconds, const LapOwnership::Owned* owned = nullptr);
 
 }  // namespace vadavuv::training

@@ -82,23 +82,20 @@ Figures commonFigures(const Row& row, const Merged& m) {
   f.cadenceAverage = row.cadenceAverage.value_or(0.0);
   f.cadenceMax = row.cadenceMax.value_or(0.0);
   if (rowFigureAbsentOrZero(row.cadenceAverage) && !m.cadence().isEmpty()) {
-    const auto v = m.cadence().values();
-    f.cadenceAverage = stats::average(v);
-    f.cadenceMax = stats::maximum(v);
+    f.cadenceAverage = stats::heldAverage(m.cadence());
+    f.cadenceMax = stats::maximum(m.cadence().values());
   }
   f.powerAverage = row.powerAverage.value_or(0.0);
   f.powerMax = row.powerMax.value_or(0.0);
   if (rowFigureAbsentOrZero(row.powerAverage) && !m.power().isEmpty()) {
-    const auto v = m.power().values();
-    f.powerAverage = stats::average(v);
-    f.powerMax = stats::maximum(v);
+    f.powerAverage = stats::heldAverage(m.power());
+    f.powerMax = stats::maximum(m.power().values());
   }
   f.hrAverage = row.hrAverage.value_or(0);
   f.hrMax = row.hrMax.value_or(0);
   if (rowFigureAbsentOrZero(row.hrAverage) && !m.hr().isEmpty()) {
-    const auto v = m.hr().values();
-    f.hrAverage = static_cast<qint64>(std::trunc(stats::average(v)));
-    f.hrMax = stats::maximum(v);
+    f.hrAverage = static_cast<qint64>(std::trunc(stats::heldAverage(m.hr())));
+    f.hrMax = stats::maximum(m.hr().values());
   }
   f.paceAverage = row.paceAverage.value_or(0.0);
   return f;
@@ -119,7 +116,7 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
                                            const SamplesBySession* samplesMap, const QString& sessionId, bool milePaceZones,
-                                           qint64 offset) {
+                                           qint64 offset, const QHash<QString, LapOwnership::Owned>* ownedByLap) {
   std::sort(lapRows.begin(), lapRows.end(),
             [](const training::SessionLap& a, const training::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
   const TrainingSamplesData* samples = nullptr;
@@ -134,15 +131,16 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
       getLogger().warning(QStringLiteral("Skipping lap %1 of session %2: no start or end time").arg(lr.id, lr.sessionId));
       continue;
     }
-    sub.laps.push_back(fromEntityLap(lr, hrZones, paceZones, samples, milePaceZones, offset));
+    const auto owned = ownedByLap ? ownedByLap->constFind(lr.id) : QHash<QString, LapOwnership::Owned>::const_iterator{};
+    const bool hasOwned = ownedByLap && owned != ownedByLap->constEnd();
+    sub.laps.push_back(fromEntityLap(lr, hrZones, paceZones, samples, milePaceZones, offset, hasOwned ? &*owned : nullptr));
   }
 
   const Merged m(sub.laps, false);
   Figures f = commonFigures(row, m);
   if (rowFigureAbsentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
-    const auto v = m.speed().values();
-    f.speedAvg = stats::average(v);
-    f.speedMax = stats::maximum(v);
+    f.speedAvg = stats::heldAverage(m.speed());
+    f.speedMax = stats::maximum(m.speed().values());
   }
   if (rowFigureAbsentOrZero(row.paceAverage) && !m.speed().isEmpty()) {
     const auto paces = pacesFromSpeeds(m.speed());
@@ -203,6 +201,18 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
     return sortKey(a.startTime) < sortKey(b.startTime);
   });
 
+  // Each record to one lap among all the session's laps, as the file's reading gave them.
+  std::vector<LapOwnership::Span> spans;
+  std::vector<QString> spanIds;
+  for (const auto& l : lapRows)
+    if (l.startTime && l.endTime) {
+      spans.push_back({rowInstant(*l.startTime).microseconds(), rowInstant(*l.endTime).microseconds()});
+      spanIds.push_back(l.id);
+    }
+  const LapOwnership ownership(spans);
+  QHash<QString, LapOwnership::Owned> ownedByLap;
+  for (std::size_t k = 0; k < spanIds.size(); ++k) ownedByLap.insert(spanIds[k], ownership.owned(k));
+
   TrainingSession s;
   for (const auto& subRow : subRows) {
     std::vector<training::SessionLap> laps = lapRows;
@@ -212,7 +222,8 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
     std::vector<training::SessionLap> own;
     for (auto& l : laps)
       if (l.subSessionId == subRow.id) own.push_back(std::move(l));
-    s.sessions.push_back(mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, milePaceZones, offset));
+    s.sessions.push_back(
+        mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, milePaceZones, offset, &ownedByLap));
   }
   for (auto& sub : s.sessions)
     std::sort(sub.laps.begin(), sub.laps.end(),
@@ -224,7 +235,7 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
 
   Figures f = commonFigures(row, m);
   if (rowFigureAbsentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
-    f.speedAvg = stats::average(m.speed().values());
+    f.speedAvg = stats::heldAverage(m.speed());
   }
   if (rowFigureAbsentOrZero(row.speedMax) && !m.speed().isEmpty()) {
     f.speedMax = stats::maximum(m.speed().values());

@@ -44,7 +44,8 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
                                            const SamplesBySession* samplesMap, const QString& sessionId, bool milePaceZones,
-                                           qint64 offsetSeconds);
+                                           qint64 offsetSeconds,
+                                           const QHash<QString, LapOwnership::Owned>* ownedByLap = nullptr);
 
 // The rows of one stored session, as the storage's readers join them.
 struct StoredSessionRows {

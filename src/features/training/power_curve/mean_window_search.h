@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/training/model/held_seconds.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
@@ -12,39 +14,27 @@ namespace vadavuv::training {
 // One sample of a series as the window search takes it: microseconds since the epoch, value.
 using TimedValue = std::pair<qint64, double>;
 
-// The best mean over fixed-length windows of an irregular series, shared by the mean-maximal
-// power and the threshold-pace estimate. A window starting at sample j holds the samples in
-// [t[j], t[j] + D); it counts only when the recording covers all of it (its last sample, which
-// stands for one interval I, lies at least D - I after its first), it holds at least 80 % of the
-// ceil(D / I) samples the sampling interval I leads to expect, and no gap inside it is longer
-// than 2 s. Linear per
-// duration: prefix sums give each mean, a prefix count of long gaps the gap check, and the
-// window's end only moves forward.
+// The best mean over fixed-length windows of a series, shared by the mean-maximal power and the
+// threshold-pace estimate. The series is read as held seconds (model/held_seconds.h): a window
+// of D seconds is D consecutive held seconds, so it never spans a stop, and every second weighs
+// the same however irregular the recording. Linear per duration: prefix sums give each mean.
 class MeanWindowSearch {
  public:
   enum class Goal { highest, lowest };
   struct Window {
     double mean = 0.0;
-    std::size_t start = 0;  // index of the window's first sample
+    qint64 startUs = 0;  // the window's first second
   };
 
-  // The samples sorted by time with unique times.
-  explicit MeanWindowSearch(std::vector<TimedValue> samples);
-
-  const std::vector<TimedValue>& samples() const { return samples_; }
+  // The samples sorted by time with unique times, read over the window (a leg's span).
+  explicit MeanWindowSearch(const std::vector<TimedValue>& samples, const HoldWindow& window = {});
 
   // Ties keep the earlier window: a later one must beat the best by more than 1e-9.
   std::optional<Window> best(int durationSeconds, Goal goal) const;
 
  private:
-  std::vector<TimedValue> samples_;
-  std::vector<double> sums_;       // sums_[k] = sum of the first k values
-  std::vector<int> longGapCount_;  // long gaps between sample 0 and sample k
-  // The median of the gaps in (0, 10] s, clamped to 0.5-5 s; 1 s without such gaps.
-  double interval_ = 1.0;
+  std::vector<qint64> secondsUs_;
+  std::vector<double> sums_;  // sums_[k] = sum of the first k held values
 };
-
-// Gap between two sample times in seconds, counted in whole milliseconds.
-double gapSeconds(qint64 fromUs, qint64 toUs);
 
 }  // namespace vadavuv::training

@@ -25,21 +25,22 @@ void sortKeepingLargest(std::vector<TimedValue>& samples) {
 std::vector<PowerCurvePoint> PowerCurveMmpCalculator::calculate(std::vector<TimedValue> samples,
                                                                 const QString& sessionId,
                                                                 const DateTime& sessionStart,
-                                                                const QString& sportType) {
+                                                                const QString& sportType,
+                                                                const HoldWindow& window) {
   std::erase_if(samples, [](const TimedValue& s) { return !std::isfinite(s.second) || s.second < 0.0; });
   if (samples.size() < 2) return {};
   sortKeepingLargest(samples);
-  if (samples.size() < 2) return {};
-  const MeanWindowSearch search(std::move(samples));
+  if (samples.empty()) return {};
+  const MeanWindowSearch search(samples, window);
   std::vector<PowerCurvePoint> points;
   for (const int duration : kPowerCurveDurations) {
-    const auto window = search.best(duration, MeanWindowSearch::Goal::highest);
-    if (!window) continue;
+    const auto best = search.best(duration, MeanWindowSearch::Goal::highest);
+    if (!best) continue;
     PowerCurvePoint p;
     p.durationSeconds = duration;
-    p.averagePower = window->mean;
+    p.averagePower = best->mean;
     p.sportType = sportType;
-    p.effortStart = DateTime::fromMicroseconds(search.samples()[window->start].first, true);
+    p.effortStart = DateTime::fromMicroseconds(best->startUs, true);
     p.sessionId = sessionId;
     p.sessionStart = sessionStart.toUtc();
     points.push_back(std::move(p));
@@ -55,7 +56,13 @@ std::vector<SportPowerSamples> extractPowerSamplesBySport(const TrainingSession&
     if (type.trimmed().compare(QLatin1String("transition"), Qt::CaseInsensitive) == 0) continue;
     const QString sport = normalizePowerCurveSportType(type);
     auto it = std::find_if(out.begin(), out.end(), [&](const SportPowerSamples& s) { return s.sportType == sport; });
-    if (it == out.end()) it = out.insert(out.end(), SportPowerSamples{sport, {}});
+    if (it == out.end()) it = out.insert(out.end(), SportPowerSamples{sport, {}, {}});
+    // The leg's span, so that its first and last records stand for their seconds.
+    const qint64 from = sub.startTime.microseconds(), to = sub.endTime.microseconds();
+    if (to > from) {
+      it->window.startUs = it->window.startUs ? std::min(*it->window.startUs, from) : from;
+      it->window.endUs = it->window.endUs ? std::max(*it->window.endUs, to) : to;
+    }
     for (const auto& lap : sub.laps) {
       for (const auto& e : lap.powerSamples) {
         if (std::isfinite(e.value) && e.value >= 0.0) it->samples.emplace_back(e.us, e.value);

@@ -13,15 +13,17 @@ struct TrainingSession;
 struct SportPowerSamples {
   QString sportType;
   std::vector<TimedValue> samples;  // sorted by time, unique times
+  HoldWindow window;                // from the sport's first sub-session start to its last one's end
 };
 
 // Mean-maximal power of one sport's samples: one point per duration that has a qualifying window.
 class PowerCurveMmpCalculator {
  public:
   // Samples in any order; non-finite and negative values are dropped, a repeated time keeps the
-  // larger value.
+  // larger value. The samples are read as held seconds over the window.
   static std::vector<PowerCurvePoint> calculate(std::vector<TimedValue> samples, const QString& sessionId,
-                                                const DateTime& sessionStart, const QString& sportType);
+                                                const DateTime& sessionStart, const QString& sportType,
+                                                const HoldWindow& window = {});
 };
 
 // The power samples by normalised sport, in the order the sports are first met; a sub-session

@@ -7,8 +7,8 @@ namespace {
 
 constexpr qint64 kStartUs = 1'714'804'200'000'000;
 
-// 1 Hz paces; `pauseEvery` seconds a 5 s hole opens in the series.
-std::vector<TimedValue> paces(const std::vector<std::pair<int, double>>& runs, int pauseEvery = 0) {
+// 1 Hz paces; `pauseEvery` seconds a hole of `pauseSeconds` opens in the series.
+std::vector<TimedValue> paces(const std::vector<std::pair<int, double>>& runs, int pauseEvery = 0, int pauseSeconds = 5) {
   std::vector<TimedValue> out;
   qint64 t = kStartUs;
   int sinceStart = 0;
@@ -16,7 +16,7 @@ std::vector<TimedValue> paces(const std::vector<std::pair<int, double>>& runs, i
     for (int k = 0; k < count; ++k) {
       out.emplace_back(t, pace);
       t += 1'000'000;
-      if (pauseEvery > 0 && ++sinceStart % pauseEvery == 0) t += 5'000'000;
+      if (pauseEvery > 0 && ++sinceStart % pauseEvery == 0) t += qint64(pauseSeconds) * 1'000'000;
     }
   }
   return out;
@@ -49,13 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         FtpaCase{"steadyTwentyFiveMinutes", paces({{1500, 5.0}}), 315},
         // The lowest 20-minute mean: 20 minutes at 4.2 after a slow start; 4.2 x 1.05 x 60 = 264.6.
         FtpaCase{"fastestTwentyMinutes", paces({{300, 6.0}, {1200, 4.2}}), 265},
-        // 20 minutes holding 960 of the 1200 samples they expect is just enough; 900 are not.
-        FtpaCase{"eightyPercentCoverage", thinned(1500, 5.0, 5), 315},
-        FtpaCase{"belowEightyPercent", thinned(1500, 5.0, 4), std::nullopt},
+        // A missing sample is held over by the one before it: every second of the run counts.
+        FtpaCase{"missingEveryFifthSample", thinned(1500, 5.0, 5), 315},
+        FtpaCase{"missingEveryFourthSample", thinned(1500, 5.0, 4), 315},
         // 16 minutes are no 20-minute window, however many samples they hold.
         FtpaCase{"sixteenMinutesAreNoTwenty", paces({{960, 5.0}}), std::nullopt},
-        // A 5 s pause every 10 minutes leaves no 20-minute window without a long gap.
-        FtpaCase{"pausedEveryTenMinutes", paces({{3000, 5.0}}, 600), std::nullopt},
+        // A 5 s hole every 10 minutes is held over; a stop of ten minutes every 15 leaves no 20
+        // minutes running.
+        FtpaCase{"fiveSecondHolesAreHeld", paces({{3000, 5.0}}, 600), 315},
+        FtpaCase{"stoppedEveryFifteenMinutes", paces({{3000, 5.0}}, 900, 600), std::nullopt},
         // Zero and negative paces are no paces.
         FtpaCase{"onlyInvalidPaces", paces({{1500, 0.0}}), std::nullopt},
         FtpaCase{"empty", {}, std::nullopt}),

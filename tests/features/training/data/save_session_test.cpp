@@ -159,12 +159,18 @@ TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
   ASSERT_EQ(loaded->sessions.size(), s.sessions.size());
 
   // One row per session and time: a time shared by two laps keeps the earlier lap's values, and
-  // every lap gets the stored samples of its own window.
+  // every stored sample comes back in exactly one lap, the one whose [start, end) holds it (the
+  // ride's laps 0-120 s and 120-240 s, the run's 300-420 s; the gap's first half to the ride).
   const auto stored = training::getFullTrainingSamples(duck_.get(), QStringList{s.id})[s.id];
   std::size_t times = 0;
   for (const auto& sub : s.sessions)
     for (const auto& lap : sub.laps) times += lap.hrSamples.size();
   EXPECT_LE(stored.hrSamples.size(), times);
+  const DateTime start = s.startTime;
+  const std::pair<DateTime, DateTime> owned[] = {{start, start.plusSeconds(119)},
+                                                 {start.plusSeconds(120), start.plusSeconds(270)},
+                                                 {start.plusSeconds(271), start.plusSeconds(420)}};
+  std::size_t lapIndex = 0, loadedTimes = 0;
   for (std::size_t i = 0; i < s.sessions.size(); ++i) {
     ASSERT_EQ(loaded->sessions[i].laps.size(), s.sessions[i].laps.size());
     EXPECT_EQ(loaded->sessions[i].id, s.sessions[i].id);
@@ -172,14 +178,20 @@ TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
       const Lap& a = s.sessions[i].laps[j];
       const Lap& b = loaded->sessions[i].laps[j];
       EXPECT_EQ(b.id, a.id);
-      EXPECT_EQ(b.hrSamples, stored.hrSamples.between(a.startTime, a.endTime)) << i << "/" << j;
-      EXPECT_EQ(b.positionSamples, stored.positionSamples.between(a.startTime, a.endTime)) << i << "/" << j;
-      EXPECT_EQ(b.powerSamples, stored.powerSamples.between(a.startTime, a.endTime)) << i << "/" << j;
-      EXPECT_EQ(b.altitudeSamples, stored.altitudeSamples.between(a.startTime, a.endTime)) << i << "/" << j;
-      // Values of the lap's own times other than a shared first one come back unchanged.
-      EXPECT_EQ(b.hrSamples.size(), a.hrSamples.size());
+      ASSERT_LT(lapIndex, std::size(owned));
+      const auto& [from, to] = owned[lapIndex++];
+      EXPECT_EQ(b.hrSamples, stored.hrSamples.between(from, to)) << i << "/" << j;
+      EXPECT_EQ(b.positionSamples, stored.positionSamples.between(from, to)) << i << "/" << j;
+      EXPECT_EQ(b.powerSamples, stored.powerSamples.between(from, to)) << i << "/" << j;
+      EXPECT_EQ(b.altitudeSamples, stored.altitudeSamples.between(from, to)) << i << "/" << j;
+      // The lap's own values come back unchanged.
+      for (const auto& e : b.hrSamples)
+        if (e.us >= a.startTime.microseconds() && e.us < a.endTime.microseconds())
+          EXPECT_EQ(a.hrSamples.valueAt(b.hrSamples.timeOf(e)), e.value);
+      loadedTimes += b.hrSamples.size();
     }
   }
+  EXPECT_EQ(loadedTimes, stored.hrSamples.size());
 }
 
 TEST_F(SaveSessionTest, SessionWithAnOffsetStoresItsInstantsAndSavesAgainUnchanged) {

@@ -278,7 +278,7 @@ TEST(FitParserLaps, RecordsGoToExactlyOneLap) {
   f.fileId(garminId()).session(runSession(kStart, 1000));
   f.lap(lapAt(kStart, 300)).lap(lapAt(kStart + 5 * kMin, 300)).lap(lapAt(kStart + 11 * kMin, 300));
   const std::int64_t times[] = {kStart,                       // start of the first lap, no earlier lap
-                                kStart + 5 * kMin,            // shared boundary: the first lap only
+                                kStart + 5 * kMin,            // shared boundary: the second lap only
                                 kStart + 7 * kMin,            // inside the second
                                 kStart + 10 * kMin + 10'000,  // 10 s after the second, 50 s before the third
                                 kStart + 10 * kMin + 30'000,  // halfway between the second and the third
@@ -288,10 +288,10 @@ TEST(FitParserLaps, RecordsGoToExactlyOneLap) {
   ASSERT_EQ(session.sessions.size(), 1u);
   const auto& laps = session.sessions.front().laps;
   ASSERT_EQ(laps.size(), 3u);
-  EXPECT_EQ(laps[0].hrSamples.size(), 2u);
-  EXPECT_EQ(laps[1].hrSamples.size(), 3u);  // includes both out-of-lap records, the tie to the earlier lap
+  EXPECT_EQ(laps[0].hrSamples.size(), 1u);
+  EXPECT_EQ(laps[1].hrSamples.size(), 4u);  // its start, and both out-of-lap records, the tie to the earlier lap
   EXPECT_EQ(laps[2].hrSamples.size(), 1u);
-  EXPECT_TRUE(laps[0].hrSamples.valueAt(DateTime::utcFromMilliseconds(kStart + 5 * kMin)).has_value());
+  EXPECT_TRUE(laps[1].hrSamples.valueAt(DateTime::utcFromMilliseconds(kStart + 5 * kMin)).has_value());
   std::size_t total = 0;
   for (const auto& l : laps) total += l.hrSamples.size();
   EXPECT_EQ(total, std::size(times));
@@ -493,8 +493,11 @@ TEST(FitParserSamples, LongFilesKeepEveryRecordInFileOrder) {
   for (std::size_t l = 0; l < laps.size(); ++l) {
     SCOPED_TRACE("lap " + std::to_string(l));
     const Lap& lap = laps[l];
-    const int first = static_cast<int>(l) * kLapSeconds + 1, last = first + kLapSeconds - 1;
-    ASSERT_EQ(lap.hrSamples.size(), static_cast<std::size_t>(kLapSeconds));
+    // A lap holds [start, start + elapsed): the first has no record at its start, and the last
+    // keeps the one at its end, the file's last.
+    const int first = std::max(1, static_cast<int>(l) * kLapSeconds);
+    const int last = l + 1 == laps.size() ? kSeconds : static_cast<int>(l + 1) * kLapSeconds - 1;
+    ASSERT_EQ(lap.hrSamples.size(), static_cast<std::size_t>(last - first + 1));
     int s = first;
     for (const auto& e : lap.hrSamples) {
       ASSERT_EQ(e.us, (kStart + s * 1000LL) * 1000) << s;

@@ -111,13 +111,16 @@ TEST(SessionModelMapper, LocalWallClockUsesTheSessionsOwnOffset) {
     const Lap& first = s.sessions[0].laps[0];
     EXPECT_EQ(first.startTime, s.startTime);
     EXPECT_EQ(s.sessions[1].startTime, s.startTime.plusSeconds(300));
-    EXPECT_EQ(first.hrSamples.size(), 13u);
+    EXPECT_EQ(first.hrSamples.size(), 12u);  // 0-110 s: the sample at 120 s starts the next lap
     EXPECT_EQ(first.hrSamples.firstTime(), s.startTime);
     EXPECT_EQ(s.sessions[1].laps[0].positionSamples.lastTime(), s.endTime);
   }
 }
 
-TEST(SessionModelMapper, SeriesAreCutIntoLapWindowsBothEndsIncluded) {
+// A sample belongs to the lap whose [start, end) holds it, as a file's records do when read; the
+// samples between two laps go to the nearer one (the earlier on a tie), those before the first
+// and after the last to those laps.
+TEST(SessionModelMapper, EverySampleBelongsToTheLapThatStartsAtItOrHoldsIt) {
   const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kStart, 420)}};
   const TrainingSession s = brick(0, false, &samples);
   ASSERT_EQ(s.getLaps().size(), 3u);
@@ -125,16 +128,22 @@ TEST(SessionModelMapper, SeriesAreCutIntoLapWindowsBothEndsIncluded) {
   EXPECT_EQ(laps[0].id, QStringLiteral("l1"));
   EXPECT_EQ(laps[1].id, QStringLiteral("l2"));
   EXPECT_EQ(laps[2].id, QStringLiteral("l3"));
-  for (const auto& l : laps) {
-    EXPECT_EQ(l.hrSamples.size(), 13u) << l.id.toStdString();
-    EXPECT_EQ(l.speedSamples.size(), 13u);
-    EXPECT_EQ(l.paceSamples.size(), 13u);
+  // Samples every 10 s from 0 to 420 s; laps [0, 120), [120, 240) and [300, 420): the gap's
+  // first half (250-270 s) to the second lap, its second half and the end (420 s) to the third.
+  const struct {
+    std::size_t samples;
+    qint64 firstSecond, lastSecond;
+  } expected[] = {{12, 0, 110}, {16, 120, 270}, {15, 280, 420}};
+  for (std::size_t k = 0; k < laps.size(); ++k) {
+    const Lap& l = laps[k];
+    SCOPED_TRACE(l.id.toStdString());
+    EXPECT_EQ(l.hrSamples.size(), expected[k].samples);
+    EXPECT_EQ(l.speedSamples.size(), expected[k].samples);
+    EXPECT_EQ(l.paceSamples.size(), expected[k].samples);
+    EXPECT_EQ(l.hrSamples.firstTime(), s.startTime.plusSeconds(expected[k].firstSecond));
+    EXPECT_EQ(l.hrSamples.lastTime(), s.startTime.plusSeconds(expected[k].lastSecond));
     EXPECT_DOUBLE_EQ(l.paceSamples.begin()->value, 60.0 / 18.0);
   }
-  // The sample at 120 s ends lap 1 and starts lap 2.
-  const DateTime boundary = s.startTime.plusSeconds(120);
-  EXPECT_TRUE(laps[0].hrSamples.valueAt(boundary).has_value());
-  EXPECT_TRUE(laps[1].hrSamples.valueAt(boundary).has_value());
   EXPECT_EQ(s.sessions[0].type, QStringLiteral("cycling"));
   EXPECT_EQ(s.sessions[1].type, QStringLiteral("running"));
   EXPECT_EQ(s.type, QStringLiteral("cycling"));
@@ -266,7 +275,8 @@ TEST(SessionModelMapper, HeartRateZoneTime) {
   EXPECT_EQ(s.hrZone4, 0);  // settings name "Zone 4"
   EXPECT_EQ(s.hrZone5, 10);
   EXPECT_FALSE(s.hrZone6.has_value());  // looks up "Zone 6"
-  EXPECT_EQ(s.hrAverage, (140 + 160 + 100 + 200 + 175 + 150) / 6);
+  // The row has no average: the samples' over the seconds each holds (the last one interval).
+  EXPECT_EQ(s.hrAverage, (140 * 5 + 160 * 10 + 100 * 20 + 200 * 10 + 175 * 15 + 150 * 15) / 75);
   EXPECT_EQ(s.hrMax, 200);
 }
 

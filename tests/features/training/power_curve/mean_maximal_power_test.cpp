@@ -37,10 +37,10 @@ struct MmpCase {
   std::vector<Expected> expected;
 };
 
-// Left 20 s at 400 W, a 5 s pause, then 40 s at 200 W.
-std::vector<TimedValue> pausedRide() {
+// 20 s at 400 W, no record for `pauseSeconds`, then 40 s at 200 W.
+std::vector<TimedValue> pausedRide(int pauseSeconds) {
   auto out = series(repeat(400, 20));
-  for (auto& s : series(repeat(200, 40))) out.emplace_back(s.first + (19 + 5) * 1'000'000, s.second);
+  for (auto& s : series(repeat(200, 40))) out.emplace_back(s.first + qint64(19 + pauseSeconds) * 1'000'000, s.second);
   return out;
 }
 
@@ -70,31 +70,35 @@ INSTANTIATE_TEST_SUITE_P(
         MmpCase{"fiveSamplesInFiveSeconds",
                 series(join({repeat(100, 5), repeat(400, 5), repeat(100, 10)})),
                 {{5, 400, 5000}, {15, 200, 0}}},
-        // Every 2 s: 5 s expects ceil(5 / 2) = 3 samples. The 15 s window must reach the last
-        // sample's interval: from 6 s the samples stand for 14 s only, so the best full one
-        // starts at 0 (8 samples).
+        // Every 2 s: each sample holds for its two seconds (the last for one interval), so the
+        // 20 held seconds give 15 s windows of 6 s at 100, 6 s at 400 and 3 s at 100 W.
         MmpCase{"twoSecondSampling",
                 series({100, 100, 100, 400, 400, 400, 100, 100, 100, 100}, 2000),
-                {{5, 400, 6000}, {15, 1700.0 / 8.0, 0}}},
+                {{5, 400, 6000}, {15, (600 + 2400 + 300) / 15.0, 0}}},
         // 65 s whose last 20 s are hard: a 60 s window that ran past the end would hold 80 % of
         // its samples and average more than any full one.
         MmpCase{"lastWindowsMustBeFull",
                 series(join({repeat(100, 45), repeat(400, 20)})),
                 {{5, 400, 45000}, {15, 400, 45000}, {30, (400 * 20 + 100 * 10) / 30.0, 35000},
                  {60, (400 * 20 + 100 * 40) / 60.0, 5000}}},
-        // A long gap after a window's last sample leaves it short as well; the stretch after
-        // the gap still counts.
-        MmpCase{"gapAfterTheWindow",
+        // A stop (a minute without records) after a window's last sample leaves it short; the
+        // stretch after the stop still counts.
+        MmpCase{"stopAfterTheWindow",
                 [] {
                   auto s = series(repeat(300, 10));
-                  for (auto& t : series(repeat(500, 5))) s.emplace_back(t.first + 20'000'000, t.second);
+                  for (auto& t : series(repeat(500, 5))) s.emplace_back(t.first + 70'000'000, t.second);
                   return s;
                 }(),
-                {{5, 500, 20000}}},
-        // Windows over the pause do not count; the 20 s before it are too few for 30 s.
-        MmpCase{"pauseSplitsWindows", pausedRide(), {{5, 400, 0}, {15, 400, 0}, {30, 200, 24000}}},
-        // Every gap above 2 s: no window of several samples, and one sample covers too little.
-        MmpCase{"everyGapTooLong", series(repeat(250, 100), 3000), {}},
+                {{5, 500, 70000}}},
+        // A 5 s hole is held over by the record before it: windows run across it.
+        MmpCase{"shortHoleIsHeld", pausedRide(5),
+                {{5, 400, 0}, {15, 400, 0}, {30, (24 * 400 + 6 * 200) / 30.0, 0}, {60, (24 * 400 + 36 * 200) / 60.0, 0}}},
+        // A ten-minute stop is no time: no window spans it, and the record before it holds for
+        // none, so the 19 s before it are too few for 30 s.
+        MmpCase{"stopSplitsWindows", pausedRide(600), {{5, 400, 0}, {15, 400, 0}, {30, 200, 619000}}},
+        // Smart recording every 3 s: each record holds for its three seconds.
+        MmpCase{"everyThirdSecond", series(repeat(250, 100), 3000),
+                {{5, 250, 0}, {15, 250, 0}, {30, 250, 0}, {60, 250, 0}, {120, 250, 0}, {300, 250, 0}}},
         // A 20-minute ride reaches 1200 s but not 1800 s.
         MmpCase{"twentyMinuteRide",
                 series(repeat(200, 1200)),

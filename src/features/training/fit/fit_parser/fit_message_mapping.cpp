@@ -1,6 +1,8 @@
 #include "features/training/fit/fit_parser/fit_message_mapping.h"
 
 #include "features/training/fit/fit_parser/fit_sport.h"
+#include "features/training/model/lap_ownership.h"
+#include "features/training/model/sample_statistics.h"
 
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
@@ -204,61 +206,16 @@ Lap fromLapMessage(const fit::LapMessage& m) {
 std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>& laps, const RecordSamples& records) {
   std::vector<std::vector<std::size_t>> out(laps.size());
   if (laps.empty()) return out;
-  struct Span {
-    qint64 start, end;
-  };
-  std::vector<Span> spans;
+  std::vector<LapOwnership::Span> spans;
   spans.reserve(laps.size());
   for (const Lap& l : laps) spans.push_back({l.startTime.milliseconds(), l.endTime.milliseconds()});
-
-  // The latest end among the laps before each: no lap before it holds a later time, so laps that
-  // follow one another are not looked through again for every record.
-  std::vector<qint64> latestEndBefore(spans.size());
-  qint64 latestEnd = std::numeric_limits<qint64>::min();
-  for (std::size_t i = 0; i < spans.size(); ++i) {
-    latestEndBefore[i] = latestEnd;
-    latestEnd = std::max(latestEnd, spans[i].end);
-  }
-
+  const LapOwnership ownership(spans);
   std::size_t hint = 0;  // records mostly run through the laps in order
   for (std::size_t r = 0; r < records.size(); ++r) {
     const qint64 t = records.milliseconds(r);
-    const auto inside = [&](std::size_t i) { return spans[i].start < t && t <= spans[i].end; };
-    std::optional<std::size_t> owner;
-    if (inside(hint)) {
-      // The first lap holding t wins; laps before the hint may overlap it.
-      owner = hint;
-      if (t <= latestEndBefore[hint])
-        for (std::size_t i = 0; i < hint; ++i)
-          if (inside(i)) {
-            owner = i;
-            break;
-          }
-    }
-    if (!owner)
-      for (std::size_t i = 0; i < spans.size(); ++i)
-        if (inside(i)) {
-          owner = i;
-          break;
-        }
-    if (!owner)
-      for (std::size_t i = 0; i < spans.size(); ++i)
-        if (spans[i].start <= t && t <= spans[i].end) {
-          owner = i;
-          break;
-        }
-    if (!owner) {
-      qint64 best = std::numeric_limits<qint64>::max();
-      for (std::size_t i = 0; i < spans.size(); ++i) {
-        const qint64 d = t < spans[i].start ? spans[i].start - t : t - spans[i].end;
-        if (d < best) {
-          best = d;
-          owner = i;
-        }
-      }
-    }
-    hint = *owner;
-    out[*owner].push_back(r);
+    const LapOwnership::Owned& o = ownership.owned(hint);
+    if (o.isEmpty() || t < o.fromUs || t >= o.toUs) hint = ownership.ownerOf(t);
+    out[hint].push_back(r);
   }
   return out;
 }
@@ -384,6 +341,18 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
   leftSmoothness.finish();
   rightSmoothness.finish();
 
+  // Figures the lap message lacks come from the lap's records, as a stored lap without them is
+  // read back: averages over the seconds each record holds.
+  const HoldWindow window{lap.startTime.microseconds(), lap.endTime.microseconds()};
+  if (lap.powerAverage == 0 && !lap.powerSamples.isEmpty()) {
+    lap.powerAverage = stats::heldAverage(lap.powerSamples, window);
+    lap.powerMax = stats::maximum(lap.powerSamples.values());
+  }
+  if (lap.cadenceAverage == 0 && !lap.cadenceSamples.isEmpty()) {
+    lap.cadenceAverage = stats::heldAverage(lap.cadenceSamples, window);
+    lap.cadenceMax = stats::maximum(lap.cadenceSamples.values());
+  }
+  if (lap.speedMax == 0 && !lap.speedSamples.isEmpty()) lap.speedMax = stats::maximum(lap.speedSamples.values()) / kKmhPerMs;
   const std::vector<double> altitudes = lap.altitudeSamples.values();
   lap.altitudeAverage = ui::getAverageForNumberList(altitudes);
   lap.altitudeMax = ui::getMaxForNumberList(altitudes);

@@ -96,8 +96,8 @@ class RecordSamples {
   std::vector<Take> plannedTakes_;
 };
 
-// Every record goes to exactly one lap: the first lap (in lap order) with start < t <= end,
-// else the first with start <= t <= end, else the nearest lap (the earlier one on a tie).
+// Every record goes to exactly one lap, the one whose [start, start + elapsed) holds it
+// (model/lap_ownership.h), as a stored session's laps take their samples when loaded.
 // Returns, per lap, the indexes of its records in file order.
 std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>& laps, const RecordSamples& records);
 

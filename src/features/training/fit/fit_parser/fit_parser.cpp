@@ -3,6 +3,7 @@
 #include "features/training/fit/fit_codec/src/fit_file.h"
 #include "features/training/fit/fit_codec/src/profile/profile_type.h"
 #include "features/training/fit/fit_parser/fit_message_mapping.h"
+#include "features/training/model/sample_statistics.h"
 #include "features/training/util/parsing_helpers/parsing_helpers.h"
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "vadavuv_fit_codec/src/fit_decoder.h"
@@ -73,6 +74,18 @@ std::vector<double> lapSamples(const std::vector<TrainingSubSession>& subs, Get 
     for (const auto& l : s.laps)
       for (const auto& e : get(l)) out.push_back(static_cast<double>(e.value));
   return out;
+}
+
+// The laps' samples of one variable as one series in time order (laps hold no time twice).
+template <class Get>
+RealSeries lapSeries(const std::vector<TrainingSubSession>& subs, Get get) {
+  std::vector<RealSeries::Entry> out;
+  for (const auto& s : subs)
+    for (const auto& l : s.laps)
+      for (const auto& e : get(l)) out.push_back({e.us, static_cast<double>(e.value)});
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.us < b.us; });
+  out.erase(std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.us == b.us; }), out.end());
+  return RealSeries::fromSortedEntries(std::move(out), true);
 }
 
 // The messages a session is made of, from one pass over the file: the few summary messages
@@ -267,9 +280,9 @@ void putSingleSportFigures(TrainingSession& session, const TrainingSubSession& r
   session.speedMax = s.speedMax;
   // A session message without speeds: from the records, as a stored row without them reads.
   if (!(session.speedAvg > 0) || !(session.speedMax > 0)) {
-    const auto speed = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
-    if (!(session.speedAvg > 0)) session.speedAvg = ui::getAverageForNumberList(speed);
-    if (!(session.speedMax > 0)) session.speedMax = ui::getMaxForNumberList(speed);
+    const RealSeries speed = lapSeries(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
+    if (!(session.speedAvg > 0)) session.speedAvg = stats::heldAverage(speed);
+    if (!(session.speedMax > 0)) session.speedMax = ui::getMaxForNumberList(speed.values());
   }
   session.hrAverage = s.hrAverage;
   session.hrMax = s.hrMax;
@@ -292,13 +305,15 @@ void putMultisportFigures(TrainingSession& session, const std::vector<TrainingSu
   const auto speed = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
   const auto hr = lapSamples(withLaps, [](const Lap& l) -> const IntSeries& { return l.hrSamples; });
   const auto alt = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.altitudeSamples; });
-  session.powerAverage = ui::getAverageForNumberList(power);
+  // Averages over the seconds each sample holds.
+  const auto held = [&](auto get) { return stats::heldAverage(lapSeries(withLaps, get)); };
+  session.powerAverage = held([](const Lap& l) -> const RealSeries& { return l.powerSamples; });
   session.powerMax = ui::getMaxForNumberList(power);
-  session.cadenceAverage = ui::getAverageForNumberList(cadence);
+  session.cadenceAverage = held([](const Lap& l) -> const RealSeries& { return l.cadenceSamples; });
   session.cadenceMax = ui::getMaxForNumberList(cadence);
-  session.speedAvg = ui::getAverageForNumberList(speed);
+  session.speedAvg = held([](const Lap& l) -> const RealSeries& { return l.speedSamples; });
   session.speedMax = ui::getMaxForNumberList(speed);
-  session.hrAverage = static_cast<qint64>(std::trunc(ui::getAverageForNumberList(hr)));
+  session.hrAverage = static_cast<qint64>(std::trunc(held([](const Lap& l) -> const IntSeries& { return l.hrSamples; })));
   session.hrMax = static_cast<qint64>(ui::getMaxForNumberList(hr));
   session.altitudeAverage = ui::getAverageForNumberList(alt);
   session.altitudeMax = ui::getMaxForNumberList(alt);

@@ -65,7 +65,8 @@ void PowerCurveRepository::upsertSessionBestEfforts(const TrainingSession& sessi
   std::vector<PowerCurvePoint> points;
   const DateTime start = session.startTime.toUtc();
   for (auto& sport : extractPowerSamplesBySport(session)) {
-    auto found = PowerCurveMmpCalculator::calculate(std::move(sport.samples), session.id, start, sport.sportType);
+    auto found =
+        PowerCurveMmpCalculator::calculate(std::move(sport.samples), session.id, start, sport.sportType, sport.window);
     points.insert(points.end(), found.begin(), found.end());
   }
   replaceSessionBestEfforts(points, session.id);

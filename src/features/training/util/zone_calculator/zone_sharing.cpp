@@ -1,5 +1,7 @@
 #include "features/training/util/zone_calculator/zone_sharing.h"
 
+#include "features/training/model/held_seconds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,13 +69,23 @@ std::vector<qint64> zoneMicroseconds(const std::vector<ZoneSample>& samples, con
     if (const int rung = sharing.ladderZone(value); rung >= 0) out[std::size_t(rung)] += span;
     sharing.forEachBand(value, [&](std::size_t band) { out[band] += span; });
   };
-  const std::size_t n = samples.size();
-  for (std::size_t k = 1; k < n; ++k) credit(samples[k - 1].value, samples[k].us - samples[k - 1].us);
-  if (n >= 2) {
-    if (window.startUs)
-      credit(samples.front().value, std::min(samples.front().us - *window.startUs, samples[1].us - samples[0].us));
-    if (window.endUs)
-      credit(samples.back().value, std::min(*window.endUs - samples.back().us, samples[n - 1].us - samples[n - 2].us));
+  // Times going back count nothing: the walk keeps the last sample that moved forward.
+  std::vector<qint64> times;
+  std::vector<double> values;
+  times.reserve(samples.size());
+  values.reserve(samples.size());
+  for (const ZoneSample& s : samples) {
+    if (!times.empty() && s.us <= times.back()) continue;
+    times.push_back(s.us);
+    values.push_back(s.value);
+  }
+  // One sample alone has no interval of its own to stand for.
+  if (times.size() < 2) return out;
+  const std::vector<HeldSpan> spans = heldSpans(times, HoldWindow{window.startUs, window.endUs});
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    // Without a window end the last sample adds nothing of its own.
+    if (k + 1 == spans.size() && !window.endUs) break;
+    credit(values[k], spans[k].micros());
   }
   return out;
 }

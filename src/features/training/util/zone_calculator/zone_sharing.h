@@ -43,9 +43,11 @@ struct ZoneSample {
   double value = 0.0;
 };
 
-// The span a walk shares out. A sample stands from its time to the next sample's; the first
-// also stands from the window's start, and the last to its end, each for at most one sample
-// interval (a sensor that started late or stopped early does not fill the rest).
+// The span a walk shares out. A sample stands for the time it is held (model/held_seconds.h):
+// up to the next sample's time while the timer runs, none before a stop; the first also stands
+// from the window's start, and the last to its end, each for at most one sample interval (a
+// sensor that started late or stopped early does not fill the rest). Nothing outside the window
+// counts.
 struct ZoneWindow {
   std::optional<qint64> startUs, endUs;
 };

@@ -1,10 +1,13 @@
 #include "features/training/screens/components/zone_graph/session_zones_section.h"
 
+#include <algorithm>
+
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
 #include "features/training/screens/details_view/display_units.h"
 #include "features/training/efficiency/efficiency_calculator.h"
+#include "features/training/model/sample_statistics.h"
 #include "features/training/model/session_model.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -58,8 +61,33 @@ void addZoneTimes(ZoneDurations& into, const std::vector<Zone>& zones, const std
   for (std::size_t i = 0; i < zones.size() && i < times.size(); ++i) into.add(zones[i].name, times[i]);
 }
 
-// A lap's samples share out its whole window, so the laps' zone times add up to the session's.
+// A lap's samples share out its whole window while the timer runs, so the laps' zone times add
+// up to the session's timer time.
 ZoneWindow lapWindow(const Lap& lap) { return ZoneWindow{lap.startTime.microseconds(), lap.endTime.microseconds()}; }
+
+// One variable's samples of the whole session, so that a lap reads the records either side of its
+// bounds, which hold across them as they do in the recording.
+template <class S>
+S sessionSeries(const TrainingSession& session, S Lap::*member) {
+  std::vector<typename S::Entry> entries;
+  bool utc = true;
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps) {
+      if (!(lap.*member).isEmpty()) utc = (lap.*member).isUtc();
+      entries.insert(entries.end(), (lap.*member).begin(), (lap.*member).end());
+    }
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.us < b.us; });
+  entries.erase(std::unique(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.us == b.us; }),
+                entries.end());
+  return S::fromSortedEntries(std::move(entries), utc);
+}
+
+// A lap without samples of its own takes none from its neighbours.
+template <class S>
+S lapAround(const S& whole, const Lap& lap, S Lap::*member) {
+  if ((lap.*member).isEmpty()) return lap.*member;
+  return stats::heldAround(whole, lap.startTime.microseconds(), lap.endTime.microseconds());
+}
 
 QWidget* hostWithColumn(QWidget* parent) {
   auto* host = new QWidget(parent);
@@ -107,18 +135,22 @@ SessionZonesSection::Figures SessionZonesSection::zoneFigures(const TrainingSess
   // Power has no stored zone times: the samples against the athlete's FTP.
   out.powerTotal = out.heartRateTotal;
   const auto powerBounds = zoneBoundsOf(settings.powerZones);
+  const RealSeries power = sessionSeries(session, &Lap::powerSamples);
   for (const auto& sub : session.sessions)
     for (const auto& lap : sub.laps)
       addZoneTimes(out.power, settings.powerZones,
-                   powerZoneTimes(lap.powerSamples, powerBounds, double(settings.ftp), lapWindow(lap)));
+                   powerZoneTimes(lapAround(power, lap, &Lap::powerSamples), powerBounds, double(settings.ftp),
+                                  lapWindow(lap)));
   // Recomputed from the samples the session holds, so a trimmed session counts only what it kept.
   if (!session.hasHrSamples()) {
     out.heartRate = session.hrDurationInZones;
   } else {
     const auto bounds = zoneBoundsOf(settings.heartRateZones);
+    const IntSeries hr = sessionSeries(session, &Lap::hrSamples);
     for (const auto& sub : session.sessions)
       for (const auto& lap : sub.laps)
-        addZoneTimes(out.heartRate, settings.heartRateZones, hrZoneTimes(lap.hrSamples, bounds, lapWindow(lap)));
+        addZoneTimes(out.heartRate, settings.heartRateZones,
+                     hrZoneTimes(lapAround(hr, lap, &Lap::hrSamples), bounds, lapWindow(lap)));
   }
   if (!session.hasSpeedSamples()) {
     out.pace = session.paceDurationInZones;
@@ -128,12 +160,14 @@ SessionZonesSection::Figures SessionZonesSection::zoneFigures(const TrainingSess
   const auto bounds = zoneBoundsOf(settings.paceZones);
   // A copy made for display in miles holds mph already; the zones then compare as they are.
   const bool perMile = settings.speedUnit == athlete::SpeedUnit::miles && session.distanceUnits != QStringLiteral("mi");
+  const RealSeries speed = sessionSeries(session, &Lap::speedSamples);
   for (const auto& sub : session.sessions) {
     // A transition or any part without speeds has no pace to share out.
     if (!zonesHavePace(sub) || !hasZoneSamples(sub, &Lap::speedSamples)) continue;
     out.paceTotal += zoneSpan(sub.startTime, sub.endTime, sub.duration);
     for (const auto& lap : sub.laps)
-      addZoneTimes(out.pace, settings.paceZones, paceZoneTimes(lap.speedSamples, bounds, perMile, lapWindow(lap)));
+      addZoneTimes(out.pace, settings.paceZones,
+                   paceZoneTimes(lapAround(speed, lap, &Lap::speedSamples), bounds, perMile, lapWindow(lap)));
   }
   return out;
 }
