@@ -81,10 +81,10 @@ double minValueFromLaps(const TrainingSession& session, const QString& metric) {
 }
 
 QString formatPaceSeconds(double seconds) {
-  if (!(seconds > 0)) return QStringLiteral("-");
-  const qint64 minutes = static_cast<qint64>(std::floor(seconds / 60.0));
-  const qint64 secs = std::llround(std::fmod(seconds, 60.0));
-  return QStringLiteral("%1:%2").arg(minutes).arg(secs, 2, 10, QLatin1Char('0'));
+  if (!(seconds > 0) || !std::isfinite(seconds) || seconds > 1e12) return QStringLiteral("-");
+  // Whole seconds first, so 299.7 s reads 5:00 and never 4:60.
+  const qint64 total = std::llround(seconds);
+  return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const DisplayUnits& units) {
