@@ -165,8 +165,11 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     lap.powerAverage = stats::average(v);
     lap.powerMax = stats::maximum(v);
   }
-  if (absentOrZero(row.paceAverage) && !lap.paceSamples.isEmpty()) {
-    lap.paceAverage = stats::average(lap.paceSamples.values());
+  // A stored pace is kept; without one, the lap's time over its distance (a mean of the
+  // samples' paces counts a stand as pace 0).
+  if (absentOrZero(row.paceAverage)) {
+    lap.paceAverage = paceOverTimeAndDistance(lap.duration, lap.totalDistance);
+    if (!(lap.paceAverage > 0) && !lap.paceSamples.isEmpty()) lap.paceAverage = stats::average(lap.paceSamples.values());
   }
   // A lap's own speeds are m/s, as its row stores them; the samples are km/h.
   lap.speedMax = row.speedMax.value_or(0.0);

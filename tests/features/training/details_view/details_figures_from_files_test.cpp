@@ -16,6 +16,7 @@
 #include "features/training/screens/efficiency/training_session_efficiency_section.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/fit_parser/pool_swim_file.h"
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
@@ -31,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QTableWidget>
 #include <QTimeZone>
 
 #include <functional>
@@ -272,6 +274,52 @@ TEST_F(DetailsFiguresFromFilesTest, SelectionDistanceSumsTheCoveredDistanceInThe
   const auto miles = selectionStatistics(rows, true);
   EXPECT_EQ(figure(miles, "Distance"), "4.09 mi");
   EXPECT_EQ(figure(miles, "Best Pace"), "3:21 min/mi");
+}
+
+// m:ss of a pace in seconds, whole seconds taken before the minutes.
+QString minutesAndSeconds(double seconds) {
+  const qint64 total = std::llround(seconds);
+  return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
+}
+
+TEST_F(DetailsFiguresFromFilesTest, ASwimsPaceIsItsTimeOverItsDistancePerHundredMetres) {
+  const auto parsed = fitparser::parseFit(testing::poolSwimFitBytes());
+  ASSERT_TRUE(parsed.has_value());
+  const auto laps = testing::poolSwimLaps();
+  double metres = 0;
+  int seconds = 0;
+  for (const auto& lap : laps) {
+    metres += lap.metres;
+    seconds += lap.seconds;
+  }
+  ASSERT_EQ(metres, 1599.0);
+  ASSERT_EQ(seconds, 1698);
+  // The rests are part of the swim's time: 1,698 s over 1,599 m, 1:46 per 100 m.
+  const QString sessionPace = minutesAndSeconds(seconds / (metres / 100.0));
+  ASSERT_EQ(sessionPace, "1:46");
+
+  const TrainingSession loaded = stored(*parsed);
+  for (const auto* session : {&*parsed, &loaded}) {
+    SCOPED_TRACE(session == &loaded ? "stored and read back" : "as imported");
+    auto shown = page(*session);
+    const auto pace = statisticRow(*shown, QStringLiteral("Pace"));
+    ASSERT_TRUE(pace.has_value());
+    EXPECT_EQ(pace->avg, sessionPace);
+    EXPECT_EQ(pace->unit, "/100m");
+    EXPECT_NEAR(session->paceAverage, seconds / 60.0 / (metres / 1000.0), 1e-9);
+
+    // The laps table reads each swim's pace per 100 m from its own time and distance; a rest has none.
+    auto* table = shown->findChild<SessionLapsTable*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->visibleColumnIds().contains("avgPace")) << table->visibleColumnIds().join(",").toStdString();
+    const int column = static_cast<int>(table->visibleColumnIds().indexOf("avgPace"));
+    EXPECT_EQ(table->table()->horizontalHeaderItem(column)->text(), "Avg Pace (/100m)");
+    ASSERT_EQ(table->table()->rowCount(), static_cast<int>(laps.size()));
+    for (std::size_t k = 0; k < laps.size(); ++k) {
+      const QString expected = laps[k].metres > 0 ? minutesAndSeconds(laps[k].seconds / (laps[k].metres / 100.0)) : "-";
+      EXPECT_EQ(table->table()->item(static_cast<int>(k), column)->text(), expected) << "lap " << k + 1;
+    }
+  }
 }
 
 qint64 shownHeartRateZoneSeconds(TrainingSessionDetails& page) {

@@ -219,7 +219,7 @@ TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
   SessionLapsTable table(s, DisplayUnits{}, false);
   EXPECT_EQ(table.visibleColumnIds(),
             (QStringList{"index", "duration", "distance", "avgHr", "maxHr", "avgSpeed", "maxSpeed"}));
-  EXPECT_EQ(table.addableColumnIds(), (QStringList{"avgCadence", "maxCadence", "calories"}));
+  EXPECT_EQ(table.addableColumnIds(), (QStringList{"avgPace", "avgCadence", "maxCadence", "calories"}));
   ASSERT_EQ(table.table()->rowCount(), 2);
   EXPECT_EQ(table.table()->item(1, 0)->text(), "2");  // positions run across sub-sessions
   EXPECT_EQ(table.table()->item(1, 1)->text(), "00:10:00");
@@ -234,6 +234,7 @@ TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
   EXPECT_TRUE(table.visibleColumnIds().contains("index"));
   table.addColumn("avgCadence");
   table.addColumn("maxCadence");
+  table.addColumn("avgPace");
   EXPECT_TRUE(table.addableColumnIds().isEmpty());
 
   SessionLapsTable narrow(s, DisplayUnits{}, true);
