@@ -17,6 +17,7 @@
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/fit_parser/pool_swim_file.h"
+#include "features/training/fit_parser/cadence_files.h"
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
@@ -318,6 +319,45 @@ TEST_F(DetailsFiguresFromFilesTest, ASwimsPaceIsItsTimeOverItsDistancePerHundred
     for (std::size_t k = 0; k < laps.size(); ++k) {
       const QString expected = laps[k].metres > 0 ? minutesAndSeconds(laps[k].seconds / (laps[k].metres / 100.0)) : "-";
       EXPECT_EQ(table->table()->item(static_cast<int>(k), column)->text(), expected) << "lap " << k + 1;
+    }
+  }
+}
+
+// A run's cadence reads in steps a minute (twice the per-foot value FIT stores), a ride's in
+// revolutions, in the statistics and the laps table, as imported and as stored.
+TEST_F(DetailsFiguresFromFilesTest, ARunsCadenceReadsInStepsAMinuteAndARidesInRevolutions) {
+  struct Case {
+    const char* what;
+    testing::CadenceFile file;
+    int stepsOrRevolutions;  // what a runner's or rider's device shows for the steady part
+    int sprint;
+    const char* unit;
+  };
+  const Case cases[] = {{"run", {1, 86, 92}, 172, 184, "spm"}, {"ride", {2, 88, 104}, 88, 104, "rpm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto parsed = fitparser::parseFit(testing::cadenceFitBytes(c.file));
+    ASSERT_TRUE(parsed.has_value());
+    const TrainingSession loaded = stored(*parsed);
+    for (const auto* session : {&*parsed, &loaded}) {
+      SCOPED_TRACE(session == &loaded ? "stored and read back" : "as imported");
+      auto shown = page(*session);
+      const auto cadence = statisticRow(*shown, QStringLiteral("Cadence"));
+      ASSERT_TRUE(cadence.has_value());
+      EXPECT_EQ(cadence->unit, c.unit);
+      EXPECT_EQ(cadence->max, QString::number(c.sprint));
+      EXPECT_EQ(cadence->min, QString::number(c.stepsOrRevolutions));
+      const int average = cadence->avg.toInt();
+      EXPECT_GE(average, c.stepsOrRevolutions);
+      EXPECT_LE(average, c.stepsOrRevolutions + 2);
+
+      auto* table = shown->findChild<SessionLapsTable*>();
+      ASSERT_NE(table, nullptr);
+      table->addColumn("maxCadence");
+      const int column = static_cast<int>(table->visibleColumnIds().indexOf("maxCadence"));
+      ASSERT_GE(column, 0);
+      EXPECT_EQ(table->table()->horizontalHeaderItem(column)->text(), QStringLiteral("Max Cadence (%1)").arg(c.unit));
+      EXPECT_EQ(table->table()->item(0, column)->text(), QString::number(c.sprint));
     }
   }
 }

@@ -128,8 +128,11 @@ std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const Dis
                     number(s.powerMax, 0), number(s.powerAverage, 0), QStringLiteral("W")});
   }
   if (s.cadenceAverage > 0 || s.cadenceMax > 0) {
-    rows.push_back({l10n::uiText(l10n::GraphText::graphVariableCadence), number(minValueFromLaps(s, QStringLiteral("cadence")), 0),
-                    number(s.cadenceMax, 0), number(s.cadenceAverage, 0), QStringLiteral("rpm")});
+    // A run's cadence in steps a minute, a ride's in revolutions; a race of several sports by its own type.
+    const QString sport = spansSeveralSports(s) || s.sessions.empty() ? s.type : s.sessions.front().type;
+    const auto cadence = [&](double v) { return number(units.cadence(v, sport), 0); };
+    rows.push_back({l10n::uiText(l10n::GraphText::graphVariableCadence), cadence(minValueFromLaps(s, QStringLiteral("cadence"))),
+                    cadence(s.cadenceMax), cadence(s.cadenceAverage), DisplayUnits::cadenceUnit(sport)});
   }
   if (s.altitudeAverage > 0 || s.altitudeMax > 0 || s.altitudeMin > 0) {
     rows.push_back({l10n::uiText(l10n::GraphText::graphVariableAltitude), number(units.elevation(s.altitudeMin), 0),

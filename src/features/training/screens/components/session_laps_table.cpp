@@ -76,10 +76,14 @@ std::vector<LapTableColumn> defineLapColumns(const std::vector<Lap>& laps, const
                }});
   c.push_back({QStringLiteral("maxSpeed"), l10n::uiText(l10n::SessionText::lapsMaxSpeed).arg(speed), true,
                [lapSpeed](const Lap& l, std::size_t) { return ui::toFixed(lapSpeed(l.speedMax), 1); }});
-  c.push_back({QStringLiteral("avgCadence"), l10n::uiText(l10n::SessionText::lapsAvgCadence), true,
-               [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceAverage, 0); }});
-  c.push_back({QStringLiteral("maxCadence"), l10n::uiText(l10n::SessionText::lapsMaxCadence), true,
-               [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceMax, 0); }});
+  // Steps a minute when every lap with a cadence is a run; revolutions otherwise.
+  const bool runs = anyLap(laps, [](const Lap& l) { return l.cadenceAverage > 0; }) &&
+                    !anyLap(laps, [](const Lap& l) { return l.cadenceAverage > 0 && !isRunningCadenceType(l.type); });
+  const QString cadenceUnit = runs ? QStringLiteral("spm") : QStringLiteral("rpm");
+  c.push_back({QStringLiteral("avgCadence"), l10n::uiText(l10n::SessionText::lapsAvgCadence).arg(cadenceUnit), true,
+               [units](const Lap& l, std::size_t) { return ui::toFixed(units.cadence(l.cadenceAverage, l.type), 0); }});
+  c.push_back({QStringLiteral("maxCadence"), l10n::uiText(l10n::SessionText::lapsMaxCadence).arg(cadenceUnit), true,
+               [units](const Lap& l, std::size_t) { return ui::toFixed(units.cadence(l.cadenceMax, l.type), 0); }});
   c.push_back({QStringLiteral("calories"), l10n::uiText(l10n::SessionText::lapsCalories), true,
                [](const Lap& l, std::size_t) { return whole(l.caloriesTotal); }});
   c.push_back({QStringLiteral("ascent"), l10n::uiText(l10n::SessionText::lapsAscent).arg(units.elevationUnit()),
