@@ -137,6 +137,15 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     lap.cadenceSamples = utcBase(cut.cadenceSamples);
     lap.powerSamples = utcBase(cut.powerSamples);
     lap.effortScoreSamples = utcBase(cut.effortScoreSamples);
+    lap.runningStrideLengthSamples = utcBase(cut.runningStrideLengthSamples);
+    lap.runningGroundContactTimeSamples = utcBase(cut.runningGroundContactTimeSamples);
+    lap.runningVerticalOscillationSamples = utcBase(cut.runningVerticalOscillationSamples);
+    lap.stanceTimeBalanceSamples = utcBase(cut.stanceTimeBalanceSamples);
+    lap.leftRightBalanceSamples = utcBase(cut.leftRightBalanceSamples);
+    lap.leftTorqueEffectivenessSamples = utcBase(cut.leftTorqueEffectivenessSamples);
+    lap.rightTorqueEffectivenessSamples = utcBase(cut.rightTorqueEffectivenessSamples);
+    lap.leftPedalSmoothnessSamples = utcBase(cut.leftPedalSmoothnessSamples);
+    lap.rightPedalSmoothnessSamples = utcBase(cut.rightPedalSmoothnessSamples);
 
     lap.paceSamples = lap.speedSamples.transformed([](double v) { return v > 0 ? 60.0 / v : 0.0; });
     for (const auto& e : lap.paceSamples) paceMax = std::max(paceMax, e.value);
@@ -192,6 +201,11 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     lap.effortScoreSamples = convertSamplesToLocalTime(lap.effortScoreSamples, offset);
     lap.paceSamples = convertSamplesToLocalTime(lap.paceSamples, offset);
     lap.positionSamples = convertSamplesToLocalTime(lap.positionSamples, offset);
+    for (auto* series : {&lap.runningStrideLengthSamples, &lap.runningGroundContactTimeSamples,
+                         &lap.runningVerticalOscillationSamples, &lap.stanceTimeBalanceSamples, &lap.leftRightBalanceSamples,
+                         &lap.leftTorqueEffectivenessSamples, &lap.rightTorqueEffectivenessSamples,
+                         &lap.leftPedalSmoothnessSamples, &lap.rightPedalSmoothnessSamples})
+      *series = convertSamplesToLocalTime(*series, offset);
   }
 
   lap.id = row.id;

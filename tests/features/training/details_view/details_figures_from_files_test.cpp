@@ -11,6 +11,8 @@
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/screens/details_view/session_laps.h"
+#include "features/training/screens/details_view/session_biomechanics.h"
+#include "features/training/screens/details_view/session_biomechanics_section.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/screens/efficiency/training_session_efficiency_section.h"
@@ -359,6 +361,43 @@ TEST_F(DetailsFiguresFromFilesTest, ARunsCadenceReadsInStepsAMinuteAndARidesInRe
       EXPECT_EQ(table->table()->horizontalHeaderItem(column)->text(), QStringLiteral("Max Cadence (%1)").arg(c.unit));
       EXPECT_EQ(table->table()->item(0, column)->text(), QString::number(c.sprint));
     }
+  }
+}
+
+// A ride's torque effectiveness and pedal smoothness read in per cent (85 %, not "1%"), on its
+// page as imported and as opened again from the store, as the explorer opens it.
+TEST_F(DetailsFiguresFromFilesTest, PedallingDynamicsReadInPerCentAlsoWhenOpenedFromTheStore) {
+  constexpr int kLeftTorque = 43, kRightTorque = 44, kLeftSmoothness = 45, kRightSmoothness = 46;
+  double torqueSum = 0, smoothSum = 0;
+  int n = 0;
+  const TrainingSession parsed = parsedFit({{2, "Road", 0, 900, [&](FitFields& r, int k) {
+                                               using namespace testing;
+                                               const double left = k % 2 ? 84.0 : 85.5, right = k % 3 ? 86.0 : 84.5;
+                                               const double leftSmooth = k % 2 ? 22.0 : 23.5, rightSmooth = 24.0;
+                                               r.push_back({rec::power, i(210)});
+                                               r.push_back({kLeftTorque, testing::r(left)});
+                                               r.push_back({kRightTorque, testing::r(right)});
+                                               r.push_back({kLeftSmoothness, testing::r(leftSmooth)});
+                                               r.push_back({kRightSmoothness, testing::r(rightSmooth)});
+                                               torqueSum += (left + right) / 2;
+                                               smoothSum += (leftSmooth + rightSmooth) / 2;
+                                               ++n;
+                                             }}});
+  // The reference: the session's mean of each side, the two sides' mean, in per cent.
+  const QString torque = QString::number(std::llround(torqueSum / n)) + "%";
+  const QString smoothness = QString::number(std::llround(smoothSum / n)) + "%";
+  ASSERT_EQ(torque, "85%");
+  const TrainingSession loaded = stored(parsed);
+  for (const auto* session : {&parsed, &loaded}) {
+    SCOPED_TRACE(session == &loaded ? "stored and read back" : "as imported");
+    EXPECT_TRUE(hasSessionBiomechanicsContent(*session));
+    const auto bio = sessionBiomechanics(*session);
+    ASSERT_TRUE(bio.cycling);
+    QStringList texts;
+    for (const auto& tile : bio.cycling->tiles) texts << tile.label + " " + tile.text;
+    EXPECT_EQ(texts, (QStringList{"Torque Effect. " + torque, "Pedal Smooth. " + smoothness}));
+    auto shown = page(*session);
+    EXPECT_NE(shown->findChild<SessionBiomechanicsSection*>(), nullptr) << "the page has no biomechanics";
   }
 }
 
