@@ -15,6 +15,9 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include <QApplication>
+
+#include "features/planning/calendar/calendar_state.h"
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/month_calendar_view.h"
