@@ -71,13 +71,13 @@ inline QByteArray fitBytes(const std::vector<std::uint8_t>& bytes) {
 // A watch's night as a recent watch writes it: device, 8 h from 23:00 with the sleep level every
 // 30 s, heart rate and SpO2 every minute, stress every 3 min, HRV every 5 min, and the
 // assessment's scores.
-inline QByteArray wellnessSleepFit(const QDate& day) {
+// The same night from any instant (UTC milliseconds), `hours` long.
+inline QByteArray wellnessSleepFitFrom(std::int64_t start, int hours = 8) {
   namespace fx = training::testing;
   fx::FitFixture fit;
   fit.fileId({{fx::fid::type, fx::i(49)}, {fx::fid::manufacturer, fx::i(1)}});
   fit.message(23, {{1, fx::i(9)}, {2, fx::i(1)}, {3, fx::i(3990001)}, {4, fx::i(4315)}});
-  const std::int64_t start = QDateTime(day, QTime(23, 0)).toMSecsSinceEpoch();
-  constexpr int kSeconds = 8 * 3600;
+  const int kSeconds = hours * 3600;
   for (int t = 0; t <= kSeconds; t += 30) {
     // Light, deep, light, REM cycles of 90 min, a few minutes awake between them.
     const int inCycle = t % 5400;
@@ -92,6 +92,10 @@ inline QByteArray wellnessSleepFit(const QDate& day) {
   for (int t = 0; t < kSeconds; t += 300) fit.message(371, {{253, fx::i(start + t * 1000LL)}, {0, fx::r(38.0 + (t / 300) % 25)}});
   fit.message(346, {{6, fx::i(80)}, {9, fx::i(72)}, {15, fx::r(24.5)}});
   return fitBytes(fit.bytes());
+}
+
+inline QByteArray wellnessSleepFit(const QDate& day) {
+  return wellnessSleepFitFrom(QDateTime(day, QTime(23, 0)).toMSecsSinceEpoch());
 }
 
 // A day of monitoring: counters and heart rate every 15 min.

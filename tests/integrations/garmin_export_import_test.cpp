@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include "data/vadavuv_database.h"
+#include "data/table/sql_value.h"
+#include "utils/json.h"
 
 #include "export_fixture.h"
 #include "export_generator.h"
@@ -198,6 +200,54 @@ TEST_F(GarminExportImportTest, EachGroupOfNightsAndDaysIsOneNoticeHoweverSoonThe
     EXPECT_EQ(window.heard[QStringLiteral("garmin_sleeps")], 3);
     EXPECT_EQ(window.heard[QStringLiteral("garmin_daily_activity_entities")], 1);
   }
+}
+
+// Under the athlete's zone a watch's night from 22:45 UTC on 8 April (01:45 on the 9th in
+// Helsinki) that the export's JSON lacks is a night of its own: it is not merged into the JSON
+// night dated the 9th, which begins a day later (its readings were stored some 89,000 s before
+// that night's start), and no stored night holds readings outside its own span. Nights are told
+// apart by their instants, not by their dates.
+TEST_F(GarminExportImportTest, AFitOnlyNightIsItsOwnNightWhateverItsLocalDate) {
+  const QString root = dir_.filePath(QStringLiteral("fit_only_night"));
+  // The JSON's nights, each dated by the UTC day it begins: the 7th's, and the 9th's from 23:30.
+  const QByteArray sleep = R"([
+    {"calendarDate": "2024-04-07", "sleepStartTimestampGMT": "2024-04-07T23:15:00.0", "sleepEndTimestampGMT": "2024-04-08T06:30:00.0", "deepSleepSeconds": 5400},
+    {"calendarDate": "2024-04-09", "sleepStartTimestampGMT": "2024-04-09T23:30:00.0", "sleepEndTimestampGMT": "2024-04-10T07:00:00.0", "deepSleepSeconds": 5400}
+  ])";
+  testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_sleepData.json"), sleep);
+  const std::int64_t fitStart = fitfix::utcMs("2024-04-08T22:45:00Z");
+  testing::writeZip(root + QStringLiteral("/DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_wellness.zip"),
+                    {{"2024-04-08_sleep.fit", bench::wellnessSleepFitFrom(fitStart, 7)}});
+  const ExportImportReport report =
+      run(root, {GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness, GarminHistoryFileType::dailyActivity});
+  EXPECT_EQ(report.imported(QStringLiteral("sleepData")), 3);
+
+  const auto rows = db_->select(QStringLiteral(
+      "SELECT summary_id, calendar_date, start_time, duration_in_seconds, time_offset_sleep_spo2 FROM garmin_sleeps ORDER BY start_time"));
+  ASSERT_EQ(rows.size(), 3u) << rowsText().toStdString();
+  bool fitNightFound = false;
+  for (const auto& row : rows) {
+    const QString id = db::sqlValueToString(row.value(u"summary_id"));
+    SCOPED_TRACE(id.toStdString());
+    const qint64 duration = db::sqlValueToString(row.value(u"duration_in_seconds")).toLongLong();
+    if (db::sqlValueToString(row.value(u"start_time")).toLongLong() == fitStart / 1000) {
+      fitNightFound = true;
+      EXPECT_EQ(db::sqlValueToString(row.value(u"calendar_date")), "2024-04-08");
+      EXPECT_EQ(duration, 7 * 3600);
+    }
+    const QString spo2 = db::sqlValueToString(row.value(u"time_offset_sleep_spo2"));
+    if (spo2.isEmpty() || spo2 == QStringLiteral("null")) continue;
+    const Json offsets = Json::parse(spo2.toStdString(), nullptr, false);
+    ASSERT_TRUE(offsets.is_object()) << spo2.left(200).toStdString();
+    EXPECT_FALSE(offsets.empty());
+    for (auto it = offsets.begin(); it != offsets.end(); ++it) {
+      const qint64 offset = QString::fromStdString(it.key()).toLongLong();
+      EXPECT_GE(offset, 0) << "a reading before its night";
+      EXPECT_LE(offset, duration) << "a reading after its night";
+      if (offset < 0 || offset > duration) break;
+    }
+  }
+  EXPECT_TRUE(fitNightFound) << "the watch's night is not stored from its own start: " << rowsText().toStdString();
 }
 
 // A hostile entry refuses the whole export with its name and stores nothing (this used to

@@ -31,6 +31,10 @@ class ControllerTest : public ::testing::Test {
 TEST(AthleteFormTexts, PaceAndThresholdForms) {
   EXPECT_EQ(paceText(7.47), "7:28");
   EXPECT_EQ(paceText(5.5), "5:30");
+  // Whole seconds before minutes: a bound just under a minute never reads ":60".
+  for (const auto& [minutes, text] : std::vector<std::pair<double, QString>>{
+           {299.7 / 60.0, "5:00"}, {839.6 / 60.0, "14:00"}, {4.995, "5:00"}, {305.4 / 60.0, "5:05"}})
+    EXPECT_EQ(paceText(minutes), text) << minutes;
   EXPECT_EQ(*parsePaceText("5:30"), 5.5);
   EXPECT_FALSE(parsePaceText("5.30"));
   EXPECT_FALSE(parsePaceText("5:30:00"));

@@ -44,6 +44,10 @@ TEST(RouteTexts, TimesAndPaces) {
   const std::pair<std::optional<double>, const char*> paces[] = {
       {305.4, "5:05"}, {299.6, "5:00"}, {60.0, "1:00"}, {std::nullopt, "—"}};
   for (const auto& [pace, text] : paces) EXPECT_EQ(paceText(pace), QString::fromUtf8(text));
+  // An effort's pace as the matching stores it, minutes per km: 4:28 per km is no "0:04".
+  const std::pair<std::optional<double>, const char*> efforts[] = {
+      {268.0 / 60.0, "4:28 /km"}, {299.7 / 60.0, "5:00 /km"}, {839.6 / 60.0, "14:00 /km"}, {0.0, "—"}, {std::nullopt, "—"}};
+  for (const auto& [pace, text] : efforts) EXPECT_EQ(effortPaceText(pace), QString::fromUtf8(text));
 }
 
 TEST(RouteTexts, SportLabelAndIcon) {

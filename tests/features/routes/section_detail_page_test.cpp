@@ -4,6 +4,8 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -56,7 +58,7 @@ TEST_F(SectionDetailPageTest, OneEffortHasARowButNoTrend) {
 TEST_F(SectionDetailPageTest, EffortsFastestFirstWithBadgesAndTheirCells) {
   const auto s = section();
   SectionEffort slow = storeEffort("a", "s4", 400, std::nullopt, 150);
-  slow.paceAverage = 305.4;
+  slow.paceAverage = 305.4 / 60.0;  // minutes per km, as the matching stores it
   slow.powerAverage = 251.6;
   slow.cadenceAverage = 171.2;
   insertSectionEffort(db, slow);
@@ -70,7 +72,7 @@ TEST_F(SectionDetailPageTest, EffortsFastestFirstWithBadgesAndTheirCells) {
   const auto rows = p->findChildren<QWidget*>(QStringLiteral("effortRow"));
   ASSERT_EQ(rows.size(), 4);
   EXPECT_EQ(rows[3]->findChild<QLabel*>(QStringLiteral("prBadge")), nullptr);
-  EXPECT_EQ(texts<QLabel>(rows[3], "effortPace"), QStringList{"5:05"});
+  EXPECT_EQ(texts<QLabel>(rows[3], "effortPace"), QStringList{"5:05 /km"});
   EXPECT_EQ(texts<QLabel>(rows[3], "effortHeartRate"), QStringList{"150 bpm"});
   EXPECT_EQ(texts<QLabel>(rows[3], "effortPower"), QStringList{"252 W"});
   EXPECT_EQ(texts<QLabel>(rows[3], "effortCadence"), QStringList{"171 spm"});
@@ -81,6 +83,24 @@ TEST_F(SectionDetailPageTest, EffortsFastestFirstWithBadgesAndTheirCells) {
   EXPECT_EQ(chart->seriesCount(), 2);
   EXPECT_EQ(chart->valueAxisCount(), 2);
   EXPECT_EQ(legend(p.get()), (QStringList{"Duration (s)", "Avg HR"}));
+}
+
+// The trend chart paints its own ground: every pixel of it is opaque.
+TEST_F(SectionDetailPageTest, TheTrendChartIsDrawnOnAnOpaqueGround) {
+  const auto s = section();
+  storeEffort("a", "s1", 245);
+  storeEffort("a", "s2", 300);
+  auto p = page(s);
+  p->resize(900, 900);
+  p->show();
+  QCoreApplication::processEvents();
+  auto* chart = p->findChild<ui::ChartView*>(QStringLiteral("sectionTrendChart"));
+  ASSERT_NE(chart, nullptr);
+  const QImage drawn = chart->grab().toImage();
+  ASSERT_FALSE(drawn.isNull());
+  for (const QPoint at : {QPoint(1, 1), QPoint(drawn.width() - 2, 1), QPoint(drawn.width() / 2, drawn.height() / 2),
+                          QPoint(1, drawn.height() - 2)})
+    EXPECT_EQ(drawn.pixelColor(at).alpha(), 255) << at.x() << "," << at.y();
 }
 
 TEST_F(SectionDetailPageTest, WithoutHeartRatesTheTrendHasOneLine) {

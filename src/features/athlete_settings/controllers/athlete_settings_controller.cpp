@@ -61,10 +61,10 @@ std::optional<std::pair<std::int64_t, std::int64_t>> twoIntegers(const QString& 
 }  // namespace
 
 QString paceText(double x) {
-  const double minutes = std::floor(x);
-  const long long seconds = std::llround((x - minutes) * 60.0);
-  return QString::number(static_cast<long long>(minutes)) + QLatin1Char(':') +
-         QString::number(seconds).rightJustified(2, QLatin1Char('0'));
+  // Whole seconds first, so 4.995 minutes reads 5:00 and never 4:60.
+  const long long signedTotal = std::isfinite(x) && std::fabs(x) < 1e12 ? std::llround(x * 60.0) : 0;
+  const long long total = signedTotal < 0 ? -signedTotal : signedTotal;
+  return QString(signedTotal < 0 ? QStringLiteral("-") : QString()) + QString::number(total / 60) + QLatin1Char(':') + QString::number(total % 60).rightJustified(2, QLatin1Char('0'));
 }
 
 std::optional<double> parsePaceText(const QString& text) {

@@ -119,7 +119,7 @@ QWidget* effortRow(const SectionEffort& effort, QWidget* parent) {
   cell(training::styledLabel(effort.durationSeconds ? minutesSecondsText(*effort.durationSeconds) : kNoHeartRateDash,
                              ui::currentTheme().bodyMedium.withWeight(500), row),
        1, "effortDuration");
-  cell(sectionSmallLabel(paceText(effort.paceAverage), row), 1, "effortPace");
+  cell(sectionSmallLabel(effortPaceText(effort.paceAverage), row), 1, "effortPace");
   cell(sectionSmallLabel(heartRateText(effort.hrAverage), row), 1, "effortHeartRate");
   cell(sectionSmallLabel(roundedText(effort.powerAverage, QStringLiteral(" W")), row), 1, "effortPower");
   cell(sectionSmallLabel(roundedText(effort.cadenceAverage, QStringLiteral(" spm")), row), 1, "effortCadence");
@@ -151,7 +151,8 @@ QWidget* trendChart(const std::vector<ChartData>& durations, const std::optional
   primary.title = l10n::uiText(l10n::RouteText::sectionDurationSeconds);
   chart->configureValueAxis(ui::kPrimaryValueAxis, primary);
   chart->setLegendVisible(false);
-  chart->setBackground(Qt::transparent);
+  // Its own opaque ground: over a transparent one the previous paint showed through.
+  chart->setBackground(ui::currentTheme().pageBackground);
   const auto xs = xsOf(durations);
   ui::ChartLineSeriesSpec duration;
   duration.name = l10n::uiText(l10n::RouteText::sectionDuration);

@@ -3,6 +3,8 @@
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "features/training/data/queries/range_map_query.h"
 #include "features/training/data/session_column_mapping.h"
+#include "features/training/load/training_load_repository.h"
+#include "data/duckdb/duckdb_service.h"
 #include "features/training/model/session_wall_clock.h"
 
 #include <QHash>
@@ -30,6 +32,24 @@ const QHash<QString, QString>& sampleSeriesNames() {
 }
 
 QString fieldOf(const QString& name) { return name.section(QLatin1Char('.'), 1); }
+
+// Fitness, fatigue, form and their ratio are no columns of a session: they are the athlete's one
+// training-load series (the Performance widget's) on the day the session falls on.
+const DailyValues* loadSeriesOf(const TrainingLoadData& data, const QString& field) {
+  if (field == QLatin1String("atl")) return &data.atl;
+  if (field == QLatin1String("ctl")) return &data.ctl;
+  if (field == QLatin1String("tsb")) return &data.tsb;
+  if (field == QLatin1String("acwr")) return &data.acwr;
+  return nullptr;
+}
+
+QStringList loadVariablesOf(const QStringList& variables) {
+  static const TrainingLoadData none;
+  QStringList out;
+  for (const QString& v : variables)
+    if (v.startsWith(QLatin1String("training.")) && loadSeriesOf(none, fieldOf(v)) && !out.contains(v)) out << v;
+  return out;
+}
 
 // A session's offset can put its wall clock up to 14 hours either side of the instant.
 constexpr qint64 kWallClockReachSeconds = 14 * 3600;
@@ -92,9 +112,10 @@ TrainingDomainReader::TrainingDomainReader(db::Database& database, TrainingServi
 QString TrainingDomainReader::domain() const { return QStringLiteral("training"); }
 
 std::optional<core::QueryTable> TrainingDomainReader::readTable(const core::DomainReadRequest& request) {
-  // Sample lists are rows of their own in each row.
+  // Sample lists are rows of their own in each row; the load series' figures are added per row.
   for (const QString& v : request.variables)
     if (sampleSeriesNames().contains(fieldOf(v))) return std::nullopt;
+  if (!loadVariablesOf(request.variables).isEmpty()) return std::nullopt;
   RangeMapOptions options;
   options.integrations = request.integrations;
   options.variables = request.variables;
@@ -160,6 +181,8 @@ core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& reques
     samples = training::getMultipleSessionsSamplesByVariable(services_.analytical.get(), ids, storeVariables);
   }
 
+  addLoadFigures(rows, request, last);
+
   TrainingDateTimeKeys dateTimeKeys;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     Json& row = rows[r];
@@ -190,6 +213,28 @@ core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& reques
     }
   }
   return rows;
+}
+
+void TrainingDomainReader::addLoadFigures(core::QueryRows& rows, const core::DomainReadRequest& request,
+                                          const QDateTime& last) const {
+  const QStringList names = loadVariablesOf(request.variables);
+  if (names.isEmpty() || rows.empty() || !services_.analytical || !services_.analytical->isInitialized()) return;
+  TrainingLoadData series;
+  try {
+    series = TrainingLoadRepository(*services_.analytical)
+                 .getTrainingLoadData(DateTime::fromQDateTime(request.start.addSecs(-kWallClockReachSeconds)),
+                                      DateTime::fromQDateTime(last.addSecs(kWallClockReachSeconds)));
+  } catch (const duck::DuckDBStateError&) {
+    return;  // no analytical store: the figures stay unknown rather than 0
+  }
+  for (Json& row : rows) {
+    const auto startMs = trainingRowInteger(row, "training.start_time");
+    if (!startMs) continue;
+    // The series keeps a session's load on the local day of its start.
+    const QDate day = localDayOf(DateTime::fromMicroseconds(*startMs * 1000, true));
+    for (const QString& name : names)
+      row[name.toStdString()] = valueAt(*loadSeriesOf(series, fieldOf(name)), day);
+  }
 }
 
 }  // namespace vadavuv::training

@@ -25,6 +25,9 @@ class TrainingDomainReader : public core::DomainReader {
   std::optional<core::QueryTable> readTable(const core::DomainReadRequest& request) override;
 
  private:
+  // "training.atl", ".ctl", ".tsb" and ".acwr" on each row: the load series on its start's day.
+  void addLoadFigures(core::QueryRows& rows, const core::DomainReadRequest& request, const QDateTime& last) const;
+
   db::Database& database_;
   TrainingServices services_;
 };

@@ -6,6 +6,8 @@
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QStringList>
+
 #include <exception>
 
 namespace vadavuv::training {
@@ -43,15 +45,55 @@ SessionEffortData loadSessionEffortData(const TrainingSession& session, const Tr
   return data;
 }
 
+namespace {
+
+constexpr std::uint32_t kPurple = 0xFF9C27B0;
+
+// The kind of load of some laps: one score, or several named together.
+EffortType effortTypeOf(const bool (&scored)[4]) {
+  const std::pair<LoadScore, const char*> named[] = {{LoadScore::tss, "TSS"}, {LoadScore::rss, "RSS"}, {LoadScore::trimp, "TRIMP"}};
+  QStringList kinds;
+  for (const auto& [score, name] : named)
+    if (scored[static_cast<int>(score)]) kinds << QString::fromLatin1(name);
+  if (kinds.size() > 1) return {kPurple, QStringLiteral("Mixed (%1)").arg(kinds.join(QStringLiteral(" + ")))};
+  if (scored[static_cast<int>(LoadScore::tss)]) return {kBlue, QStringLiteral("Power-based (TSS)")};
+  if (scored[static_cast<int>(LoadScore::rss)]) return {kGreen, QStringLiteral("Pace-based (RSS)")};
+  if (scored[static_cast<int>(LoadScore::trimp)]) return {kOrange, QStringLiteral("HR-based (TRIMP)")};
+  return {kGrey, QStringLiteral("Effort Score")};
+}
+
+// The final value of each lap's cumulative effort, summed (as the session's total is).
+double loadOfLaps(const std::vector<Lap>& laps) {
+  double total = 0.0;
+  for (const auto& lap : laps) {
+    const RealSeries& series = lap.effortScoreSamples;
+    for (const auto* it = series.begin(); it != series.end(); ++it) {
+      const auto* next = it + 1;
+      if (next == series.end() || next->value < it->value) total += it->value;
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
 EffortType determineEffortType(const TrainingSession& session, const LoadSettings& settings) {
   bool scored[4] = {};
   for (const auto& sub : session.sessions)
     for (const auto& lap : sub.laps)
       scored[static_cast<int>(TrainingLoadCalculator::scoreFor(lap, loadSportOfLap(session, sub, lap), settings))] = true;
-  if (scored[static_cast<int>(LoadScore::tss)]) return {kBlue, QStringLiteral("Power-based (TSS)")};
-  if (scored[static_cast<int>(LoadScore::rss)]) return {kGreen, QStringLiteral("Pace-based (RSS)")};
-  if (scored[static_cast<int>(LoadScore::trimp)]) return {kOrange, QStringLiteral("HR-based (TRIMP)")};
-  return {kGrey, QStringLiteral("Effort Score")};
+  return effortTypeOf(scored);
+}
+
+std::vector<LegLoad> legLoads(const TrainingSession& session, const LoadSettings& settings) {
+  std::vector<LegLoad> out;
+  for (const auto& sub : session.sessions) {
+    bool scored[4] = {};
+    for (const auto& lap : sub.laps)
+      scored[static_cast<int>(TrainingLoadCalculator::scoreFor(lap, loadSportOfLap(session, sub, lap), settings))] = true;
+    out.push_back({sub.type, loadOfLaps(sub.laps), effortTypeOf(scored)});
+  }
+  return out;
 }
 
 RecoveryRecommendation recoveryRecommendation(double totalEffort, double tsbAfter) {

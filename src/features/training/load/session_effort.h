@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vadavuv::training {
 
@@ -32,12 +33,22 @@ struct SessionEffortData {
 SessionEffortData loadSessionEffortData(const TrainingSession& session, const TrainingLoadSource& source);
 
 // What the session's effort score is based on: the score its laps were given by the rule the
-// load follows (a ride's power before any heart rate), the power score first where laps differ.
+// load follows (a ride's power before any heart rate). A total of laps scored in more than one
+// way says so: "Mixed (TSS + TRIMP)".
 struct EffortType {
   std::uint32_t color;
   QString label;
 };
 EffortType determineEffortType(const TrainingSession& session, const LoadSettings& settings = LoadSettings::fallback());
+
+// One part of a session of several sports: its own load (the sum of its laps' final efforts) and
+// what that load is based on.
+struct LegLoad {
+  QString sport;
+  double load = 0.0;
+  EffortType type;
+};
+std::vector<LegLoad> legLoads(const TrainingSession& session, const LoadSettings& settings = LoadSettings::fallback());
 
 enum class RecoveryIcon { alert, rest, ready };
 struct RecoveryRecommendation {

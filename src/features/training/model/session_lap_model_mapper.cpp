@@ -143,6 +143,15 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     lap.cadenceSamples = utcBase(cut.cadenceSamples);
     lap.powerSamples = utcBase(cut.powerSamples);
     lap.effortScoreSamples = utcBase(cut.effortScoreSamples);
+    lap.runningStrideLengthSamples = utcBase(cut.runningStrideLengthSamples);
+    lap.runningGroundContactTimeSamples = utcBase(cut.runningGroundContactTimeSamples);
+    lap.runningVerticalOscillationSamples = utcBase(cut.runningVerticalOscillationSamples);
+    lap.stanceTimeBalanceSamples = utcBase(cut.stanceTimeBalanceSamples);
+    lap.leftRightBalanceSamples = utcBase(cut.leftRightBalanceSamples);
+    lap.leftTorqueEffectivenessSamples = utcBase(cut.leftTorqueEffectivenessSamples);
+    lap.rightTorqueEffectivenessSamples = utcBase(cut.rightTorqueEffectivenessSamples);
+    lap.leftPedalSmoothnessSamples = utcBase(cut.leftPedalSmoothnessSamples);
+    lap.rightPedalSmoothnessSamples = utcBase(cut.rightPedalSmoothnessSamples);
 
     lap.paceSamples = lap.speedSamples.transformed([](double v) { return v > 0 ? 60.0 / v : 0.0; });
     for (const auto& e : lap.paceSamples) paceMax = std::max(paceMax, e.value);
@@ -177,8 +186,11 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     lap.powerAverage = stats::heldAverage(around(lap.powerSamples, &TrainingSamplesData::powerSamples), held);
     lap.powerMax = stats::maximum(lap.powerSamples.values());
   }
-  if (absentOrZero(row.paceAverage) && !lap.paceSamples.isEmpty()) {
-    lap.paceAverage = stats::average(lap.paceSamples.values());
+  // A stored pace is kept; without one, the lap's time over its distance (a mean of the
+  // samples' paces counts a stand as pace 0).
+  if (absentOrZero(row.paceAverage)) {
+    lap.paceAverage = paceOverTimeAndDistance(lap.duration, lap.totalDistance);
+    if (!(lap.paceAverage > 0) && !lap.paceSamples.isEmpty()) lap.paceAverage = stats::average(lap.paceSamples.values());
   }
   // A lap's own speeds are m/s, as its row stores them; the samples are km/h.
   lap.speedMax = row.speedMax.value_or(0.0);
@@ -201,6 +213,11 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     lap.effortScoreSamples = convertSamplesToLocalTime(lap.effortScoreSamples, offset);
     lap.paceSamples = convertSamplesToLocalTime(lap.paceSamples, offset);
     lap.positionSamples = convertSamplesToLocalTime(lap.positionSamples, offset);
+    for (auto* series : {&lap.runningStrideLengthSamples, &lap.runningGroundContactTimeSamples,
+                         &lap.runningVerticalOscillationSamples, &lap.stanceTimeBalanceSamples, &lap.leftRightBalanceSamples,
+                         &lap.leftTorqueEffectivenessSamples, &lap.rightTorqueEffectivenessSamples,
+                         &lap.leftPedalSmoothnessSamples, &lap.rightPedalSmoothnessSamples})
+      *series = convertSamplesToLocalTime(*series, offset);
   }
 
   lap.id = row.id;

@@ -173,6 +173,9 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
   sub.hrAverage = f.hrAverage;
   sub.hrMax = f.hrMax;
   sub.paceAverage = f.paceAverage;
+  // Without a stored pace, the time over the distance before the samples' paces.
+  if (rowFigureAbsentOrZero(row.paceAverage))
+    if (const double pace = paceOverTimeAndDistance(sub.duration, sub.totalDistance); pace > 0) sub.paceAverage = pace;
   sub.paceMax = f.paceMax;
   sub.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
   sub.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
@@ -292,6 +295,8 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
   s.hrAverage = f.hrAverage;
   s.hrMax = f.hrMax;
   s.paceAverage = f.paceAverage;
+  // The time over the distance: the mean of the samples' paces counts a rest as pace 0.
+  if (const double pace = paceOverTimeAndDistance(s.duration, s.totalDistance); pace > 0) s.paceAverage = pace;
   s.paceMax = f.paceMax;
   s.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
   s.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);

@@ -2,9 +2,17 @@
 
 #include "features/training/model/map_codec.h"
 
+#include <cmath>
+
 namespace vadavuv::training {
 
 using namespace codec;
+
+double paceOverTimeAndDistance(Duration duration, double metres) {
+  const double secs = std::chrono::duration<double>(duration).count();
+  if (!(secs > 0) || !(metres > 0) || !std::isfinite(secs) || !std::isfinite(metres)) return 0.0;
+  return secs / 60.0 / (metres / 1000.0);
+}
 
 void writeFigureKeys(Json& m, const TrainingFigures& f, FigureKeyStyle style, const FigureKeyHooks& hooks) {
   const bool session = style == FigureKeyStyle::session;

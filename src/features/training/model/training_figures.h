@@ -40,6 +40,11 @@ struct TrainingFigures {
   qint64 hrMax = 0;
 };
 
+// Minutes per kilometre over a record's whole time and distance, rests and stands included, as a
+// pace read off the clock and the course is; 0 without either. A mean of per-second paces would
+// count a rest's seconds as no pace at all.
+double paceOverTimeAndDistance(Duration duration, double metres);
+
 // The session's plain map writes "startTime", "endTime", "distanceUnits" and "durationUnits" in
 // mixed case; sub-sessions and laps write every key in snake case.
 enum class FigureKeyStyle { session, snakeCase };

@@ -18,6 +18,16 @@ struct TrainingSamplesData {
   RealSeries cadenceSamples;
   RealSeries powerSamples;
   RealSeries effortScoreSamples;
+  // Running and pedalling dynamics, for the page's biomechanics.
+  RealSeries runningStrideLengthSamples;
+  RealSeries runningGroundContactTimeSamples;
+  RealSeries runningVerticalOscillationSamples;
+  RealSeries stanceTimeBalanceSamples;
+  RealSeries leftRightBalanceSamples;
+  RealSeries leftTorqueEffectivenessSamples;
+  RealSeries rightTorqueEffectivenessSamples;
+  RealSeries leftPedalSmoothnessSamples;
+  RealSeries rightPedalSmoothnessSamples;
 
   // Takes the analytical store's record (any type with the same-named series) unchanged.
   template <class LapSamplesData>
@@ -25,7 +35,11 @@ struct TrainingSamplesData {
     return TrainingSamplesData{d.hrSamples,    d.altitudeSamples, d.positionSamples,
                                d.distanceSamples, d.speedSamples, d.stepSamples,
                                d.activeEnergySamples, d.cadenceSamples, d.powerSamples,
-                               d.effortScoreSamples};
+                               d.effortScoreSamples, d.runningStrideLengthSamples, d.runningGroundContactTimeSamples,
+                               d.runningVerticalOscillationSamples, d.stanceTimeBalanceSamples,
+                               d.leftRightBalanceSamples, d.leftTorqueEffectivenessSamples,
+                               d.rightTorqueEffectivenessSamples, d.leftPedalSmoothnessSamples,
+                               d.rightPedalSmoothnessSamples};
   }
 
   // Samples with start <= time <= end (instants), both ends included.

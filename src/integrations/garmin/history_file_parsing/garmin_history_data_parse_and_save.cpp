@@ -1,6 +1,7 @@
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "l10n/texts/integration_texts.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -102,29 +103,47 @@ std::optional<std::pair<qint64, qint64>> garminNightWindow(const Json& record) {
   return std::pair<qint64, qint64>{from, from + std::max<qint64>(length, 0)};
 }
 
+// Whether two nights' spans meet (a night without a length is its start instant); nights without
+// a start are taken to be one, as their dates say.
+bool nightsShareTime(const std::optional<std::pair<qint64, qint64>>& a, const std::optional<std::pair<qint64, qint64>>& b) {
+  if (!a || !b) return true;
+  if (b->second > b->first) return b->first < a->second && a->first < b->second;
+  return a->first <= b->first && b->first <= a->second;
+}
+
 // A FIT night is dated by the day it starts, the export's JSON nights by the day they end: each
 // FIT night joins the JSON night whose window it shares, so one night is one record and its
 // series are not merged into the night before.
 class GarminNightPairing {
  public:
-  explicit GarminNightPairing(const DatedRecords& json) {
+  explicit GarminNightPairing(const DatedRecords& json) : json_(json) {
     for (const auto& [date, record] : json.entries()) {
       if (const auto window = garminNightWindow(record)) windows_.emplace_back(date, *window);
     }
   }
-  // The date the FIT night is stored under.
+  // The date the FIT night is stored under: the JSON night's it shares time with; else its own,
+  // unless a JSON night of another time holds that date (under the user's zone a night begun
+  // after midnight is dated a day later than by UTC): then the first of its start's UTC date and
+  // its end's local and UTC dates that no JSON night holds, so neither night is merged into the
+  // other and each keeps its readings within its own span.
   QString dateOf(const Json& fitNight, const QString& ownDate) const {
     const auto window = garminNightWindow(fitNight);
     if (!window) return ownDate;
     for (const auto& [jsonDate, other] : windows_) {
-      const bool overlaps = other.second > other.first ? other.first < window->second && window->first < other.second
-                                                       : window->first <= other.first && other.first <= window->second;
-      if (overlaps) return jsonDate;
+      if (nightsShareTime(window, other)) return jsonDate;
+    }
+    if (!json_.get(ownDate)) return ownDate;
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(window->first, Qt::UTC);
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(window->second, Qt::UTC);
+    for (const QDate day : {start.date(), end.toLocalTime().date(), end.date()}) {
+      const QString date = day.toString(Qt::ISODate);
+      if (!json_.get(date)) return date;
     }
     return ownDate;
   }
 
  private:
+  const DatedRecords& json_;
   std::vector<std::pair<QString, std::pair<qint64, qint64>>> windows_;
 };
 

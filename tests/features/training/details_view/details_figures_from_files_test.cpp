@@ -11,11 +11,15 @@
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/screens/details_view/session_laps.h"
+#include "features/training/screens/details_view/session_biomechanics.h"
+#include "features/training/screens/details_view/session_biomechanics_section.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/screens/efficiency/training_session_efficiency_section.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/fit_parser/pool_swim_file.h"
+#include "features/training/fit_parser/cadence_files.h"
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
@@ -31,6 +35,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QTableWidget>
 #include <QTimeZone>
 
 #include <functional>
@@ -272,6 +277,128 @@ TEST_F(DetailsFiguresFromFilesTest, SelectionDistanceSumsTheCoveredDistanceInThe
   const auto miles = selectionStatistics(rows, true);
   EXPECT_EQ(figure(miles, "Distance"), "4.09 mi");
   EXPECT_EQ(figure(miles, "Best Pace"), "3:21 min/mi");
+}
+
+// m:ss of a pace in seconds, whole seconds taken before the minutes.
+QString minutesAndSeconds(double seconds) {
+  const qint64 total = std::llround(seconds);
+  return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
+}
+
+TEST_F(DetailsFiguresFromFilesTest, ASwimsPaceIsItsTimeOverItsDistancePerHundredMetres) {
+  const auto parsed = fitparser::parseFit(testing::poolSwimFitBytes());
+  ASSERT_TRUE(parsed.has_value());
+  const auto laps = testing::poolSwimLaps();
+  double metres = 0;
+  int seconds = 0;
+  for (const auto& lap : laps) {
+    metres += lap.metres;
+    seconds += lap.seconds;
+  }
+  ASSERT_EQ(metres, 1599.0);
+  ASSERT_EQ(seconds, 1698);
+  // The rests are part of the swim's time: 1,698 s over 1,599 m, 1:46 per 100 m.
+  const QString sessionPace = minutesAndSeconds(seconds / (metres / 100.0));
+  ASSERT_EQ(sessionPace, "1:46");
+
+  const TrainingSession loaded = stored(*parsed);
+  for (const auto* session : {&*parsed, &loaded}) {
+    SCOPED_TRACE(session == &loaded ? "stored and read back" : "as imported");
+    auto shown = page(*session);
+    const auto pace = statisticRow(*shown, QStringLiteral("Pace"));
+    ASSERT_TRUE(pace.has_value());
+    EXPECT_EQ(pace->avg, sessionPace);
+    EXPECT_EQ(pace->unit, "/100m");
+    EXPECT_NEAR(session->paceAverage, seconds / 60.0 / (metres / 1000.0), 1e-9);
+
+    // The laps table reads each swim's pace per 100 m from its own time and distance; a rest has none.
+    auto* table = shown->findChild<SessionLapsTable*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->visibleColumnIds().contains("avgPace")) << table->visibleColumnIds().join(",").toStdString();
+    const int column = static_cast<int>(table->visibleColumnIds().indexOf("avgPace"));
+    EXPECT_EQ(table->table()->horizontalHeaderItem(column)->text(), "Avg Pace (/100m)");
+    ASSERT_EQ(table->table()->rowCount(), static_cast<int>(laps.size()));
+    for (std::size_t k = 0; k < laps.size(); ++k) {
+      const QString expected = laps[k].metres > 0 ? minutesAndSeconds(laps[k].seconds / (laps[k].metres / 100.0)) : "-";
+      EXPECT_EQ(table->table()->item(static_cast<int>(k), column)->text(), expected) << "lap " << k + 1;
+    }
+  }
+}
+
+// A run's cadence reads in steps a minute (twice the per-foot value FIT stores), a ride's in
+// revolutions, in the statistics and the laps table, as imported and as stored.
+TEST_F(DetailsFiguresFromFilesTest, ARunsCadenceReadsInStepsAMinuteAndARidesInRevolutions) {
+  struct Case {
+    const char* what;
+    testing::CadenceFile file;
+    int stepsOrRevolutions;  // what a runner's or rider's device shows for the steady part
+    int sprint;
+    const char* unit;
+  };
+  const Case cases[] = {{"run", {1, 86, 92}, 172, 184, "spm"}, {"ride", {2, 88, 104}, 88, 104, "rpm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto parsed = fitparser::parseFit(testing::cadenceFitBytes(c.file));
+    ASSERT_TRUE(parsed.has_value());
+    const TrainingSession loaded = stored(*parsed);
+    for (const auto* session : {&*parsed, &loaded}) {
+      SCOPED_TRACE(session == &loaded ? "stored and read back" : "as imported");
+      auto shown = page(*session);
+      const auto cadence = statisticRow(*shown, QStringLiteral("Cadence"));
+      ASSERT_TRUE(cadence.has_value());
+      EXPECT_EQ(cadence->unit, c.unit);
+      EXPECT_EQ(cadence->max, QString::number(c.sprint));
+      EXPECT_EQ(cadence->min, QString::number(c.stepsOrRevolutions));
+      const int average = cadence->avg.toInt();
+      EXPECT_GE(average, c.stepsOrRevolutions);
+      EXPECT_LE(average, c.stepsOrRevolutions + 2);
+
+      auto* table = shown->findChild<SessionLapsTable*>();
+      ASSERT_NE(table, nullptr);
+      table->addColumn("maxCadence");
+      const int column = static_cast<int>(table->visibleColumnIds().indexOf("maxCadence"));
+      ASSERT_GE(column, 0);
+      EXPECT_EQ(table->table()->horizontalHeaderItem(column)->text(), QStringLiteral("Max Cadence (%1)").arg(c.unit));
+      EXPECT_EQ(table->table()->item(0, column)->text(), QString::number(c.sprint));
+    }
+  }
+}
+
+// A ride's torque effectiveness and pedal smoothness read in per cent (85 %, not "1%"), on its
+// page as imported and as opened again from the store, as the explorer opens it.
+TEST_F(DetailsFiguresFromFilesTest, PedallingDynamicsReadInPerCentAlsoWhenOpenedFromTheStore) {
+  constexpr int kLeftTorque = 43, kRightTorque = 44, kLeftSmoothness = 45, kRightSmoothness = 46;
+  double torqueSum = 0, smoothSum = 0;
+  int n = 0;
+  const TrainingSession parsed = parsedFit({{2, "Road", 0, 900, [&](FitFields& r, int k) {
+                                               using namespace testing;
+                                               const double left = k % 2 ? 84.0 : 85.5, right = k % 3 ? 86.0 : 84.5;
+                                               const double leftSmooth = k % 2 ? 22.0 : 23.5, rightSmooth = 24.0;
+                                               r.push_back({rec::power, i(210)});
+                                               r.push_back({kLeftTorque, testing::r(left)});
+                                               r.push_back({kRightTorque, testing::r(right)});
+                                               r.push_back({kLeftSmoothness, testing::r(leftSmooth)});
+                                               r.push_back({kRightSmoothness, testing::r(rightSmooth)});
+                                               torqueSum += (left + right) / 2;
+                                               smoothSum += (leftSmooth + rightSmooth) / 2;
+                                               ++n;
+                                             }}});
+  // The reference: the session's mean of each side, the two sides' mean, in per cent.
+  const QString torque = QString::number(std::llround(torqueSum / n)) + "%";
+  const QString smoothness = QString::number(std::llround(smoothSum / n)) + "%";
+  ASSERT_EQ(torque, "85%");
+  const TrainingSession loaded = stored(parsed);
+  for (const auto* session : {&parsed, &loaded}) {
+    SCOPED_TRACE(session == &loaded ? "stored and read back" : "as imported");
+    EXPECT_TRUE(hasSessionBiomechanicsContent(*session));
+    const auto bio = sessionBiomechanics(*session);
+    ASSERT_TRUE(bio.cycling);
+    QStringList texts;
+    for (const auto& tile : bio.cycling->tiles) texts << tile.label + " " + tile.text;
+    EXPECT_EQ(texts, (QStringList{"Torque Effect. " + torque, "Pedal Smooth. " + smoothness}));
+    auto shown = page(*session);
+    EXPECT_NE(shown->findChild<SessionBiomechanicsSection*>(), nullptr) << "the page has no biomechanics";
+  }
 }
 
 qint64 shownHeartRateZoneSeconds(TrainingSessionDetails& page) {

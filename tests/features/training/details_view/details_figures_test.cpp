@@ -7,6 +7,8 @@
 #include "features/training/screens/details_view/session_laps.h"
 #include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/model/session_model.h"
+#include "features/training/screens/components/zone_graph/zone_graphs.h"
+#include "l10n/app_localizations.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -92,10 +94,51 @@ TEST(DetailsControllerTest, AthleteSettingsLoadEndsWithSettingsOrDefaultsAndTheF
   }
 }
 
-TEST(StatisticsTableTest, PaceTextsSplitMinutesAndRoundSecondsAfterwards) {
+TEST(StatisticsTableTest, PaceTextsRoundToWholeSecondsBeforeSplittingMinutes) {
   const std::vector<std::pair<double, QString>> cases{
-      {300, "5:00"}, {61, "1:01"}, {59.6, "0:60"}, {0, "-"}, {-3, "-"}, {3599, "59:59"}};
+      {300, "5:00"}, {61, "1:01"}, {59.6, "1:00"}, {0, "-"}, {-3, "-"}, {3599, "59:59"}};
   for (const auto& [secs, text] : cases) EXPECT_EQ(formatPaceSeconds(secs), text) << secs;
+}
+
+// A pace just under a whole minute reads as that minute in every text the page builds from it
+// (statistics, zone bounds, swims per 100 m), in both languages: "4:60" is no pace.
+TEST(StatisticsTableTest, PacesJustUnderAMinuteReadAsTheWholeMinuteInBothLanguages) {
+  struct Case {
+    double secondsPerKm;
+    QString text;
+  };
+  const std::vector<Case> cases{{299.7, "5:00"}, {839.6, "14:00"}, {305.4, "5:05"}, {59.6, "1:00"}, {268.4, "4:28"}};
+  for (const char* locale : {"en", "fi"}) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(locale));
+    for (const auto& c : cases) {
+      const double minutesPerKm = c.secondsPerKm / 60.0;
+      EXPECT_EQ(formatPaceSeconds(c.secondsPerKm), c.text) << locale << " " << c.secondsPerKm;
+
+      TrainingSession run = sessionWithLaps({lap(1000, 300)});
+      run.paceAverage = minutesPerKm;
+      run.paceMax = minutesPerKm;
+      const auto rows = buildStatisticRows(run, DisplayUnits{});
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows[0].avg, c.text) << locale << " " << c.secondsPerKm;
+
+      athlete::PaceZone zone;
+      zone.name = QStringLiteral("Zone 2");
+      zone.lowerBound = minutesPerKm;
+      zone.upperBound = minutesPerKm;
+      EXPECT_TRUE(PaceZoneGraph::label(zone, QStringLiteral("km")).contains(c.text + QStringLiteral("\u2013") + c.text))
+          << PaceZoneGraph::label(zone, QStringLiteral("km")).toStdString();
+    }
+    // A swim's pace per 100 m: 1,000 m in 1,499.7 s is 149.97 s per 100 m, read 2:30.
+    TrainingSession swim = sessionWithLaps({lap(1000, 1500)});
+    swim.type = QStringLiteral("swimming");
+    swim.sessions[0].type = QStringLiteral("swimming");
+    swim.paceAverage = 1499.7 / 60.0;
+    const auto rows = buildStatisticRows(swim, DisplayUnits{});
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].avg, "2:30") << locale;
+    EXPECT_EQ(rows[0].unit, "/100m");
+  }
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
 }
 
 TEST(StatisticsTableTest, RowsUseSamplesForMinimaAndFallBackToSessionFigures) {
@@ -176,7 +219,7 @@ TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
   SessionLapsTable table(s, DisplayUnits{}, false);
   EXPECT_EQ(table.visibleColumnIds(),
             (QStringList{"index", "duration", "distance", "avgHr", "maxHr", "avgSpeed", "maxSpeed"}));
-  EXPECT_EQ(table.addableColumnIds(), (QStringList{"avgCadence", "maxCadence", "calories"}));
+  EXPECT_EQ(table.addableColumnIds(), (QStringList{"avgPace", "avgCadence", "maxCadence", "calories"}));
   ASSERT_EQ(table.table()->rowCount(), 2);
   EXPECT_EQ(table.table()->item(1, 0)->text(), "2");  // positions run across sub-sessions
   EXPECT_EQ(table.table()->item(1, 1)->text(), "00:10:00");
@@ -191,6 +234,7 @@ TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
   EXPECT_TRUE(table.visibleColumnIds().contains("index"));
   table.addColumn("avgCadence");
   table.addColumn("maxCadence");
+  table.addColumn("avgPace");
   EXPECT_TRUE(table.addableColumnIds().isEmpty());
 
   SessionLapsTable narrow(s, DisplayUnits{}, true);

@@ -93,7 +93,8 @@ TEST(BiomechanicsTest, TilesAreSessionMeansWithTheirJudgement) {
 }
 
 TEST(BiomechanicsTest, CyclingPairsNeedBothSidesAndOtherSportsShowNothing) {
-  auto leftOnly = [](Lap& l) { l.leftTorqueEffectivenessSamples.insert(at(0), 70); };
+  // Stored as the FIT reader stores them: fractions, 0.7 for 70 %.
+  auto leftOnly = [](Lap& l) { l.leftTorqueEffectivenessSamples.insert(at(0), 0.70); };
   const auto ride = sessionOf(QStringLiteral("Road Bike"), {{leftOnly}});
   EXPECT_TRUE(hasSessionBiomechanicsContent(ride));
   auto bio = sessionBiomechanics(ride);
@@ -102,10 +103,10 @@ TEST(BiomechanicsTest, CyclingPairsNeedBothSidesAndOtherSportsShowNothing) {
   EXPECT_TRUE(bio.cycling->tiles.empty());
 
   auto both = [](Lap& l) {
-    l.leftTorqueEffectivenessSamples.insert(at(0), 70);
-    l.rightTorqueEffectivenessSamples.insert(at(0), 50);
-    l.leftPedalSmoothnessSamples.insert(at(0), 20);
-    l.rightPedalSmoothnessSamples.insert(at(0), 22);
+    l.leftTorqueEffectivenessSamples.insert(at(0), 0.70);
+    l.rightTorqueEffectivenessSamples.insert(at(0), 0.50);
+    l.leftPedalSmoothnessSamples.insert(at(0), 0.20);
+    l.rightPedalSmoothnessSamples.insert(at(0), 0.22);
     l.leftRightBalanceSamples.insert(at(0), 53);
   };
   bio = sessionBiomechanics(sessionOf(QStringLiteral("Indoor Cycling"), {{both}}));

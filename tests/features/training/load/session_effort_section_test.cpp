@@ -110,14 +110,15 @@ TEST(SessionEffortDataTest, RecommendationAndEffortTypeTables) {
     EXPECT_EQ(r.color, c.color) << c.effort;
     EXPECT_EQ(r.text, QString::fromLatin1(c.text)) << c.effort;
   }
+  // A ride with power and a run by heart rate: a mixed total, named by both kinds.
   TrainingSession s = fixtures::multiSportSession();
-  EXPECT_EQ(determineEffortType(s).label, QStringLiteral("Power-based (TSS)"));
+  EXPECT_EQ(determineEffortType(s).label, QStringLiteral("Mixed (TSS + TRIMP)"));
   for (auto& sub : s.sessions)
     for (auto& lap : sub.laps) lap.powerSamples = {};
   // The run is scored by pace only against a threshold pace; without one, by heart rate.
   LoadSettings withThresholdPace;
   withThresholdPace.thresholdPace = 300;
-  EXPECT_EQ(determineEffortType(s, withThresholdPace).label, QStringLiteral("Pace-based (RSS)"));
+  EXPECT_EQ(determineEffortType(s, withThresholdPace).label, QStringLiteral("Mixed (RSS + TRIMP)"));
   EXPECT_EQ(determineEffortType(s).label, QStringLiteral("HR-based (TRIMP)"));
   for (auto& sub : s.sessions)
     for (auto& lap : sub.laps) lap.paceSamples = {};

@@ -9,6 +9,13 @@
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
 #include "support/training_storage_fixture.h"
+#include "features/training/screens/load/session_effort_section.h"
+#include "l10n/app_localizations.h"
+#include "l10n/number_format.h"
+#include "support/event_driving.h"
+#include <QLabel>
+#include <QThreadPool>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +195,84 @@ TEST_F(TrainingLoadFromFilesTest, TheLabelNamesTheScoreTheLoadCameFrom) {
   const auto loaded = getTrainingSessionById(*db_, services(), run.id)();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(determineEffortType(*loaded).label, QStringLiteral("HR-based (TRIMP)"));
+}
+
+// A brick as a multisport watch records it: 15 minutes of riding at 250 W (FTP 250), then ten
+// minutes of running by heart rate alone, two sessions in one file, a record every second.
+TrainingSession parsedBrickFit() {
+  using namespace testing;
+  constexpr int kRide = 900, kRun = 600;
+  FitFixture f;
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(kLoadFileStart)}});
+  const std::int64_t runStart = kLoadFileStart + kRide * 1000LL;
+  f.session({{ses::startTime, i(kLoadFileStart)}, {ses::totalElapsedTime, r(kRide)}, {ses::sport, i(2)}, {ses::sportProfileName, s("Bike")}});
+  f.session({{ses::startTime, i(runStart)}, {ses::totalElapsedTime, r(kRun)}, {ses::sport, i(1)}, {ses::sportProfileName, s("Run")}});
+  f.lap({{lapf::startTime, i(kLoadFileStart)}, {lapf::totalElapsedTime, r(kRide)}, {lapf::sport, i(2)}});
+  f.lap({{lapf::startTime, i(runStart)}, {lapf::totalElapsedTime, r(kRun)}, {lapf::sport, i(1)}});
+  for (int k = 0; k < kRide; ++k)
+    f.record({{rec::timestamp, i(kLoadFileStart + k * 1000LL)}, {rec::speed, r(8.0)}, {rec::distance, r(k * 8.0)},
+              {rec::power, i(250)}, {rec::heartRate, i(140)}});
+  for (int k = 0; k < kRun; ++k)
+    f.record({{rec::timestamp, i(runStart + k * 1000LL)}, {rec::speed, r(3.2)}, {rec::distance, r(k * 3.2)},
+              {rec::heartRate, i(140)}});
+  auto parsed = fitparser::parseFit(f.bytes());
+  EXPECT_TRUE(parsed.has_value());
+  return parsed.value_or(TrainingSession{});
+}
+
+// A total of a ride's TSS and a run's TRIMP says it is mixed, and each leg shows its own load and
+// what it is based on; the references are the published TSS and TRIMP of each leg.
+TEST_F(TrainingLoadFromFilesTest, AMultisportLoadSaysItIsMixedAndEachLegShowsItsOwn) {
+  auto athlete = athleteFolder(QStringLiteral("triathlete"));
+  auto settings = athlete::AthleteSettings::defaultSettings();
+  settings.ftp = 250;
+  settings.maxHeartRate = 190;
+  athlete->saveAthleteSettings(settings);
+  const TrainingSession brick = parsedBrickFit();
+  ASSERT_EQ(brick.sessions.size(), 2u);
+  const double total = storedLoad(brick, athlete);
+  const auto loaded = getTrainingSessionById(*db_, services(), brick.id)();
+  ASSERT_TRUE(loaded.has_value());
+  const LoadSettings scored = LoadSettings::from(settings);
+
+  // Each leg's score over the seconds its own records span as imported (where a leg's first
+  // record goes is the lap assignment's matter, not this one's).
+  const auto spanOf = [](const auto& series) {
+    return series.isEmpty() ? 0.0 : double(wholeSeconds(series.lastTime().difference(series.firstTime())));
+  };
+  const double ridePowerSpan = spanOf(brick.sessions[0].laps.front().powerSamples);
+  const double rideTss = publishedTss(std::vector<double>(std::size_t(ridePowerSpan) + 1, 250.0), 250);
+  const double runTrimp = spanOf(brick.sessions[1].laps.front().hrSamples) / 60.0 * 80.0 / 130.0 * 0.64 * std::exp(1.92 * 80.0 / 130.0);  // 140 bpm of 60..190
+  EXPECT_GE(spanOf(brick.sessions[1].laps.front().hrSamples), 597.0);
+  EXPECT_NEAR(total, rideTss + runTrimp, 2 * kLoadTolerance);
+  EXPECT_EQ(determineEffortType(*loaded, scored).label, QStringLiteral("Mixed (TSS + TRIMP)"));
+
+  const auto legs = legLoads(*loaded, scored);
+  ASSERT_EQ(legs.size(), 2u);
+  EXPECT_EQ(legs[0].sport, "cycling");
+  EXPECT_NEAR(legs[0].load, rideTss, kLoadTolerance);
+  EXPECT_EQ(legs[0].type.label, QStringLiteral("Power-based (TSS)"));
+  EXPECT_EQ(legs[1].sport, "running");
+  EXPECT_NEAR(legs[1].load, runTrimp, kLoadTolerance);
+  EXPECT_EQ(legs[1].type.label, QStringLiteral("HR-based (TRIMP)"));
+
+  // On the page, in both languages.
+  for (const auto& [locale, mixed, power] : std::vector<std::tuple<QString, QString, QString>>{
+           {"en", "Mixed (TSS + TRIMP)", "Power-based (TSS)"}, {"fi", "Yhdistelmä (TSS + TRIMP)", "Tehoon perustuva (TSS)"}}) {
+    SCOPED_TRACE(locale.toStdString());
+    l10n::AppLocalizations::setCurrentLocale(locale);
+    SessionEffortSection section(*loaded, {}, nullptr, scored);
+    QThreadPool::globalInstance()->waitForDone();
+    test::processPendingEvents();
+    ASSERT_NE(section.findChild<QLabel*>(QStringLiteral("effortType")), nullptr);
+    EXPECT_EQ(section.findChild<QLabel*>(QStringLiteral("effortType"))->text(), mixed);
+    const auto rows = section.findChildren<QWidget*>(QStringLiteral("legLoad"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("legLoadValue"))->text(), l10n::formatFixed(legs[0].load, 1));
+    EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("legLoadKind"))->text(), power);
+    EXPECT_EQ(rows[1]->findChild<QLabel*>(QStringLiteral("legLoadValue"))->text(), l10n::formatFixed(legs[1].load, 1));
+  }
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
 }
 
 TEST_F(TrainingLoadFromFilesTest, RunsAreScoredByPaceAgainstTheAthletesThresholdPace) {

@@ -149,8 +149,9 @@ TEST(SessionModelMapper, EverySampleBelongsToTheLapThatStartsAtItOrHoldsIt) {
   EXPECT_EQ(s.type, QStringLiteral("cycling"));
   // Figures the rows lack come from the samples.
   EXPECT_DOUBLE_EQ(s.speedAvg, 18.0);
-  EXPECT_DOUBLE_EQ(s.paceAverage, 60.0 / 18.0);
   EXPECT_DOUBLE_EQ(s.paceMax, 60.0 / 18.0);
+  // The average pace is the row's time over its distance (420 s over 10 km), not the samples'.
+  EXPECT_DOUBLE_EQ(s.paceAverage, 420.0 / 60.0 / 10.0);
   EXPECT_DOUBLE_EQ(s.sessions[0].cadenceAverage, 80.0);
   EXPECT_GT(s.hrAverage, 0);
 }
@@ -203,8 +204,9 @@ TEST(SessionModelMapper, StoredUnitsAreKeptWithMilePaceZones) {
     ASSERT_EQ(l.distanceSamples.size(), 2u);
     EXPECT_DOUBLE_EQ((l.distanceSamples.end() - 1)->value, 1000.0);
     EXPECT_DOUBLE_EQ(l.paceMax, 6.0);
-    // The zero speed gives a zero pace: it lowers the session average but is never its paceMax.
-    EXPECT_DOUBLE_EQ(s.paceAverage, 3.0);
+    // The session's average pace is its time over its distance (420 s over 10 km), never a mean
+    // of the samples' paces in which the zero speed counts as pace 0; that zero is never its paceMax.
+    EXPECT_DOUBLE_EQ(s.paceAverage, 420.0 / 60.0 / 10.0);
     EXPECT_DOUBLE_EQ(s.paceMax, 6.0);
   }
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,30 @@ TEST(PowerCurveChartView, DrawsSeriesWithPointsOnly) {
   EXPECT_EQ(chart.chartView()->seriesSpec(0).name, "Session");
   EXPECT_EQ(chart.chartView()->seriesSpec(1).name, "All-Time");
   EXPECT_EQ(chart.height(), 340);
+}
+
+// Without a height of its own the chart fills what its layout gives it, as the dashboard's power
+// pane lays it out under its controls; it never shrinks to nothing.
+TEST(PowerCurveChartView, WithoutAHeightItFillsTheHeightItsLayoutGives) {
+  for (const int hostHeight : {420, 180}) {
+    SCOPED_TRACE(hostHeight);
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* controls = new QLabel(QStringLiteral("Cycling"), &host);
+    controls->setFixedHeight(32);
+    column->addWidget(controls);
+    auto* chart = new PowerCurveChart({{"All-Time", Qt::red, {point(5, 900), point(1200, 262.5)}}}, false, 70, 0, &host);
+    column->addWidget(chart, 1);
+    host.resize(600, hostHeight);
+    host.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(chart->chartView(), nullptr);
+    EXPECT_EQ(chart->height(), hostHeight - 32 - 8);
+    EXPECT_TRUE(chart->chartView()->isVisible());
+    EXPECT_GT(chart->chartView()->plotArea().height(), 0);
+  }
 }
 
 struct UnitCase {

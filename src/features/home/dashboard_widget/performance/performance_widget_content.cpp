@@ -40,6 +40,15 @@ QWidget* centredBike(QWidget* parent) {
   return box;
 }
 
+// A view replaced by another leaves its layout and the screen at once: until its deletion is
+// delivered it would keep half of the pane's height and be drawn under the new one.
+void retire(QWidget* view, QLayout* layout) {
+  if (!view) return;
+  layout->removeWidget(view);
+  view->hide();
+  view->deleteLater();
+}
+
 QColor faded(const QColor& c, double opacity) {
   QColor out = c;
   out.setAlphaF(static_cast<float>(opacity));
@@ -193,7 +202,7 @@ void PmcWidgetContent::showResult() {
 
 void PmcWidgetContent::present(State state, QWidget* view) {
   state_ = state;
-  if (view_) view_->deleteLater();
+  retire(view_, layout_);
   view_ = view;
   layout_->addWidget(view_);
 }
@@ -354,7 +363,7 @@ void PowerCurveDashboardPane::present() {
     };
     column->addWidget(new training::PowerCurveChart(std::move(series), perKg_, weight_, 0, next), 1);
   }
-  if (view_) view_->deleteLater();
+  retire(view_, layout_);
   view_ = next;
   layout_->addWidget(view_);
 }
@@ -385,10 +394,7 @@ void PerformanceWidgetContent::setShowPower(bool showPower) {
 }
 
 void PerformanceWidgetContent::buildPane() {
-  if (pane_) {
-    layout_->removeWidget(pane_);
-    pane_->deleteLater();
-  }
+  retire(pane_, layout_);
   if (showPower_) {
     pane_ = new PowerCurveDashboardPane(services_.database, services_.athleteSettings, this);
   } else {

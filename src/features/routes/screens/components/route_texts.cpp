@@ -61,6 +61,11 @@ QString paceText(std::optional<double> secondsPerKm) {
   return QString::number(minutes) + QLatin1Char(':') + QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
+QString effortPaceText(std::optional<double> minutesPerKm) {
+  if (!minutesPerKm || !std::isfinite(*minutesPerKm) || !(*minutesPerKm > 0) || *minutesPerKm > 1e9) return kDash;
+  return paceText(*minutesPerKm * 60.0) + QStringLiteral(" /km");
+}
+
 QString effortDateText(const std::optional<QDateTime>& time) {
   if (!time || !time->isValid()) return kDash;
   const QDate day = time->toLocalTime().date();

@@ -29,6 +29,9 @@ QString elevationGainText(std::optional<double> metres);
 QString minutesSecondsText(qint64 seconds);
 // A pace in seconds per kilometre as "m:ss" (seconds rounded); "—" when absent.
 QString paceText(std::optional<double> secondsPerKm);
+// An effort's stored pace (minutes per kilometre, as the matching stores it) as "m:ss /km";
+// "—" when absent or not a pace.
+QString effortPaceText(std::optional<double> minutesPerKm);
 // "dd MMM yyyy" in local time; "—" when absent.
 QString effortDateText(const std::optional<QDateTime>& time);
 // "1 run", "2 runs".

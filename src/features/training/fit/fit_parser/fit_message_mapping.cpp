@@ -171,6 +171,7 @@ TrainingSubSession fromSessionMessage(const fit::SessionMessage& m, const QStrin
   sub.aerobicTrainingEffect = m.totalTrainingEffect().value_or(0.0);
   sub.anaerobicTrainingEffect = m.totalAnaerobicTrainingEffect().value_or(0.0);
   sub.exerciseLoad = m.trainingLoadPeak().value_or(0.0);
+  sub.paceAverage = paceOverTimeAndDistance(sub.duration, sub.totalDistance);
   sub.type = sport;
   sub.id = idText + QLatin1Char('_') + QString::number(*start);
   return sub;
@@ -357,7 +358,8 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
   lap.altitudeAverage = ui::getAverageForNumberList(altitudes);
   lap.altitudeMax = ui::getMaxForNumberList(altitudes);
   lap.altitudeMin = ui::getMinForNumberList(altitudes);
-  lap.paceAverage = paceOf(lap.speedAvg * kKmhPerMs);
+  lap.paceAverage = paceOverTimeAndDistance(lap.duration, lap.totalDistance);
+  if (!(lap.paceAverage > 0)) lap.paceAverage = paceOf(lap.speedAvg * kKmhPerMs);
   lap.paceMax = paceOf(lap.speedMax * kKmhPerMs);
   // A standing sample (speed 0) has no pace; it gets no entry rather than an infinite one.
   std::vector<RealSeries::Entry> paces;

@@ -431,6 +431,9 @@ std::optional<TrainingSession> sessionOfFile(const fit::codec::FitFile& file, st
     putSingleSportFigures(session, subs.front(), withLaps.front(), withLaps);
   else
     putMultisportFigures(session, subs, withLaps);
+  // The time over the distance, as for each part and lap; the speeds' pace where either is missing.
+  if (const double pace = paceOverTimeAndDistance(session.duration, session.totalDistance); pace > 0)
+    session.paceAverage = pace;
   if (integration == QLatin1String("garmin")) {
     session.exerciseLoad = sum(subs, [](const TrainingSubSession& s) { return s.exerciseLoad; });
     session.aerobicTrainingEffect = sum(subs, [](const TrainingSubSession& s) { return s.aerobicTrainingEffect; });

@@ -54,6 +54,11 @@ QString modelTextShown(const QString& text) {
   const QString fatigue = l10n::lookupAppLocalizations(QStringLiteral("en")).text(SessionText::loadHighFatigue);
   const bool tired = text.endsWith(fatigue) && text.size() > fatigue.size();
   const QString head = tired ? text.chopped(fatigue.size()) : text;
+  // A total of several kinds names them: "Mixed (TSS + TRIMP)".
+  const QString mixed = l10n::lookupAppLocalizations(QStringLiteral("en")).text(SessionText::loadMixed);
+  const QString mixedHead = mixed.section(QStringLiteral("%1"), 0, 0);
+  if (head.startsWith(mixedHead) && head.endsWith(QLatin1Char(')')) && mixedHead.size() > 0)
+    return l10n::uiText(SessionText::loadMixed).arg(head.mid(mixedHead.size()).chopped(1));
   if (const auto key = l10n::keyOfEnglish(head, kTexts)) {
     return l10n::uiText(*key) + (tired ? l10n::uiText(SessionText::loadHighFatigue) : QString());
   }

@@ -81,10 +81,10 @@ double minValueFromLaps(const TrainingSession& session, const QString& metric) {
 }
 
 QString formatPaceSeconds(double seconds) {
-  if (!(seconds > 0)) return QStringLiteral("-");
-  const qint64 minutes = static_cast<qint64>(std::floor(seconds / 60.0));
-  const qint64 secs = std::llround(std::fmod(seconds, 60.0));
-  return QStringLiteral("%1:%2").arg(minutes).arg(secs, 2, 10, QLatin1Char('0'));
+  if (!(seconds > 0) || !std::isfinite(seconds) || seconds > 1e12) return QStringLiteral("-");
+  // Whole seconds first, so 299.7 s reads 5:00 and never 4:60.
+  const qint64 total = std::llround(seconds);
+  return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const DisplayUnits& units) {
@@ -128,8 +128,11 @@ std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const Dis
                     number(s.powerMax, 0), number(s.powerAverage, 0), QStringLiteral("W")});
   }
   if (s.cadenceAverage > 0 || s.cadenceMax > 0) {
-    rows.push_back({l10n::uiText(l10n::GraphText::graphVariableCadence), number(minValueFromLaps(s, QStringLiteral("cadence")), 0),
-                    number(s.cadenceMax, 0), number(s.cadenceAverage, 0), QStringLiteral("rpm")});
+    // A run's cadence in steps a minute, a ride's in revolutions; a race of several sports by its own type.
+    const QString sport = spansSeveralSports(s) || s.sessions.empty() ? s.type : s.sessions.front().type;
+    const auto cadence = [&](double v) { return number(units.cadence(v, sport), 0); };
+    rows.push_back({l10n::uiText(l10n::GraphText::graphVariableCadence), cadence(minValueFromLaps(s, QStringLiteral("cadence"))),
+                    cadence(s.cadenceMax), cadence(s.cadenceAverage), DisplayUnits::cadenceUnit(sport)});
   }
   if (s.altitudeAverage > 0 || s.altitudeMax > 0 || s.altitudeMin > 0) {
     rows.push_back({l10n::uiText(l10n::GraphText::graphVariableAltitude), number(units.elevation(s.altitudeMin), 0),

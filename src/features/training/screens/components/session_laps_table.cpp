@@ -4,6 +4,9 @@
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/screens/details_view/session_laps.h"
 #include "features/training/model/session_model.h"
+#include "features/training/model/session_sports.h"
+#include "features/training/efficiency/efficiency_calculator.h"
+#include "features/training/screens/components/metric_statistics_table.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -31,6 +34,11 @@ bool anyLap(const std::vector<Lap>& laps, const std::function<bool(const Lap&)>&
   return std::any_of(laps.begin(), laps.end(), test);
 }
 
+// Swims are paced per 100 m (or yd); the table's pace column is then per 100 for every lap.
+bool swimLaps(const std::vector<Lap>& laps) {
+  return !laps.empty() && std::all_of(laps.begin(), laps.end(), [](const Lap& l) { return isSwimType(l.type); });
+}
+
 }  // namespace
 
 std::vector<LapTableColumn> defineLapColumns(const std::vector<Lap>& laps, const DisplayUnits& units) {
@@ -56,12 +64,26 @@ std::vector<LapTableColumn> defineLapColumns(const std::vector<Lap>& laps, const
                  if (secs <= 0) return QStringLiteral("-");
                  return ui::toFixed(units.distance(l.totalDistance) / (static_cast<double>(secs) / 3600.0), 1);
                }});
+  // The lap's time over its distance; a rest lap (no distance) has no pace.
+  const bool swim = swimLaps(laps);
+  c.push_back({QStringLiteral("avgPace"),
+               l10n::uiText(l10n::SessionText::lapsAvgPace).arg(swim ? units.swimPaceUnit() : units.paceUnit()),
+               anyLap(laps, [](const Lap& l) { return !EfficiencyCalculator::isCyclingType(l.type) && l.totalDistance > 0; }),
+               [units, swim](const Lap& l, std::size_t) {
+                 const double pace = paceOverTimeAndDistance(l.duration, l.totalDistance);
+                 if (!(pace > 0)) return QStringLiteral("-");
+                 return formatPaceSeconds(swim ? units.swimPaceSeconds(pace) : units.pace(pace) * 60.0);
+               }});
   c.push_back({QStringLiteral("maxSpeed"), l10n::uiText(l10n::SessionText::lapsMaxSpeed).arg(speed), true,
                [lapSpeed](const Lap& l, std::size_t) { return ui::toFixed(lapSpeed(l.speedMax), 1); }});
-  c.push_back({QStringLiteral("avgCadence"), l10n::uiText(l10n::SessionText::lapsAvgCadence), true,
-               [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceAverage, 0); }});
-  c.push_back({QStringLiteral("maxCadence"), l10n::uiText(l10n::SessionText::lapsMaxCadence), true,
-               [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceMax, 0); }});
+  // Steps a minute when every lap with a cadence is a run; revolutions otherwise.
+  const bool runs = anyLap(laps, [](const Lap& l) { return l.cadenceAverage > 0; }) &&
+                    !anyLap(laps, [](const Lap& l) { return l.cadenceAverage > 0 && !isRunningCadenceType(l.type); });
+  const QString cadenceUnit = runs ? QStringLiteral("spm") : QStringLiteral("rpm");
+  c.push_back({QStringLiteral("avgCadence"), l10n::uiText(l10n::SessionText::lapsAvgCadence).arg(cadenceUnit), true,
+               [units](const Lap& l, std::size_t) { return ui::toFixed(units.cadence(l.cadenceAverage, l.type), 0); }});
+  c.push_back({QStringLiteral("maxCadence"), l10n::uiText(l10n::SessionText::lapsMaxCadence).arg(cadenceUnit), true,
+               [units](const Lap& l, std::size_t) { return ui::toFixed(units.cadence(l.cadenceMax, l.type), 0); }});
   c.push_back({QStringLiteral("calories"), l10n::uiText(l10n::SessionText::lapsCalories), true,
                [](const Lap& l, std::size_t) { return whole(l.caloriesTotal); }});
   c.push_back({QStringLiteral("ascent"), l10n::uiText(l10n::SessionText::lapsAscent).arg(units.elevationUnit()),
@@ -85,8 +107,10 @@ bool isFixedLapColumn(const QString& id) {
   return id == QStringLiteral("index") || id == QStringLiteral("duration") || id == QStringLiteral("distance");
 }
 
-QStringList defaultVisibleLapColumns(const std::vector<LapTableColumn>& columns, bool narrow) {
+QStringList defaultVisibleLapColumns(const std::vector<LapTableColumn>& columns, bool narrow, bool swim) {
   QStringList ids{QStringLiteral("index"), QStringLiteral("duration"), QStringLiteral("distance")};
+  // A swimmer reads a lap by its pace per 100 first.
+  if (swim) ids << QStringLiteral("avgPace");
   if (narrow) return ids;
   ids << QStringLiteral("avgHr") << QStringLiteral("maxHr") << QStringLiteral("avgSpeed") << QStringLiteral("maxSpeed");
   for (const char* id : {"ascent", "descent", "avgPower", "maxPower"}) {
@@ -101,7 +125,7 @@ SessionLapsTable::SessionLapsTable(const TrainingSession& session, const Display
                                    QWidget* parent)
     : QWidget(parent), laps_(flattenedLaps(session)), columns_(defineLapColumns(laps_, units)) {
   setObjectName(QStringLiteral("sessionLapsTable"));
-  visibleColumnIds_ = defaultVisibleLapColumns(columns_, narrow);
+  visibleColumnIds_ = defaultVisibleLapColumns(columns_, narrow, swimLaps(laps_));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);

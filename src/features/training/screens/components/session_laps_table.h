@@ -25,13 +25,13 @@ struct LapTableColumn {
   std::function<QString(const Lap& lap, std::size_t position)> cell;
 };
 
-// The 14 column definitions, headers and conversions in the display unit.
+// The 15 column definitions, headers and conversions in the display unit.
 std::vector<LapTableColumn> defineLapColumns(const std::vector<Lap>& laps, const DisplayUnits& units);
 // "index", "duration", "distance" are always shown and cannot be removed.
 bool isFixedLapColumn(const QString& id);
 // The columns shown first: the fixed ones on a narrow window, else the common ones and the
-// ascent, descent and power columns these laps have.
-QStringList defaultVisibleLapColumns(const std::vector<LapTableColumn>& columns, bool narrow);
+// ascent, descent and power columns these laps have; a swim's laps add their pace to both.
+QStringList defaultVisibleLapColumns(const std::vector<LapTableColumn>& columns, bool narrow, bool swim = false);
 
 // The laps of a session in a table whose optional columns are added from a drop-down and
 // removed through chips.

@@ -14,6 +14,9 @@ struct TrainingSession;
 struct DisplayUnits {
   bool miles = false;           // the athlete's speed unit
   bool alreadyConverted = false;  // the session's figures are miles already
+  // The session's running cadence is stored per foot (strides a minute, as FIT and TCX files
+  // hold it): a runner reads steps a minute, twice that.
+  bool runningCadenceInStrides = false;
 
   static DisplayUnits forSession(const TrainingSession& session, bool athleteUsesMiles);
   // The athlete's unit for figures in the stored units (chart samples, lap series).
@@ -34,6 +37,12 @@ struct DisplayUnits {
   QString paceUnit() const { return miles ? QStringLiteral("min/mi") : QStringLiteral("min/km"); }
   QString elevationUnit() const { return miles ? QStringLiteral("ft") : QStringLiteral("m"); }
   QString swimPaceUnit() const { return miles ? QStringLiteral("/100yd") : QStringLiteral("/100m"); }
+  // A cadence of a part of `sport`: a run's in steps a minute ("spm"), any other in "rpm".
+  double cadence(double stored, const QString& sport) const;
+  static QString cadenceUnit(const QString& sport);
 };
+
+// Running, trail running and track running, by a stored type.
+bool isRunningCadenceType(const QString& type);
 
 }  // namespace vadavuv::training

@@ -100,13 +100,16 @@ SessionBiomechanics sessionBiomechanics(const TrainingSession& session) {
   if (isCyclingActivity(session.type) && anyLapHas(session, kCyclingSeries)) {
     BiomechanicsPanel panel{l10n::uiText(l10n::SessionText::detailsCyclingDynamics), {}};
     if (auto v = averageOf(collect(session, balance))) panel.tiles.push_back(balanceTile(BiomechanicsMetric::cyclingBalance, *v));
+    // Torque effectiveness and pedal smoothness are stored as fractions (0.85): shown in per cent.
     if (auto v = meanOfBoth(averageOf(collect(session, leftTorque)), averageOf(collect(session, rightTorque)))) {
-      panel.tiles.push_back(tile(BiomechanicsMetric::torqueEffectiveness, l10n::uiText(l10n::SessionText::detailsTorqueEffect), *v, 0,
-                                 QStringLiteral("%"), *v >= 60, false));
+      const double percent = *v * 100.0;
+      panel.tiles.push_back(tile(BiomechanicsMetric::torqueEffectiveness, l10n::uiText(l10n::SessionText::detailsTorqueEffect), percent, 0,
+                                 QStringLiteral("%"), percent >= 60, false));
     }
     if (auto v = meanOfBoth(averageOf(collect(session, leftSmooth)), averageOf(collect(session, rightSmooth)))) {
-      panel.tiles.push_back(tile(BiomechanicsMetric::pedalSmoothness, l10n::uiText(l10n::SessionText::detailsPedalSmooth), *v, 0,
-                                 QStringLiteral("%"), *v >= 60, false));
+      const double percent = *v * 100.0;
+      panel.tiles.push_back(tile(BiomechanicsMetric::pedalSmoothness, l10n::uiText(l10n::SessionText::detailsPedalSmooth), percent, 0,
+                                 QStringLiteral("%"), percent >= 60, false));
     }
     out.cycling = std::move(panel);
   }

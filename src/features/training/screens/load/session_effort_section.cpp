@@ -4,6 +4,8 @@
 #include "features/training/screens/components/rounded_box.h"
 #include "features/training/load/form_category.h"
 #include "features/training/model/session_model.h"
+#include "features/training/model/session_sports.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -204,6 +206,32 @@ void SessionEffortSection::build() {
   scoresRow->addWidget(new EffortRing(data_.totalEffort, kEffortTarget, typeColor, scores));
   column->addWidget(scores);
   column->addSpacing(16);
+
+  // A race of several sports: each leg's own load and what it is based on.
+  if (spansSeveralSports(*session_)) {
+    auto* legs = new QWidget(this);
+    legs->setObjectName(QStringLiteral("legLoads"));
+    auto* legRows = new QVBoxLayout(legs);
+    legRows->setContentsMargins(0, 0, 0, 0);
+    legRows->setSpacing(6);
+    for (const LegLoad& leg : legLoads(*session_, settings_)) {
+      auto* row = new QWidget(legs);
+      row->setObjectName(QStringLiteral("legLoad"));
+      auto* line = new QHBoxLayout(row);
+      line->setContentsMargins(0, 0, 0, 0);
+      line->setSpacing(8);
+      line->addWidget(styledLabel(ui::sportDisplayName(leg.sport), theme.bodyMedium, row), 1);
+      auto* value = styledLabel(l10n::formatFixed(leg.load, 1), theme.bodyMedium.withWeight(600), row);
+      value->setObjectName(QStringLiteral("legLoadValue"));
+      line->addWidget(value);
+      auto* kind = styledLabel(modelTextShown(leg.type.label), theme.bodySmall, row, subdued);
+      kind->setObjectName(QStringLiteral("legLoadKind"));
+      line->addWidget(kind);
+      legRows->addWidget(row);
+    }
+    column->addWidget(legs);
+    column->addSpacing(16);
+  }
 
   if (data_.loadBefore && data_.loadAfter) {
     auto* rule = new QFrame(this);

@@ -45,6 +45,11 @@ QString powerCurveAxisLabel(double seconds) {
   return formatPowerCurveDurationLabel(d);
 }
 
+namespace {
+// Enough for the axes, a curve and the legend in the smallest tile.
+constexpr int kMinimumUnboundedHeight = 120;
+}  // namespace
+
 PowerCurveChart::PowerCurveChart(std::vector<PowerCurveSeriesData> series, bool perKilogram, double weightKg,
                                  int height, QWidget* parent)
     : QWidget(parent), perKilogram_(perKilogram), weightKg_(weightKg) {
@@ -62,7 +67,14 @@ PowerCurveChart::PowerCurveChart(std::vector<PowerCurveSeriesData> series, bool 
     setFixedSize(0, 0);
     return;
   }
-  setFixedHeight(height);
+  // A height of 0 is no bound: the chart takes the height its layout gives it (the dashboard's
+  // power pane); a fixed height of 0 drew nothing but the pane's controls.
+  if (height > 0) {
+    setFixedHeight(height);
+  } else {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumHeight(kMinimumUnboundedHeight);
+  }
 
   chart_ = new ui::ChartView(this);
   chart_->setBackground(ui::currentTheme().pageBackground);

@@ -28,7 +28,7 @@ class PowerCurveChart : public QWidget {
 
  public:
   // Watts per kilogram when `perKilogram` is set and the weight is above 0; the axis says "W/kg"
-  // whenever the flag is set.
+  // whenever the flag is set. A `height` of 0 or less fills the height the layout gives.
   PowerCurveChart(std::vector<PowerCurveSeriesData> series, bool perKilogram, double weightKg, int height,
                   QWidget* parent = nullptr);
 
