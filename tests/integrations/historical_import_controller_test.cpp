@@ -311,6 +311,23 @@ TEST_F(HistoricalImportControllerTest, TheReportListsEveryChosenKindByItsDisplay
   EXPECT_TRUE(garminText.contains(QStringLiteral("Daily Wellness: 0 imported"))) << "asked for with the days";
 }
 
+// A Polar export's sleep scores complete the nights they score and are counted with them: the
+// report has no line of its own for them, which would read "0 imported" beside nights that show
+// their scores.
+TEST_F(HistoricalImportControllerTest, PolarSleepScoresAreCountedWithTheirNights) {
+  HistoricalImportController& polar = make(HistoryImportProvider::polar);
+  for (std::size_t i = 0; i < 3; ++i) polar.option(i).set(false);
+  report = reportOf({{"sleepResult", 12, 0}, {"hr247", 30, 0}});
+  report.filesDone = report.filesTotal = 3;
+  runImport(polar);
+  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_NE(std::find(requests[0].polarKinds.begin(), requests[0].polarKinds.end(), PolarHistoryFileType::sleepScore),
+            requests[0].polarKinds.end()) << "the scores are still read";
+  const QString text = polar.state.importReport();
+  EXPECT_TRUE(text.contains(QStringLiteral("Sleep Data: 12 imported, 0 already stored, 0 refused"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Sleep Scores"))) << text.toStdString();
+}
+
 // Files refused for lack of memory are said in words, and the import is not announced as complete.
 // The end's toast comes a turn after the end, on the toaster the end would have shown it on: the
 // widget the import was started from may be gone by then (the toast still shows), and so may that

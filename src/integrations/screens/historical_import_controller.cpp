@@ -69,7 +69,9 @@ std::vector<QString> chosenKindKeys(const HistoryImportRequest& request) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   };
   for (garmin::GarminHistoryFileType k : request.garminKinds) add(garmin::garminHistoryFileTypeName(k));
-  for (polar::PolarHistoryFileType k : request.polarKinds) add(polar::polarHistoryFileTypeName(k));
+  // Sleep scores complete the nights they score and are counted with them.
+  for (polar::PolarHistoryFileType k : request.polarKinds)
+    if (k != polar::PolarHistoryFileType::sleepScore) add(polar::polarHistoryFileTypeName(k));
   return keys;
 }
 

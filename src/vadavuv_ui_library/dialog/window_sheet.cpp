@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/dialog/window_sheet.h"
 
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 
@@ -23,6 +25,7 @@ const QColor kBarrier(0, 0, 0, 138);
 WindowSheet::WindowSheet(QWidget* context, Heights heights)
     : QWidget(context ? context->window() : nullptr), heights_(heights), fraction_(heights.initial) {
   setObjectName(QStringLiteral("windowSheet"));
+  showNoticesOnOverlay(this);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::StrongFocus);
   panel_ = new DialogPanel(this);

@@ -25,6 +25,7 @@ constexpr const char* kToasterProperty = "vadavuvToaster";
 // The bottom pixels of a toaster's host that its toasts keep free (the lasting notices stand there).
 constexpr const char* kToastBottomInsetProperty = "vadavuvToastBottomInset";
 constexpr const char* kNoticesAboveProperty = "vadavuvNoticesAbove";
+constexpr const char* kNoticeOverlayProperty = "vadavuvNoticeOverlay";
 constexpr int kToastWidth = 356;
 constexpr int kMargin = 16;
 
@@ -132,11 +133,44 @@ VadavuvToaster* applicationToaster() {
 // Besides the toaster above the context: a context in a dialog on screen over a window that holds
 // a toaster gets one of the dialog's own (made on first use); in a closed dialog, the toaster of
 // the window it belongs to.
-VadavuvToaster* VadavuvToaster::of(const QWidget* context) {
+namespace {
+
+bool isDialogWindow(const QWidget* w) {
+  return w->isWindow() && w->parentWidget() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Sheet);
+}
+
+}  // namespace
+
+// A notice promised while a modal dialog or a sheet stands over the toaster's window would be
+// drawn under it, unseen: the dialog or sheet in front shows it instead.
+VadavuvToaster* VadavuvToaster::inFront(VadavuvToaster* found) {
+  if (!found || !found->host_) return found;
+  QWidget* window = found->host_->window();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != window && modal->isVisible() && isDialogWindow(modal)) {
+    for (const QWidget* w = modal->parentWidget(); w != nullptr; w = w->parentWidget()) {
+      if (w->window() == window) return inFront(install(modal));
+    }
+  }
+  const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (auto it = children.crbegin(); it != children.crend(); ++it) {
+    QWidget* overlay = *it;
+    if (overlay->isWindow() || !overlay->isVisible() || !overlay->property(kNoticeOverlayProperty).toBool()) continue;
+    if (overlay == found->host_ || overlay->isAncestorOf(found->host_)) return found;
+    return install(overlay);
+  }
+  return found;
+}
+
+void showNoticesOnOverlay(QWidget* overlay) {
+  if (overlay) overlay->setProperty(kNoticeOverlayProperty, true);
+}
+
+VadavuvToaster* VadavuvToaster::of(const QWidget* context) { return inFront(behind(context)); }
+
+VadavuvToaster* VadavuvToaster::behind(const QWidget* context) {
   if (context == nullptr) return applicationToaster();
-  const auto isDialog = [](const QWidget* w) {
-    return w->isWindow() && w->parentWidget() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Sheet);
-  };
+  const auto isDialog = isDialogWindow;
   for (const QWidget* w = context; w != nullptr; w = w->parentWidget()) {
     auto* toaster = w->property(kToasterProperty).value<VadavuvToaster*>();
     // The toaster a dialog got while open shows nothing once it has closed.

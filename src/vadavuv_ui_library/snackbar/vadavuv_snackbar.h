@@ -22,6 +22,9 @@ QColor snackbarBorderColor(SnackbarType type);
 // A bar along the bottom of a window (the phone's tab bar) that notices stand above, so it stays
 // pressable while they show.
 void keepNoticesAbove(QWidget* bar);
+// A panel laid over its window's pages (a sheet) that notices show on while it is open: under
+// it they would be hidden.
+void showNoticesOnOverlay(QWidget* overlay);
 // The height such bars take at the bottom of `host` while they are shown; 0 without any.
 int noticeBottomBarInset(const QWidget* host);
 
@@ -64,7 +67,8 @@ class VadavuvToaster : public QObject {
   // Creates the toaster of `host` (once; later calls give the same one).
   static VadavuvToaster* install(QWidget* host);
   // The nearest toaster above `context` (its window or an ancestor), or null. Without a context:
-  // the active window's toaster, else that of the first visible window holding one.
+  // the active window's toaster, else that of the first visible window holding one. While a
+  // modal dialog or a sheet stands over that toaster's window: the dialog's or sheet's own.
   static VadavuvToaster* of(const QWidget* context);
 
   void show(const QString& title, const QString& message, SnackbarType type,
@@ -87,6 +91,8 @@ class VadavuvToaster : public QObject {
 
  private:
   explicit VadavuvToaster(QWidget* host);
+  static VadavuvToaster* behind(const QWidget* context);
+  static VadavuvToaster* inFront(VadavuvToaster* found);
   void place();
 
   QWidget* host_;

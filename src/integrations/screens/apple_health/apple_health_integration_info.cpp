@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/queryable_metrics_provider.h"
@@ -73,6 +74,13 @@ AppleHealthIntegrationInfo::AppleHealthIntegrationInfo(AppleHealthIntegrationInf
   if (auto* metrics = controller_->metrics()) {
     connections_.push_back(
         connect(metrics, &core::QueryableMetricsProvider::loadingChanged, this, [this] { refreshMetrics(); }));
+    // The catalogue is loaded on first use; this page may be the first to need it.
+    if (!metrics->isLoaded() && !metrics->isLoading()) {
+      QPointer<core::QueryableMetricsProvider> provider(metrics);
+      QTimer::singleShot(0, this, [provider] {
+        if (provider && !provider->isLoaded()) provider->initialize();
+      });
+    }
   }
   controller_->checkPermissions();
   mobile_ = ui::app_layout::isMobileSize(this);
