@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app_update/app_update_service.h"
@@ -137,7 +138,9 @@ int runVadavuvApp(int argc, char** argv) {
     });
     if (!started && !window) return 1;
     const int code = application.exec();
-    tearDownApplication(window);
+    // Work that outran the quit's bound would hold the process in the application's destructor,
+    // which waits for the pools: the process ends here instead.
+    if (!tearDownApplication(window)) std::_Exit(code);
     return code;
   });
 }
