@@ -162,22 +162,6 @@ void validate(const QueryRequest& r) {
   if (r.limit && *r.limit > 10000) badRequest(QStringLiteral("Limit cannot exceed 10000"));
 }
 
-Json serialized(const Json& value) {
-  if (const auto at = core::dateTimeOf(value)) return at->toIso8601String().toStdString();
-  if (value.is_array()) {
-    Json out = Json::array();
-    for (const Json& v : value) out.push_back(serialized(v));
-    return out;
-  }
-  if (value.is_object()) {
-    Json out = Json::object();
-    for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = serialized(it.value());
-    return out;
-  }
-  if (value.is_binary()) return Json();
-  return value;
-}
-
 }  // namespace
 
 QString isoText(const QDateTime& at) { return DateTime::fromQDateTime(at).toIso8601String(); }
@@ -222,9 +206,9 @@ ApiResponse handleQuery(const ApiRequest& request, const LocalHttpApiServices& s
   try {
     if (!services.query) throw std::runtime_error("the metric query engine is not available");
     const auto result = services.query(parsed.metrics, {parsed.start.toQDateTime(), parsed.end.toQDateTime()}, options);
-    for (const Json& row : result.rows) rows.push_back(serialized(row));
+    for (const Json& row : result.rows) rows.push_back(withIsoDateTimes(row));
     if (result.table)
-      for (std::size_t r = 0; r < result.table->rowCount(); ++r) rows.push_back(serialized(result.table->row(r, 0)));
+      for (std::size_t r = 0; r < result.table->rowCount(); ++r) rows.push_back(withIsoDateTimes(result.table->row(r, 0)));
     if (services.integrationsWithData) integrations = services.integrationsWithData();
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("HTTP API: Query execution failed"), QString::fromUtf8(e.what()));

@@ -1,5 +1,7 @@
 #include "features/assistant/engine/mcp.h"
 
+#include "utils/date_time_json.h"
+
 #include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/model/agent_records.h"
 #include "utils/json_reader.h"
@@ -102,7 +104,7 @@ QString bareToolName(const QString& name) { return name.startsWith(QLatin1String
 EffectiveToolArguments effectiveToolArguments(const Json& arguments) {
   EffectiveToolArguments out{arguments, std::nullopt};
   // A wrapper of a wrapper is read through as well, so that what is shown is what runs.
-  for (int depth = 0; depth < kDefaultJsonLimits.maxDepth && out.arguments.is_object(); ++depth) {
+  for (std::size_t depth = 0; depth < kDefaultJsonLimits.maxDepth && out.arguments.is_object(); ++depth) {
     const auto it = out.arguments.find("arguments");
     if (it == out.arguments.end() || !it->is_object()) break;
     if (out.arguments.size() != 1) {
@@ -162,13 +164,19 @@ ToolExecutionResult toolResultOf(const ToolCall& call, const ToolReply& reply) {
       return r;
     }
     getLogger().debug(QStringLiteral("MCP tool %1 executed successfully").arg(call.toolName));
-    if (const auto m = answer.find("metadata"); m != answer.end() && m->is_object()) r.metadata = *m;
+    if (const auto m = answer.find("metadata"); m != answer.end() && m->is_object()) {
+      r.metadata = *m;
+      makeDateTimesIso(*r.metadata);
+    }
     if (const auto d = answer.find("data"); d != answer.end()) {
       r.result = *d;
+      // The engine's date-times go to the backend, the chat, the code and the card as text.
+      makeDateTimesIso(r.result);
       return r;
     }
   }
   r.result = answer;
+  makeDateTimesIso(r.result);
   return r;
 }
 
