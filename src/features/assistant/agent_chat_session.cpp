@@ -38,6 +38,14 @@ AgentChatSession::AgentChatSession(const AgentChatServices& services, QObject* p
 }
 
 AgentChatSession::~AgentChatSession() {
+  // A turn the chat's end cuts (a quit during a stream, an approval card open) is stored as cut,
+  // its pending call with it, as the next start marks one a kill left.
+  if (const AgentConversation* current = notifier_->current()) {
+    if (auto marked = current->markInterruptedTurns()) notifier_->updateConversation(*marked);
+  }
+  flush();
+  // What the teardown below changes (an approval let go, the stream's end) is not stored.
+  notifier_->stopSaving();
   widgets_.reset();
   if (progress_) progress_->dispose();
   if (approvals_) approvals_->clearAllPending();
