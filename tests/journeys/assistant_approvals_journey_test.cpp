@@ -226,6 +226,37 @@ TEST_P(AssistantApprovalsJourney, TheCardShowsTheArgumentsThatRunAndAnAmbiguousC
   EXPECT_EQ(tagsNamed("Harmless tag"), 0u);
 }
 
+// The quit with an approval card open: the turn is kept as cut, its pending call with it, and
+// the next start finds it so in the history.
+TEST_P(AssistantApprovalsJourney, AQuitWithAnApprovalCardOpenKeepsTheTurnAsCutWithItsCall) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+              FakeAssistantBackend::toolInstruction("create_tag", Json{{"name", "Hill repeats"}}, "w1");
+  turn.stayOpen = true;
+  assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
+  ASSERT_TRUE(chat) << "no assistant chat opened";
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Make me a tag for hill repeats"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatApprove", chat) != nullptr; })) << "no approval card";
+  const QString id = chat->session()->conversation()->id;
+
+  ASSERT_TRUE(app.restart());
+  const Json stored = storedConversation(app, id);
+  ASSERT_TRUE(stored.is_object() && stored["messages"].size() == 2) << stored.dump().substr(0, 800);
+  const Json& answer = stored["messages"][1];
+  EXPECT_EQ(answer["status"], "cancelled") << answer.dump().substr(0, 800);
+  EXPECT_EQ(answer["metadata"]["wasInterrupted"], true);
+  ASSERT_EQ(answer["pendingToolCalls"].size(), 1u) << "the pending call was dropped";
+  EXPECT_EQ(answer["pendingToolCalls"][0]["id"], "w1");
+  EXPECT_TRUE(assistant.toolResults().empty()) << "the call ran";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantApprovalsJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
