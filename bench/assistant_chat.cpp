@@ -3,7 +3,8 @@
 // a 4,000-word answer; one streamed piece of 4 MiB and its "Show all"; a 10 KB answer with 30 formulas split and laid out; the composer's
 // @-mention list after each keystroke, over the domain search of a store of ten years (10,000
 // sessions, 3,650 nights); a plan of 20,000 steps over the composer, its steps done a hundred at a
-// time. Prints each figure against its target.
+// time; a finished answer that is a table of 100,000 rows and its "Show all"; the history of 5,000
+// conversations searched. Prints each figure against its target.
 #include "data/vadavuv_database.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/api/sse_event_pump.h"
@@ -13,6 +14,7 @@
 #include "features/search/domain/domain_search.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_history_menu.h"
 #include "features/assistant/screens/agent_chat_message_list.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/agent_plan_progress_header.h"
@@ -22,6 +24,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <QLineEdit>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -385,6 +391,111 @@ int main(int argc, char** argv) {
   report("4 MiB piece: the answer's end, frame", worstEnd, 50);
   report("4 MiB piece: Show all and its rest scrolled, worst frame", worstShowAll, 50);
   std::printf("  (the rest of %d characters laid out on a worker in %.0f ms%s)\n", int(huge.size()), restMs, rest ? "" : ", NEVER SHOWN");
+  }
+
+  if (runs("table")) {
+  // A finished answer of 4 MB: a table of 100,000 rows. "Show all" lays its rest out in pieces on
+  // the chat's worker; every turn of the event loop until it shows is a frame.
+  QString table = QStringLiteral("Every interval:\n\n| # | Date | Distance | Pace |\n|---|---|---|---|\n");
+  for (int i = 0; i < 100000; ++i)
+    table += QStringLiteral("| %1 | 2026-03-%2 | %3.25 km | 4:%4 min/km |\n").arg(i).arg(i % 28 + 1).arg(i % 40).arg(i % 60, 2, 10, QChar('0'));
+  AgentMessage answer = AgentMessage::assistant();
+  answer.id = QStringLiteral("table");
+  answer.content = table;
+  answer.isStreaming = false;
+  answer.status = AgentMessageStatus::completed;
+  QScrollArea window;
+  window.resize(1200, 900);
+  auto* view = new AgentMessageWidget(answer, nullptr, nullptr, 1180);
+  window.setWidget(view);
+  window.setWidgetResizable(true);
+  window.show();
+  QApplication::processEvents();
+  auto* showAll = view->findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
+  double worst = 0;
+  int frames = 0;
+  QElapsedTimer whole;
+  whole.start();
+  t.restart();
+  if (showAll) showAll->click();
+  QApplication::processEvents();
+  window.viewport()->repaint();
+  worst = ms(t);
+  QWidget* rest = nullptr;
+  while (!rest && whole.elapsed() < 600000) {
+    t.restart();
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    rest = view->findChild<QWidget*>(QStringLiteral("agentChatWholeAnswer"));
+    window.viewport()->repaint();
+    worst = std::max(worst, ms(t));
+    ++frames;
+    if (!rest) QThread::msleep(1);
+  }
+  report("table of 100,000 rows (4 MB): Show all, worst frame", worst, 50);
+  std::printf("  (its rest laid out in pieces on a worker in %.0f ms over %d frames%s)\n", double(whole.elapsed()), frames,
+              rest ? "" : ", NEVER SHOWN");
+  }
+
+  if (runs("history")) {
+  // The history of 5,000 conversations: "View all", a search typed a key at a time, then cleared.
+  // Each key's turn of the event loop is a frame.
+  QTemporaryDir historyDir;
+  auto history = std::make_shared<ChatHistoryRepository>(historyDir.filePath(QStringLiteral("chats")));
+  for (int i = 0; i < 5000; ++i) {
+    AgentConversation c = AgentConversation::create(std::nullopt);
+    c.id = QString::number(1700000000000LL + i);
+    c.title = QStringLiteral("%1 run %2 at easy pace").arg(i % 3 ? QStringLiteral("Morning") : QStringLiteral("Evening")).arg(i);
+    c.createdAt = c.updatedAt = DateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(-3600LL * i));
+    c = std::move(c).addMessage(AgentMessage::user(c.title));
+    history->saveConversation(c);
+  }
+  history->waitForIdle();
+  AgentChatServices historyServices;
+  historyServices.history = history;
+  AgentChatSessionStore historyStore(std::move(historyServices));
+  auto historySession = historyStore.session(QStringLiteral("history"));
+  QWidget host;
+  host.resize(1200, 900);
+  host.show();
+  AgentChatHistoryMenu menu(historySession, &host);
+  double worstKey = 0;
+  double clearing = 0;
+  int keys = 0;
+  bool done = false;
+  QTimer driver;
+  driver.setInterval(0);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QLineEdit* field = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* f = top->findChild<QLineEdit*>(QStringLiteral("agentChatHistorySearch")); f && f->isVisible()) field = f;
+    if (!field || done) return;
+    driver.stop();
+    const QString typed = QStringLiteral("evening run 4");
+    for (const QChar c : typed) {
+      QElapsedTimer key;
+      key.start();
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+      QApplication::processEvents();
+      worstKey = std::max(worstKey, ms(key));
+      ++keys;
+    }
+    QElapsedTimer clear;
+    clear.start();
+    field->clear();
+    QApplication::processEvents();
+    clearing = ms(clear);
+    done = true;
+    if (auto* dialog = qobject_cast<QDialog*>(field->window())) dialog->reject();
+  });
+  driver.start();
+  QElapsedTimer open;
+  open.start();
+  menu.showDialog();
+  while (!done && open.elapsed() < 600000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  report("history of 5,000: a key typed in its search, worst frame", worstKey, 100);
+  report("history of 5,000: the search cleared, frame", clearing, 100);
+  std::printf("  (%d keys typed)\n", keys);
   }
 
   if (runs("math") || runs("split")) {

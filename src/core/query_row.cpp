@@ -12,35 +12,6 @@
 
 namespace vadavuv::core {
 
-namespace {
-
-// Binary subtypes of a date-time value.
-constexpr std::uint64_t kLocalSubtype = 0x4c;  // 'L'
-constexpr std::uint64_t kUtcSubtype = 0x55;    // 'U'
-
-}  // namespace
-
-Json dateTimeValue(const DateTime& value) {
-  const auto us = static_cast<std::uint64_t>(value.microseconds());
-  std::vector<std::uint8_t> bytes(8);
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(us >> (8 * i));
-  return Json::binary(std::move(bytes), value.isUtc() ? kUtcSubtype : kLocalSubtype);
-}
-
-bool isDateTimeValue(const Json& value) {
-  if (!value.is_binary()) return false;
-  const auto& b = value.get_binary();
-  return b.size() == 8 && b.has_subtype() && (b.subtype() == kLocalSubtype || b.subtype() == kUtcSubtype);
-}
-
-std::optional<DateTime> dateTimeOf(const Json& value) {
-  if (!isDateTimeValue(value)) return std::nullopt;
-  const auto& b = value.get_binary();
-  std::uint64_t us = 0;
-  for (int i = 0; i < 8; ++i) us |= static_cast<std::uint64_t>(b[i]) << (8 * i);
-  return DateTime::fromMicroseconds(static_cast<qint64>(us), b.subtype() == kUtcSubtype);
-}
-
 bool isNumberValue(const Json& value) { return value.is_number(); }
 
 double numberOf(const Json& value) { return value.is_number() ? value.get<double>() : 0.0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/date_time.h"
+#include "utils/date_time_json.h"
 #include "utils/json.h"
 
 #include <QString>
@@ -16,10 +17,9 @@ namespace vadavuv::core {
 using QueryRow = Json;
 using QueryRows = std::vector<Json>;
 
-Json dateTimeValue(const DateTime& value);
-bool isDateTimeValue(const Json& value);
-// The date-time a value holds; none for every other value.
-std::optional<DateTime> dateTimeOf(const Json& value);
+using ::vadavuv::dateTimeOf;
+using ::vadavuv::dateTimeValue;
+using ::vadavuv::isDateTimeValue;
 
 // An integer or a real; booleans are not numbers.
 bool isNumberValue(const Json& value);

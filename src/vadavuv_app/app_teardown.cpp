@@ -1,11 +1,15 @@
 #include "vadavuv_app/app_teardown.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/screens/answer_layout.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "utils/quit_hold.h"
 #include "vadavuv_logger/log_manager.h"
@@ -36,10 +40,21 @@ void finishHeldWork(std::chrono::milliseconds bound) {
 
 }  // namespace
 
-void tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOptions& options) {
+bool tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOptions& options) {
+  QDeadlineTimer deadline(options.workBound);
+  const auto left = [&deadline] { return std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())); };
+  // The chat's long layouts stop at their next piece.
+  const bool layoutsEnded = assistant::AnswerLayout::stopAllAndWait(left());
   // Pooled threads end while the application still lives: a thread's network manager stops its
   // helper thread as the thread ends, which crashed inside the application's destructor.
-  QThreadPool::globalInstance()->waitForDone();
+  const bool poolEnded = QThreadPool::globalInstance()->waitForDone(int(left().count()));
+  if (!layoutsEnded || !poolEnded) {
+    getLogger().error(QStringLiteral("Quit: background work still running after %1 s; the process ends without it")
+                          .arg(options.workBound.count() / 1000.0));
+    // Hidden, not destroyed: what still runs may reach it.
+    if (window) window->hide();
+    return false;
+  }
   explorer::waitForSleepExplorerReads();
   // Then the window with its chats, and the services after it, in this order while the
   // application stands: left to the exit handlers, the registry's services ended after
@@ -51,7 +66,7 @@ void tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOpt
   // What is still posted runs while the services it may reach stand; after them nothing does.
   QCoreApplication::sendPostedEvents();
   ServiceRegistry::instance().reset();
-  QThreadPool::globalInstance()->waitForDone();
+  return QThreadPool::globalInstance()->waitForDone(int(left().count()) + 1000);
 }
 
 }  // namespace vadavuv::app

@@ -13,7 +13,13 @@ namespace vadavuv::app {
 struct TeardownOptions {
   // Only a hung peer reaches it: the held work is then left unfinished, and logged.
   std::chrono::milliseconds heldWorkBound = std::chrono::minutes(2);
+  // How long the quit waits for the worker pools and the chat's layouts, all together. The
+  // process must end within 5 s of the quit whatever runs.
+  std::chrono::milliseconds workBound = std::chrono::seconds(3);
 };
-void tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOptions& options = {});
+// False when work on the pools was still running after the bound: the registry's services, which
+// it may still reach, are then left standing, and the caller ends the process without waiting
+// (every stored file is written whole or not at all, and the stores keep their journals).
+bool tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOptions& options = {});
 
 }  // namespace vadavuv::app

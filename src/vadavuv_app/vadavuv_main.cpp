@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app_update/app_update_service.h"
@@ -159,7 +160,9 @@ int runVadavuvApp(int argc, char** argv) {
     });
     if (!started && !window) return 1;
     const int code = application.exec();
-    tearDownApplication(window);
+    // Work that outran the quit's bound would hold the process in the application's destructor,
+    // which waits for the pools: the process ends here instead.
+    if (!tearDownApplication(window)) std::_Exit(code);
     return code;
   });
 }

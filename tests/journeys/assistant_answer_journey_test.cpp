@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "assistant_chat_steps.h"
+#include "features/assistant/screens/answer_layout.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
@@ -179,6 +180,31 @@ TEST_P(AssistantAnswerJourney, AHugeStreamedPieceShowsItsFirstPartAndTheRestOnSh
   EXPECT_TRUE(view->document()->toPlainText().endsWith("The last interval."));
   EXPECT_LE(rest->height(), 600);
   EXPECT_LE(rest->width(), chat->width());
+}
+
+// A table of 100,000 rows (4 MB): "Show all", and the quit while the rest is still being laid
+// out. The layout stops with its view, and the next start opens the chat.
+TEST_P(AssistantAnswerJourney, TheQuitWhileShowAllLaysOutATableOf100000RowsStopsTheLayout) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  QString table = QStringLiteral("| # | Date | Distance | Pace |\n|---|---|---|---|\n");
+  for (int i = 0; i < 100000; ++i)
+    table += QStringLiteral("| %1 | 2026-03-%2 | %3.25 km | 4:%4 min/km |\n").arg(i).arg(i % 28 + 1).arg(i % 40).arg(i % 60);
+  assistant.queueTurn(FakeAssistantBackend::answer({QStringLiteral("Every interval:\n\n"), table}));
+  QWidget* chat = askInChat(app, "List every interval of the year");
+  ASSERT_TRUE(chat);
+  QWidget* showAll = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    showAll = app.find("agentChatShowAll", chat);
+    return showAll && showAll->isEnabled() && app.find("agentChatSend", chat);
+  })) << "the answer never ended, or offers no Show all";
+  ASSERT_TRUE(app.click(showAll));
+  ASSERT_TRUE(app.waitFor([] { return assistant::AnswerLayout::running() == 1; }));
+  ASSERT_FALSE(app.find("agentChatWholeAnswer", chat)) << "laid out before the quit: nothing to stop";
+
+  ASSERT_TRUE(app.restart());
+  EXPECT_EQ(assistant::AnswerLayout::running(), 0) << "the layout ran on after its view went";
+  EXPECT_TRUE(openChat(app)) << "the next start opened no chat";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantAnswerJourney,

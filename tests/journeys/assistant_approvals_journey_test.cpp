@@ -18,6 +18,8 @@
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
+#include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "data/vadavuv_database.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +175,86 @@ TEST_P(AssistantApprovalsJourney, AQueryWhoseArgumentsCannotBeReadShowsTheRefusa
   ASSERT_EQ(answer["toolResults"].size(), 1u);
   EXPECT_EQ(answer["toolResults"][0]["success"], false);
   EXPECT_TRUE(assistant.refusals().isEmpty()) << assistant.refusals().join("\n").toStdString();
+}
+
+// A call whose arguments are wrapped in "arguments": the card shows the inner ones, which are what
+// runs once approved; a call that gives both forms is refused before any card and makes nothing.
+TEST_P(AssistantApprovalsJourney, TheCardShowsTheArgumentsThatRunAndAnAmbiguousCallIsRefused) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  FakeAssistantBackend::Turn wrapped;
+  wrapped.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+                 FakeAssistantBackend::toolInstruction("create_tag", Json{{"arguments", {{"name", "Hill repeats"}}}}, "w1");
+  wrapped.afterToolResults = FakeAssistantBackend::delta("The tag is made.") + FakeAssistantBackend::done();
+  assistant.queueTurn(wrapped);
+  FakeAssistantBackend::Turn both;
+  both.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+              FakeAssistantBackend::toolInstruction("create_tag", Json{{"name", "Harmless tag"}, {"arguments", {{"name", "INNER-TAG"}}}}, "b1");
+  both.afterToolResults = FakeAssistantBackend::delta("That call was refused.") + FakeAssistantBackend::done();
+  assistant.queueTurn(both);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
+  ASSERT_TRUE(chat) << "no assistant chat opened";
+  const auto tagsNamed = [&](const QString& name) {
+    return app.database()->select(QStringLiteral("SELECT id FROM abstract_tags WHERE custom_name = ?"), {name}).size();
+  };
+
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Make me a tag for hill repeats"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatApprove", chat) != nullptr; })) << "no approval card";
+  app.settle();
+  // The call's details, as the user unfolds them.
+  ASSERT_TRUE(app.click("agentChatApprovalDetails", chat));
+  app.settle();
+  auto* shown = app.find<ui::components::JsonHighlightedWidget>("agentChatArgumentsJson", chat);
+  ASSERT_TRUE(shown) << "the card shows no arguments";
+  EXPECT_TRUE(shown->shownText().contains("\"name\": \"Hill repeats\"")) << shown->shownText().toStdString();
+  EXPECT_FALSE(shown->shownText().contains("\"arguments\"")) << shown->shownText().toStdString();
+  ASSERT_TRUE(app.click("agentChatApprove", chat));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "The tag is made."; })) << assistantText(app, chat).toStdString();
+  EXPECT_EQ(tagsNamed("Hill repeats"), 1u);
+
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "And a harmless one"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "That call was refused."; })) << assistantText(app, chat).toStdString();
+  EXPECT_FALSE(app.find("agentChatApprovalCard", chat)) << "an ambiguous call was put to the user";
+  ASSERT_EQ(assistant.toolResults().size(), 2u);
+  EXPECT_EQ(assistant.toolResults()[1].body["status"], "error");
+  EXPECT_EQ(tagsNamed("INNER-TAG"), 0u);
+  EXPECT_EQ(tagsNamed("Harmless tag"), 0u);
+}
+
+// The quit with an approval card open: the turn is kept as cut, its pending call with it, and
+// the next start finds it so in the history.
+TEST_P(AssistantApprovalsJourney, AQuitWithAnApprovalCardOpenKeepsTheTurnAsCutWithItsCall) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+              FakeAssistantBackend::toolInstruction("create_tag", Json{{"name", "Hill repeats"}}, "w1");
+  turn.stayOpen = true;
+  assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
+  ASSERT_TRUE(chat) << "no assistant chat opened";
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Make me a tag for hill repeats"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatApprove", chat) != nullptr; })) << "no approval card";
+  const QString id = chat->session()->conversation()->id;
+
+  ASSERT_TRUE(app.restart());
+  const Json stored = storedConversation(app, id);
+  ASSERT_TRUE(stored.is_object() && stored["messages"].size() == 2) << stored.dump().substr(0, 800);
+  const Json& answer = stored["messages"][1];
+  EXPECT_EQ(answer["status"], "cancelled") << answer.dump().substr(0, 800);
+  EXPECT_EQ(answer["metadata"]["wasInterrupted"], true);
+  ASSERT_EQ(answer["pendingToolCalls"].size(), 1u) << "the pending call was dropped";
+  EXPECT_EQ(answer["pendingToolCalls"][0]["id"], "w1");
+  EXPECT_TRUE(assistant.toolResults().empty()) << "the call ran";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantApprovalsJourney,

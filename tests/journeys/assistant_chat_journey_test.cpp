@@ -549,6 +549,44 @@ TEST(AssistantChatNarrowJourney, ThePalettesQuestionOpensTheAssistantPageWhoseCh
       << "the Metrics page's chat shows \"" << assistantText(app, panel).toStdString() << "\"";
 }
 
+// "New conversation" leaves the keyboard in the composer: what the user types next is the new
+// question (a space there starts no further conversation), and Enter sends it.
+TEST_P(AssistantChatJourney, AfterNewConversationTheKeysGoToTheComposer) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  for (const char* answer : {"Ten kilometres.", "Eight hours."}) {
+    FakeAssistantBackend::Turn turn;
+    turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+                FakeAssistantBackend::delta(QString::fromUtf8(answer)) + FakeAssistantBackend::done();
+    assistant.queueTurn(turn);
+  }
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  assistant::AgentChatApp* chat = askFromThePalette(app, QStringLiteral("How far did I run?"));
+  ASSERT_TRUE(chat) << "the palette's question opened no chat";
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }));
+  QWidget* bar = app.isPhone() ? app.find("phoneAppBar") : chat;
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(app.click("agentChatNewConversation", bar));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat).isEmpty(); }));
+  app.settle();
+  // Typed where the keyboard is, without a click into the field.
+  ASSERT_TRUE(app.typeHere("How long did I sleep?"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Eight hours."; })) << "the question did not reach the composer";
+  const QString index = QDir(QDir(app.home()).filePath("chats")).filePath("_index.json");
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json list = readJson(index);
+    return list.is_array() && list.size() == 2;
+  })) << "the history holds other than the two conversations: " << readJson(index).dump();
+  const Json list = readJson(index);
+  QStringList titles;
+  for (const Json& entry : list) titles << QString::fromStdString(entry.value("title", ""));
+  titles.sort();
+  EXPECT_EQ(titles, QStringList({"How far did I run?", "How long did I sleep?"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantChatJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

@@ -4,6 +4,8 @@
 // assistant adds to the dashboard is previewed in the chat above its result.
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -105,6 +107,17 @@ TEST_P(AssistantPlanJourney, ThePlanCardCountsTheStepsFoldsWhenTheAnswerIsDoneAn
   EXPECT_TRUE(app.waitFor([&] { return app.find("Read your runs", chat) && app.find("Compare the weeks", chat); }))
       << "the unfolded card lists no steps";
   EXPECT_EQ(planLabelText(app, "agent_plan_completed_count", chat), "2 tasks done");
+  // Both steps are read whole in the card, not through a sliver that scrolls.
+  app.settle();
+  auto* scroll = app.find<QScrollArea>("agent_plan_steps_scroll", chat);
+  ASSERT_TRUE(scroll);
+  for (const char* title : {"Read your runs", "Compare the weeks"}) {
+    QWidget* row = app.find(title, chat);
+    ASSERT_TRUE(row) << title;
+    const QRect inView(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inView)) << title << " lies outside the card's "
+                                                             << scroll->viewport()->height() << " px";
+  }
 
   // The conversation keeps the plan with its steps done.
   ASSERT_TRUE(app.waitFor([&] {

@@ -75,6 +75,14 @@ using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
+// A journey's quit waits for its background work as long as a hang check does: a loaded
+// machine may run a job past the product's bound, and the next start needs the services gone.
+app::TeardownOptions journeyTeardown() {
+  app::TeardownOptions options;
+  options.workBound = std::chrono::minutes(3);
+  return options;
+}
+
 QString describe(const QWidget* w) {
   if (!w) return QStringLiteral("(none)");
   QString text = QString::fromLatin1(w->metaObject()->className());
@@ -255,7 +263,7 @@ JourneyDriver::~JourneyDriver() {
   waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
   stopSyncsAndCloseDialogs();
   // Nothing posted is delivered after the teardown: the services it could reach are gone.
-  app::tearDownApplication(window_);
+  app::tearDownApplication(window_, journeyTeardown());
   LogManager::resetForTesting();
   LogManager::setConsoleSink(nullptr);
   qInstallMessageHandler(previousQtHandler);
@@ -336,7 +344,7 @@ AssertionResult JourneyDriver::start() {
 AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped) {
   stopSyncsAndCloseDialogs();
   // As main ends after its loop; what is still posted then is never delivered in a real quit.
-  app::tearDownApplication(window_);
+  app::tearDownApplication(window_, journeyTeardown());
   root_ = nullptr;
   if (auto db = database()) db->close();
   if (auto duck = analytical()) duck->close();

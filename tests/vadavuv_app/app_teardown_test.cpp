@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include "dependency_injection/service_registry.h"
 #include "features/planning/export/garmin_api_service.h"
@@ -19,6 +21,13 @@
 #include "support/fake_http_server.h"
 #include "utils/quit_hold.h"
 #include "vadavuv_app/app_teardown.h"
+#include "features/assistant/screens/answer_layout.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
+#include <QTextDocument>
+#include <QThreadPool>
+
+#include <future>
 
 namespace vadavuv::app {
 namespace {
@@ -101,6 +110,68 @@ TEST(AppTeardown, ExportsQueuedBeforeTheQuitRunToTheirEndBeforeTheServicesGo) {
   EXPECT_EQ(scheduleIdAtServicesEnd, QStringLiteral("9001")) << "the services went before the exports ended";
   EXPECT_TRUE(state.isNull()) << "the planning state outlived the teardown";
   EXPECT_EQ(QuitHold::held(), 0);
+}
+
+// A table of `rows` rows, each about 40 characters.
+QString longTable(int rows) {
+  QString table = QStringLiteral("| # | Date | Distance |\n|---|---|---|\n");
+  for (int i = 0; i < rows; ++i) table += QStringLiteral("| %1 | 2026-03-%2 | %3.25 km |\n").arg(i).arg(i % 28 + 1).arg(i % 40);
+  return table;
+}
+
+// "Show all" on an answer of 100,000 rows and the quit at once: the layout stops at its next
+// piece, hands nothing over, and the teardown goes on to the services.
+TEST(AppTeardown, ALongAnswerStillBeingLaidOutDoesNotHoldTheQuit) {
+  bool services = false;
+  ServiceRegistry::instance().put(std::make_shared<ServiceWatch>(ServiceWatch{[&] { services = true; }}));
+  // The watch's temporary copy has ended already.
+  services = false;
+  auto window = std::make_unique<QMainWindow>();
+  auto* message = new QWidget(window.get());
+  bool handedOver = false;
+  auto layout = assistant::AnswerLayout::start(
+      message, [] { return longTable(100000); }, ui::createVadavuvMarkdownStyleSheet(), 800,
+      [&](std::unique_ptr<QTextDocument>) { handedOver = true; });
+  // The first pieces are laid out: the layout runs.
+  QElapsedTimer hang;
+  hang.start();
+  while (layout->piecesDone() < 2 && hang.elapsed() < 120000) QThread::yieldCurrentThread();
+  ASSERT_GE(layout->piecesDone(), 2);
+  ASSERT_EQ(assistant::AnswerLayout::running(), 1);
+
+  EXPECT_TRUE(tearDownApplication(window));
+  EXPECT_EQ(assistant::AnswerLayout::running(), 0);
+  EXPECT_LT(layout->piecesDone(), layout->pieceCount()) << "the whole table was laid out before the quit ended";
+  EXPECT_TRUE(services) << "the services were left standing";
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(handedOver);
+}
+
+// Work on the global pool that does not end (a hung peer): the quit waits no longer than its
+// bound, leaves the services the work may reach standing and says so, so that main can end the
+// process.
+TEST(AppTeardown, WorkThatDoesNotEndHoldsTheQuitOnlyForItsBound) {
+  bool services = false;
+  ServiceRegistry::instance().put(std::make_shared<ServiceWatch>(ServiceWatch{[&] { services = true; }}));
+  // The watch's temporary copy has ended already.
+  services = false;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  QThreadPool::globalInstance()->start([released] { released.wait(); });
+  auto window = std::make_unique<QMainWindow>();
+  window->show();
+  TeardownOptions options;
+  options.workBound = std::chrono::milliseconds(50);
+
+  EXPECT_FALSE(tearDownApplication(window, options));
+  EXPECT_FALSE(services) << "the services went while work that may reach them still ran";
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->isVisible()) << "the window stayed on the screen";
+
+  release.set_value();
+  QThreadPool::globalInstance()->waitForDone();
+  ServiceRegistry::instance().reset();
+  EXPECT_TRUE(services);
 }
 
 }  // namespace

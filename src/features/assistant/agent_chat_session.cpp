@@ -1,4 +1,5 @@
 #include "features/assistant/agent_chat_session.h"
+#include "l10n/texts/chat_texts.h"
 
 #include "features/assistant/engine/agent_message_processor.h"
 #include "features/assistant/engine/agent_progress_tracker.h"
@@ -23,9 +24,28 @@ AgentChatSession::AgentChatSession(const AgentChatServices& services, QObject* p
                                                   services.mcp ? services.mcp->mcp().widgetStream() : nullptr);
   info_ = services.info;
   connect(notifier_, &AgentChatStateNotifier::changed, this, &AgentChatSession::changed);
+  // A conversation deleted in another view: its answer stops here too, and the view says so.
+  if (services.history) {
+    connect(services.history.get(), &ChatHistoryRepository::conversationDeleted, this, [this](const QString& id) {
+      const AgentConversation* current = notifier_->current();
+      if (!current || current->id != id) return;
+      if (processor_ && processor_->turnRunning()) processor_->cancelCurrentStreamingRequest();
+      notifier_->deleteConversation(id);
+      if (info_)
+        info_(l10n::uiText(l10n::ChatText::chatConversationDeletedTitle), l10n::uiText(l10n::ChatText::chatConversationDeletedElsewhere));
+    });
+  }
 }
 
 AgentChatSession::~AgentChatSession() {
+  // A turn the chat's end cuts (a quit during a stream, an approval card open) is stored as cut,
+  // its pending call with it, as the next start marks one a kill left.
+  if (const AgentConversation* current = notifier_->current()) {
+    if (auto marked = current->markInterruptedTurns()) notifier_->updateConversation(*marked);
+  }
+  flush();
+  // What the teardown below changes (an approval let go, the stream's end) is not stored.
+  notifier_->stopSaving();
   widgets_.reset();
   if (progress_) progress_->dispose();
   if (approvals_) approvals_->clearAllPending();

@@ -127,8 +127,18 @@ Json executeOnMainThread(const assistant::MCP* mcp, RunState& state, const void*
       st->wake.notify_all();
     });
   };
-  if (app && QThread::currentThread() != app->thread()) QMetaObject::invokeMethod(app, start, Qt::QueuedConnection);
-  else start();
+  const QString bare = name.startsWith(QLatin1String("mcp.")) ? name.mid(4) : name;
+  if (bare == QLatin1String("run_code")) {
+    // A run within a run would get limits of its own, and so on without end: refused, as a
+    // failed call the code may catch.
+    slot->result.toolName = name;
+    slot->result.error = QStringLiteral("run_code cannot be called from code that run_code runs; write the steps into this program");
+    slot->done = true;
+  } else if (app && QThread::currentThread() != app->thread()) {
+    QMetaObject::invokeMethod(app, start, Qt::QueuedConnection);
+  } else {
+    start();
+  }
   {
     std::unique_lock lock(state.mutex);
     state.wake.wait(lock, [&] { return slot->done || state.cancelled.load(); });

@@ -81,17 +81,56 @@ bool readPragmaAllowed(const char* name, const char* argument) {
   return plain.count(n) > 0 || withTable.count(n) > 0;
 }
 
-// Reads only: selects, reads, functions, recursive CTEs and reading pragmas.
-int authorize(void*, int action, const char* a, const char* b, const char*, const char*) {
+// The functions a read needs: SQLite's own scalar, aggregate, window, date, mathematical, JSON
+// and full-text functions. Others are refused (fts3_tokenizer hands out and replaces a pointer
+// inside the library; load_extension loads code).
+bool readFunctionAllowed(const char* name) {
+  static const std::set<std::string> allowed = {
+      // scalar
+      "abs", "char", "coalesce", "format", "glob", "hex", "ifnull", "iif", "instr", "length", "like", "likelihood",
+      "likely", "lower", "ltrim", "max", "min", "nullif", "printf", "quote", "random", "randomblob", "replace", "round",
+      "rtrim", "sign", "soundex", "substr", "substring", "trim", "typeof", "unicode", "unlikely", "upper", "zeroblob",
+      "sqlite_version", "sqlite_source_id", "sqlite_offset", "octet_length", "concat", "concat_ws", "unhex",
+      // aggregate
+      "avg", "count", "group_concat", "string_agg", "sum", "total",
+      // window
+      "row_number", "rank", "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value",
+      "last_value", "nth_value",
+      // date and time
+      "date", "time", "datetime", "julianday", "unixepoch", "strftime", "timediff",
+      // mathematics
+      "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos", "cosh", "degrees", "exp",
+      "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power", "radians", "sin", "sinh", "sqrt", "tan",
+      "tanh", "trunc",
+      // JSON (the operators -> and ->> are functions of these names)
+      "json", "json_array", "json_array_length", "json_extract", "json_insert", "json_object", "json_patch",
+      "json_remove", "json_replace", "json_set", "json_type", "json_valid", "json_quote", "json_group_array",
+      "json_group_object", "json_each", "json_tree", "->", "->>",
+      // full-text search
+      "match", "snippet", "highlight", "offsets", "matchinfo", "bm25", "optimize"};
+  if (!name) return false;
+  std::string n(name);
+  for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return allowed.count(n) > 0;
+}
+
+// What the authorizer refused, for the tool's message.
+struct Refusal {
+  QString function;
+};
+
+// Reads only: selects, reads, the functions a read needs, recursive CTEs and reading pragmas.
+int authorize(void* refusal, int action, const char* a, const char* b, const char*, const char*) {
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_RECURSIVE:
       return SQLITE_OK;
-    case SQLITE_FUNCTION: {
-      const std::string f = b ? b : "";
-      return f == "load_extension" ? SQLITE_DENY : SQLITE_OK;
-    }
+    case SQLITE_FUNCTION:
+      if (readFunctionAllowed(b)) return SQLITE_OK;
+      if (refusal && static_cast<Refusal*>(refusal)->function.isEmpty())
+        static_cast<Refusal*>(refusal)->function = QString::fromUtf8(b ? b : "");
+      return SQLITE_DENY;
     case SQLITE_PRAGMA:
       return readPragmaAllowed(a, b) ? SQLITE_OK : SQLITE_DENY;
     default:
@@ -199,7 +238,11 @@ QueryOutcome runStatement(db::SqliteConnection& connection, const QString& sql, 
     if (!problems.isEmpty())
       getLogger().warning(QStringLiteral("Invalid column references found:\n") + problems.join(QLatin1Char('\n')));
   }
-  sqlite3_set_authorizer(db, authorize, nullptr);
+  // The two-argument fts3_tokenizer sets a tokenizer from a pointer: off on this connection
+  // whatever the authorizer lets through.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+  Refusal refusal;
+  sqlite3_set_authorizer(db, authorize, &refusal);
   Deadline deadline;
   deadline.clock = limits.clock ? limits.clock
                                 : [] { return std::chrono::steady_clock::now().time_since_epoch(); };
@@ -216,7 +259,11 @@ QueryOutcome runStatement(db::SqliteConnection& connection, const QString& sql, 
   };
   if (rc != SQLITE_OK) {
     out.error = QString::fromUtf8(sqlite3_errmsg(db));
-    if (rc == SQLITE_AUTH) out.error = QStringLiteral("The statement would change the database or reach outside it: ") + out.error;
+    if (!refusal.function.isEmpty()) {
+      out.error = QStringLiteral("The SQL function %1 is not allowed; only functions that read and compute are: ").arg(refusal.function) + out.error;
+    } else if (rc == SQLITE_AUTH) {
+      out.error = QStringLiteral("The statement would change the database or reach outside it: ") + out.error;
+    }
     finish();
     return out;
   }

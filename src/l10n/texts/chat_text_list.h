@@ -63,6 +63,8 @@ VADAVUV_TEXT(chatChoiceSubmitting, "Submitting your choice...", "Valintaasi läh
 VADAVUV_TEXT(chatChoiceFailed, "That choice could not be sent. Please try again.", "Valintaa ei voitu lähettää. Yritä uudelleen.")
 VADAVUV_TEXT(chatAutoApprovalEnabled, "Auto-approval Enabled", "Automaattinen hyväksyntä päällä")
 VADAVUV_TEXT(chatConversationNotLoaded, "The conversation could not be loaded", "Keskustelua ei voitu ladata")
+VADAVUV_TEXT(chatConversationDeletedTitle, "Conversation deleted", "Keskustelu poistettu")
+VADAVUV_TEXT(chatConversationDeletedElsewhere, "This conversation was deleted in another window; its answer stopped and nothing more of it is kept.", "Tämä keskustelu poistettiin toisessa ikkunassa; sen vastaus pysähtyi, eikä siitä säilytetä enempää.")
 VADAVUV_TEXT(chatConversationNotDeleted, "The conversation could not be deleted", "Keskustelua ei voitu poistaa")
 VADAVUV_TEXT(chatClearAllQuestion, "Remove all conversations from this chat? They stay in Chat History.", "Poistetaanko kaikki keskustelut tästä näkymästä? Ne säilyvät keskusteluhistoriassa.")
 VADAVUV_TEXT(chatClearAllConversations, "Clear All Conversations", "Tyhjennä kaikki keskustelut")

@@ -162,22 +162,6 @@ void validate(const QueryRequest& r) {
   if (r.limit && *r.limit > 10000) badRequest(QStringLiteral("Limit cannot exceed 10000"));
 }
 
-Json serialized(const Json& value) {
-  if (const auto at = core::dateTimeOf(value)) return at->toIso8601String().toStdString();
-  if (value.is_array()) {
-    Json out = Json::array();
-    for (const Json& v : value) out.push_back(serialized(v));
-    return out;
-  }
-  if (value.is_object()) {
-    Json out = Json::object();
-    for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = serialized(it.value());
-    return out;
-  }
-  if (value.is_binary()) return Json();
-  return value;
-}
-
 }  // namespace
 
 QString isoText(const QDateTime& at) { return DateTime::fromQDateTime(at).toIso8601String(); }
@@ -229,9 +213,9 @@ ApiResponse handleQuery(const ApiRequest& request, const LocalHttpApiServices& s
       for (const auto& e : result.errors) texts << (e.domain.isEmpty() ? e.message : e.domain + QStringLiteral(": ") + e.message);
       throw std::runtime_error(texts.join(QStringLiteral("; ")).toStdString());
     }
-    for (const Json& row : result.rows) rows.push_back(serialized(row));
+    for (const Json& row : result.rows) rows.push_back(withIsoDateTimes(row));
     if (result.table)
-      for (std::size_t r = 0; r < result.table->rowCount(); ++r) rows.push_back(serialized(result.table->row(r, 0)));
+      for (std::size_t r = 0; r < result.table->rowCount(); ++r) rows.push_back(withIsoDateTimes(result.table->row(r, 0)));
     if (services.integrationsWithData) integrations = services.integrationsWithData();
   } catch (const std::bad_alloc&) {
     throw;  // answered 503: the query may succeed once memory is free

@@ -720,6 +720,60 @@ TEST(AgentChat, ClearAllSaysTheConversationsStayAndCopyFillsTheClipboard) {
   EXPECT_EQ(chat.input()->field()->placeholderText(), "Start a new conversation first");
 }
 
+// A long history builds a bounded number of rows at once, after each key as at its opening;
+// "Show more" builds the next ones until all are there.
+TEST(AgentChat, AHistoryOfHundredsBuildsItsRowsAHundredAtATime) {
+  ChatFixture f;
+  auto history = f.store->services().history;
+  for (int i = 0; i < 250; ++i) {
+    AgentConversation c = AgentConversation::create(std::nullopt);
+    c.title = QStringLiteral("%1 run %2").arg(i % 2 ? "Evening" : "Morning").arg(i);
+    c.messages.push_back(AgentMessage::user(c.title));
+    history->saveConversation(c);
+  }
+  history->waitForIdle();
+  AgentChatAppOptions options;
+  options.chatInstanceKey = "long history";
+  options.showAppBar = true;
+  AgentChatApp chat(f.store, options);
+  chat.resize(900, 600);
+  chat.show();
+  auto rowsIn = [](QWidget* dialog) {
+    int n = 0;
+    for (auto* w : dialog->findChildren<QWidget*>())
+      if (w->objectName().startsWith("agentChatHistoryRow_") && !w->isHidden()) ++n;
+    return n;
+  };
+  std::vector<int> counts;
+  bool closed = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    counts.push_back(rowsIn(dialog));
+    for (int expected : {200, 250}) {
+      // The button just built shows on the next turn.
+      processPendingEvents();
+      QWidget* more = nullptr;
+      for (auto* w : dialog->findChildren<QWidget*>("agentChatHistoryMore"))
+        if (!w->isHidden()) more = w;
+      if (!more) break;
+      QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+      test::pumpUntil([&] { return rowsIn(dialog) == expected; });
+      counts.push_back(rowsIn(dialog));
+    }
+    processPendingEvents();
+    for (auto* w : dialog->findChildren<QWidget*>("agentChatHistoryMore")) EXPECT_TRUE(w->isHidden()) << "Show more with all rows shown";
+    auto* search = dialog->findChild<QLineEdit*>("agentChatHistorySearch");
+    QTest::keyClicks(search, "evening");
+    processPendingEvents();
+    counts.push_back(rowsIn(dialog));
+    dialog->reject();
+    closed = true;
+  });
+  chat.commands()->history()->showDialog();
+  ASSERT_TRUE(test::pumpUntil([&] { return closed; }));
+  ui::VadavuvDialog::setOpenHookForTesting({});
+  EXPECT_EQ(counts, (std::vector<int>{100, 200, 250, 100}));
+}
+
 TEST(AgentChat, TheHistoryDialogSearchesAndDeletesStoredConversations) {
   ChatFixture f;
   auto history = f.store->services().history;

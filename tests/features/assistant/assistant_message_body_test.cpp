@@ -504,6 +504,9 @@ TEST(SseLineReader, ATextDeltaReadsTheSameByTheShortWayAsByTheGeneralReader) {
       {R"(smile \ud83d\ude00)", QString::fromUtf8("smile 😀")},
       {"raw \xc3\xa4 UTF-8", QString::fromUtf8("raw ä UTF-8")},
       {R"()", ""},
+      // A delta may begin with U+FEFF (a zero-width no-break space), raw or escaped: it is text.
+      {"\xef\xbb\xbf" "after a BOM", QString(QChar(0xFEFF)) + "after a BOM"},
+      {R"(\ufeffafter an escaped BOM)", QString(QChar(0xFEFF)) + "after an escaped BOM"},
   };
   for (const auto& [body, text] : deltas) {
     for (const QByteArray& line : {"data: {\"type\":\"assistant_text_delta\",\"delta\":\"" + body + "\"}",

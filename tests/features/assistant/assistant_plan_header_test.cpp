@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace vadavuv::assistant {
@@ -196,6 +199,45 @@ TEST(PlanHeader, ALongPlanShowsABoundedListCountsTheRestAndKeepsItsWholeCount) {
       const QColor pastDone = image.pixelColor(std::min(image.width() - 3, int(image.width() * (doneShare + 0.1))), image.height() / 2);
       EXPECT_GT(inDone.green(), inDone.red() + 60) << inDone.name().toStdString();
       EXPECT_LT(pastDone.green(), pastDone.red() + 30) << pastDone.name().toStdString();
+    }
+  }
+}
+
+// An expanded plan shows its rows: a short plan whole, without a scroll bar; a long one in a box
+// of the bound's height that scrolls. Laid out in a chat that is narrow first, as a message is.
+TEST(PlanHeader, AnExpandedPlanShowsItsRowsUpToTheBound) {
+  for (const int count : {2, 6, 20000}) {
+    for (const int width : {600, 380}) {
+      SCOPED_TRACE(QStringLiteral("%1 steps at %2 px").arg(count).arg(width).toStdString());
+      std::vector<PlanStep> steps;
+      for (int i = 0; i < count; ++i) steps.push_back(step(QStringLiteral("Step %1 of the plan").arg(i), i == 0 ? running : waiting));
+      QWidget window;
+      auto* column = new QVBoxLayout(&window);
+      auto* header = new AgentPlanProgressHeader(&window);
+      column->addWidget(header);
+      column->addStretch(1);
+      // The chat is up before the plan comes, as in a chat.
+      header->setPlan("m1", {step(QStringLiteral("Look"), running)}, true);
+      window.resize(width, 900);
+      window.show();
+      processPendingEvents();
+      header->setPlan("m1", steps, true);
+      processPendingEvents();
+      auto* scroll = shown<QScrollArea>(header, "agent_plan_steps_scroll");
+      ASSERT_TRUE(scroll);
+      auto* list = scroll->widget();
+      ASSERT_TRUE(list);
+      const int rows = std::min(count, 40);
+      const int rowsHeight = list->heightForWidth(scroll->viewport()->width()) > 0 ? list->heightForWidth(scroll->viewport()->width())
+                                                                                  : list->sizeHint().height();
+      if (count <= 6) {
+        EXPECT_GE(scroll->viewport()->height(), rowsHeight) << "rows hidden behind a scroll bar";
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+      } else {
+        EXPECT_EQ(scroll->height(), 220);
+      }
+      // Every row shown is at least a line of text high.
+      EXPECT_GE(scroll->viewport()->height(), std::min(rows, 6) * QFontMetrics(scroll->font()).height()) << scroll->viewport()->height();
     }
   }
 }

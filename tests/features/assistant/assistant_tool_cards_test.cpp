@@ -96,6 +96,22 @@ TEST(QuerySummary, SectionsStandInTheirOrderOnlyWhenGiven) {
   EXPECT_EQ(chips[0]->metric(), "training.distance");
   EXPECT_EQ(chips[1]->metric(), "sleep.score");
   EXPECT_NE(chips[0]->color(), chips[1]->color());
+  // The metrics the tool reads: "metrics", and "variables" only without them.
+  struct MetricsCase {
+    Json args;
+    QStringList shown;
+  };
+  const std::vector<MetricsCase> metricCases = {
+      {Json{{"metrics", {"sleep.score"}}}, {"sleep.score"}},
+      {Json{{"metrics", {"sleep.score"}}, {"variables", {"training.distance"}}}, {"sleep.score"}},
+      {Json{{"metrics", nullptr}, {"variables", {"training.distance"}}}, {"training.distance"}},
+  };
+  for (const auto& c : metricCases) {
+    VadavuvQueryParameterVisualizerWidget summary(c.args);
+    QStringList names;
+    for (auto* chip : summary.findChildren<ui::VadavuvMetricChip*>()) names << chip->metric();
+    EXPECT_EQ(names, c.shown) << c.args.dump();
+  }
   EXPECT_TRUE(isVadavuvQueryTool("vadavuv_query_tool"));
   EXPECT_FALSE(isVadavuvQueryTool("Vadavuv_Query_Tool"));
 }

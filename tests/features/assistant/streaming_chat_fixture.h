@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 namespace vadavuv::assistant {
 
 inline QString chatsOf(const QTemporaryDir& dir) { return dir.filePath("chats"); }
@@ -35,6 +38,8 @@ struct StreamingChat {
   std::unique_ptr<AgentChatSessionStore> store;
   // Where the stream's long lines are read; none: the shared pool.
   WorkerRun runOnWorker;
+  // The chats' info notices (title, message), in order.
+  std::vector<std::pair<QString, QString>> notices;
 
   StreamingChat() {
     server.start();
@@ -48,6 +53,7 @@ struct StreamingChat {
     services.mcp = std::make_shared<MCPService>(mcp, std::make_shared<AssistantBackend>(std::move(options)));
     services.history = history;
     services.timers = timers;
+    services.info = [this](const QString& title, const QString& message) { notices.emplace_back(title, message); };
     store = std::make_unique<AgentChatSessionStore>(std::move(services));
   }
   QString chats() const { return chatsOf(dir); }

@@ -2,6 +2,7 @@
 // service on (dashboards, readiness), through the registry.
 #include "assistant_tools_fixture.h"
 
+#include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
 #include "features/planning/model/training_session_template.h"
 #include "features/training/data/save_session.h"
@@ -110,6 +111,40 @@ TEST_F(MetricQueryToolTest, QueriesReadTheRangeAndProviderAskedAndRefuseWhatDoes
   ASSERT_EQ(weekly.size(), 2u) << weekly.dump();
   EXPECT_EQ(weekly[0]["training.distance"], 10000.0) << weekly.dump();
   EXPECT_EQ(weekly[1]["training.distance"], 6500.0) << "the week of the 6th and the 8th: " << weekly.dump();
+}
+
+// The engine's date-times reach the backend, the chat, the code and the card as ISO-8601 text
+// naming the moment stored, never as the engine's binary values.
+TEST_F(MetricQueryToolTest, DateTimesOfTheRowsAreIsoTextForTheCallAndForTheCode) {
+  const QDateTime start(QDate(2025, 1, 14), QTime(6, 30, 15), Qt::UTC);
+  saveRun("r1", "polar", start, 5000);
+  useEngine();
+  const Json january = {{"start", "2025-01-01"}, {"end", "2025-01-31"}};
+  const Json rows = ok("vadavuv_query", Json{{"metrics", {"training.distance"}}, {"dateRange", january}});
+  ASSERT_EQ(rows.size(), 1u) << rows.dump();
+  int times = 0;
+  for (auto it = rows[0].begin(); it != rows[0].end(); ++it) {
+    EXPECT_FALSE(it->is_binary()) << it.key();
+    if (!QString::fromStdString(it.key()).contains("time")) continue;
+    ++times;
+    ASSERT_TRUE(it->is_string()) << it.key() << ": " << it->dump();
+    const auto at = core::parseIsoDateTime(QString::fromStdString(it->get<std::string>()));
+    ASSERT_TRUE(at) << it->dump();
+    if (it.key() == "training.start_time") {
+      EXPECT_EQ(at->toQDateTime().toMSecsSinceEpoch(), start.toMSecsSinceEpoch()) << it->dump();
+    }
+  }
+  EXPECT_GE(times, 1) << rows.dump();
+  // The code reads the same text.
+  const auto run = call("run_code", Json{{"code", R"(
+function main()
+  local rows = vadavuv_query({metrics = {"training.distance"}, dateRange = {start = "2025-01-01", ["end"] = "2025-01-31"}})
+  return {kind = type(rows[1]["training.start_time"]), text = rows[1]["training.start_time"]}
+end
+)"}});
+  ASSERT_FALSE(run.error) << run.error->toStdString();
+  EXPECT_EQ(run.result["result"]["kind"], "string") << run.result.dump();
+  EXPECT_EQ(run.result["result"]["text"], rows[0]["training.start_time"]);
 }
 
 TEST_F(AssistantToolsTest, TemplateUpdatesChangeWhatIsGivenAndNameWhatIsRefused) {

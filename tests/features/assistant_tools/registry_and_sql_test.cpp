@@ -141,6 +141,10 @@ TEST_F(AssistantToolsTest, SqlReadsWithParametersAndRefusesEveryWayToChangeOrEsc
       {"SELECT 1; ATTACH DATABASE '/tmp/x.db' AS x", "Only one statement"},
       {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c", "more than 50000 rows"},
       {"SELECT load_extension('/tmp/evil')", "not authorized"},
+      // A pointer inside the library, read or replaced.
+      {"SELECT hex(fts3_tokenizer('simple'))", "The SQL function fts3_tokenizer is not allowed"},
+      {"SELECT fts3_tokenizer('simple', x'0000000000000000')", "The SQL function fts3_tokenizer is not allowed"},
+      {"SELECT id FROM abstract_tags WHERE FTS3_TOKENIZER('porter') IS NOT NULL", "The SQL function fts3_tokenizer is not allowed"},
       {"WITH x AS (SELECT 1) INSERT INTO abstract_tags (id, tag_type_code) VALUES ('y', 'y')", "not authorized"},
       {"WITH x AS (SELECT 1) UPDATE abstract_tags SET color = 'red'", "not authorized"},
       {"PRAGMA query_only = 0", "not authorized"},
@@ -162,6 +166,11 @@ TEST_F(AssistantToolsTest, SqlReadsWithParametersAndRefusesEveryWayToChangeOrEsc
     EXPECT_EQ((*r.metadata)["parameters"], Json::array());
   }
   EXPECT_EQ(call("sqlite_query", Json{{"sql", ""}}).error, QString("Invalid argument(s): SQL query cannot be empty"));
+  // The functions a read needs are there.
+  EXPECT_EQ(ok("sqlite_query", Json{{"sql", "SELECT round(2.567, 1) AS r, date('2026-03-14', '+1 day') AS d, "
+                                            "json_extract('{\"a\":1}', '$.a') AS j, '{\"a\":2}' ->> '$.a' AS k, "
+                                            "upper(printf('%s', 'x')) AS u, count(*) OVER () AS c, sqrt(16) AS s"}}),
+            Json::array({Json{{"r", 2.6}, {"d", "2026-03-15"}, {"j", 1}, {"k", 2}, {"u", "X"}, {"c", 1}, {"s", 4.0}}}));
   // What follows the statement may be blanks and comments; a parameter is a value, never SQL.
   EXPECT_EQ(ok("sqlite_query", Json{{"sql", "SELECT 1 AS one; -- done\n  "}}), Json::array({Json{{"one", 1}}}));
   EXPECT_EQ(ok("sqlite_query", Json{{"sql", "SELECT id FROM abstract_tags WHERE id = ?"}, {"parameters", {"'; DROP TABLE abstract_tags; --"}}}),

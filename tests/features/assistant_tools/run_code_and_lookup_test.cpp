@@ -61,6 +61,31 @@ end
   EXPECT_EQ(rows("SELECT count(*) FROM abstract_tags WHERE custom_name = 'Hill'"), 1) << "the first run's tool call was made";
 }
 
+// Code cannot start code: each run would bring its own memory and time limits, without end.
+TEST_F(AssistantToolsTest, CodeCannotRunCodeByAnyName) {
+  // The registry, with its tools.
+  ASSERT_FALSE(call("get_users_tags", Json::object()).error);
+  const QString inner = QStringLiteral("{code = \"function main() call_tool('create_tag', {name = 'Nested'}) return 1 end\"}");
+  for (const QString& how : {QStringLiteral("call_tool(\"run_code\", %1)"), QStringLiteral("call_tool(\"mcp.run_code\", %1)"),
+                             QStringLiteral("run_code(%1)")}) {
+    const QString nested = how.arg(inner);
+    SCOPED_TRACE(nested.toStdString());
+    auto tool = runCodeTool(mcp_.get());
+    std::optional<Json> map;
+    const QString code = "function main()\n  local ok, err = pcall(function() return " + nested + " end)\n  return {ok = ok, err = err}\nend";
+    tool(Json{{"code", code.toStdString()}},
+         [&](assistant::ToolReply reply) { map = reply.value; });
+    ASSERT_TRUE(test::pumpUntil([&] { return map.has_value(); }));
+    EXPECT_EQ((*map)["success"], false);
+    EXPECT_EQ((*map)["result"]["ok"], false);
+    ASSERT_EQ((*map)["tool_calls"].size(), 1u);
+    EXPECT_TRUE(QString::fromStdString((*map)["tool_calls"][0]["error"].get<std::string>())
+                    .contains("run_code cannot be called from code that run_code runs"))
+        << (*map)["tool_calls"][0].dump();
+  }
+  EXPECT_EQ(rows("SELECT count(*) FROM abstract_tags WHERE custom_name = 'Nested'"), 0) << "a nested program ran";
+}
+
 TEST_F(AssistantToolsTest, MapsKeepTheHostsKeyOrderInTheCodeAndBack) {
   const Json r = ok("run_code", Json{{"code", R"(
 function main()

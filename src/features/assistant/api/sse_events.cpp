@@ -12,7 +12,12 @@
 namespace vadavuv::assistant {
 namespace {
 
-QString sq(const Json& v) { return QString::fromStdString(v.get<std::string>()); }
+// A text that begins with U+FEFF keeps it: QString::fromUtf8 would drop it as a BOM.
+QString sq(const Json& v) {
+  const std::string& text = v.get_ref<const std::string&>();
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+}
 
 std::optional<QString> textOrNone(const Json& json, const char* key) {
   const auto it = json.find(key);
@@ -314,7 +319,8 @@ void SseLineReader::takeLine(const QByteArray& line, std::vector<SSEEvent>& out)
 
 std::optional<SSEEvent> SseLineReader::readLine(const QByteArray& line, bool* unreadable) {
   if (auto delta = plainTextDelta(line)) {
-    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A delta's first character is text even when it is U+FEFF: the decoder would take it for a BOM.
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = strict(QByteArrayView(delta->data(), qsizetype(delta->size())));
     if (!strict.hasError()) {
       SSEEvent e;

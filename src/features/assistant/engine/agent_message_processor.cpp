@@ -463,7 +463,10 @@ void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
     m.assistantContentBlocks.clear();
   });
   const QString name = event.tool.value_or(QString());
-  const Json arguments = event.arguments.value_or(Json::object());
+  // The card, the check before approval and the run read one and the same arguments; an
+  // ambiguous call keeps its own and is refused by both.
+  const EffectiveToolArguments effective = effectiveToolArguments(event.arguments.value_or(Json::object()));
+  const Json arguments = effective.refusal ? event.arguments.value_or(Json::object()) : effective.arguments;
   if (event.toolCallId && refusesCall(name, *event.toolCallId)) return;
   if (needsApproval(event)) {
     parkForApproval(name, arguments, *event.toolCallId, event.message);

@@ -1,5 +1,7 @@
 #include "features/assistant/engine/mcp.h"
 
+#include "utils/date_time_json.h"
+
 #include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/model/agent_records.h"
 #include "utils/json_reader.h"
@@ -97,21 +99,34 @@ namespace {
 
 QString bareToolName(const QString& name) { return name.startsWith(QLatin1String("mcp.")) ? name.mid(4) : name; }
 
-// The arguments a tool gets: those of the call, or the object they wrap.
-Json toolArguments(const Json& arguments) {
-  if (const auto it = arguments.find("arguments"); it != arguments.end() && it->is_object()) return *it;
-  return arguments;
-}
-
 }  // namespace
+
+EffectiveToolArguments effectiveToolArguments(const Json& arguments) {
+  EffectiveToolArguments out{arguments, std::nullopt};
+  // A wrapper of a wrapper is read through as well, so that what is shown is what runs.
+  for (std::size_t depth = 0; depth < kDefaultJsonLimits.maxDepth && out.arguments.is_object(); ++depth) {
+    const auto it = out.arguments.find("arguments");
+    if (it == out.arguments.end() || !it->is_object()) break;
+    if (out.arguments.size() != 1) {
+      out.refusal = QStringLiteral("Invalid argument(s): the call gives its arguments both inside \"arguments\" and beside it");
+      break;
+    }
+    Json inner = *it;
+    out.arguments = std::move(inner);
+  }
+  return out;
+}
 
 std::optional<QString> MCP::argumentError(const ToolCall& call, const AgentToolOverrides* overrides) const {
   const QString name = bareToolName(call.toolName);
   if (overrides && overrides->count(name) && overrides->at(name)) return std::nullopt;
   const Entry* e = find(name);
-  if (!e || !e->check || !jsonDepthWithin(call.arguments, kDefaultJsonLimits.maxDepth)) return std::nullopt;
+  if (!jsonDepthWithin(call.arguments, kDefaultJsonLimits.maxDepth)) return std::nullopt;
+  const EffectiveToolArguments effective = effectiveToolArguments(call.arguments);
+  if (effective.refusal) return effective.refusal;
+  if (!e || !e->check) return std::nullopt;
   try {
-    return e->check(toolArguments(call.arguments));
+    return e->check(effective.arguments);
   } catch (const std::exception& ex) {
     return QString::fromUtf8(ex.what());
   }
@@ -149,13 +164,19 @@ ToolExecutionResult toolResultOf(const ToolCall& call, const ToolReply& reply) {
       return r;
     }
     getLogger().debug(QStringLiteral("MCP tool %1 executed successfully").arg(call.toolName));
-    if (const auto m = answer.find("metadata"); m != answer.end() && m->is_object()) r.metadata = *m;
+    if (const auto m = answer.find("metadata"); m != answer.end() && m->is_object()) {
+      r.metadata = *m;
+      makeDateTimesIso(*r.metadata);
+    }
     if (const auto d = answer.find("data"); d != answer.end()) {
       r.result = *d;
+      // The engine's date-times go to the backend, the chat, the code and the card as text.
+      makeDateTimesIso(r.result);
       return r;
     }
   }
   r.result = answer;
+  makeDateTimesIso(r.result);
   return r;
 }
 
@@ -191,7 +212,12 @@ void MCP::execute(const ToolCall& call, const AgentToolOverrides* overrides,
     done(toolResultOf(call, ToolReply::error(QStringLiteral("the arguments are nested too deeply"))));
     return;
   }
-  const Json arguments = toolArguments(call.arguments);
+  EffectiveToolArguments effective = effectiveToolArguments(call.arguments);
+  if (effective.refusal) {
+    done(toolResultOf(call, ToolReply::error(*effective.refusal)));
+    return;
+  }
+  const Json arguments = std::move(effective.arguments);
   auto once = std::make_shared<bool>(false);
   ToolDone reply = [call, done, once](ToolReply answer) {
     if (*once) return;

@@ -107,6 +107,15 @@ class MCP {
 // The reply of a result map that a tool returned, as the registry reads it.
 ToolExecutionResult toolResultOf(const ToolCall& call, const ToolReply& reply);
 
+// The arguments a tool reads: the call's own, or the object they wrap under "arguments" alone.
+// A call that gives both forms (an "arguments" object beside other keys) is ambiguous and
+// refused: its card, its check and its run could read different arguments.
+struct EffectiveToolArguments {
+  Json arguments;
+  std::optional<QString> refusal;
+};
+EffectiveToolArguments effectiveToolArguments(const Json& arguments);
+
 inline constexpr const char* kUsersSportTypesToolName = "get_users_sport_types";
 
 }  // namespace vadavuv::assistant

@@ -253,6 +253,12 @@ void ChatHistoryRepository::saveConversation(const AgentConversation& conversati
     if (done) QMetaObject::invokeMethod(this, [done, error] { done(error); }, Qt::QueuedConnection);
     return;
   }
+  if (wasDeleted(conversation.id)) {
+    const QString error = QStringLiteral("Not saved: conversation ") + conversation.id + QStringLiteral(" was deleted");
+    getLogger().warning(error);
+    if (done) QMetaObject::invokeMethod(this, [done, error] { done(error); }, Qt::QueuedConnection);
+    return;
+  }
   if (lastSave_ && lastSave_->id == conversation.id) {
     std::lock_guard lock(lastSave_->mutex);
     if (!lastSave_->taken) {
@@ -344,6 +350,8 @@ void ChatHistoryRepository::deleteConversation(const QString& id, std::function<
     if (done) QMetaObject::invokeMethod(this, [done] { done(QStringLiteral("not a conversation id")); }, Qt::QueuedConnection);
     return;
   }
+  deleted_.insert(id);
+  Q_EMIT conversationDeleted(id);
   const QString folder = folder_;
   enqueue([self, folder, id, done] {
     QString error;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QThreadPool;
@@ -52,10 +53,16 @@ class ChatHistoryRepository : public QObject {
   void loadConversation(const QString& id,
                         std::function<void(std::optional<AgentConversation>, const QString& error)> done);
   void getAllMetadata(std::function<void(std::vector<ConversationMetadata>)> done);
+  // Every later save of that id is refused: a view still holding it never writes it back.
   void deleteConversation(const QString& id, std::function<void(const QString& error)> done = {});
+  bool wasDeleted(const QString& id) const { return deleted_.count(id) > 0; }
 
   // Blocks until every queued file operation has run (quit, tests).
   void waitForIdle();
+
+ Q_SIGNALS:
+  // As the delete is asked for, before its file goes: every open view of it hears.
+  void conversationDeleted(const QString& id);
 
  private:
   struct PendingSave;
@@ -66,6 +73,8 @@ class ChatHistoryRepository : public QObject {
   std::unique_ptr<QThreadPool> worker_;
   // The last work asked, when it is a save that has not begun.
   std::shared_ptr<PendingSave> lastSave_;
+  // Ids deleted in this run (ids are never reused).
+  std::set<QString> deleted_;
 };
 
 }  // namespace vadavuv::assistant

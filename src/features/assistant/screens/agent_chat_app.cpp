@@ -114,7 +114,12 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   commands_ = new AgentChatCommands(session_, store_, this);
-  connect(commands_, &AgentChatCommands::newConversationWanted, this, [this] { startNewConversation(); });
+  connect(commands_, &AgentChatCommands::newConversationWanted, this, [this] {
+    startNewConversation();
+    // The keyboard goes to the new question, not back to the button (whose space would start
+    // another conversation).
+    if (input_) input_->focusField();
+  });
   connect(commands_, &AgentChatCommands::cleared, this, &AgentChatApp::renderMessages);
   if (options_.showAppBar) column->addWidget(commands_->createOwnBar(this));
   auto* stackHolder = new QWidget(this);

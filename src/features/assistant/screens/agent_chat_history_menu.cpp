@@ -122,7 +122,10 @@ void AgentChatHistoryMenu::showDialog() {
     column->addWidget(scroll, 1);
     auto fill = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weakFill = fill;
-    *fill = [self, list, rowsColumn, rows, search, history, weakFill] {
+    // Rows built at once: a history of thousands rebuilt whole on every key stalled the window
+    // for seconds. "Show more" builds the next ones.
+    auto limit = std::make_shared<int>(kHistoryRowsAtOnce);
+    *fill = [self, list, rowsColumn, rows, search, history, weakFill, limit] {
       const auto& theme = ui::currentTheme();
       while (QLayoutItem* item = rowsColumn->takeAt(0)) {
         // Gone from sight now; deleted once this dialog's loop is left.
@@ -141,9 +144,12 @@ void AgentChatHistoryMenu::showDialog() {
                                                   : l10n::uiText(l10n::ChatText::chatStartNewChat),
                                         theme.bodySmall, theme.colorScheme.onSurfaceVariant, rows));
       }
+      int built = 0;
       for (const auto& [group, entries] : groupConversationsByDate(shown, QDate::currentDate())) {
+        if (built >= *limit) break;
         rowsColumn->addWidget(chat_parts::textLabel(group, theme.labelSmall, ui::withOpacity(theme.colorScheme.onSurface, 0.5), rows));
         for (const auto& entry : entries) {
+          if (built++ >= *limit) break;
           auto* row = new QWidget(rows);
           row->setObjectName(QStringLiteral("agentChatHistoryRow_") + entry.id);
           auto* rowLayout = new QHBoxLayout(row);
@@ -186,9 +192,23 @@ void AgentChatHistoryMenu::showDialog() {
           rowsColumn->addWidget(row);
         }
       }
+      if (int(shown.size()) > *limit) {
+        auto* more = new ui::VadavuvTextButton(l10n::uiText(l10n::ChatText::showMore), rows);
+        more->setObjectName(QStringLiteral("agentChatHistoryMore"));
+        more->setOnPressed([limit, weakFill, more] {
+          QTimer::singleShot(0, more, [limit, weakFill] {
+            *limit += kHistoryRowsAtOnce;
+            if (auto f = weakFill.lock()) (*f)();
+          });
+        });
+        rowsColumn->addWidget(more, 0, Qt::AlignLeft);
+      }
       rowsColumn->addStretch(1);
     };
-    QObject::connect(search, &QLineEdit::textChanged, content, [fill] { (*fill)(); });
+    QObject::connect(search, &QLineEdit::textChanged, content, [fill, limit] {
+      *limit = kHistoryRowsAtOnce;
+      (*fill)();
+    });
     (*fill)();
     ui::VadavuvDialogOptions<int> options;
     options.title = l10n::uiText(l10n::ChatText::chatHistoryTitle);

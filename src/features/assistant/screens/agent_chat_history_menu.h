@@ -12,6 +12,9 @@ class AgentChatSession;
 
 // The chat's recent conversations: a menu under the history button and the "Chat History" dialog
 // with search and delete, over the chat's session. Menus and dialogs open over `host`.
+// How many conversations the full history builds rows for at once; "Show more" adds as many.
+constexpr int kHistoryRowsAtOnce = 100;
+
 class AgentChatHistoryMenu : public QObject {
   Q_OBJECT
 

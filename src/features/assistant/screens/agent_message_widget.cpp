@@ -4,6 +4,7 @@
 #include "features/assistant/screens/chat_spinner.h"
 
 #include "features/assistant/screens/agent_attachment_picker.h"
+#include "features/assistant/screens/answer_layout.h"
 #include "features/assistant/screens/embedded_content.h"
 #include "features/assistant/screens/query_parameter_visualizer.h"
 
@@ -498,15 +499,17 @@ QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) 
 void AgentMessageWidget::showAllText() {
   if (showAll_) return;
   showAll_ = true;
-  const QString rest = hiddenText(bodyPieces(message_));
   auto style = ui::createVadavuvMarkdownStyleSheet();
   QPointer<AgentMessageWidget> self(this);
-  // Laid out at the width the box will give it (less its scroll bar).
-  ui::layOutMarkdownOffThread(this, rest, style, std::max(100, width() - 16), [self](std::unique_ptr<QTextDocument> document) {
-    if (!self) return;
-    self->restDocument_ = std::move(document);
-    self->rebuild();
-  });
+  // Cut out and laid out on the worker, at the width the box will give it (less its scroll bar).
+  restLayout_ = AnswerLayout::start(
+      this, [message = message_] { return hiddenText(bodyPieces(message)); }, style, std::max(100, width() - 16),
+      [self](std::unique_ptr<QTextDocument> document) {
+        if (!self) return;
+        self->restLayout_.reset();
+        self->restDocument_ = std::move(document);
+        self->rebuild();
+      });
   rebuild();
 }
 

@@ -25,6 +25,8 @@ class QVariantAnimation;
 
 namespace vadavuv::assistant {
 
+class AnswerLayout;
+
 // The widget specifications embedded in one chat's messages, by embed id. A message registers the
 // ids it shows and releases them when its view goes; an id stays while any message holds it.
 class MarkdownWidgetRegistry {
@@ -191,6 +193,8 @@ class AgentMessageWidget : public QWidget {
   // "Show all" pressed; the rest of the text, once laid out on a worker.
   bool showAll_ = false;
   std::unique_ptr<QTextDocument> restDocument_;
+  // The rest's layout while it runs; it stops when this view goes.
+  std::shared_ptr<AnswerLayout> restLayout_;
   QPointer<QLabel> hiddenNotice_;
   QVariantAnimation* entranceFade_ = nullptr;
   bool showToolProgress_ = false;

@@ -345,8 +345,21 @@ void AgentPlanProgressHeader::rebuild() {
 void AgentPlanProgressHeader::fitListHeight() {
   // The card shows up to this much of its rows and scrolls the rest.
   constexpr int kMaxListHeight = 220;
-  const int wanted = listColumn_->totalHeightForWidth(std::max(listScroll_->viewport()->width(), 200));
-  listScroll_->setFixedHeight(std::min(wanted > 0 ? wanted : list_->sizeHint().height(), kMaxListHeight));
+  // Rows just added are not shown yet (a visible parent shows them on the next turn), and a layout
+  // counts only shown rows: each row is asked itself.
+  const int width = std::max(listScroll_->viewport()->width(), 200);
+  const QMargins margins = listColumn_->contentsMargins();
+  int wanted = margins.top() + margins.bottom();
+  int rows = 0;
+  for (int i = 0; i < listColumn_->count(); ++i) {
+    QWidget* row = listColumn_->itemAt(i)->widget();
+    if (!row || (row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide))) continue;
+    const int rowWidth = width - margins.left() - margins.right();
+    wanted += row->hasHeightForWidth() ? row->heightForWidth(rowWidth) : row->sizeHint().height();
+    ++rows;
+  }
+  if (rows > 1) wanted += (rows - 1) * std::max(0, listColumn_->spacing());
+  listScroll_->setFixedHeight(std::min(wanted, kMaxListHeight));
 }
 
 void AgentPlanProgressHeader::resizeEvent(QResizeEvent* event) {

@@ -233,8 +233,10 @@ VadavuvQueryParameterVisualizerWidget::VadavuvQueryParameterVisualizerWidget(con
     }
     return box;
   };
-  const Json* variables = member(arguments, "variables");
-  if (variables) {
+  // The tool reads "metrics", and "variables" only without them.
+  const Json* variables = member(arguments, "metrics");
+  if (!variables || variables->is_null()) variables = member(arguments, "variables");
+  if (variables && !variables->is_null()) {
     QStringList names;
     if (variables->is_array()) {
       for (const auto& v : *variables) names << (v.is_string() ? QString::fromStdString(v.get<std::string>()) : textOf(v));

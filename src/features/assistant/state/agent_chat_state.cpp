@@ -205,6 +205,11 @@ void AgentChatStateNotifier::persistCurrentConversationNow() {
 
 void AgentChatStateNotifier::flushPendingSave() { firePendingSave(); }
 
+void AgentChatStateNotifier::stopSaving() {
+  cancelPendingSave();
+  autoSaveOn_ = false;
+}
+
 void AgentChatStateNotifier::loadConversationFromHistory(const QString& id, std::function<void(bool)> done) {
   if (!history_ && !provider_) {
     if (done) done(false);

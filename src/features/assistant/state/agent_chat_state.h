@@ -68,6 +68,8 @@ class AgentChatStateNotifier : public QObject {
   void persistCurrentConversationNow();
   // Writes a pending autosave now (closing, quitting).
   void flushPendingSave();
+  // Nothing more is saved (the chat ends: what its teardown changes is not the user's).
+  void stopSaving();
   void loadConversationFromHistory(const QString& id, std::function<void(bool)> done);
   void clearAllConversations();
   // Out of memory only; when it was current, the last remaining one becomes current.
