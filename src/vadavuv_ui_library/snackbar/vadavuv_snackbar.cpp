@@ -29,6 +29,10 @@ constexpr const char* kNoticeOverlayProperty = "vadavuvNoticeOverlay";
 constexpr int kToastWidth = 356;
 constexpr int kMargin = 16;
 
+bool isDialogWindow(const QWidget* w) {
+  return w->isWindow() && w->parentWidget() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Sheet);
+}
+
 void styleLabel(QLabel* label, const TextStyle& style) {
   label->setFont(style.font());
   QPalette p = label->palette();
@@ -133,13 +137,6 @@ VadavuvToaster* applicationToaster() {
 // Besides the toaster above the context: a context in a dialog on screen over a window that holds
 // a toaster gets one of the dialog's own (made on first use); in a closed dialog, the toaster of
 // the window it belongs to.
-namespace {
-
-bool isDialogWindow(const QWidget* w) {
-  return w->isWindow() && w->parentWidget() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Sheet);
-}
-
-}  // namespace
 
 // A notice promised while a modal dialog or a sheet stands over the toaster's window would be
 // drawn under it, unseen: the dialog or sheet in front shows it instead.
@@ -271,6 +268,12 @@ void VadavuvToaster::place() {
   current_->setFixedSize(width, std::max(height, current_->minimumSizeHint().height()));
   // Above what stands in the corner already (the lasting notices, which keep the host's
   // kToastBottomInsetProperty free), never over it.
+  // On a dialog or a sheet the bottom holds its buttons, which a notice would cover: the top.
+  if (isDialogWindow(host_) || host_->property(kNoticeOverlayProperty).toBool()) {
+    current_->move(host_->width() - kMargin - width, kMargin);
+    current_->raise();
+    return;
+  }
   const int inset = std::max(0, host_->property(kToastBottomInsetProperty).toInt());
   const int bottom = host_->height() - kMargin - noticeBottomBarInset(host_) - inset;
   current_->move(host_->width() - kMargin - width, std::max(0, bottom - current_->height()));

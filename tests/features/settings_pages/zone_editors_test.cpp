@@ -99,7 +99,7 @@ TEST(ZoneEditorNotifier, ChangesReadTheTextsBackInTheKindsColour) {
   s.paceZones = {athlete::PaceZone(QStringLiteral("Odd"), 5.995, 4.5, 0xFF000000)};
   PaceZoneNotifier pace;
   pace.initialize(s);
-  EXPECT_EQ(bounds(pace), QStringList{"5:60-4:30"});
+  EXPECT_EQ(bounds(pace), QStringList{"6:00-4:30"});
   const auto c = pace.changes();
   ASSERT_TRUE(c.paceZones);
   EXPECT_DOUBLE_EQ(c.paceZones->front().lowerBound, 6.0);
