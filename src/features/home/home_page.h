@@ -63,7 +63,6 @@ class HomePage : public QWidget {
   HomePageTopActions* topActions() const { return topActions_; }
   QWidget* editBanner() const { return banner_; }
   QWidget* sleepNotice() const { return sleepNotice_; }
-  HomeDashboardLayoutNotifier* layoutNotifier() const { return notifier_; }
   const HomeDashboardActions& actions() const { return actions_; }
 
   void openWidgetEditor(const VadavuvWidgetSpecV2& spec);
