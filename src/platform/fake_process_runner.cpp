@@ -39,11 +39,6 @@ void FakeProcessRunner::setAvailablePrograms(QStringList programs) {
   available_ = std::move(programs);
 }
 
-void FakeProcessRunner::setStartDetachedResult(bool result) {
-  std::lock_guard lock(mutex_);
-  detachedResult_ = result;
-}
-
 QList<FakeProcessRunner::Call> FakeProcessRunner::calls() const {
   std::lock_guard lock(mutex_);
   return calls_;

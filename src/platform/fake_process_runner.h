@@ -29,7 +29,6 @@ class FakeProcessRunner : public ProcessRunner {
   // Answers run(); by default every program succeeds with no output.
   void setResponder(Responder responder);
   void setAvailablePrograms(QStringList programs);
-  void setStartDetachedResult(bool result);
   QList<Call> calls() const;
 
  private:

@@ -1,5 +1,6 @@
 #include "vadavuv_app/initialize_dependencies.h"
 
+#include "l10n/texts/notice_texts.h"
 #include "integrations/apple_health/apple_health_metric_queries.h"
 
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
@@ -147,7 +148,7 @@ class RecordSubWindowPages : public SubWindowPages {
   QWidget* trainingSessionDetails(const Json& data) override {
     const auto id = data.is_object() ? data.find("id") : data.end();
     if (!data.is_object() || id == data.end() || !id->is_string()) {
-      auto* label = new QLabel(QStringLiteral("Training session data is required"));
+      auto* label = new QLabel(l10n::uiText(l10n::NoticeText::windowTrainingSessionDataRequired));
       label->setAlignment(Qt::AlignCenter);
       return label;
     }

@@ -116,11 +116,11 @@ QWidget* SubWindowContent::contentForDomain() {
   auto pages = ServiceRegistry::instance().tryFind<SubWindowPages>();
   switch (domainType_) {
     case db::DomainType::training:
-      if (!data_) return centredText(QStringLiteral("Training session data is required"));
+      if (!data_) return centredText(l10n::uiText(l10n::NoticeText::windowTrainingSessionDataRequired));
       if (pages) return pages->trainingSessionDetails(*data_);
       return centredText(QStringLiteral("Training session details not implemented"));
     case db::DomainType::activity: {
-      if (!data_) return centredText(QStringLiteral("Activity data is required"));
+      if (!data_) return centredText(l10n::uiText(l10n::NoticeText::windowActivityDataRequired));
       const std::optional<QString> date = data_->is_object() ? text(*data_, "date") : std::nullopt;
       const QDate day = date ? QDate::fromString(date->left(10), Qt::ISODate) : QDate();
       if (pages) return pages->dailyActivityDetails(day);

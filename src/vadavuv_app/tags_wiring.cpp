@@ -51,10 +51,6 @@ tags::AssignTagServices tagDialogServices(ServiceRegistry& registry) {
   return services;
 }
 
-void openTagList(ServiceRegistry& registry, QWidget* context) {
-  tags::TagListDialog::showDialog(context, tagDialogServices(registry));
-}
-
 void registerTagServices(ServiceRegistry& registry) {
   registry.put<TagsStartup>(std::make_shared<TagControllerStartup>(registry));
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();

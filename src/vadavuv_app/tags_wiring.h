@@ -18,7 +18,4 @@ void registerTagServices(ServiceRegistry& registry);
 // The tag dialogs' store and ids from the registry.
 tags::AssignTagServices tagDialogServices(ServiceRegistry& registry);
 
-// "Tags": the tag types, their editor and "Assign Tags".
-void openTagList(ServiceRegistry& registry, QWidget* context);
-
 }  // namespace vadavuv::app

@@ -244,7 +244,7 @@ training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registr
       bound(s, o);
     };
     services.isStored = [database](const QString& id) {
-      return !database->select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ?"), {id}).empty();
+      return training::isTrainingSessionStored(*database, id);
     };
   }
   services.notices = registry.tryFind<training::ImportNotices>();

@@ -20,7 +20,6 @@ class WorkerPool {
 
   // Brings the workers up in the background; returns at once.
   void start();
-  bool isStarted() const { return started_; }
   int workerCount() const;
 
   // Queues `job` on a worker.

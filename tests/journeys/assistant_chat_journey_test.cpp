@@ -480,6 +480,8 @@ TEST_P(AssistantChatJourney, ARejectedWriteCarriesItsInstructionsAndDontAskAgain
     auto* toaster = ui::VadavuvToaster::of(app.window());
     return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Auto-approval Enabled";
   }));
+  EXPECT_EQ(ui::VadavuvToaster::of(app.window())->currentToast()->message(),
+            "AI tool calls will now be approved automatically. You can change this in Settings.");
   app.fireTimers(ui::VadavuvToaster::of(app.window()));
   app.settle();
   ASSERT_TRUE(app.waitFor([&] { return !ui::VadavuvToaster::of(app.window())->currentToast(); }));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "data/vadavuv_database.h"
+#include "l10n/app_localizations.h"
 #include "support/event_driving.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_fakes.h"
@@ -53,6 +54,23 @@ TEST(SubWindowPage, ArgumentsChooseTheContent) {
     EXPECT_TRUE(visibleTexts(page.get()).contains(c.text))
         << (c.arguments ? c.arguments : "none") << " -> " << visibleTexts(page.get()).join(" | ").toStdString();
   }
+}
+
+TEST(SubWindowPage, AWindowWithoutItsRecordSaysSoInFinnish) {
+  StartupEnvironment env;
+  ServiceRegistry::instance().put(app::createDefaultDatabase());
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"id": "w", "domainType": "DomainType.training"})", "Harjoituksen tiedot vaaditaan"},
+      {R"({"id": "w", "domainType": "DomainType.activity"})", "Aktiivisuuden tiedot vaaditaan"},
+  };
+  for (const auto& [arguments, text] : cases) {
+    const Json parsed = Json::parse(arguments);
+    std::unique_ptr<QWidget> page(buildSubWindow(&parsed, QString("w")));
+    EXPECT_TRUE(visibleTexts(page.get()).contains(QString::fromUtf8(text)))
+        << arguments << " -> " << visibleTexts(page.get()).join(" | ").toStdString();
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(SubWindowPage, TitleIsTheHeaderOrTheDefault) {

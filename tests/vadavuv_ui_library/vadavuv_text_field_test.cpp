@@ -169,7 +169,7 @@ TEST(VadavuvDenseTextField, AHintIsDrawnInTheLabelsGreyNotInTheValuesColour) {
     EXPECT_NE(palette.color(QPalette::PlaceholderText), palette.color(QPalette::Text));
     EXPECT_EQ(palette.color(QPalette::PlaceholderText), QColor::fromRgba(dark ? 0xFFBDBDBDu : 0xFF757575u));
   }
-  // The programme's tests after this one start from the default dark theme.
+  // Back to the theme the process starts with (dark).
   ThemeController::instance().setDarkMode(true);
 }
 

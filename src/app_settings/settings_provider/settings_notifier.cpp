@@ -340,11 +340,6 @@ void SettingsNotifier::useDefaultDirectory() {
   }
 }
 
-void SettingsNotifier::useVadavuvProStorage() {
-  toast(uiText(SettingsText::settingsNotAvailableTitle), uiText(SettingsText::settingsProStorageNotEnabled),
-        SnackbarKind::info);
-}
-
 void SettingsNotifier::useICloudDrive(StorageSwitchPrompts& prompts) {
   if (settings_.storageLocation == StorageLocation::iCloudDrive || switchingStorage_) return;
   try {

@@ -92,7 +92,6 @@ class SettingsNotifier : public QObject {
   void useDefaultDirectory();
   // Compares, asks through `prompts` (the transition dialog) and carries out the choice.
   void useICloudDrive(StorageSwitchPrompts& prompts);
-  void useVadavuvProStorage();
   bool isSwitchingStorage() const { return switchingStorage_; }
   // The settings folder `settings` stands for.
   QString settingsDirectoryFor(const SettingsModel& settings) const;

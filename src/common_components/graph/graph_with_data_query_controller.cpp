@@ -56,16 +56,6 @@ VadavuvTimeRange customRange(const DateTimeRange& r) {
 
 DateTimeRange resolve(const VadavuvTimeRange& range, const QDateTime& now) { return range.toDateTimeRangeAt(now); }
 
-bool findPath(const VadavuvVariable& node, const QString& key, std::vector<VadavuvVariable>& path) {
-  path.push_back(node);
-  if (node.key == key) return true;
-  for (const auto& child : node.children) {
-    if (findPath(child, key, path)) return true;
-  }
-  path.pop_back();
-  return false;
-}
-
 // Every variable's path from its top-level variable down to itself, by key, built in one walk;
 // a key that occurs twice keeps its first path, as the depth-first search finds it.
 class GraphVariablePaths {
@@ -104,7 +94,7 @@ class GraphSharedRowIndex {
     }
     rowsByMetric_ = std::move(byKey);
   }
-  // The rows holding one of the variable's query metrics (as rawDataContainsVariable), ascending.
+  // The rows holding one of the variable's query metrics (a value, not null), ascending.
   std::vector<std::size_t> rowsFor(const VadavuvVariable& variable) const {
     std::vector<std::size_t> out;
     int lists = 0;
@@ -237,25 +227,6 @@ Json aliasRawDataForVariable(const Json& row, const VadavuvVariable& v) {
   return copy;
 }
 
-bool rawDataContainsVariable(const Json& row, const VadavuvVariable& variable) {
-  if (!row.is_object()) return false;
-  for (const auto& q : variable.queryVariables()) {
-    if (q.metric.isEmpty()) continue;
-    const auto it = row.find(q.metric.toStdString());
-    if (it != row.end() && !it->is_null()) return true;
-  }
-  return false;
-}
-
-std::optional<std::vector<VadavuvVariable>> vadavuvVariablePathByKey(const std::vector<VadavuvVariable>& variables,
-                                                                      const QString& key) {
-  for (const auto& top : variables) {
-    std::vector<VadavuvVariable> path;
-    if (findPath(top, key, path)) return path;
-  }
-  return std::nullopt;
-}
-
 GraphWithDataQueryController::GraphWithDataQueryController(ui::VadavuvWidgetSpecV2 s,
                                                            std::shared_ptr<const core::VadavuvMetricQuery> query,
                                                            Options options)
@@ -299,27 +270,6 @@ void GraphWithDataQueryController::updateWidget(const ui::VadavuvWidgetSpecV2& n
 
 std::vector<ui::VadavuvFilter> GraphWithDataQueryController::getEffectiveFilters() const {
   return configuration().filters.empty() ? filters() : configuration().filters;
-}
-
-std::vector<ui::VadavuvFilter> GraphWithDataQueryController::getEffectiveFiltersForVariable(const QString& key) const {
-  const auto path = vadavuvVariablePathByKey(configuration().metrics, key);
-  if (path) {
-    for (auto it = path->rbegin(); it != path->rend(); ++it) {
-      if (!it->filters.empty()) return it->filters;
-    }
-  }
-  return getEffectiveFilters();
-}
-
-VadavuvTimeRange GraphWithDataQueryController::getEffectiveTimeRangeForVariable(const QString& key) const {
-  const auto path = vadavuvVariablePathByKey(configuration().metrics, key);
-  if (path) {
-    for (auto it = path->rbegin(); it != path->rend(); ++it) {
-      if (it->timeRange) return *it->timeRange;
-    }
-  }
-  if (configuration().timeRange) return *configuration().timeRange;
-  return customRange(dateRange());
 }
 
 void GraphWithDataQueryController::fetchData() {

@@ -52,8 +52,6 @@ class GraphWithDataQueryController : public AbstractVadavuvWidgetController, pub
   void fetchData() override;
 
   std::vector<ui::VadavuvFilter> getEffectiveFilters() const;
-  std::vector<ui::VadavuvFilter> getEffectiveFiltersForVariable(const QString& key) const;
-  ui::VadavuvTimeRange getEffectiveTimeRangeForVariable(const QString& key) const;
   bool isFetching() const { return isFetching_; }
 
   Observable<ui::GraphConfiguration> configuration;
@@ -93,10 +91,5 @@ DateTimeRange expandDateRangeForMetrics(const DateTimeRange& range, const std::v
 // A copy of the row that also holds the value of the variable's metric (and its running total)
 // under the variable's own key, so two children of one metric sit apart in a composite.
 Json aliasRawDataForVariable(const Json& row, const ui::VadavuvVariable& variable);
-// The row holds a value for one of the variable's query metrics.
-bool rawDataContainsVariable(const Json& row, const ui::VadavuvVariable& variable);
-// The variables from a top-level one down to the one with the key (depth first, first match).
-std::optional<std::vector<ui::VadavuvVariable>> vadavuvVariablePathByKey(
-    const std::vector<ui::VadavuvVariable>& variables, const QString& key);
 
 }  // namespace vadavuv::ui::components

@@ -136,8 +136,7 @@ void AgentChatSession::rejectAllToolCalls(const QString& messageId) {
 void AgentChatSession::approveAndDontAskAgain(const QString& toolCallId) {
   approvals_->approveAndDontAskAgain(toolCallId);
   if (info_) {
-    info_(QStringLiteral("Auto-approval Enabled"),
-          QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
+    info_(l10n::uiText(l10n::ChatText::chatAutoApprovalEnabled), l10n::uiText(l10n::ChatText::chatAutoApprovalEnabledMessage));
   }
 }
 

@@ -593,12 +593,6 @@ void HomePage::applyBottomPadding() {
   if (auto* lanes = qobject_cast<HomeLaneDashboardView*>(dashboardView_)) lanes->setBottomPadding(padding);
 }
 
-QWidget* HomePage::composerCard() const {
-  OverlayManager* overlays = env_.controller->overlayManager();
-  if (overlays->copyCard()) return overlays->copyCard();
-  return overlays->creatorCard();
-}
-
 void HomePage::hideComposerCard() {
   env_.controller->overlayManager()->hideAiWidgetCreatorOverlay();
   env_.controller->overlayManager()->hideCopyWithAdditionsOverlay();

@@ -63,7 +63,6 @@ class HomePage : public QWidget {
   HomePageTopActions* topActions() const { return topActions_; }
   QWidget* editBanner() const { return banner_; }
   QWidget* sleepNotice() const { return sleepNotice_; }
-  HomeDashboardLayoutNotifier* layoutNotifier() const { return notifier_; }
   const HomeDashboardActions& actions() const { return actions_; }
 
   void openWidgetEditor(const VadavuvWidgetSpecV2& spec);
@@ -78,8 +77,6 @@ class HomePage : public QWidget {
   double bottomAiOverlayHeight() const { return bottomAiOverlayHeight_; }
   // The docked composer's slide out of the way while the copy composer is open (340 ms).
   QVariantAnimation* dockedComposerSlide() const { return dockedSlide_; }
-  // The floating creator or copy card (the controller's overlay manager holds them).
-  QWidget* composerCard() const;
   void showCreatorCard(qint64 lane, qint64 section);
   void showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::optional<QRect> anchor);
   void hideComposerCard();

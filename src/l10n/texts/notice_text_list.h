@@ -22,6 +22,9 @@ VADAVUV_TEXT(failureInvalidMaxHeartRate, "Please enter a valid maximum heart rat
 VADAVUV_TEXT(failureInvalidFtp, "Please enter a valid FTP", "Anna kelvollinen FTP")
 VADAVUV_TEXT(failureLoadWindowContent, "Error loading window content", "Ikkunan sisällön lataus epäonnistui")
 VADAVUV_TEXT(failureErrorPrefix, "Error: %1", "Virhe: %1")
+// A secondary window opened for a record without the record.
+VADAVUV_TEXT(windowTrainingSessionDataRequired, "Training session data is required", "Harjoituksen tiedot vaaditaan")
+VADAVUV_TEXT(windowActivityDataRequired, "Activity data is required", "Aktiivisuuden tiedot vaaditaan")
 VADAVUV_TEXT(infoTitle, "Info", "Tietoa")
 VADAVUV_TEXT(noticeNoTemplatesToExport, "There are no templates to export", "Vietäviä pohjia ei ole")
 VADAVUV_TEXT(noticeWorkoutSavedTo, "Workout saved to %1", "Harjoitus tallennettiin: %1")

@@ -240,3 +240,6 @@ VADAVUV_TEXT(detailsTorqueEffect, "Torque Effect.", "Vääntötehokkuus")
 VADAVUV_TEXT(detailsPedalSmooth, "Pedal Smooth.", "Polkemisen tasaisuus")
 // A session map without a single position.
 VADAVUV_TEXT(mapNoPositionData, "No position data available", "Sijaintitietoja ei ole saatavilla")
+// A route's card on a map of many sessions: "Date: " before the day, and the hover card's last line.
+VADAVUV_TEXT(mapRouteDate, "Date: ", "Päivä: ")
+VADAVUV_TEXT(mapRouteTapForDetails, "Tap for more details", "Napauta nähdäksesi lisätietoja")

@@ -168,7 +168,6 @@ VADAVUV_TEXT(settingsBackupFailedStatus, "Backup failed", "Varmuuskopiointi epä
 VADAVUV_TEXT(settingsBackupFailedTitle, "Backup Failed", "Varmuuskopiointi epäonnistui")
 VADAVUV_TEXT(settingsCloudBackupFailed, "Failed to backup database to iCloud", "Tietokannan varmuuskopiointi iCloudiin epäonnistui")
 VADAVUV_TEXT(settingsLocalStorageFailedPrefix, "Failed to switch to local storage: ", "Paikalliseen tallennukseen vaihto epäonnistui: ")
-VADAVUV_TEXT(settingsProStorageNotEnabled, "Vadavuv Pro Storage is not enabled in this build.", "Vadavuv Pro -tallennus ei ole käytössä tässä versiossa.")
 VADAVUV_TEXT(settingsICloudNotAvailableTitle, "iCloud Not Available", "iCloud ei ole käytettävissä")
 VADAVUV_TEXT(settingsICloudNotAvailableMessage, "iCloud is not available on this device. Please enable iCloud Drive in System Settings.", "iCloud ei ole käytettävissä tällä laitteella. Ota iCloud Drive käyttöön järjestelmän asetuksista.")
 VADAVUV_TEXT(settingsICloudEnableFailedPrefix, "Failed to enable iCloud Drive: ", "iCloud Driven käyttöönotto epäonnistui: ")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 
 #include <cmath>
@@ -190,6 +192,28 @@ TEST_F(SessionMapWidgetTest, HoverFarFromEveryPointHasNoPointMarker) {
   EXPECT_FALSE(w->hoveredPoint());
   EXPECT_TRUE(pointHovers.empty());
   EXPECT_FALSE(w->mapView()->markerLayer(SessionMapWidget::hoverPointLayer));
+}
+
+TEST_F(SessionMapWidgetTest, TheHoverCardReadsInTheAppsLanguage) {
+  struct Case {
+    const char* locale;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"en", {"Date: 2024-05-04", "Distance: 12.35 km", "Tap for more details"}},
+      {"fi", {"Päivä: 2024-05-04", "Matka: 12,35 km", "Napauta nähdäksesi lisätietoja"}},
+  };
+  a.distance = 12345.0;
+  for (const Case& c : cases) {
+    l10n::AppLocalizations::setCurrentLocale(c.locale);
+    auto w = make({a});
+    w->handleHit(hitOn(0, {60.0, 25.0}));
+    ASSERT_NE(w->hoverCard(), nullptr) << c.locale;
+    QStringList texts;
+    for (const QLabel* label : w->hoverCard()->findChildren<QLabel*>()) texts << label->text();
+    for (const QString& line : c.lines) EXPECT_TRUE(texts.contains(line)) << c.locale << ": " << texts.join(" | ").toStdString();
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST_F(SessionMapWidgetTest, TapsActOnlyOnAHoveredRouteRouteTapThenContextMenu) {

@@ -273,11 +273,6 @@ Result<std::vector<Json>, QString> fetchPolarActivityRecords(const http::Backend
 
 }  // namespace
 
-Result<std::vector<Json>, QString> fetchPolarActivityForRange(const http::BackendClient& backend, const QDateTime& from,
-                                                              const QDateTime& to) {
-  return fetchPolarActivityRecords(backend, from, to, nullptr);
-}
-
 PolarActivityDaySaver savePolarActivitySummaryJson(db::Database& database) {
   return [&database](const Json& record, devices::DeviceService& devices) { polarSaveDay(database, record, devices); };
 }

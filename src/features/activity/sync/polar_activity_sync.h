@@ -41,10 +41,6 @@ struct ActivityStores {
 // sample list.
 Json normalizePolarActivity(Json record);
 
-// GET "/api/polar/proxy/v3/users/activities" for the days from..to. Never throws.
-Result<std::vector<Json>, QString> fetchPolarActivityForRange(const http::BackendClient& backend, const QDateTime& from,
-                                                              const QDateTime& to);
-
 using PolarActivityDaySaver = std::function<void(const Json& record, devices::DeviceService& devices)>;
 // Insert or update of the day's row under its date-digit id; a stored row of that day with a
 // later `created` is kept; otherwise the day's other rows (an export's) are replaced.

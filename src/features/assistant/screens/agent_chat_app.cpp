@@ -173,7 +173,7 @@ void AgentChatApp::wireMessageActions() {
       // Inside the chat, the notice is the chat's own.
       if (!self->store_ || !self->store_->services().info) {
         ui::showVadavuvInfoSnackbar(self, l10n::uiText(l10n::ChatText::chatAutoApprovalEnabled),
-                                    QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
+                                    l10n::uiText(l10n::ChatText::chatAutoApprovalEnabledMessage));
       }
     });
   };

@@ -191,7 +191,6 @@ class ComposerButton : public ui::ButtonBase {
     else turn_->stop();
     update();
   }
-  bool isSpinning() const { return spinning_; }
   void setSide(int side, int glyphSize, int spinnerSize) {
     glyphSize_ = glyphSize;
     spinnerSize_ = spinnerSize;

@@ -79,7 +79,6 @@ class AgentChatInputWidget : public QWidget {
   // Mentions: the offered results (domains or records), the highlighted one, the tokens in the
   // text by attachment id.
   const std::vector<search::SearchResult>& mentionOptions() const { return mentionOptions_; }
-  int highlightedMention() const { return highlighted_; }
   const std::map<QString, MentionToken>& mentionTokens() const { return tokens_; }
   void chooseMention(int index);
   // The attachment chip's remove: its token leaves the text too.

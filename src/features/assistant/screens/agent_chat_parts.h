@@ -242,7 +242,6 @@ class LineLimitedLabel : public QLabel {
     expanded_ = expanded;
     fit(width());
   }
-  bool isCut() const { return cut_; }
   // Whether the text needs more lines than allowed at this width.
   bool wouldCut(int width) const { return cutText(width) != full_; }
 
@@ -271,14 +270,12 @@ class LineLimitedLabel : public QLabel {
   }
   void fit(int width) {
     const QString shown = expanded_ ? full_ : cutText(width);
-    cut_ = shown != full_;
     if (shown != text()) setText(shown);
   }
 
   QString full_;
   int maxLines_;
   bool expanded_ = false;
-  bool cut_ = false;
 };
 
 inline QString hiddenNoticeText(qsizetype hidden, bool streaming) {

@@ -115,7 +115,6 @@ class AgentMessageWidget : public QWidget {
   static constexpr int kEntranceFadeMs = 240;
   // A tool's progress line shows once it has run this long without a result.
   static constexpr int kToolProgressDelayMs = 150;
-  bool showsToolProgress() const { return showToolProgress_; }
 
  private:
   QString structureKey() const;

@@ -51,7 +51,6 @@ class AiSidePanel : public QWidget {
 
   assistant::AgentChatApp* chat() const { return chat_; }
   ui::VadavuvIconButton* modeToggle() const { return modeToggle_; }
-  const std::optional<QString>& lastAttachedWidgetId() const { return lastAttached_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

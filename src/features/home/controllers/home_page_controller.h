@@ -44,7 +44,6 @@ class HomePageController : public QObject, public ServiceLifecycle {
   SelectedDashboard selectedDashboard;
   QString selectedDashboardName() const { return nameOf(selectedDashboard); }
   const Widgets& currentDashboardWidgets() const { return widgetsOf(selectedDashboard); }
-  bool isCurrentDashboardPublic() const { return selectedDashboard() && selectedDashboard()->isPublic; }
 
   HomeDashboards& dashboards() { return *dashboards_; }
   HomeWidgetEdits& widgetEdits() { return widgetEdits_; }

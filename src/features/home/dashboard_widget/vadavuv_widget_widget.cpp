@@ -96,7 +96,6 @@ class Separator : public QWidget {
     setFixedHeight(std::max(0, height));
     update();
   }
-  bool isLine() const { return line_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -143,7 +142,6 @@ class VadavuvWidgetWidget::OverlayHeader : public QWidget {
     adjustSize();
   }
   QString title() const { return title_; }
-  double targetOpacity() const { return fade_->endValue().toDouble(); }
 
   void setHovered(bool hovered) {
     if (hovered) show();

@@ -90,7 +90,6 @@ class VadavuvWidgetWidget : public QWidget {
   bool isHovered() const { return hovered_; }
   // The floating title of a tiny tile (null on other tiles); visible only while hovered.
   QWidget* overlayHeader() const;
-  const TileFrameMetrics& frameMetrics() const { return metrics_; }
   VadavuvWidgetContentV2* content() const { return content_; }
   int separatorHeight() const;
 

@@ -40,7 +40,6 @@ class DashboardGrid : public QWidget {
   int columns() const { return cachedColumns_; }
   bool showsEmptyState() const;
   bool showsLoading() const;
-  const std::map<QString, GridCellRect>& positionCache() const { return positionCache_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

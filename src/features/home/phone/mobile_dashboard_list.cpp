@@ -173,7 +173,6 @@ class CopySourceHighlight : public QWidget {
       raise();
     }
   }
-  bool isOn() const { return on_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -57,7 +57,6 @@ class AddEditWidgetDialog : public QWidget {
                                                           std::optional<int> sectionIndex = std::nullopt);
 
   const ui::VadavuvWidgetSpecV2& currentWidget() const { return current_; }
-  ui::WidgetView selectedView() const { return selectedView_; }
   bool isNewWidget() const { return isNewWidget_; }
   dashboard::LayoutMode layoutMode() const { return mode_; }
   int selectedTabIndex() const { return tab_; }

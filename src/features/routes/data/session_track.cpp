@@ -28,7 +28,6 @@ std::vector<TrackPosition> SessionTrack::positionsByTime() const {
   return out;
 }
 
-bool sessionHasGpsData(const SessionTrack& track) { return track.hasPositionSamples(); }
 
 std::optional<Coordinate> startOfSessionOrDefault(const SessionTrack& track) {
   if (track.subSessions.empty() || track.subSessions.front().laps.empty()) return std::nullopt;

@@ -71,8 +71,6 @@ struct CrumbTrailLocation {
   bool operator==(const CrumbTrailLocation&) const = default;
 };
 
-// Same as SessionTrack::hasPositionSamples, under the name the save-route offer uses.
-bool sessionHasGpsData(const SessionTrack& track);
 
 // The first position of the first lap of the first sub-session; none when that lap has none
 // (later laps are not searched).

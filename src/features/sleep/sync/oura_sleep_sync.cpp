@@ -331,10 +331,6 @@ Result<std::vector<Json>, QString> fetchOuraSleepForRange(const http::BackendCli
   }
 }
 
-QString saveOuraSleepJsonToDb(db::Database& database, const Json& record, devices::DeviceService& devices) {
-  return writeOuraRowLogged(database, record, devices).id;
-}
-
 namespace {
 
 void ouraCheckIdKind(const Json& record) {

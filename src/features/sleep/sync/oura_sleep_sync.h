@@ -34,10 +34,6 @@ Result<std::vector<Json>, QString> fetchOuraSleepForRange(const http::BackendCli
 // contributors go to the first sleep record of that day only).
 std::vector<Json> mergeOuraSleepWithDaily(const Json& sleepList, Json dailyList);
 
-// Writes the record's row (insert or update on its trimmed id) and returns that id. Refuses a
-// record without id or without readable bedtimes; the Oura device row is made first.
-QString saveOuraSleepJsonToDb(db::Database& database, const Json& record, devices::DeviceService& devices);
-
 // The row, then the series; throws the failing step's error (SleepSaveException after a
 // rollback).
 void saveOuraSleepJson(const SleepStores& stores, const Json& record, devices::DeviceService& devices);

@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
 #include "features/training/data/duckdb/training_sample_writer.h"
+#include "features/training/data/queries/session_queries.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QCryptographicHash>
@@ -84,7 +85,7 @@ TrainingStoreReconciliation reconcileTrainingStores(db::Database& database, duck
   TrainingStoreReconciliation result;
   if (!analytical.isInitialized()) return result;
   const auto stored = [&database](const QString& id) {
-    return !database.select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ?"), {id}).empty();
+    return isTrainingSessionStored(database, id);
   };
 
   auto connection = analytical.getConnection();

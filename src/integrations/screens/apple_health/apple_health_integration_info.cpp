@@ -38,11 +38,6 @@ void AppleHealthIntegrationInfoController::checkPermissions() {
   isLoading.set(false);
 }
 
-bool AppleHealthIntegrationInfoController::requestPermissionsAndCheck() {
-  checkPermissions();
-  return hasPermission();
-}
-
 void AppleHealthIntegrationInfoController::startImport(const DateTimeRange& range,
                                                        std::function<void(std::optional<QString>)> done) {
   importError.set(QString());

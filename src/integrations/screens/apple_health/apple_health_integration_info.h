@@ -31,8 +31,6 @@ class AppleHealthIntegrationInfoController : public IntegrationInfoController {
   ui::components::Observable<QString> importError{QString()};
 
   void checkPermissions();
-  // Reading a local source needs no grant: true exactly when the data can be read.
-  bool requestPermissionsAndCheck();
   // Runs the import over the range; `done` gets the failure's text, none on success.
   void startImport(const DateTimeRange& range, std::function<void(std::optional<QString> error)> done = {});
 

@@ -315,13 +315,13 @@ QWidget* SessionMapWidget::defaultContent(const SessionRoute& route, bool hover)
   sport->setFont(title);
   column->addWidget(sport);
   column->addSpacing(4);
-  auto* date = new QLabel(QStringLiteral("Date: ") + route.date.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")), box);
+  auto* date = new QLabel(l10n::uiText(l10n::SessionText::mapRouteDate) + route.date.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")), box);
   column->addWidget(date);
   if (route.distance) {
-    column->addWidget(new QLabel(QStringLiteral("Distance: %1 km").arg(l10n::formatFixed(*route.distance / 1000.0, 2)), box));
+    column->addWidget(new QLabel(l10n::uiText(l10n::SessionText::mapMarkerDistance) + l10n::formatFixed(*route.distance / 1000.0, 2) + QStringLiteral(" km"), box));
   }
   if (hover) {
-    auto* hint = new QLabel(QStringLiteral("Tap for more details"), box);
+    auto* hint = new QLabel(l10n::uiText(l10n::SessionText::mapRouteTapForDetails), box);
     QFont f = hint->font();
     f.setPixelSize(12);
     f.setItalic(true);

@@ -144,6 +144,18 @@ TEST_F(ManualImportStorageTest, ImportedFitLoadsBackWithSubSessionsLapsSamplesAn
   EXPECT_EQ(hr, 24u);
 }
 
+TEST_F(ManualImportStorageTest, TheStoreHoldsAnImportedSessionAndNoOtherId) {
+  const auto results = import({writeFit("ride.fit", twoSportFit())});
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(results[0].outcome, ImportedFileResult::Outcome::imported) << results[0].error.toStdString();
+  const QString id = results[0].session->id;
+
+  EXPECT_TRUE(isTrainingSessionStored(*database, id));
+  for (const QString& other : {id + "x", id.left(id.size() - 1), QString(), QStringLiteral("' OR '1'='1")}) {
+    EXPECT_FALSE(isTrainingSessionStored(*database, other)) << other.toStdString();
+  }
+}
+
 TEST_F(ManualImportStorageTest, DeviceRecordsBesideTheActivityImportAsBeforeAndDecodeThroughTheirClasses) {
   const auto bytes = twoSportFit(1, 120, true);
   const auto results = import({writeFit("watch.fit", bytes)});

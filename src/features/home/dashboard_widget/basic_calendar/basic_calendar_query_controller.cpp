@@ -55,7 +55,6 @@ std::function<std::vector<Json>(const QDateTime&, const QDateTime&)> basicCalend
   };
 }
 
-QString basicCalendarDayKey(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QDate basicCalendarOpeningDay(const ui::VadavuvTimeRange& range, const QDateTime& now) {
   if (ui::components::isRollingTimeRange(range) || (!range.start && !range.type)) return now.date();

@@ -43,8 +43,6 @@ struct BasicCalendarSources {
 std::function<std::vector<Json>(const QDateTime& start, const QDateTime& end)> basicCalendarTrainingRows(
     std::shared_ptr<db::Database> database, const training::TrainingServices& analytical);
 
-// "2024-03-07".
-QString basicCalendarDayKey(const QDate& day);
 // The period a widget opens on: the one holding today for a rolling range, else the range's start.
 QDate basicCalendarOpeningDay(const ui::VadavuvTimeRange& range, const QDateTime& now);
 

@@ -238,13 +238,6 @@ QStringList TemporalCustomMetricEvaluator::resolveDependencyOrder(const std::vec
   return order;
 }
 
-TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateTemporalMetricsForDateRange(
-    const QStringList& metricNames, const DateTimeRange& range, const core::QueryRows& dataPoints) const {
-  const auto stored = metrics_ ? metrics_->getCustomMetrics() : std::vector<CustomMetric>{};
-  const auto scripts = scripts_ ? scripts_->getScripts() : std::vector<CustomVadavuvScript>{};
-  return evaluateWith(stored, scripts, metricNames, range, dataPoints);
-}
-
 TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std::vector<CustomMetric>& stored,
                                                                       const std::vector<CustomVadavuvScript>& scripts,
                                                                       const QStringList& metricNames,

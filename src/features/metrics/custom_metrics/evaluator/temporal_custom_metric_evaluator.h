@@ -51,11 +51,8 @@ class TemporalCustomMetricEvaluator {
                                 std::shared_ptr<AbstractCustomScriptRepository> scripts,
                                 std::shared_ptr<CustomScriptEvaluator> scriptEvaluator, CustomMetricDataQuery query = {});
 
-  // Throws CustomMetricOrderError; every other failure is logged, reported in errors, and
-  // leaves that metric's values out.
-  TemporalEvaluationOutcome evaluateTemporalMetricsForDateRange(const QStringList& metricNames, const DateTimeRange& range,
-                                                                const core::QueryRows& dataPoints) const;
-  // The same over metrics and scripts already read.
+  // The metrics over metrics and scripts already read. Throws CustomMetricOrderError; every
+  // other failure is logged, reported in errors, and leaves that metric's values out.
   TemporalEvaluationOutcome evaluateWith(const std::vector<CustomMetric>& stored, const std::vector<CustomVadavuvScript>& scripts,
                                          const QStringList& metricNames, const DateTimeRange& range,
                                          const core::QueryRows& dataPoints) const;

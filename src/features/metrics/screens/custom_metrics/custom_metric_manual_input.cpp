@@ -313,11 +313,6 @@ QLineEdit* AddManualInputView::fieldFor(const QString& metricName) const {
   return it == fields_.end() ? nullptr : it->second;
 }
 
-QCheckBox* AddManualInputView::checkboxFor(const QString& metricName) const {
-  const auto it = checks_.find(metricName);
-  return it == checks_.end() ? nullptr : it->second;
-}
-
 QString AddManualInputView::errorText() const { return error_->isVisible() ? error_->text() : QString(); }
 
 void AddManualInputView::save() {

@@ -183,7 +183,6 @@ class AddManualInputView : public QWidget {
 
   CustomMetricAddManualInputController* controller() const { return controller_; }
   QLineEdit* fieldFor(const QString& metricName) const;
-  QCheckBox* checkboxFor(const QString& metricName) const;
   QDateEdit* dateField() const { return date_; }
   QTimeEdit* timeField() const { return time_; }
   QTabBar* tabs() const { return tabs_; }

@@ -13,6 +13,10 @@
 
 namespace vadavuv::training {
 
+bool isTrainingSessionStored(db::Database& database, const QString& sessionId) {
+  return !database.select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {sessionId}).empty();
+}
+
 namespace {
 
 struct LoadedRows {

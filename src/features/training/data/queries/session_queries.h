@@ -18,6 +18,9 @@ class Database;
 
 namespace vadavuv::training {
 
+// Whether the store holds a session with this id.
+bool isTrainingSessionStored(db::Database& database, const QString& sessionId);
+
 // One session with its sub-sessions, laps, device and samples, read table by table; none when
 // no session has the id. Sample loading never fails the read (the laps then carry no samples).
 std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Database& database, const TrainingServices& services, const QString& sessionId);

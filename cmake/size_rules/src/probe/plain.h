@@ -1,0 +1,4 @@
+// Within every limit.
+#pragma once
+
+inline int plain() { return 1; }
