@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "utils/regular_file.h"
+#include "utils/stored_file_writer.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -81,20 +83,21 @@ std::optional<QString> preferencesFileWriteProblem(const QString& path) {
 
 SettingsPreferencesStore::SettingsPreferencesStore(const QString& filePath) : filePath_(filePath) {
   QDir().mkpath(QFileInfo(filePath).absolutePath());
-  // Checked before QSettings opens it: QSettings would wait on a pipe for ever, read a device
-  // without end, and write its defaults over a file it could not read.
-  readProblem_ = preferencesFileReadProblem(filePath);
-  if (!readProblem_) {
-    settings_ = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    // The first look reads the file; its status tells a text QSettings could not parse.
-    settings_->allKeys();
-    if (settings_->status() == QSettings::FormatError) readProblem_ = QStringLiteral("its contents cannot be read");
-    else if (settings_->status() == QSettings::AccessError) readProblem_ = QStringLiteral("it cannot be read");
+  std::lock_guard lock(mutex_);
+  // Checked before anything reads it: a pipe would hold the reader for ever, a device would
+  // never end, and a file that could not be read must not be written over with defaults.
+  auto bytes = readFile();
+  if (bytes.isFailure()) readProblem_ = bytes.error();
+  if (!readProblem_ && bytes.value()) {
+    auto parsed = parse(*bytes.value());
+    if (parsed.isSuccess()) values_ = std::move(parsed.value());
+    else readProblem_ = parsed.error();
   }
   if (readProblem_) {
-    settings_.reset();
     memoryOnly_ = QStringLiteral("the preferences file %1 could not be read: %2").arg(filePath, *readProblem_);
     getLogger().error(QStringLiteral("Preferences are kept for this run only"), *memoryOnly_);
+  } else {
+    known_ = bytes.value();
   }
 }
 
@@ -110,91 +113,146 @@ std::optional<QString> SettingsPreferencesStore::memoryOnlyReason() const {
   return memoryOnly_;
 }
 
+std::optional<QString> SettingsPreferencesStore::lastWriteProblem() const {
+  std::lock_guard lock(mutex_);
+  return lastWriteProblem_;
+}
+
 void SettingsPreferencesStore::keepInMemory(const QString& reason) {
-  if (settings_) {
-    for (const QString& key : settings_->allKeys()) memory_[key] = settings_->value(key).toString();
-    settings_.reset();
-  }
   memoryOnly_ = reason;
   getLogger().error(QStringLiteral("Preferences are kept for this run only"), reason);
 }
 
+Result<std::optional<QByteArray>, QString> SettingsPreferencesStore::readFile() const {
+  if (const auto problem = preferencesFileReadProblem(filePath_)) return Failure{*problem};
+  RegularFile file = RegularFile::open(filePath_, true);
+  if (file.refusal() == RegularFile::Refusal::missing) return Success{std::optional<QByteArray>()};
+  if (!file.isOpen()) return Failure{QStringLiteral("it cannot be read (%1)").arg(file.systemError())};
+  bool tooLarge = false;
+  QString error;
+  auto bytes = file.readAll(kMaxPreferencesFileBytes, &tooLarge, &error);
+  if (tooLarge) return Failure{QStringLiteral("it is larger than %1 MiB").arg(kMaxPreferencesFileBytes >> 20)};
+  if (!bytes) return Failure{QStringLiteral("it cannot be read (%1)").arg(error)};
+  return Success{std::optional<QByteArray>(std::move(*bytes))};
+}
+
+QString SettingsPreferencesStore::scratchPath() {
+  if (!scratch_) scratch_ = std::make_unique<QTemporaryDir>();
+  if (!scratch_->isValid()) return {};
+  // A fresh name each time: QSettings keeps what it read of a name for the process's life.
+  return scratch_->filePath(QStringLiteral("preferences-%1.ini").arg(++scratchCount_));
+}
+
+Result<SettingsPreferencesStore::Values, QString> SettingsPreferencesStore::parse(const QByteArray& bytes) {
+  const QString path = scratchPath();
+  if (path.isEmpty()) return Failure{QStringLiteral("there is no temporary folder to read it in")};
+  Values values;
+  QSettings::Status status = QSettings::NoError;
+  {
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush()) {
+      return Failure{QStringLiteral("it cannot be read in the temporary folder (%1)").arg(copy.errorString())};
+    }
+    copy.close();
+    QSettings settings(path, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) values[key] = settings.value(key);
+    status = settings.status();
+  }
+  QFile::remove(path);
+  if (status == QSettings::FormatError) return Failure{QStringLiteral("its contents cannot be read")};
+  if (status != QSettings::NoError) return Failure{QStringLiteral("it cannot be read")};
+  return Success{std::move(values)};
+}
+
+Result<QByteArray, QString> SettingsPreferencesStore::render(const Values& values) {
+  const QString path = scratchPath();
+  if (path.isEmpty()) return Failure{QStringLiteral("there is no temporary folder to write it in")};
+  QSettings::Status status = QSettings::NoError;
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    for (const auto& [key, value] : values) settings.setValue(key, value);
+    settings.sync();
+    status = settings.status();
+  }
+  QFile text(path);
+  // No values: QSettings writes no file, and the preferences are an empty one.
+  const bool absent = !text.exists();
+  if (status != QSettings::NoError || (!absent && !text.open(QIODevice::ReadOnly))) {
+    QFile::remove(path);
+    return Failure{QStringLiteral("its text could not be made in the temporary folder")};
+  }
+  QByteArray bytes = absent ? QByteArray() : text.readAll();
+  text.close();
+  QFile::remove(path);
+  return Success{std::move(bytes)};
+}
+
+bool SettingsPreferencesStore::change(const QString& key, const std::optional<QString>& text) {
+  if (!memoryOnly_) {
+    // Never renamed onto a device node, a pipe or a folder, nor through a link to one.
+    if (const auto problem = preferencesFileWriteProblem(filePath_)) {
+      keepInMemory(QStringLiteral("the preferences are not written: ") + *problem);
+    }
+  }
+  if (!memoryOnly_) {
+    // Someone else changed the file since: their values are taken, then this change over them.
+    auto now = readFile();
+    if (now.isFailure()) {
+      keepInMemory(QStringLiteral("the preferences file %1 could not be read: %2").arg(filePath_, now.error()));
+    } else if (now.value() != known_) {
+      auto parsed = now.value() ? parse(*now.value()) : Result<Values, QString>(Success{Values()});
+      if (parsed.isSuccess()) {
+        values_ = std::move(parsed.value());
+        known_ = now.value();
+      } else {
+        keepInMemory(QStringLiteral("the preferences file %1 could not be read: %2").arg(filePath_, parsed.error()));
+      }
+    }
+  }
+  if (text) values_[key] = *text;
+  else values_.erase(key);
+  if (memoryOnly_) return false;
+
+  auto bytes = render(values_);
+  Result<void, QString> written = bytes.isSuccess() ? writeStoredFile(filePath_, bytes.value()) : Result<void, QString>(Failure{bytes.error()});
+  if (written.isFailure()) {
+    lastWriteProblem_ = written.error();
+    getLogger().error(QStringLiteral("Failed to write preference %1 to %2").arg(key, filePath_), written.error());
+    return false;
+  }
+  lastWriteProblem_.reset();
+  known_ = std::move(bytes.value());
+  return true;
+}
+
 std::optional<QString> SettingsPreferencesStore::getString(const QString& key) const {
   std::lock_guard lock(mutex_);
-  if (memoryOnly_) {
-    const auto it = memory_.find(key);
-    if (it == memory_.end()) return std::nullopt;
-    return it->second;
-  }
-  const QVariant value = settings_->value(key);
-  if (!value.isValid()) return std::nullopt;
-  return value.toString();
+  const auto it = values_.find(key);
+  if (it == values_.end() || !it->second.isValid()) return std::nullopt;
+  return it->second.toString();
 }
 
 std::optional<bool> SettingsPreferencesStore::getBool(const QString& key) const { return boolFromText(getString(key)); }
 
 std::optional<int> SettingsPreferencesStore::getInt(const QString& key) const { return intFromText(getString(key)); }
 
-bool SettingsPreferencesStore::write(const QString& key, const QString& text) {
+bool SettingsPreferencesStore::setString(const QString& key, const QString& value) {
   std::lock_guard lock(mutex_);
-  if (!memoryOnly_) {
-    // QSettings renames its new text onto wherever the path leads, a device node included.
-    if (const auto problem = preferencesFileWriteProblem(filePath_)) {
-      keepInMemory(QStringLiteral("the preferences are not written: ") + *problem);
-    }
-  }
-  if (memoryOnly_) {
-    memory_[key] = text;
-    return false;
-  }
-  settings_->setValue(key, text);
-  settings_->sync();
-  if (stored(key, text)) return true;
-  getLogger().error("Failed to write preference " + key + " to " + filePath_);
-  return false;
+  return change(key, value);
 }
 
-bool SettingsPreferencesStore::stored(const QString& key, const std::optional<QString>& expected) {
-  if (settings_->status() == QSettings::NoError) return true;
-  // QSettings keeps the first error it met for the rest of its life (a damaged file read once
-  // stays a FormatError), so judge this change by what the file holds now, through a fresh
-  // reader. When the change is there, the fresh reader takes over with a clean status.
-  auto fresh = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
-  const QVariant value = fresh->value(key);
-  const bool matches = expected ? value.isValid() && value.toString() == *expected : !value.isValid();
-  if (!matches || fresh->status() != QSettings::NoError) return false;
-  settings_ = std::move(fresh);
-  return true;
-}
+bool SettingsPreferencesStore::setBool(const QString& key, bool value) { return setString(key, boolText(value)); }
 
-bool SettingsPreferencesStore::setString(const QString& key, const QString& value) { return write(key, value); }
-
-bool SettingsPreferencesStore::setBool(const QString& key, bool value) { return write(key, boolText(value)); }
-
-bool SettingsPreferencesStore::setInt(const QString& key, int value) { return write(key, QString::number(value)); }
+bool SettingsPreferencesStore::setInt(const QString& key, int value) { return setString(key, QString::number(value)); }
 
 bool SettingsPreferencesStore::contains(const QString& key) const {
   std::lock_guard lock(mutex_);
-  if (memoryOnly_) return memory_.count(key) > 0;
-  return settings_->contains(key);
+  return values_.count(key) > 0;
 }
 
 bool SettingsPreferencesStore::remove(const QString& key) {
   std::lock_guard lock(mutex_);
-  if (!memoryOnly_) {
-    if (const auto problem = preferencesFileWriteProblem(filePath_)) {
-      keepInMemory(QStringLiteral("the preferences are not written: ") + *problem);
-    }
-  }
-  if (memoryOnly_) {
-    memory_.erase(key);
-    return false;
-  }
-  settings_->remove(key);
-  settings_->sync();
-  if (stored(key, std::nullopt)) return true;
-  getLogger().error("Failed to remove preference " + key + " from " + filePath_);
-  return false;
+  return change(key, std::nullopt);
 }
 
 std::optional<QString> InMemoryPreferencesStore::getString(const QString& key) const {

@@ -1,22 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "platform/preferences_store.h"
+#include "utils/result.h"
 
-class QSettings;
+class QTemporaryDir;
 
 namespace vadavuv::platform {
 
 // The largest preferences file read; the settings and themes it holds are some kilobytes.
 inline constexpr qint64 kMaxPreferencesFileBytes = 16 * 1024 * 1024;
 
-// Preferences in an INI file through QSettings. Every change is written through at once, and
-// each write reports its own outcome. A file that is not a readable regular file within the
+// Preferences in an INI file in QSettings' format. Every change is written through at once as a
+// whole new file by the stored file writer, and each write reports its own outcome: on a full
+// disk the write fails and the old file stays as it was. A change the file did not take is kept
+// for the run and written with the next change that reaches the file. A file that is not a readable regular file within the
 // bound, or whose contents cannot be read, is never opened by QSettings nor written over: the
 // store then keeps its values in memory for the run. So does it when the file's place turns out
 // to be a device, pipe, socket or folder (also at a link's end) before a write.
@@ -39,21 +44,36 @@ class SettingsPreferencesStore : public PreferencesStore {
   QString filePath() const { return filePath_; }
   // Why changes are no longer written to the file; none while they are.
   std::optional<QString> memoryOnlyReason() const;
+  // Why the last write did not reach the file (in the system's words, "No space left on
+  // device"); none when it did.
+  std::optional<QString> lastWriteProblem() const;
 
  private:
-  bool write(const QString& key, const QString& text);
-  // Requires mutex_. Moves what the file held into memory_ and leaves the file alone from now on.
+  using Values = std::map<QString, QVariant>;
+  // Requires mutex_. Sets the value (none: removes it) and writes the whole file.
+  bool change(const QString& key, const std::optional<QString>& text);
+  // Requires mutex_. Leaves the file alone from now on; values_ live on in memory.
   void keepInMemory(const QString& reason);
-  // Whether the file now holds `expected` under `key` (nothing: the key is gone). Requires mutex_.
-  bool stored(const QString& key, const std::optional<QString>& expected);
+  // Requires mutex_. The file's bytes now, none when it is absent; a problem when it cannot be read.
+  Result<std::optional<QByteArray>, QString> readFile() const;
+  // Requires mutex_. What QSettings reads from `bytes`, and the INI text it writes for `values`,
+  // each through a scratch file of its own, so that no QSettings ever holds the file itself.
+  Result<Values, QString> parse(const QByteArray& bytes);
+  Result<QByteArray, QString> render(const Values& values);
+  QString scratchPath();
 
   QString filePath_;
   mutable std::mutex mutex_;
-  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<QTemporaryDir> scratch_;
+  int scratchCount_ = 0;
+  Values values_;
+  // The file's bytes as last read or written (none: there was no file); a file that differs when
+  // the next change is written was changed by someone else and is read again first.
+  std::optional<QByteArray> known_;
   std::optional<QString> readProblem_;
-  // Set once the file is left alone; the values then live in memory_.
+  // Set once the file is left alone.
   std::optional<QString> memoryOnly_;
-  std::map<QString, QString> memory_;
+  std::optional<QString> lastWriteProblem_;
 };
 
 // Why `path` cannot be read as a preferences file (not a regular file, unreadable, larger than

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +27,11 @@ inline constexpr unsigned kTimeMagic = 0x7473u;
 // A call or allocation of at least this many bytes looks at the clock first: one instruction may
 // work through a whole string, and the count hook only looks between instructions.
 inline constexpr std::size_t kLookAtBytes = 64 * 1024;
+// A C loop of the library over a table's elements or a call's arguments looks at the clock once
+// every this many steps; a table sort without a comparator of at least kSortLookFrom elements
+// looks as it compares.
+inline constexpr int kLookEvery = 4096;
+inline constexpr lua_Integer kSortLookFrom = 1 << 16;
 // What the runs of the process may hold together unless told otherwise, taken from it in grains
 // as a run grows.
 inline constexpr std::size_t kProcessScriptBytes = std::size_t{512} << 20;
@@ -114,6 +121,8 @@ struct RunContext {
   bool timedOut = false;
   // Instructions between two looks at the clock.
   int checkEvery = kHookInstructions;
+  // Steps of a library loop since its last look (see kLookEvery).
+  int steps = 0;
   // Large allocations look at the clock while the script's code runs.
   bool watching = false;
   // What this run holds of the process's budget, and whether the budget refused it.
@@ -124,6 +133,13 @@ struct RunContext {
   std::atomic<std::int64_t> steadyDeadline{0};
   std::atomic<std::int64_t> steadyTotalDeadline{0};
   std::atomic<bool> ended{false};
+  // The watchdog's side: the run's thread, which it signals for a look, the look it asked for
+  // and the handler has not yet taken, and whether a host function runs now.
+  pthread_t thread{};
+  std::atomic<bool> lookWanted{false};
+  std::atomic<bool> inHost{false};
+  // The run this one runs inside on the same thread (a host function that runs a script).
+  RunContext* outerRun = nullptr;
   QStringList logs;
   qsizetype logBytes = 0;
   std::string scratch;

@@ -184,10 +184,111 @@ int clockedText(lua_State* L) {
   return callWrapped(L, LUA_MULTRET);
 }
 
-// A table function whose C loop runs over the table (concat, sort, unpack): it always looks.
+// A table function whose C loop runs over the table (unpack): it always looks.
 int clockedTable(lua_State* L) {
   lookAtClock(L);
   return callWrapped(L, LUA_MULTRET);
+}
+
+// A function of many arguments (string.char, utf8.char): as many as the stack holds, a million
+// at most, looked at first when there are many.
+int clockedArguments(lua_State* L) {
+  if (lua_gettop(L) >= kLookEvery) lookAtClock(L);
+  return callWrapped(L, LUA_MULTRET);
+}
+
+// Looks at the clock every kLookEvery steps of a C loop.
+void stepTaken(lua_State* L, RunContext* ctx) {
+  if (++ctx->steps >= kLookEvery) {
+    ctx->steps = 0;
+    lookAtClock(L);
+  }
+}
+
+// The comparison table.sort makes without a comparator, in a function of its own so that a
+// long sort looks at the clock as it goes.
+int clockedLess(lua_State* L) {
+  stepTaken(L, contextOf(L));
+  lua_pushboolean(L, lua_compare(L, 1, 2, LUA_OPLT));
+  return 1;
+}
+
+// table.sort: the library's sort of a large table without a comparator compares in C, out of
+// the deadline's reach for all its n log n comparisons; it is handed a comparison that looks.
+// A comparator of the script's is its own code, under the deadline.
+int safeSort(lua_State* L) {
+  lookAtClock(L);
+  if (lua_type(L, 1) == LUA_TTABLE && lua_isnoneornil(L, 2)) {
+    if (luaL_len(L, 1) >= kSortLookFrom) {
+      lua_settop(L, 1);
+      lua_pushcfunction(L, clockedLess);
+    }
+  }
+  return callWrapped(L, 0);
+}
+
+// table.concat(list, sep, i, j), the library's own steps, looking at the clock as it goes over
+// a long list. Anything but a table goes to the library's, which says what is wrong.
+int safeConcat(lua_State* L) {
+  lookAtClock(L);
+  if (lua_type(L, 1) != LUA_TTABLE) return callWrapped(L, 1);
+  RunContext* ctx = contextOf(L);
+  lua_Integer last = luaL_len(L, 1);
+  std::size_t sepLength = 0;
+  const char* sep = luaL_optlstring(L, 2, "", &sepLength);
+  lua_Integer i = luaL_optinteger(L, 3, 1);
+  last = luaL_optinteger(L, 4, last);
+  luaL_Buffer buffer;
+  luaL_buffinit(L, &buffer);
+  for (; i <= last; ++i) {
+    stepTaken(L, ctx);
+    lua_geti(L, 1, i);
+    if (!lua_isstring(L, -1))
+      return luaL_error(L, "invalid value (at index %I) in table for 'concat'", static_cast<LUAI_UACINT>(i));
+    luaL_addvalue(&buffer);
+    if (i == last) break;  // no step past the largest integer
+    luaL_addlstring(&buffer, sep, sepLength);
+  }
+  luaL_pushresult(&buffer);
+  return 1;
+}
+
+// table.insert(t, pos, v) and table.remove(t, pos) move every element after pos, one at a time
+// in C: over a long list the moves look at the clock as they go. Other calls, and short moves,
+// are the library's.
+int safeInsert(lua_State* L) {
+  if (lua_gettop(L) != 3 || lua_type(L, 1) != LUA_TTABLE) return callWrapped(L, 0);
+  const lua_Integer e = luaL_len(L, 1) + 1;  // the first empty slot
+  const lua_Integer pos = luaL_checkinteger(L, 2);
+  luaL_argcheck(L, static_cast<lua_Unsigned>(pos) - 1u < static_cast<lua_Unsigned>(e), 2, "position out of bounds");
+  if (e - pos < kLookEvery) return callWrapped(L, 0);
+  RunContext* ctx = contextOf(L);
+  for (lua_Integer i = e; i > pos; --i) {
+    stepTaken(L, ctx);
+    lua_geti(L, 1, i - 1);
+    lua_seti(L, 1, i);
+  }
+  lua_seti(L, 1, pos);  // the value, on top
+  return 0;
+}
+
+int safeRemove(lua_State* L) {
+  if (lua_type(L, 1) != LUA_TTABLE) return callWrapped(L, 1);
+  const lua_Integer size = luaL_len(L, 1);
+  lua_Integer pos = luaL_optinteger(L, 2, size);
+  if (pos != size)
+    luaL_argcheck(L, static_cast<lua_Unsigned>(pos) - 1u <= static_cast<lua_Unsigned>(size), 2, "position out of bounds");
+  if (size - pos < kLookEvery) return callWrapped(L, 1);
+  RunContext* ctx = contextOf(L);
+  lua_geti(L, 1, pos);  // the result
+  for (; pos < size; ++pos) {
+    stepTaken(L, ctx);
+    lua_geti(L, 1, pos + 1);
+    lua_seti(L, 1, pos);
+  }
+  lua_pushnil(L);
+  lua_seti(L, 1, pos);
+  return 1;
 }
 
 void wrapFields(lua_State* L, const char* library, std::initializer_list<const char*> names, lua_CFunction wrapper) {
@@ -305,7 +406,13 @@ int openSandbox(lua_State* L) {
   lua_pop(L, 1);
   wrapFields(L, LUA_STRLIBNAME, {"byte", "format", "lower", "upper", "reverse", "sub", "pack", "unpack"}, clockedText);
   wrapFields(L, LUA_UTF8LIBNAME, {"len", "codepoint", "offset"}, clockedText);
-  wrapFields(L, LUA_TABLIBNAME, {"concat", "sort", "unpack"}, clockedTable);
+  wrapFields(L, LUA_STRLIBNAME, {"char"}, clockedArguments);
+  wrapFields(L, LUA_UTF8LIBNAME, {"char"}, clockedArguments);
+  wrapFields(L, LUA_TABLIBNAME, {"unpack"}, clockedTable);
+  wrapFields(L, LUA_TABLIBNAME, {"concat"}, safeConcat);
+  wrapFields(L, LUA_TABLIBNAME, {"sort"}, safeSort);
+  wrapFields(L, LUA_TABLIBNAME, {"insert"}, safeInsert);
+  wrapFields(L, LUA_TABLIBNAME, {"remove"}, safeRemove);
 
   luaL_newmetatable(L, "vadavuv.time");
   lua_newtable(L);

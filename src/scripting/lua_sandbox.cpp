@@ -258,6 +258,7 @@ int hostFunction(lua_State* L) {
     if (converted) {
       const auto started = ctx->clock->now();
       const std::int64_t steadyStarted = steadyNanoseconds();
+      ctx->inHost.store(true, std::memory_order_relaxed);
       try {
         ctx->hostValue = host.call(arguments);
       } catch (const std::exception& e) {
@@ -267,6 +268,7 @@ int hostFunction(lua_State* L) {
         failed = true;
         ctx->scratch = "host function failed";
       }
+      ctx->inHost.store(false, std::memory_order_relaxed);
       // Host time is not script time.
       ctx->deadline += ctx->clock->now() - started;
       ctx->steadyDeadline.fetch_add(steadyNanoseconds() - steadyStarted, std::memory_order_relaxed);
@@ -497,6 +499,7 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   lua_State* L = lua_newstate(lua_run::cappedAlloc, &ctx);
   if (!L) {
     result.failure = ScriptFailure::outOfMemory;
+    result.budgetRefused = ctx.budgetRefused;
     result.error = ctx.budgetRefused ? budgetText() : QStringLiteral("not enough memory");
     lua_run::releaseReservation(&ctx);
     return result;
@@ -510,7 +513,8 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
       result.error = QStringLiteral("Script execution timed out");
     } else if (status == LUA_ERRMEM || ctx.memoryRefused || ctx.budgetRefused) {
       result.failure = ScriptFailure::outOfMemory;
-      result.error = ctx.budgetRefused && !ctx.memoryRefused ? budgetText() : QStringLiteral("not enough memory");
+      result.budgetRefused = ctx.budgetRefused && !ctx.memoryRefused;
+      result.error = result.budgetRefused ? budgetText() : QStringLiteral("not enough memory");
     } else {
       result.failure = ScriptFailure::error;
       result.error = lua_run::errorText(L, -1);

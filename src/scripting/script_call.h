@@ -105,6 +105,9 @@ struct ScriptRunResult {
   ScriptStop stoppedBy = ScriptStop::none;
   // The failure came from compiling a chunk (its text is the interpreter's syntax message).
   bool compileError = false;
+  // Out of memory because the process's budget for all runs together refused it, not this
+  // run's own cap.
+  bool budgetRefused = false;
   // The interpreter's traceback of an error raised while the function ran (empty otherwise).
   QString traceback;
   bool ok() const { return failure == ScriptFailure::none; }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -128,6 +129,9 @@ TEST_P(TrainingFileJourney, AnImportedFitFileIsOpenedTaggedNotedAndTrimmed) {
                               [&](QWidget* sheet) {
                                 trimToHalf(sheet);
                                 ASSERT_TRUE(app.click("quickTrimSheetSave", sheet));
+                                // The save runs off the window's thread; its answer closes the sheet.
+                                QPointer<QWidget> open(sheet);
+                                ASSERT_TRUE(app.waitFor([&] { return !open || !open->isVisible(); }));
                               }));
   } else {
     // A detail tab: Apply Trim asks how to save it; "Save as new session" is the choice offered.
@@ -136,7 +140,11 @@ TEST_P(TrainingFileJourney, AnImportedFitFileIsOpenedTaggedNotedAndTrimmed) {
     ASSERT_TRUE(trim) << "no trim view opened";
     trimToHalf(trim);
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Apply Trim", trim)); },
-                              [&](QWidget* dialog) { ASSERT_TRUE(app.click("saveTrimButton", dialog)); }));
+                              [&](QWidget* dialog) {
+                                ASSERT_TRUE(app.click("saveTrimButton", dialog));
+                                QPointer<QWidget> open(dialog);
+                                ASSERT_TRUE(app.waitFor([&] { return !open || !open->isVisible(); }));
+                              }));
   }
   ASSERT_TRUE(app.waitFor([&] { return storedSessions(app).size() == 2; })) << "no trimmed session was stored";
   const auto sessions = storedSessions(app);

@@ -1,5 +1,8 @@
 #include "platform/settings_preferences_store.h"
 
+#include "support/full_disk.h"
+#include "utils/stored_file_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,7 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
@@ -111,6 +116,90 @@ TEST(SettingsPreferencesStore, AWriteThatDoesNotReachTheFileFails) {
   SettingsPreferencesStore store(path);
   EXPECT_FALSE(store.setString("locale_code", "fi"));
   EXPECT_FALSE(store.setBool("flag", true));
+}
+
+// A disk that refuses the new file at any step of its write: the write says so in the
+// system's words, the old file stays byte for byte, and the change the file did not take is
+// written with the next one once the disk has room again.
+TEST(SettingsPreferencesStore, AWriteOnAFullDiskFailsKeepsTheOldFileWholeAndIsWrittenWithTheNextChange) {
+  struct Case {
+    const char* name;
+    StoredFileStep step;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"full while written", StoredFileStep::write, ENOSPC},
+      {"full at the sync", StoredFileStep::syncFile, ENOSPC},
+      {"quota at the rename", StoredFileStep::rename, EDQUOT},
+      {"failing at the folder's sync", StoredFileStep::syncFolder, EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/preferences.ini";
+    SettingsPreferencesStore store(path);
+    ASSERT_TRUE(store.setString("locale_code", "fi"));
+    ASSERT_TRUE(store.setString("storage", "/home/me/Vadavuv"));
+    const QByteArray before = test::bytesOnDisk(path);
+    {
+      test::FullDisk full(c.error, c.step);
+      EXPECT_FALSE(store.setString("locale_code", "en"));
+      EXPECT_FALSE(store.remove("storage"));
+      ASSERT_TRUE(store.lastWriteProblem().has_value());
+      EXPECT_TRUE(store.lastWriteProblem()->contains(QString::fromLocal8Bit(std::strerror(c.error))))
+          << store.lastWriteProblem()->toStdString();
+      if (c.step != StoredFileStep::syncFolder) {
+        EXPECT_EQ(test::bytesOnDisk(path), before);
+        EXPECT_EQ(SettingsPreferencesStore(path).getString("locale_code"), QString("fi"));
+      }
+    }
+    // The run goes on with what it was told.
+    EXPECT_EQ(store.getString("locale_code"), QString("en"));
+    EXPECT_TRUE(store.setBool("flag", true));
+    EXPECT_FALSE(store.lastWriteProblem().has_value());
+    SettingsPreferencesStore reopened(path);
+    EXPECT_EQ(reopened.getString("locale_code"), QString("en"));
+    EXPECT_FALSE(reopened.contains("storage"));
+    EXPECT_EQ(reopened.getBool("flag"), true);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == QStringList{"preferences.ini"});
+  }
+}
+
+// Two stores over one file (a second window of the same run, a test's reopened store): each
+// change is written over what the file holds then, so neither loses the other's.
+TEST(SettingsPreferencesStore, AChangeIsWrittenOverWhatAnotherStoreWroteMeanwhile) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/preferences.ini";
+  SettingsPreferencesStore first(path);
+  SettingsPreferencesStore second(path);
+  ASSERT_TRUE(first.setString("locale_code", "fi"));
+  ASSERT_TRUE(second.setString("app_settings", "{}"));
+  ASSERT_TRUE(first.setBool("flag", true));
+  EXPECT_EQ(first.getString("app_settings"), QString("{}"));
+  SettingsPreferencesStore reopened(path);
+  EXPECT_EQ(reopened.getString("locale_code"), QString("fi"));
+  EXPECT_EQ(reopened.getString("app_settings"), QString("{}"));
+  EXPECT_EQ(reopened.getBool("flag"), true);
+}
+
+// Values another version wrote in QSettings' own forms are kept as they are when this run writes.
+TEST(SettingsPreferencesStore, ValuesOfOtherKindsAndGroupsSurviveAWrite) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/preferences.ini";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nlist=a, b, c\nsize=@Size(3 4)\n\n[window]\nmaximized=true\n");
+  }
+  SettingsPreferencesStore store(path);
+  ASSERT_FALSE(store.readProblem().has_value());
+  EXPECT_EQ(store.getBool("window/maximized"), true);
+  ASSERT_TRUE(store.setString("locale_code", "fi"));
+  const QByteArray written = test::bytesOnDisk(path);
+  EXPECT_TRUE(written.contains("list=a, b, c")) << written.toStdString();
+  EXPECT_TRUE(written.contains("size=@Size(3 4)")) << written.toStdString();
+  EXPECT_TRUE(written.contains("[window]\nmaximized=true")) << written.toStdString();
+  EXPECT_EQ(SettingsPreferencesStore(path).getString("locale_code"), QString("fi"));
 }
 
 // What lies at the preferences file's place: its type, and for a regular file its bytes.

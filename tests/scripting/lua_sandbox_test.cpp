@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <atomic>
 #include <limits>
 
 namespace vadavuv::scripting {
@@ -404,6 +407,77 @@ TEST(LuaSandbox, TheDeadlineHoldsInALoopOfHeavyCalls) {
   }
 }
 
+// One call over a huge input is as long as the loops of the library make it: those over a long
+// list look at the clock as they go, so the call itself ends at the deadline. Each input is
+// made in a call or two, so that the deadline falls inside the call under test.
+TEST(LuaSandbox, ASingleLibraryCallOverAHugeInputEndsAtTheDeadline) {
+  const HeavyCallCase cases[] = {
+      {"table.sort", "table.sort(t)"},
+      {"table.concat", "local u = table.concat(t)"},
+      {"table.concat with a separator", "local u = table.concat(t, ', ')"},
+      {"table.insert at the front", "table.insert(t, 1, 'x')"},
+      {"table.remove from the front", "table.remove(t, 1)"},
+  };
+  const auto runWith = [](const char* call, SteppingClock& clock) {
+    ScriptLimits limits;
+    limits.timeout = std::chrono::seconds(5);
+    limits.clock = &clock;
+    return run(QStringLiteral("function f() local t = ('b,a,'):rep(1000000):split(',') %1 return 'done' end").arg(QString::fromUtf8(call)),
+               {}, "f", limits);
+  };
+  SteppingClock alone;
+  const auto made = runWith("", alone);
+  ASSERT_TRUE(made.ok()) << "the input alone takes the deadline: " << made.error.toStdString();
+  for (const auto& c : cases) {
+    SteppingClock clock;
+    const auto r = runWith(c.call, clock);
+    EXPECT_EQ(r.failure, ScriptFailure::timedOut) << c.name << ": " << r.error.toStdString();
+    EXPECT_EQ(r.stoppedBy, ScriptStop::scriptTime) << c.name;
+    EXPECT_LT(clock.reads_, 100) << c.name;
+  }
+}
+
+// The library's table functions, taken over for long lists, answer as the library's do.
+TEST(LuaSandbox, LongListsAreSortedJoinedAndShiftedAsTheLibraryDoes) {
+  const auto r = run(
+      "function f() local t = {} for i = 1, 70000 do t[i] = (i * 7919) % 70001 end table.sort(t)"
+      " local sorted = true for i = 2, #t do if t[i - 1] > t[i] then sorted = false end end"
+      " local words = ('pear,apple,fig,'):rep(30000):split(',') table.sort(words)"
+      " local l = {} for i = 1, 5000 do l[i] = i end table.insert(l, 1, 0) table.insert(l, 3, 'x')"
+      " local removed = table.remove(l, 1) local last = table.remove(l)"
+      " local _, bad = pcall(table.concat, {1, {}, 3}) local _, out = pcall(table.insert, l, 0, 1)"
+      " local m = ('1,'):rep(70000):split(',') m[5] = 3 local _, mixed = pcall(table.sort, m)"
+      " return {sorted = sorted, n = #t, words = words[1] .. words[#words], first = l[1], second = l[2],"
+      " third = l[3], removed = removed, last = last, len = #l, cat = table.concat(l, ',', 4997, 5000),"
+      " whole = #table.concat(l, ''), bad = bad, out = out, mixed = mixed} end");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.value["sorted"], true);
+  EXPECT_EQ(r.value["n"], 70000);
+  EXPECT_EQ(r.value["words"], "pear");  // '' sorts first
+  EXPECT_EQ(r.value["first"], 1);
+  EXPECT_EQ(r.value["second"], "x");
+  EXPECT_EQ(r.value["third"], 2);
+  EXPECT_EQ(r.value["removed"], 0);
+  EXPECT_EQ(r.value["last"], 5000);
+  EXPECT_EQ(r.value["len"], 5000);
+  EXPECT_EQ(r.value["cat"], "4996,4997,4998,4999");
+  EXPECT_EQ(r.value["bad"], "invalid value (at index 2) in table for 'concat'");
+  EXPECT_TRUE(r.value["out"].get<std::string>().find("position out of bounds") != std::string::npos) << r.value["out"];
+  EXPECT_TRUE(r.value["mixed"].get<std::string>().find("attempt to compare") != std::string::npos) << r.value["mixed"];
+}
+
+// A call over a huge input that the clock does not stop is bounded by the run's memory cap.
+TEST(LuaSandbox, CallsOfMillionsOfArgumentsOrHugeNamesStayWithinTheMemoryCap) {
+  ScriptLimits limits;
+  limits.memoryBytes = 8 << 20;
+  for (const char* body : {"return #string.char(('x'):rep(900000):byte(1, -1))",
+                           "return #utf8.char(('x'):rep(900000):byte(1, -1))",
+                           "return #tostring(setmetatable({}, {__name = ('x'):rep(6000000)}))"}) {
+    const auto r = run(QStringLiteral("function f() %1 end").arg(QString::fromUtf8(body)), {}, "f", limits);
+    EXPECT_EQ(r.failure, ScriptFailure::outOfMemory) << body << ": " << r.error.toStdString();
+  }
+}
+
 // Short texts do not look at the clock: a batch of small runs pays nothing for the looks.
 TEST(LuaSandbox, ShortTextsAndTheirResultsStayRight) {
   const auto r = run(
@@ -446,6 +520,30 @@ TEST(LuaSandbox, TheWatchdogEndsARunBetweenItsOwnLooks) {
   }
 }
 
+// The watchdog asks the run's own thread for its look; a run inside a host function is left
+// alone, so the host's waits are never cut short by it.
+TEST(LuaSandbox, TheWatchdogLeavesAHostFunctionsWaitsAlone) {
+  std::atomic<bool> cancelled{true};
+  ScriptLimits limits;
+  limits.cancelled = &cancelled;
+  limits.checkEvery = std::numeric_limits<int>::max();
+  bool interrupted = false;
+  ScriptCall call;
+  call.chunks = {{QStringLiteral("script"), QStringLiteral("function f() wait() while true do end end")}};
+  call.function = QStringLiteral("f");
+  call.withLogCallback = false;
+  call.hostFunctions = {{QStringLiteral("wait"), [&](const std::vector<Json>&) {
+                           // Several of the watchdog's rounds, each of which wants a look.
+                           timespec pause{0, 300'000'000};
+                           interrupted = ::nanosleep(&pause, nullptr) != 0;
+                           return Json();
+                         }}};
+  const auto r = runScript(call, limits);
+  EXPECT_FALSE(interrupted);
+  EXPECT_EQ(r.failure, ScriptFailure::timedOut);
+  EXPECT_EQ(r.stoppedBy, ScriptStop::cancelled);
+}
+
 }  // namespace
 }  // namespace vadavuv::scripting
 
@@ -476,6 +574,7 @@ TEST(LuaSandbox, RunsTogetherHoldNoMoreThanTheProcessBudget) {
   ASSERT_TRUE(first.ok()) << first.error.toStdString();
   EXPECT_EQ(inner.failure, ScriptFailure::outOfMemory);
   EXPECT_EQ(inner.error, refusal);
+  EXPECT_TRUE(inner.budgetRefused);
   EXPECT_TRUE(inner.error.contains("48 MiB")) << inner.error.toStdString();
   ASSERT_TRUE(alone.ok()) << alone.error.toStdString();
   EXPECT_EQ(alone.value, 30);

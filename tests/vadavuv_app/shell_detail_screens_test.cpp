@@ -21,6 +21,7 @@
 #include "navigation/page_navigator.h"
 #include "navigation/vadavuv_navigator.h"
 #include "app_settings/settings_provider/settings_notifier.h"
+#include "support/event_driving.h"
 #include "support/trim_session_fixtures.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
@@ -91,6 +92,8 @@ class ShellDetailScreensTest : public ::testing::Test {
       if (!options) return dialog->reject();
       if (!asNew) options->saveAsNewCheckbox()->toggle();
       options->saveButton()->click();
+      // The save runs off the window's thread; its answer closes the dialog.
+      EXPECT_TRUE(test::pumpUntil([dialog] { return !dialog->isVisible(); }));
     });
     trim->applyButton()->click();
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
@@ -165,6 +168,7 @@ TEST_P(TrimViewClosesInBothForms, OnCancelAndAfterSaving) {
       auto* save = sheetChild<ui::VadavuvIconButton>(sheet, "quickTrimSheetSave");
       ASSERT_TRUE(save->isEnabled());
       save->click();
+      EXPECT_TRUE(test::pumpUntil([sheet] { return !sheet->isVisible(); }));
     });
     openTrim();
     EXPECT_EQ(savedAsNew, 1) << "the phone form always saves as a new session";
@@ -200,6 +204,7 @@ TEST_F(ShellDetailScreensTest, BackAfterASaveAsNewOnAPhoneReturnsToTheOriginal) 
     view->onRangeChanged(0.2, 0.8);
     view->flushPendingTrim();
     sheetChild<ui::VadavuvIconButton>(sheet, "quickTrimSheetSave")->click();
+    EXPECT_TRUE(test::pumpUntil([sheet] { return !sheet->isVisible(); }));
   });
   openTrim([](const training::SavedTrim& saved) {
     EXPECT_TRUE(saved.asNew);

@@ -169,6 +169,9 @@ Json executeOnMainThread(const assistant::MCP* mcp, RunState& state, const void*
 }
 
 QString limitText(const scripting::ScriptRunResult& r, const RunCodeLimits& limits) {
+  if (r.failure == scripting::ScriptFailure::outOfMemory && r.budgetRefused)
+    return QStringLiteral("the script ran out of its memory budget: the scripts running now hold all %1 MiB that scripts may use together")
+        .arg(scripting::scriptBytesBudget() >> 20);
   if (r.failure == scripting::ScriptFailure::outOfMemory)
     return QStringLiteral("memory limit of %1 MiB reached").arg(limits.memoryBytes >> 20);
   switch (r.stoppedBy) {

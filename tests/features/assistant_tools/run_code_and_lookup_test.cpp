@@ -176,6 +176,21 @@ TEST_F(AssistantToolsTest, CodeIsStoppedAtItsTimeAndMemoryLimitsAndByCancel) {
     EXPECT_TRUE(QString::fromStdString((*map)["error"].get<std::string>()).startsWith(QStringLiteral("Execution error:\n") + c.message));
   }
 
+  // The scripts running together hold the process's budget: a run refused by it is told so, not
+  // that it reached its own cap.
+  {
+    const std::size_t before = scripting::scriptBytesBudget();
+    scripting::setScriptBytesBudget(std::size_t{4} << 20);
+    auto run = runCodeTool(mcp_.get(), limits);
+    std::optional<Json> map;
+    run(Json{{"code", cases.back().code}}, [&](assistant::ToolReply reply) { map = reply.value; });
+    const bool answered = test::pumpUntil([&] { return map.has_value(); });
+    scripting::setScriptBytesBudget(before);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ((*map)["structured_errors"][0]["message"],
+              "the script ran out of its memory budget: the scripts running now hold all 4 MiB that scripts may use together");
+  }
+
   // Tool time is not script time, but it counts toward the whole run.
   SteppingClock totalClock;
   RunCodeLimits total;

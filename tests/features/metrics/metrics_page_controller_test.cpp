@@ -13,6 +13,7 @@
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <mutex>
 
@@ -109,54 +110,71 @@ TEST_F(MetricsPageControllerTest, AGraphIsFetchedOverThePageRangeAndItsOwnRangeW
 }
 
 // An import announces its rows table by table and day by day, each change in an event loop turn
-// of its own (a Polar export's thousands of days): a hidden page fetches nothing while they come,
-// once after the burst or at once when shown; a shown one once per interval of the burst.
-TEST_F(MetricsPageControllerTest, StoreChangesAreFetchedOncePerBurstAndNotAtAllWhileHidden) {
+// of its own (a Polar export's thousands of days): a hidden page fetches nothing while they come
+// nor after them, and once at once when shown; a shown one at most once a second of the burst.
+TEST_F(MetricsPageControllerTest, StoreChangesAreFetchedAtMostOnceASecondAndNotAtAllWhileHidden) {
   std::function<void()> storeChanged;
+  qint64 ms = 50'000;
   MetricsPageServices services;
   services.engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{reader}, nullptr);
   services.runQueriesAsync = false;
   services.now = [] { return kNow; };
+  services.monotonicMs = [&] { return ms; };
   services.watchData = [&](QObject*, std::function<void()> onChange) { storeChanged = std::move(onChange); };
   MetricsPageController watching(std::move(services));
   ASSERT_TRUE(storeChanged) << "the page does not watch the store";
   watching.setGraphs({graphAt("a", 0, {series("a", "training.distance")}), graphAt("b", 1, {series("b", "training.duration")})});
   watching.updateData();
   test::processPendingEvents();
-  const auto daysOfAnImport = [&] {
-    for (int i = 0; i < 2000; ++i) {
+  // Commits 30 ms apart for `seconds`; a timer that came due fires as the event loop would.
+  const auto daysOfAnImport = [&](int seconds) {
+    const qint64 end = ms + seconds * 1000;
+    qint64 due = -1;
+    while (ms < end) {
+      ms += 30;
       storeChanged();
       test::processPendingEvents();
+      QTimer* timer = watching.storeChanges().timer();
+      if (timer->isActive() && due < 0) due = ms + timer->interval();
+      if (due >= 0 && ms >= due) {
+        due = -1;
+        test::fireTimers(&watching);
+      }
     }
   };
   int reads = reader->reads;
 
   ASSERT_FALSE(watching.isShown());
-  daysOfAnImport();
+  daysOfAnImport(5);
   EXPECT_EQ(reader->reads, reads) << "fetched while hidden";
   test::fireTimers(&watching);  // the burst is over
-  EXPECT_EQ(reader->reads, reads + 2);
-  test::fireTimers(&watching);
-  EXPECT_EQ(reader->reads, reads + 2);
+  EXPECT_EQ(reader->reads, reads) << "fetched while hidden after the burst";
 
-  reads = reader->reads;
   const auto before = watching.graphData().at(QStringLiteral("a"));
   reader->added += 500;
-  daysOfAnImport();
+  daysOfAnImport(1);
   watching.setShown(true);
   EXPECT_EQ(reader->reads, reads + 2) << "not fetched at once when shown";
   EXPECT_NE(watching.graphData().at(QStringLiteral("a")), before) << "shows what it had before the burst";
   test::fireTimers(&watching);
   EXPECT_EQ(reader->reads, reads + 2) << "fetched again with nothing new";
+  watching.setShown(false);
+  watching.setShown(true);
+  EXPECT_EQ(reader->reads, reads + 2) << "fetched again when shown with nothing new";
 
+  // Shown: the first change after a quiet second at once, then once at each second's end.
+  ms += 1000;
   reads = reader->reads;
-  daysOfAnImport();
-  EXPECT_EQ(reader->reads, reads) << "fetched before the interval was up";
+  daysOfAnImport(3);
+  EXPECT_GE(reader->reads, reads + 2 * 3);
+  EXPECT_LE(reader->reads, reads + 2 * 4);
+  EXPECT_TRUE(watching.storeChanges().waiting()) << "the burst's last days are not fetched";
   test::fireTimers(&watching);
-  EXPECT_EQ(reader->reads, reads + 2);
-  daysOfAnImport();
+  EXPECT_FALSE(watching.storeChanges().waiting());
+  const int afterBurst = reader->reads;
+  EXPECT_LE(afterBurst, reads + 2 * 4);
   test::fireTimers(&watching);
-  EXPECT_EQ(reader->reads, reads + 4);
+  EXPECT_EQ(reader->reads, afterBurst);
   watching.setShown(false);
   watching.closeFrameControllers();
 }

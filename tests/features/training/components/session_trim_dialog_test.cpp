@@ -2,13 +2,20 @@
 
 #include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
+#include "support/event_driving.h"
 #include "support/trim_session_fixtures.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QThread>
+#include <QThreadPool>
 
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -23,11 +30,15 @@ class SessionTrimDialogTest : public ::testing::Test {
   void SetUp() override {
     TrimmedSessionSaver saver;
     saver.saveOver = [this](const TrainingSession& s) {
+      held();
       if (failWith) throw std::runtime_error(failWith);
+      std::lock_guard lock(mutex);
       over.push_back(s);
     };
     saver.saveAsNew = [this](const TrainingSession& s, const QString& id) {
+      held();
       if (failWith) throw std::runtime_error(failWith);
+      std::lock_guard lock(mutex);
       asNew.emplace_back(s, id);
     };
     saver.nowMs = [] { return qint64(1700000000123); };
@@ -35,7 +46,33 @@ class SessionTrimDialogTest : public ::testing::Test {
     view->resize(900, 400);
     QObject::connect(view.get(), &SessionTrimDetailView::closeRequested, [this] { ++closed; });
   }
-  void TearDown() override { ui::VadavuvDialog::setOpenHookForTesting(nullptr); }
+  void TearDown() override {
+    release();
+    // The saves' workers hold this fixture's records.
+    QThreadPool::globalInstance()->waitForDone();
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+  }
+
+  // The store's side of a save: where it ran, and held until the test lets it go when `hold`.
+  void held() {
+    {
+      std::lock_guard lock(mutex);
+      savedOnWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+    // Bounded: a save run on the window's thread cannot be let go by the test and fails instead.
+    if (hold) gate.wait_for(std::chrono::seconds(5));
+  }
+  void release() {
+    if (hold && !released) {
+      released = true;
+      letGo.set_value();
+    }
+  }
+  // Presses the save and waits for its answer.
+  static void saveAndWait(SaveTrimOptionsView* options) {
+    options->saveButton()->click();
+    EXPECT_TRUE(test::pumpUntil([options] { return !options->saving(); }));
+  }
 
   // Picks seconds `from` to `to` of the brick (its heart rate runs from 0 s to 3000 s).
   void pick(qint64 from, qint64 to) {
@@ -58,6 +95,12 @@ class SessionTrimDialogTest : public ::testing::Test {
   }
 
   const char* failWith = nullptr;
+  bool hold = false;
+  bool released = false;
+  std::promise<void> letGo;
+  std::shared_future<void> gate = letGo.get_future().share();
+  std::mutex mutex;
+  std::optional<bool> savedOnWindowThread;
   int closed = 0;
   std::vector<TrainingSession> over;
   std::vector<std::pair<TrainingSession, QString>> asNew;
@@ -70,7 +113,7 @@ TEST_F(SessionTrimDialogTest, SavesAsANewSessionByDefault) {
   applyWith([](QDialog*, SaveTrimOptionsView* options) {
     EXPECT_TRUE(options->saveAsNew());
     EXPECT_TRUE(options->saveAsNewCheckbox()->value());
-    options->saveButton()->click();
+    saveAndWait(options);
   });
   ASSERT_EQ(asNew.size(), 1u);
   EXPECT_TRUE(over.empty());
@@ -89,7 +132,7 @@ TEST_F(SessionTrimDialogTest, SavesOverTheOriginalUnderItsOwnIds) {
     options->saveAsNewCheckbox()->toggle();
     EXPECT_FALSE(options->saveAsNew());
     EXPECT_FALSE(options->refusalLabel()->isVisibleTo(options));
-    options->saveButton()->click();
+    saveAndWait(options);
   });
   ASSERT_EQ(over.size(), 1u);
   EXPECT_TRUE(asNew.empty());
@@ -131,13 +174,58 @@ TEST_F(SessionTrimDialogTest, AFailedSaveIsShownAndNothingIsReportedSaved) {
   pick(500, 2500);
   applyWith([](QDialog* dialog, SaveTrimOptionsView* options) {
     options->saveAsNewCheckbox()->toggle();
-    options->saveButton()->click();
+    saveAndWait(options);
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(options->saveButton()->enabledInput());
     EXPECT_TRUE(options->errorLabel()->isVisibleTo(options));
     EXPECT_TRUE(options->errorLabel()->text().contains("disk full"));
   });
   EXPECT_TRUE(saved.empty());
   EXPECT_EQ(closed, 0);
+}
+
+// A long ride's samples and laps take a while to store: the save runs off the window's thread,
+// which goes on handling events with the dialog open and its choice and button still, and the
+// dialog closes once the store has answered.
+TEST_F(SessionTrimDialogTest, TheSaveRunsOffTheWindowsThreadAndTheDialogWaitsForItsAnswer) {
+  hold = true;
+  pick(1500, 2700);
+  applyWith([this](QDialog* dialog, SaveTrimOptionsView* options) {
+    options->saveAsNewCheckbox()->toggle();
+    options->saveButton()->click();
+    test::processPendingEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(options->saving());
+    EXPECT_FALSE(options->saveButton()->enabledInput());
+    options->saveButton()->click();  // a second press while the first save runs stores nothing more
+    {
+      std::lock_guard lock(mutex);
+      EXPECT_TRUE(over.empty());
+    }
+    EXPECT_TRUE(saved.empty());
+    release();
+    EXPECT_TRUE(test::pumpUntil([dialog] { return !dialog->isVisible(); }));
+  });
+  ASSERT_EQ(savedOnWindowThread, std::optional<bool>(false));
+  EXPECT_EQ(over.size(), 1u);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].session.id, "s1");
+  EXPECT_EQ(closed, 1);
+}
+
+// Dismissed while its save runs, the dialog goes; the save's answer still reaches the page.
+TEST_F(SessionTrimDialogTest, ASaveWhoseDialogWasDismissedIsStillReported) {
+  hold = true;
+  pick(500, 2500);
+  applyWith([](QDialog* dialog, SaveTrimOptionsView* options) {
+    options->saveButton()->click();
+    dialog->reject();
+  });
+  EXPECT_TRUE(saved.empty());
+  release();
+  EXPECT_TRUE(test::pumpUntil([this] { return !saved.empty(); }));
+  EXPECT_EQ(asNew.size(), 1u);
+  EXPECT_EQ(closed, 1);
 }
 
 TEST(SaveTrimmedSession, RefusesToReplaceTheOriginalWithNothing) {

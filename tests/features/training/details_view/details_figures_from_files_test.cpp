@@ -25,6 +25,7 @@
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
+#include "support/event_driving.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -435,6 +436,7 @@ TEST_F(DetailsFiguresFromFilesTest, AfterSavingATrimOverTheSessionTheZonesCountT
     if (!options) return dialog->reject();
     options->saveAsNewCheckbox()->toggle();
     options->saveButton()->click();
+    EXPECT_TRUE(test::pumpUntil([dialog] { return !dialog->isVisible(); }));
   });
   trim->applyButton()->click();
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);

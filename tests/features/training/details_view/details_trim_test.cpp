@@ -8,6 +8,7 @@
 #include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/session_trimmer/session_trimmer.h"
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
+#include "support/event_driving.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -42,7 +43,8 @@ void trimAndSave(SessionTrimDetailView* view, qint64 from, qint64 to, bool asNew
     if (!options) return dialog->reject();
     if (!asNew) options->saveAsNewCheckbox()->toggle();
     options->saveButton()->click();
-    if (dialog->isVisible()) {
+    // The save runs off the window's thread; its answer closes the dialog.
+    if (!test::pumpUntil([dialog] { return !dialog->isVisible(); })) {
       ADD_FAILURE() << "the save did not close the dialog";
       dialog->reject();
     }

@@ -10,7 +10,6 @@
 #include "vadavuv_logger/log_manager.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
-#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -37,31 +36,16 @@ QString graphLayoutModeText(GraphLayoutMode mode) {
 }
 
 MetricsPageController::MetricsPageController(MetricsPageServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), refetch_(new QTimer(this)) {
+    : QObject(parent), services_(std::move(services)) {
   globalTimeRange.set(ui::VadavuvTimeRange::defaultTimeRange(now()));
-  refetch_->setSingleShot(true);
-  connect(refetch_, &QTimer::timeout, this, [this] { updateData(); });
-  if (services_.watchData) services_.watchData(this, [this] { onStoreChanged(); });
+  // Each store change comes in an event loop turn of its own: a fetch per change fetched every
+  // graph again for each of an import's days, beside the import, on a page nobody saw.
+  storeChanges_ = std::make_unique<StoreChangeGate>(this, [this] { updateData(); }, services_.monotonicMs);
+  storeChanges_->setShown(false);
+  if (services_.watchData) services_.watchData(this, [this] { storeChanges_->changed(); });
 }
 
-// Each store change came in an event loop turn of its own: a fetch per change fetched every
-// graph again for each of an import's days, beside the import, on a page nobody saw.
-void MetricsPageController::onStoreChanged() {
-  if (!shown_) {
-    refetch_->start(kHiddenRefetchMs);
-  } else if (!refetch_->isActive()) {
-    refetch_->start(kShownRefetchMs);
-  }
-}
-
-void MetricsPageController::setShown(bool shown) {
-  if (shown == shown_) return;
-  shown_ = shown;
-  if (shown && refetch_->isActive()) {
-    refetch_->stop();
-    updateData();
-  }
-}
+void MetricsPageController::setShown(bool shown) { storeChanges_->setShown(shown); }
 
 MetricsPageController::~MetricsPageController() = default;
 

@@ -4,6 +4,7 @@
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 #include "utils/date_time_range.h"
 #include "utils/json.h"
+#include "utils/store_change_gate.h"
 #include "widget_spec/vadavuv_filter.h"
 #include "widget_spec/vadavuv_time_range.h"
 #include "widget_spec/vadavuv_variable_with_data.h"
@@ -18,8 +19,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QTimer;
 
 namespace vadavuv::core {
 class VadavuvMetricQuery;
@@ -56,6 +55,8 @@ struct MetricsPageServices {
   // Calls `onChange` on `context`'s thread whenever the stored data the graphs chart changes (an
   // import, a sync); the graphs are then fetched again. Without it they follow only the page.
   std::function<void(QObject* context, std::function<void()> onChange)> watchData;
+  // Monotonic milliseconds for the pace of those fetches; empty: the steady clock.
+  StoreChangeGate::Clock monotonicMs;
   // Tests run the queries in place and pin the clock.
   bool runQueriesAsync = true;
   std::function<QDateTime()> now;
@@ -142,12 +143,11 @@ class MetricsPageController : public QObject {
 
   // Whether a page shows the graphs; the page says so as it is shown and hidden (none is at the
   // start). An import commits thousands of days one after another: while shown, the graphs are
-  // fetched again at most once per `kShownRefetchMs` of such a burst; while hidden, once the
-  // burst has been quiet for `kHiddenRefetchMs`, or at once when shown again.
+  // fetched again at most once a second of such a burst; while hidden, not at all, and once at
+  // once when shown again.
   void setShown(bool shown);
-  bool isShown() const { return shown_; }
-  static constexpr int kShownRefetchMs = 250;
-  static constexpr int kHiddenRefetchMs = 1000;
+  bool isShown() const { return storeChanges_->isShown(); }
+  StoreChangeGate& storeChanges() { return *storeChanges_; }
 
  Q_SIGNALS:
   // A graph's fetch ended and its data is stored.
@@ -162,12 +162,10 @@ class MetricsPageController : public QObject {
   const GraphConfiguration& find(const QString& id) const;
   void storeData(const QString& id, std::vector<ui::VadavuvVariableWithData> data);
 
-  void onStoreChanged();
-
   MetricsPageServices services_;
-  // Runs the fetch that follows store changes (see setShown); a child, so tests can fire it.
-  QTimer* refetch_;
-  bool shown_ = false;
+  // Paces the fetches that follow store changes (see setShown); its timer is a child, so tests
+  // can fire it.
+  std::unique_ptr<StoreChangeGate> storeChanges_;
   std::map<QString, std::shared_ptr<ui::components::GraphWithControlButtonsController>> frames_;
   std::map<QString, std::shared_ptr<ui::components::GraphWithDataQueryController>> fetchers_;
   std::map<QString, bool> refetchWanted_;

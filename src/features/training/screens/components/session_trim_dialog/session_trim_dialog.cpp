@@ -13,12 +13,16 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/session_texts.h"
@@ -55,6 +59,43 @@ QDialog* enclosingDialog(QWidget* widget) {
 }
 
 }  // namespace
+
+void saveTrimmedSessionOffThread(QObject* owner, bool saveAsNew, TrimmedSessionSaver saver, TrainingSession trimmed,
+                                 bool keepsAnySubSession, std::function<void(SavedTrim)> onSaved,
+                                 std::function<void(const QString&)> onFailed) {
+  auto* watcher = new QFutureWatcher<SavedTrim>(owner);
+  QObject::connect(watcher, &QFutureWatcher<SavedTrim>::finished, watcher,
+                   [watcher, onSaved = std::move(onSaved), onFailed = std::move(onFailed)] {
+                     watcher->deleteLater();
+                     std::optional<SavedTrim> saved;
+                     QString failure;
+                     try {
+                       saved = watcher->future().takeResult();
+                     } catch (const QUnhandledException& e) {
+                       failure = QStringLiteral("unknown error");
+                       try {
+                         if (e.exception()) std::rethrow_exception(e.exception());
+                       } catch (const std::exception& inner) {
+                         failure = QString::fromUtf8(inner.what());
+                       } catch (...) {
+                       }
+                     } catch (const std::exception& e) {
+                       failure = QString::fromUtf8(e.what());
+                     } catch (...) {
+                       failure = QStringLiteral("unknown error");
+                     }
+                     if (saved) {
+                       if (onSaved) onSaved(std::move(*saved));
+                     } else if (onFailed) {
+                       onFailed(failure);
+                     }
+                   });
+  // Held, not copied, into the worker: a long ride's samples are megabytes.
+  auto held = std::make_shared<TrainingSession>(std::move(trimmed));
+  watcher->setFuture(QtConcurrent::run([saveAsNew, saver = std::move(saver), held, keepsAnySubSession] {
+    return saveTrimmedSession(saveAsNew, saver, *held, keepsAnySubSession);
+  }));
+}
 
 QString trimmedSessionId(const QString& id, qint64 nowMs) { return id + QStringLiteral("_trimmed_") + QString::number(nowMs); }
 
@@ -106,7 +147,7 @@ SaveTrimOptionsView::SaveTrimOptionsView(bool canOverwrite, std::function<void(b
   save_->setObjectName(QStringLiteral("saveTrimButton"));
   save_->setIcon(ui::LucideIcon::check);
   save_->setOnPressed([this] {
-    if (!saveAsNew_ && !canOverwrite_) return;
+    if (saving_ || (!saveAsNew_ && !canOverwrite_)) return;
     if (onSave_) onSave_(saveAsNew_);
   });
   actions->addWidget(save_);
@@ -121,6 +162,13 @@ void SaveTrimOptionsView::setSaveAsNew(bool value) {
   refresh();
 }
 
+void SaveTrimOptionsView::setSaving(bool saving) {
+  saving_ = saving;
+  if (saving) error_->clear();
+  checkbox_->setEnabled(!saving);
+  refresh();
+}
+
 void SaveTrimOptionsView::showError(const QString& text) {
   error_->setText(text);
   error_->setVisible(!text.isEmpty());
@@ -130,7 +178,7 @@ void SaveTrimOptionsView::refresh() {
   const bool refused = !saveAsNew_ && !canOverwrite_;
   refusal_->setVisible(refused);
   error_->setVisible(!error_->text().isEmpty());
-  save_->setEnabledInput(!refused);
+  save_->setEnabledInput(!refused && !saving_);
 }
 
 SessionTrimDetailView::SessionTrimDetailView(TrainingSession session, TrimmedSessionSaver saver,
@@ -149,27 +197,45 @@ SessionTrimDetailView::SessionTrimDetailView(TrainingSession session, TrimmedSes
 
 void SessionTrimDetailView::showSaveOptionsDialog(TrainingSession trimmed) {
   const bool canOverwrite = view_->trimmedKeepsAnySubSession();
-  std::optional<SavedTrim> saved;
-  SaveTrimOptionsView* options = nullptr;
-  options = new SaveTrimOptionsView(canOverwrite, [&](bool asNew) {
-    try {
-      saved = saveTrimmedSession(asNew, saver_, trimmed, canOverwrite);
-    } catch (const std::exception& e) {
-      saved.reset();
-      options->showError(l10n::uiText(l10n::SessionText::trimSaveFailed) + QString::fromUtf8(e.what()));
-      return;
-    }
-    if (QDialog* dialog = enclosingDialog(options)) dialog->accept();
+  auto options = std::make_shared<QPointer<SaveTrimOptionsView>>();
+  *options = new SaveTrimOptionsView(canOverwrite, [this, options, trimmed, canOverwrite](bool asNew) {
+    if (saving_) return;
+    saving_ = true;
+    if (*options) (*options)->setSaving(true);
+    // The store's write runs off the window's thread; the dialog waits for its answer.
+    saveTrimmedSessionOffThread(
+        this, asNew, saver_, trimmed, canOverwrite,
+        [this, options](SavedTrim saved) {
+          saving_ = false;
+          saved_ = std::move(saved);
+          if (*options) (*options)->setSaving(false);
+          QDialog* dialog = *options ? enclosingDialog(*options) : nullptr;
+          if (dialog && dialog->isVisible()) dialog->accept();
+          else reportSaved();  // the dialog was dismissed while the save ran
+        },
+        [this, options](const QString& error) {
+          saving_ = false;
+          if (!*options) return;
+          (*options)->setSaving(false);
+          (*options)->showError(l10n::uiText(l10n::SessionText::trimSaveFailed) + error);
+        });
   });
-  options->setMinimumWidth(360);
+  (*options)->setMinimumWidth(360);
   ui::VadavuvDialogOptions<int> dialogOptions;
   dialogOptions.title = l10n::uiText(l10n::SessionText::trimSaveTitle);
   dialogOptions.barrierDismissible = true;
   dialogOptions.maxWidth = 480;
   QPointer<SessionTrimDetailView> self(this);
-  ui::VadavuvDialog::show<int>(this, options, dialogOptions);
-  if (!self || !saved) return;
-  if (onSessionSaved_) onSessionSaved_(*saved);
+  ui::VadavuvDialog::show<int>(this, *options, dialogOptions);
+  if (self) reportSaved();
+}
+
+void SessionTrimDetailView::reportSaved() {
+  if (!saved_) return;
+  const SavedTrim saved = std::move(*saved_);
+  saved_.reset();
+  QPointer<SessionTrimDetailView> self(this);
+  if (onSessionSaved_) onSessionSaved_(saved);
   if (self) Q_EMIT closeRequested();
 }
 
@@ -197,19 +263,29 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
   save->setObjectName(QStringLiteral("quickTrimSheetSave"));
   save->setTooltipText(l10n::uiText(l10n::CommonText::saveLabel));
   save->setEnabled(false);
-  save->setOnPressed([&sheetRef, trimmed, keepsAny, saver, onSessionSaved, save] {
-    if (!trimmed->has_value()) return;
-    SavedTrim saved;
-    try {
-      saved = saveTrimmedSession(true, saver, **trimmed, *keepsAny);
-    } catch (const std::exception& e) {
-      ui::showVadavuvSnackbar(save, l10n::uiText(l10n::CommonText::errorTitle),
-                              l10n::uiText(l10n::SessionText::trimSaveFailed) + QString::fromUtf8(e.what()),
-                              ui::SnackbarType::error);
-      return;
-    }
-    if (onSessionSaved) onSessionSaved(saved);
-    if (sheetRef) ui::VadavuvDialog::closeSheetWith(sheetRef, QVariant(true));
+  // The sheet's own pointer, for the save's answer that may come once the sheet is gone.
+  auto sheetLive = std::make_shared<QPointer<QDialog>>();
+  auto saving = std::make_shared<bool>(false);
+  QPointer<ui::VadavuvIconButton> saveRef(save);
+  save->setOnPressed([context, sheetLive, trimmed, keepsAny, saver, onSessionSaved, saveRef, saving] {
+    if (!trimmed->has_value() || *saving) return;
+    *saving = true;
+    saveRef->setEnabled(false);
+    // The store's write runs off the window's thread; the sheet stays until its answer.
+    saveTrimmedSessionOffThread(
+        context, true, saver, **trimmed, *keepsAny,
+        [sheetLive, onSessionSaved, saving](SavedTrim saved) {
+          *saving = false;
+          if (onSessionSaved) onSessionSaved(saved);
+          if (*sheetLive) ui::VadavuvDialog::closeSheetWith(*sheetLive, QVariant(true));
+        },
+        [saveRef, saving](const QString& error) {
+          *saving = false;
+          if (!saveRef) return;
+          saveRef->setEnabled(true);
+          ui::showVadavuvSnackbar(saveRef, l10n::uiText(l10n::CommonText::errorTitle),
+                                  l10n::uiText(l10n::SessionText::trimSaveFailed) + error, ui::SnackbarType::error);
+        });
   });
   row->addWidget(save);
 
@@ -221,6 +297,7 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
       context,
       [&](QDialog* sheet, QScrollArea*) -> QWidget* {
         sheetRef = sheet;
+        *sheetLive = sheet;
         auto view = std::make_shared<QPointer<QuickTrimView>>();
         const auto keep = [trimmed, keepsAny, save, view](const TrainingSession& copy) {
           *trimmed = copy;

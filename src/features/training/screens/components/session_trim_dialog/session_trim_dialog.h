@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -37,6 +38,12 @@ QString trimmedSessionId(const QString& id, qint64 nowMs);
 // refuses (std::invalid_argument) to replace the original with a copy that kept nothing of it.
 SavedTrim saveTrimmedSession(bool saveAsNew, const TrimmedSessionSaver& saver, const TrainingSession& trimmed,
                              bool keepsAnySubSession);
+// The same on the pool, off the window's thread (a long ride's samples and laps take a while to
+// store): `onSaved` or `onFailed` (with what the save threw) runs on `owner`'s thread, none once
+// `owner` is gone. The save itself runs on regardless.
+void saveTrimmedSessionOffThread(QObject* owner, bool saveAsNew, TrimmedSessionSaver saver, TrainingSession trimmed,
+                                 bool keepsAnySubSession, std::function<void(SavedTrim)> onSaved,
+                                 std::function<void(const QString&)> onFailed);
 
 // The choice between a new session and the original, with its "Save" button. Replacing the
 // original is refused, with the reason shown, when the copy kept nothing of the session.
@@ -48,6 +55,9 @@ class SaveTrimOptionsView : public QWidget {
 
   bool saveAsNew() const { return saveAsNew_; }
   void setSaveAsNew(bool value);
+  // While a save runs its choice and button take no input.
+  void setSaving(bool saving);
+  bool saving() const { return saving_; }
   void showError(const QString& text);
 
   ui::VadavuvCheckbox* saveAsNewCheckbox() const { return checkbox_; }
@@ -60,6 +70,7 @@ class SaveTrimOptionsView : public QWidget {
 
   bool canOverwrite_;
   bool saveAsNew_ = true;
+  bool saving_ = false;
   std::function<void(bool)> onSave_;
   ui::VadavuvCheckbox* checkbox_;
   ui::VadavuvButton* save_;
@@ -67,9 +78,9 @@ class SaveTrimOptionsView : public QWidget {
   QLabel* error_;
 };
 
-// The trim view in a detail window: "Apply Trim" asks where to save the copy; a save closes the
-// dialog, reports the save and asks for the view to be closed. A failed save keeps both open
-// with the failure's text.
+// The trim view in a detail window: "Apply Trim" asks where to save the copy; a save, run off the
+// window's thread, closes the dialog, reports the save and asks for the view to be closed. A
+// failed save keeps both open with the failure's text.
 class SessionTrimDetailView : public QWidget {
   Q_OBJECT
 
@@ -86,16 +97,20 @@ class SessionTrimDetailView : public QWidget {
 
  private:
   void showSaveOptionsDialog(TrainingSession trimmed);
+  // Tells of the save that ended, once.
+  void reportSaved();
 
   TrainingSession session_;
   TrimmedSessionSaver saver_;
   std::function<void(const SavedTrim&)> onSessionSaved_;
   QuickTrimView* view_;
+  bool saving_ = false;
+  std::optional<SavedTrim> saved_;
 };
 
 // The phone form: a "Quick Trim" page sheet whose header holds a close and a save button; the
-// save (disabled until the slider has first rested) stores the copy as a new session, reports
-// it and closes the sheet. A failed save keeps the sheet open with the failure in a toast.
+// save (disabled until the slider has first rested) stores the copy as a new session off the
+// window's thread, reports it and closes the sheet. A failed save keeps the sheet open with the failure in a toast.
 // Returns when the sheet has closed.
 void showMobileTrimSheet(QWidget* context, const TrainingSession& session, TrimmedSessionSaver saver,
                          std::function<void(const SavedTrim&)> onSessionSaved,
