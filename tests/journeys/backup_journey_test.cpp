@@ -243,6 +243,25 @@ TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
   EXPECT_EQ(marker(app), "written since the restore");
 }
 
+// The backup the app made itself, with nothing written after it: the next start has nothing
+// newer to offer and asks nothing.
+TEST_P(BackupJourney, TheNextStartDoesNotOfferTheBackupJustMadeHere) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  setMarker(app, "before the backup");
+  ASSERT_TRUE(backUpNow(app));
+  bool asked = false;
+  // Were the question put, it is answered so the start goes on.
+  (void)app.withModal([&] { ASSERT_TRUE(app.restart()); },
+                      [&](QWidget* question) {
+                        asked = true;
+                        app.click("Keep This Device's Data", question);
+                      });
+  EXPECT_FALSE(asked) << app.log().filter(QStringLiteral("ackup")).join("\n").toStdString();
+  EXPECT_EQ(marker(app), "before the backup");
+}
+
 TEST_P(BackupJourney, KeepingThisDevicesDataLeavesTheStoresAndIsNotAskedAgain) {
   JourneyDriver app(GetParam());
   QString live;
