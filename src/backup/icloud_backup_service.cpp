@@ -593,14 +593,14 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
       getLogger().info(QStringLiteral("No local database, restoring from iCloud"));
       return launchRestore(cloud);
     }
+    // A wall time of an unknown zone says nothing against this file's time.
+    if (cloud.zoneless) return launchByContent(cloud);
     // Its compacted copy differs from the file in bytes and is dated after it, yet holds nothing
     // the file lacks: offered, it would set the user's last changes back for nothing.
     if (wasMadeOfThisFile(cloud, *local)) {
       getLogger().info(QStringLiteral("Local database is up to date (the newest backup was made here of this database)"));
       return false;
     }
-    // A wall time of an unknown zone says nothing against this file's time.
-    if (cloud.zoneless) return launchByContent(cloud);
     if (!cloud.timestamp.isAfter(local->timestamp) && cloud.dbSizeBytes == local->sizeBytes) {
       getLogger().info(QStringLiteral("Local database is up to date (quick check)"));
       return false;
