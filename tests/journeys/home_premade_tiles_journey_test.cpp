@@ -1,5 +1,5 @@
 // Home's pre-made cycling tiles over rides imported from FIT files: the weekly goal sums this
-// week (in the user's unit), the rides map draws the tracks, and a ride imported afterwards
+// week and the monthly one this month (in the user's unit), the rides map draws the tracks, and a ride imported afterwards
 // shows on the tiles without a refresh.
 
 #include <gtest/gtest.h>
@@ -61,6 +61,15 @@ double weekCyclingMetres(const std::vector<Ride>& rides, const QDateTime& now) {
   return sum;
 }
 
+// What this month, the 1st to the pinned day by local calendar days, rode.
+double monthCyclingMetres(const std::vector<Ride>& rides, const QDateTime& now) {
+  const QDate today = now.date();
+  double sum = 0;
+  for (const Ride& r : rides)
+    if (r.sport == 2 && r.start.date() >= QDate(today.year(), today.month(), 1) && r.start.date() <= today) sum += r.metres;
+  return sum;
+}
+
 TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsTheRidesAndNewRidesShow) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -106,6 +115,13 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
     return !texts.isEmpty() && texts.count(week) == texts.size();
   });
   EXPECT_TRUE(summed) << "the goal tiles read " << goalTexts(home, goal).join(", ").toStdString();
+  EXPECT_EQ(goalTexts(home, goal).size(), 1) << "one goal of the week";
+  // The other goal is the month's, and says so.
+  const QString monthGoal = QStringLiteral("Monthly Cycling Goal");
+  const QString month = expected(monthCyclingMetres(rides, now));
+  ASSERT_EQ(month, QStringLiteral("188.5 km / 100.0 km"));
+  EXPECT_TRUE(app.waitFor([&] { return goalTexts(home, monthGoal) == QStringList{month}; }))
+      << "the month's goal reads " << goalTexts(home, monthGoal).join(", ").toStdString();
 
   // The map draws the four rides of the past four weeks.
   const auto mapped = [&] {
@@ -133,6 +149,9 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
     return !texts.isEmpty() && texts.count(withMorning) == texts.size() && mapped() == 5;
   })) << "after the import the goal tiles read " << goalTexts(home, goal).join(", ").toStdString()
       << " and the map draws " << mapped() << " routes";
+  const QString monthWithMorning = expected(monthCyclingMetres(more, now));
+  EXPECT_TRUE(app.waitFor([&] { return goalTexts(home, monthGoal) == QStringList{monthWithMorning}; }))
+      << "after the import the month's goal reads " << goalTexts(home, monthGoal).join(", ").toStdString();
 }
 
 // Each pre-made dashboard's tiles show their titles whole: a long one takes a second line rather
