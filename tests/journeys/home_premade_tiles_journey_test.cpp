@@ -13,11 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "common_components/graph/basic_graph_widget.h"
 #include "common_components/query/metric_query_runner.h"
 #include "features/home/home_page.h"
 #include "journeys/training_file_steps.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_bar/progress_bar_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
@@ -135,6 +137,20 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
     QWidget* none = app.find("No position data available", tile);
     EXPECT_FALSE(none && JourneyDriver::isShown(none)) << "the map says it has no position data";
   }
+
+  // The distance-and-load tile draws the rides' own load, which these files carry no device
+  // field for.
+  const auto loadDrawn = [&] {
+    for (QWidget* tile : tilesTitled(home, QStringLiteral("Weekly Cycling Distance with exercise load")))
+      for (auto* graph : tile->findChildren<ui::components::BasicGraphWidget*>()) {
+        ui::ChartView* chart = graph->chart();
+        if (!chart || !JourneyDriver::isShown(graph)) continue;
+        for (int i = 0; i < chart->seriesCount(); ++i)
+          if (chart->seriesSpec(i).name == QStringLiteral("Load") && chart->drawnPointCount(i) > 0) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(app.waitFor(loadDrawn)) << "the distance-and-load tile draws no load";
 
   // A ride this morning, imported while Home shows: the goal counts it, no refresh pressed.
   std::vector<Ride> more = rides;
