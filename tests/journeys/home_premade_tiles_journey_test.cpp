@@ -151,6 +151,18 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
     return false;
   };
   EXPECT_TRUE(app.waitFor(loadDrawn)) << "the distance-and-load tile draws no load";
+  // The zone and power charts' legends name their metrics, not the metrics' keys.
+  for (const char* title : {"Cycling HR Zones (Year)", "Cycling Power Distribution"}) {
+    SCOPED_TRACE(title);
+    QString legend;
+    EXPECT_TRUE(app.waitFor([&] {
+      for (QWidget* tile : tilesTitled(home, QString::fromLatin1(title)))
+        for (auto* graph : tile->findChildren<ui::components::BasicGraphWidget*>())
+          if (!graph->legendText().isEmpty()) legend = graph->legendText();
+      return !legend.isEmpty();
+    })) << "no legend";
+    EXPECT_FALSE(legend.contains(QStringLiteral("training."))) << legend.toStdString();
+  }
 
   // A ride this morning, imported while Home shows: the goal counts it, no refresh pressed.
   std::vector<Ride> more = rides;
