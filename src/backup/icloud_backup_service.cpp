@@ -124,6 +124,16 @@ bool ICloudBackupService::wasSettled(const ICloudBackupMetadata& metadata) const
   return false;
 }
 
+bool ICloudBackupService::wasMadeOfThisFile(const ICloudBackupMetadata& metadata, const LocalFileMetadata& local) const {
+  if (!options_.preferences) return false;
+  const auto made = options_.preferences->getString(kOwnBackupPreference);
+  if (!made) return false;
+  const QStringList parts = made->split(QLatin1Char('\n'));
+  if (parts.size() != 2 || parts.at(0) != backupIdentity(metadata)) return false;
+  const auto sourceModified = DateTime::tryParse(parts.at(1));
+  return sourceModified && !local.timestamp.isBefore(*sourceModified);
+}
+
 void ICloudBackupService::remember(const QString& key, const std::vector<ICloudBackupMetadata>& backups) {
   if (!options_.preferences) return;
   QStringList identities;
@@ -208,6 +218,11 @@ bool ICloudBackupService::backupLocked() {
   try {
     auto database = options_.stores ? options_.stores->database() : nullptr;
     if (!database) throw fault(QStringLiteral("the relational database is not registered"));
+    // The main file's own time, read before the copy: commits still in its "-wal" and any
+    // checkpoint after this only make the file there later, never earlier.
+    const QFileInfo live(liveRelationalPath());
+    const std::optional<DateTime> sourceModified =
+        live.exists() ? std::optional<DateTime>(modificationTime(live)) : std::nullopt;
     FileVerificationUtils::makeOwnFolder(temporaryFolder());
     relationalCopy = DatabaseBackupUtils::createOptimizedBackup(*database, temporaryFolder());
     const QString dbChecksum = FileVerificationUtils::sha256(*relationalCopy);
@@ -276,6 +291,10 @@ bool ICloudBackupService::backupLocked() {
     getLogger().info(QStringLiteral("Metadata saved to ") + written.last());
     if (const QString problem = unrestorableReason(metadata, target); !problem.isEmpty()) throw fault(problem);
     if (options_.preferences) options_.preferences->setInt(kBackupSequencePreference, static_cast<int>(*metadata.sequence));
+    if (options_.preferences && sourceModified) {
+      options_.preferences->setString(kOwnBackupPreference,
+                                      backupIdentity(metadata) + QLatin1Char('\n') + sourceModified->toUtc().toIso8601String());
+    }
     listed.push_back(metadata);
     sortNewestFirst(listed);
     getLogger().info(QStringLiteral("iCloud backup completed successfully (DuckDB: %1)")
@@ -576,6 +595,12 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
     }
     // A wall time of an unknown zone says nothing against this file's time.
     if (cloud.zoneless) return launchByContent(cloud);
+    // Its compacted copy differs from the file in bytes and is dated after it, yet holds nothing
+    // the file lacks: offered, it would set the user's last changes back for nothing.
+    if (wasMadeOfThisFile(cloud, *local)) {
+      getLogger().info(QStringLiteral("Local database is up to date (the newest backup was made here of this database)"));
+      return false;
+    }
     if (!cloud.timestamp.isAfter(local->timestamp) && cloud.dbSizeBytes == local->sizeBytes) {
       getLogger().info(QStringLiteral("Local database is up to date (quick check)"));
       return false;

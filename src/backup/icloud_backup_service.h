@@ -38,6 +38,10 @@ inline const QString kAppliedBackupPreference = QStringLiteral("icloud_backup_ap
 inline const QString kDeclinedBackupPreference = QStringLiteral("icloud_backup_declined_v1");
 // The backup a launch restore failed to bring in: said once, not tried again at the next launch.
 inline const QString kFailedBackupPreference = QStringLiteral("icloud_backup_launch_failed_v1");
+// The last backup this device made of its own stores, by identity, and the relational file's
+// modification time when it was made: "<identity>\n<ISO time>". While the file there is not
+// older than that, the backup holds nothing it lacks.
+inline const QString kOwnBackupPreference = QStringLiteral("icloud_backup_made_here_v1");
 // How far a backup's time may lie ahead of this device's clock (two clocks a little apart).
 inline constexpr qint64 kFutureToleranceSeconds = 5 * 60;
 // A restore this large is refused where the free space cannot be read: copied blind, it could
@@ -205,6 +209,8 @@ class ICloudBackupService {
   DateTime now() const;
   bool isDatedInFuture(const ICloudBackupMetadata& metadata) const;
   bool wasSettled(const ICloudBackupMetadata& metadata) const;
+  // The backup was made here of the relational file there is now, or of one it moved on from.
+  bool wasMadeOfThisFile(const ICloudBackupMetadata& metadata, const LocalFileMetadata& local) const;
 
   BackupServiceOptions options_;
   std::recursive_mutex operation_;

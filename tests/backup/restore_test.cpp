@@ -227,12 +227,16 @@ TEST_F(Restore, ALaunchRestoreAsksFirstAndNeverBringsTheSameBackupInTwice) {
   EXPECT_FALSE(launchWithQuestion());
   EXPECT_EQ(asked.size(), 1u);
 
-  // A newer backup is asked about; brought in once, it stays brought in.
+  // A newer backup, made on another device (with preferences of its own), is asked about;
+  // brought in once, it stays brought in.
   openStores();
   write("in the cloud, later");
   clock_ = clock_.plusSeconds(3600);
   for (const QString& f : backupFiles()) QFile::remove(QDir(backupsDir()).filePath(f));
-  ASSERT_TRUE(service_->backupDatabaseToICloud());
+  BackupServiceOptions elsewhere = options();
+  elsewhere.deviceId = QStringLiteral("device-2");
+  elsewhere.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+  ASSERT_TRUE(ICloudBackupService(elsewhere).backupDatabaseToICloud());
   write("local");
   closeStores();
   ageLiveFile();
@@ -248,6 +252,43 @@ TEST_F(Restore, ALaunchRestoreAsksFirstAndNeverBringsTheSameBackupInTwice) {
   EXPECT_FALSE(launchWithQuestion());
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(relationalValue(), "written since the restore");
+}
+
+// The backup this device made of its own stores, which the next start finds untouched or moved
+// on since (the backup's copy differs in its bytes and is dated after the last write), is not a
+// newer database to offer; once the local file is replaced by an older one, it is.
+TEST_F(Restore, TheNextStartDoesNotOfferTheBackupItMadeOfItsOwnStores) {
+  openStores();
+  write("saved before the backup");
+  closeStores();
+  openStores();
+  // File times stand for the clock the backup is dated by: the last write a minute before it.
+  clock_ = clock_.plusSeconds(3600);
+  const QDateTime lastWrite = clock_.plusSeconds(-60).toQDateTime();
+  setModified(relationalPath(), lastWrite);
+  for (const QString& f : backupFiles()) QFile::remove(QDir(backupsDir()).filePath(f));
+  ASSERT_TRUE(service_->backupDatabaseToICloud());
+  // The run ends without writing after the backup, as a quit that backs up last.
+  closeStores();
+  QFile::remove(relationalPath() + "-wal");
+  setModified(relationalPath(), lastWrite);
+  const QByteArray live = bytes(relationalPath());
+  std::vector<QString> asked;
+  BackupServiceOptions o = options();
+  o.confirmLaunchRestore = [&](const ICloudBackupMetadata& m) {
+    asked.push_back(backupIdentity(m));
+    return false;
+  };
+  EXPECT_FALSE(ICloudBackupService(o).restoreFromICloudIfNewer());
+  EXPECT_TRUE(asked.empty()) << "the start offered the backup it had just made";
+  EXPECT_EQ(bytes(relationalPath()), live);
+  EXPECT_EQ(relationalValue(), "saved before the backup");
+
+  // An older file put in its place: the backup is newer than what is there now.
+  QFile::remove(relationalPath() + "-wal");
+  setModified(relationalPath(), newest().timestamp.plusSeconds(-7200).toQDateTime());
+  EXPECT_FALSE(ICloudBackupService(o).restoreFromICloudIfNewer());
+  EXPECT_EQ(asked.size(), 1u) << "a local file older than the one backed up";
 }
 
 TEST_F(Restore, AMetadataFileThatIsAFifoOrALinkIsPassedOver) {

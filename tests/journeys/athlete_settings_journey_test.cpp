@@ -2,15 +2,21 @@
 // in the settings folder holds them and every analysis reads them.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
+
+#include <cmath>
 
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/input/field_editor.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test {
 namespace {
@@ -102,6 +108,73 @@ TEST(AthleteZoneSheetJourney, CalculateAddSwipeAndSave) {
     return stored && stored->maxHeartRate == 190 && stored->heartRateZones.size() == 5;
   }));
   EXPECT_EQ(rowValueOf(app, "Max Heart Rate"), "190 bpm");
+}
+
+// The colour drawn inside the field's editor that stands out most from the surface under it:
+// the glyphs of its text or hint at their fullest.
+QColor inkOf(QWidget* editor, const QColor& surface) {
+  QImage image(editor->size(), QImage::Format_ARGB32);
+  image.fill(surface);
+  editor->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  QColor ink = surface;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.lightness() - surface.lightness()) > std::abs(ink.lightness() - surface.lightness())) ink = c;
+    }
+  return ink;
+}
+
+// With no thresholds in the athlete file, the threshold fields' examples ("4:30", "165", "52.0")
+// are drawn in the label's grey, as hints; a typed value in the text's colour.
+TEST_P(AthleteSettingsJourney, EmptyThresholdsShowTheirExamplesAsHintsNotAsValues) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  if (app.isPhone()) {
+    // The phone's rows name no example: an unset threshold says so.
+    ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.click("Athlete"));
+    ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
+    for (const char* row : {"FTPa (Threshold Pace)", "LTHR (Lactate Threshold HR)", "VO2 Max"}) {
+      const QString value = rowValueOf(app, row);
+      EXPECT_FALSE(value == "4:30" || value == "165" || value == "52.0") << row << ": " << value.toStdString();
+    }
+    return;
+  }
+  ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
+  auto* form = app.first<athlete::AthleteSettingsView>();
+  ASSERT_TRUE(form) << "Settings shows no athlete form";
+  app.settle();
+  // In either theme, as the user switches it.
+  const bool startedDark = ui::ThemeController::instance().isDarkMode();
+  for (const bool dark : {startedDark, !startedDark}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    ui::ThemeController::instance().setDarkMode(dark);
+    app.settle();
+    const auto& theme = ui::currentTheme();
+    const QColor grey = theme.isDark() ? QColor::fromRgba(0xFFBDBDBDu) : QColor::fromRgba(0xFF757575u);
+    const QColor surface = theme.colorScheme.surface;
+    for (const char* label : {"FTPa (mm:ss /km)", "LTHR (bpm)"}) {
+      SCOPED_TRACE(label);
+      auto* field = app.find<ui::OutlinedTextFieldBase>(label, form);
+      ASSERT_TRUE(field);
+      if (!field->text().isEmpty()) ASSERT_TRUE(app.type(field, QString()));
+      ASSERT_TRUE(field->text().isEmpty());
+      QWidget* editor = field->editor()->focusTarget();
+      // Tab leaves the field: its caret is no glyph.
+      if (editor->hasFocus()) ASSERT_TRUE(app.press(Qt::Key_Tab));
+      const QColor hint = inkOf(editor, surface);
+      // Anti-aliased glyphs reach the pen's colour at their fullest.
+      EXPECT_LE(std::abs(hint.lightness() - grey.lightness()), 12)
+          << "the example is drawn in " << hint.name().toStdString() << ", not the label's " << grey.name().toStdString();
+      ASSERT_TRUE(app.type(field, QStringLiteral("1")));
+      ASSERT_TRUE(app.press(Qt::Key_Tab));
+      const QColor typed = inkOf(editor, surface);
+      EXPECT_GT(std::abs(typed.lightness() - surface.lightness()), std::abs(hint.lightness() - surface.lightness()) + 20)
+          << "a typed value (" << typed.name().toStdString() << ") stands out no more than the example";
+    }
+  }
+  ui::ThemeController::instance().setDarkMode(startedDark);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AthleteSettingsJourney,

@@ -3,6 +3,10 @@
 // in at the next launch.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QTimer>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -241,6 +245,32 @@ TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
   setMarker(app, "written since the restore");
   ASSERT_TRUE(app.restart([&] { ageLiveFiles(live); }));
   EXPECT_EQ(marker(app), "written since the restore");
+}
+
+// The backup the app made itself, with nothing written after it: the next start has nothing
+// newer to offer and asks nothing.
+TEST_P(BackupJourney, TheNextStartDoesNotOfferTheBackupJustMadeHere) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  setMarker(app, "before the backup");
+  ASSERT_TRUE(backUpNow(app));
+  bool asked = false;
+  // Were the question put, it is answered so the start goes on; put or not, the restart does
+  // not wait for it.
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* question = QApplication::activeModalWidget();
+    if (!question || asked) return;
+    asked = true;
+    (void)app.click("Keep This Device's Data", question);
+  });
+  watch.start();
+  ASSERT_TRUE(app.restart());
+  watch.stop();
+  EXPECT_FALSE(asked) << app.log().filter(QStringLiteral("ackup")).join("\n").toStdString();
+  EXPECT_EQ(marker(app), "before the backup");
 }
 
 TEST_P(BackupJourney, KeepingThisDevicesDataLeavesTheStoresAndIsNotAskedAgain) {

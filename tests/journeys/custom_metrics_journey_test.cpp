@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 
@@ -21,6 +22,7 @@
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/settings_pages/settings_custom_metrics_page.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
@@ -293,6 +295,61 @@ TEST_P(CustomMetricsJourney, TheSettingsPageAddsEditsAndDeletes) {
   ASSERT_TRUE(app.waitFor([&] { return stored(app).empty(); }));
   EXPECT_TRUE(app.waitForWidget("No custom metrics found", page));
   EXPECT_TRUE(fileText(app).contains("[]")) << fileText(app).toStdString();
+}
+
+// The palette's "Custom metrics" dialog on either form: its header button, the form's fields and
+// Save lie whole inside the dialog, and the form's name shows once, in the header.
+TEST_P(CustomMetricsJourney, ThePalettesListDialogShowsItsWholeFormAndNamesItOnce) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  // The widget lies inside the dialog's panel, nothing of it cut off on either side.
+  const auto whole = [](QWidget* widget, QWidget* panel) {
+    if (!widget || !panel) return ::testing::AssertionFailure() << "missing";
+    const QRect r(widget->mapTo(panel, QPoint(0, 0)), widget->size());
+    if (panel->rect().contains(r)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << widget->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                                         << r.width() << "x" << r.height() << " in a panel of " << panel->width() << "x"
+                                         << panel->height();
+  };
+  const auto shownLabels = [](QWidget* within, const QString& text) {
+    int n = 0;
+    for (auto* label : within->findChildren<QLabel*>())
+      if (label->text() == text && JourneyDriver::isShown(label)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Custom", "Custom metrics")); },
+                            [&](QWidget* dialog) {
+                              auto* list = dialog->findChild<metrics::CustommetricListDialog*>();
+                              ASSERT_TRUE(list) << "the palette's Custom metrics opened something else";
+                              auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
+                              QWidget* panel = kit && kit->panel() ? kit->panel() : dialog;
+                              app.settle();
+                              EXPECT_TRUE(whole(list->headerButton(), panel));
+                              EXPECT_EQ(shownLabels(panel, "Custom Metrics"), 1);
+                              ASSERT_TRUE(app.click(list->headerButton()));
+                              metrics::AddOrUpdateCustomMetricView* form = nullptr;
+                              ASSERT_TRUE(app.waitFor([&] { return (form = app.first<metrics::AddOrUpdateCustomMetricView>(list)) != nullptr; }));
+                              app.settle();
+                              EXPECT_EQ(shownLabels(panel, "Add Custom Metric"), 1) << "the form is named twice";
+                              EXPECT_TRUE(whole(list->headerButton(), panel));
+                              EXPECT_TRUE(whole(form->nameField(), panel));
+                              EXPECT_TRUE(whole(app.find("Metric expression", form), panel));
+                              EXPECT_TRUE(whole(app.find("Save", form), panel));
+                              ASSERT_TRUE(app.type(form->nameField(), "whole"));
+                              ASSERT_TRUE(app.type(app.find("Metric expression", form), "1"));
+                              if (QApplication::activePopupWidget()) {
+                                ASSERT_TRUE(app.press(Qt::Key_Escape));
+                              }
+                              ASSERT_TRUE(app.click("Save", form));
+                              ASSERT_TRUE(app.waitFor([&] { return list->view() == metrics::CustomMetricView::list; }))
+                                  << form->errorText().toStdString();
+                              EXPECT_TRUE(app.waitForWidget("custom.whole", list));
+                              // Done: Escape closes it.
+                              EXPECT_TRUE(app.press(Qt::Key_Escape));
+                            }));
+  const auto metrics = stored(app);
+  ASSERT_EQ(metrics.size(), 1u);
+  EXPECT_EQ(metrics[0].name, "custom.whole");
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomMetricsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

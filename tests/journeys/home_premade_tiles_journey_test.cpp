@@ -1,5 +1,5 @@
 // Home's pre-made cycling tiles over rides imported from FIT files: the weekly goal sums this
-// week (in the user's unit), the rides map draws the tracks, and a ride imported afterwards
+// week and the monthly one this month (in the user's unit), the rides map draws the tracks, and a ride imported afterwards
 // shows on the tiles without a refresh.
 
 #include <gtest/gtest.h>
@@ -13,11 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "common_components/graph/basic_graph_widget.h"
 #include "common_components/query/metric_query_runner.h"
 #include "features/home/home_page.h"
 #include "journeys/training_file_steps.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_bar/progress_bar_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
@@ -58,6 +60,15 @@ double weekCyclingMetres(const std::vector<Ride>& rides, const QDateTime& now) {
   double sum = 0;
   for (const Ride& r : rides)
     if (r.sport == 2 && r.start.date() >= monday && r.start.date() <= today) sum += r.metres;
+  return sum;
+}
+
+// What this month, the 1st to the pinned day by local calendar days, rode.
+double monthCyclingMetres(const std::vector<Ride>& rides, const QDateTime& now) {
+  const QDate today = now.date();
+  double sum = 0;
+  for (const Ride& r : rides)
+    if (r.sport == 2 && r.start.date() >= QDate(today.year(), today.month(), 1) && r.start.date() <= today) sum += r.metres;
   return sum;
 }
 
@@ -106,6 +117,13 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
     return !texts.isEmpty() && texts.count(week) == texts.size();
   });
   EXPECT_TRUE(summed) << "the goal tiles read " << goalTexts(home, goal).join(", ").toStdString();
+  EXPECT_EQ(goalTexts(home, goal).size(), 1) << "one goal of the week";
+  // The other goal is the month's, and says so.
+  const QString monthGoal = QStringLiteral("Monthly Cycling Goal");
+  const QString month = expected(monthCyclingMetres(rides, now));
+  ASSERT_EQ(month, QStringLiteral("188.5 km / 100.0 km"));
+  EXPECT_TRUE(app.waitFor([&] { return goalTexts(home, monthGoal) == QStringList{month}; }))
+      << "the month's goal reads " << goalTexts(home, monthGoal).join(", ").toStdString();
 
   // The map draws the four rides of the past four weeks.
   const auto mapped = [&] {
@@ -118,6 +136,32 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
   for (QWidget* tile : tilesTitled(home, QStringLiteral("Recent Rides Map"))) {
     QWidget* none = app.find("No position data available", tile);
     EXPECT_FALSE(none && JourneyDriver::isShown(none)) << "the map says it has no position data";
+  }
+
+  // The distance-and-load tile draws the rides' own load, which these files carry no device
+  // field for.
+  const auto loadDrawn = [&] {
+    for (QWidget* tile : tilesTitled(home, QStringLiteral("Weekly Cycling Distance with exercise load")))
+      for (auto* graph : tile->findChildren<ui::components::BasicGraphWidget*>()) {
+        ui::ChartView* chart = graph->chart();
+        if (!chart || !JourneyDriver::isShown(graph)) continue;
+        for (int i = 0; i < chart->seriesCount(); ++i)
+          if (chart->seriesSpec(i).name == QStringLiteral("Load") && chart->drawnPointCount(i) > 0) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(app.waitFor(loadDrawn)) << "the distance-and-load tile draws no load";
+  // The zone and power charts' legends name their metrics, not the metrics' keys.
+  for (const char* title : {"Cycling HR Zones (Year)", "Cycling Power Distribution"}) {
+    SCOPED_TRACE(title);
+    QString legend;
+    EXPECT_TRUE(app.waitFor([&] {
+      for (QWidget* tile : tilesTitled(home, QString::fromLatin1(title)))
+        for (auto* graph : tile->findChildren<ui::components::BasicGraphWidget*>())
+          if (!graph->legendText().isEmpty()) legend = graph->legendText();
+      return !legend.isEmpty();
+    })) << "no legend";
+    EXPECT_FALSE(legend.contains(QStringLiteral("training."))) << legend.toStdString();
   }
 
   // A ride this morning, imported while Home shows: the goal counts it, no refresh pressed.
@@ -133,6 +177,9 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
     return !texts.isEmpty() && texts.count(withMorning) == texts.size() && mapped() == 5;
   })) << "after the import the goal tiles read " << goalTexts(home, goal).join(", ").toStdString()
       << " and the map draws " << mapped() << " routes";
+  const QString monthWithMorning = expected(monthCyclingMetres(more, now));
+  EXPECT_TRUE(app.waitFor([&] { return goalTexts(home, monthGoal) == QStringList{monthWithMorning}; }))
+      << "after the import the month's goal reads " << goalTexts(home, monthGoal).join(", ").toStdString();
 }
 
 // Each pre-made dashboard's tiles show their titles whole: a long one takes a second line rather

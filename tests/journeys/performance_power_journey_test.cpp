@@ -150,6 +150,32 @@ TEST_P(PerformancePowerJourney, ThePowerPaneDrawsTheStoredCurvesInThePreviewAndT
   EXPECT_TRUE(tooltip.contains(QStringLiteral("5s"))) << tooltip.toStdString();
 }
 
+// Adding the Performance widget: its form says it has nothing to set, as a widget of its kind,
+// not that the widget cannot be edited; the widget is added all the same.
+TEST_P(PerformancePowerJourney, AddingThePerformanceWidgetSaysItHasNothingToSet) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto home = app.objects().homeController();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
+  const QString note = QStringLiteral(
+      "Performance Management has nothing to set: it shows your fitness, fatigue and form, and your power curves, "
+      "from your training.");
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, "Performance Management");
+    app.settle();
+    QWidget* said = app.waitForWidget(note, dialog);
+    EXPECT_TRUE(said && JourneyDriver::isShown(said)) << "the form does not say the widget has nothing to set";
+    QWidget* cannot = app.find("Can't edit this widget", dialog);
+    EXPECT_FALSE(cannot && JourneyDriver::isShown(cannot)) << "the form says the new widget cannot be edited";
+    ASSERT_TRUE(app.click("Save", dialog));
+  });
+  if (HasFatalFailure()) return;
+  app.quiet();
+  EXPECT_TRUE(app.waitFor([&] { return app.first<home::PerformanceWidgetContent>() != nullptr; }))
+      << "the widget was not added";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PerformancePowerJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);

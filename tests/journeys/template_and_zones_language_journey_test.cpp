@@ -5,6 +5,8 @@
 // form. Names (units, FIT, products) stay.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QMainWindow>
 
@@ -19,6 +21,7 @@
 #include "journeys/finnish_text_checks.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/metrics_texts.h"
 #include "l10n/texts/planning_texts.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
@@ -222,6 +225,11 @@ TEST(CustomMetricsLanguageJourney, ThePalettesCustomMetricsDialogSpeaksFinnish) 
         ASSERT_TRUE(app.waitFor([&] { return list->view() != metrics::CustomMetricView::list; }));
         app.settle();
         expectPageReadsFinnish(dialog, QStringLiteral("mukautetut metriikat › uusi"));
+        // The form is named once, in the header.
+        int named = 0;
+        for (auto* label : dialog->findChildren<QLabel*>())
+          if (label->text() == l10n::uiText(l10n::MetricsText::customMetricAdd) && JourneyDriver::isShown(label)) ++named;
+        EXPECT_EQ(named, 1) << l10n::uiText(l10n::MetricsText::customMetricAdd).toStdString();
         if (auto* type = app.find<QComboBox>("metricType", dialog)) test::expectNoEnglish(type, QStringLiteral("metriikan tyyppi"));
         if (dialog->isVisible()) {
           EXPECT_TRUE(app.clickAt(dialog, QPoint(dialog->width() / 2, 3)));

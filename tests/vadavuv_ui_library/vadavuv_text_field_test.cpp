@@ -156,6 +156,7 @@ TEST(VadavuvDenseTextField, ALongHintKeepsToTheOneLineOfTheEmptyField) {
 // A hint is told from a value: it is drawn in the label's grey, not in the colour typed text
 // takes, in either theme.
 TEST(VadavuvDenseTextField, AHintIsDrawnInTheLabelsGreyNotInTheValuesColour) {
+  const bool startedDark = ThemeController::instance().isDarkMode();
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark);
     ThemeController::instance().setDarkMode(dark);
@@ -169,8 +170,7 @@ TEST(VadavuvDenseTextField, AHintIsDrawnInTheLabelsGreyNotInTheValuesColour) {
     EXPECT_NE(palette.color(QPalette::PlaceholderText), palette.color(QPalette::Text));
     EXPECT_EQ(palette.color(QPalette::PlaceholderText), QColor::fromRgba(dark ? 0xFFBDBDBDu : 0xFF757575u));
   }
-  // Back to the theme the process starts with (dark).
-  ThemeController::instance().setDarkMode(true);
+  ThemeController::instance().setDarkMode(startedDark);
 }
 
 TEST(VadavuvDenseTextField, OutsideTapUnfocusesSingleLineButNotMultiLine) {

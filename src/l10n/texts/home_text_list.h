@@ -181,6 +181,7 @@ VADAVUV_TEXT(homeKindSessionTemplate, "Training Session Template", "Harjoituspoh
 VADAVUV_TEXT(homeKindRecentTraining, "Recent Training", "Viimeaikaiset harjoitukset")
 VADAVUV_TEXT(homeKindMarkdownNote, "Markdown Note", "Markdown-muistiinpano")
 VADAVUV_TEXT(homeKindPerformance, "Performance Management", "Suorituskyvyn hallinta")
+VADAVUV_TEXT(homePerformanceHasNoSettings, "Performance Management has nothing to set: it shows your fitness, fatigue and form, and your power curves, from your training.", "Suorituskyvyn hallinnassa ei ole asetettavaa: se näyttää kuntosi, väsymyksesi ja vireesi sekä tehokäyräsi harjoituksistasi.")
 VADAVUV_TEXT(homeKindReadiness, "Readiness", "Valmius")
 VADAVUV_TEXT(widgetNoDataAvailable, "No data available", "Ei tietoja saatavilla")
 // An empty table tile names what it lists and what would change that.
@@ -200,6 +201,7 @@ VADAVUV_TEXT(premadeWidgetCyclingPowerDistribution, "Cycling Power Distribution"
 VADAVUV_TEXT(premadeWidgetWeeklyRecovery, "Weekly Recovery", "Viikoittainen palautuminen")
 VADAVUV_TEXT(premadeWidgetWeeklyRunningGoal, "Weekly Running Goal", "Viikoittainen juoksutavoite")
 VADAVUV_TEXT(premadeWidgetWeeklyCyclingGoal, "Weekly Cycling Goal", "Viikoittainen pyöräilytavoite")
+VADAVUV_TEXT(premadeWidgetMonthlyCyclingGoal, "Monthly Cycling Goal", "Kuukausittainen pyöräilytavoite")
 VADAVUV_TEXT(premadeWidgetWeeklyCyclingDistanceWithExerciseLoad, "Weekly Cycling Distance with exercise load", "Viikoittainen pyöräilymatka ja harjoituskuormitus")
 VADAVUV_TEXT(premadeWidgetWeeklyRunningDistanceAndLoad, "Weekly Running Distance and load", "Viikoittainen juoksun matka ja kuormitus")
 VADAVUV_TEXT(premadeWidgetAverageSleepScore, "Average Sleep Score", "Keskimääräinen unipisteet")

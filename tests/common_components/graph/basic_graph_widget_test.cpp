@@ -78,6 +78,28 @@ TEST(BasicGraphWidget, CompositesStackAndBandWhileTheTrackballReadsEachChildsOwn
   }
 }
 
+// A series whose name only repeats its metric's key (as the pre-made zone and power charts store
+// them) reads by the metric's name in the legend, never by the key.
+TEST(BasicGraphWidget, ASeriesNamedByItsKeyReadsByItsMetricsNameInTheLegend) {
+  for (const QString metric : {QStringLiteral("training.hr_zone_1"), QStringLiteral("training.power_average")}) {
+    SCOPED_TRACE(metric.toStdString());
+    ui::VadavuvVariable v = child("a", metric, 0);
+    v.name = metric;
+    v.type = GraphType::bar;
+    ui::VadavuvVariableWithData entry;
+    entry.variable = v;
+    entry.data = rawRows();
+    BasicGraphWidget graph;
+    graph.resize(600, 300);
+    ui::GraphConfiguration config;
+    config.metrics = {v};
+    config.showLegend = true;
+    graph.setGraph(config, {entry});
+    EXPECT_TRUE(graph.legendText().contains(ui::metricDisplayName(metric))) << graph.legendText().toStdString();
+    EXPECT_FALSE(graph.legendText().contains(metric)) << graph.legendText().toStdString();
+  }
+}
+
 TEST(BasicGraphWidget, SmoothLinesTrendsAndLimitColours) {
   auto v = child("a", "x.a", 0);
   v.type = GraphType::bar;

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <map>
+
 namespace vadavuv::dashboard {
 namespace {
 
@@ -69,21 +71,18 @@ TEST(PremadeDashboards, EveryWidgetNamesOnlyKnownMetricsAndEveryChartDrawsOne) {
   }
 }
 
-TEST(PremadeDashboards, TheTrainingIntegrationPicksTheLoadMetrics) {
-  struct Case {
-    const char* integration;
-    const char* runningLoad;
-    std::size_t cyclingSeries;
-  };
-  for (const Case& c : {Case{"polar", "training.cardio_load", 1}, Case{"garmin", "training.exercise_load", 2},
-                        Case{"intervals", "training.exercise_load", 1}}) {
-    const auto all = getPremadeDashboards(nullptr, QString::fromLatin1(c.integration), QStringLiteral("oura"));
-    EXPECT_EQ(metricNames(widgetsOf(all, 0)[2]),
-              (std::vector<QString>{QStringLiteral("training.distance"), QString::fromLatin1(c.runningLoad)}))
-        << c.integration;
+// The distance-and-load tiles chart the app's own load of each session, which every session
+// with samples has, whatever the integration; a device's load field only some files carry.
+TEST(PremadeDashboards, TheLoadTilesChartTheAppsOwnLoadForEveryIntegration) {
+  for (const char* integration : {"polar", "garmin", "intervals"}) {
+    SCOPED_TRACE(integration);
+    const auto all = getPremadeDashboards(nullptr, QString::fromLatin1(integration), QStringLiteral("oura"));
+    const std::vector<QString> distanceAndLoad{QStringLiteral("training.distance"), QStringLiteral("training.effort_score")};
+    EXPECT_EQ(metricNames(widgetsOf(all, 0)[2]), distanceAndLoad);
     const auto& cycling = widgetsOf(all, 1)[2];
-    EXPECT_EQ(cycling.presentation.as<ui::ChartPresentation>()->series.size(), c.cyclingSeries) << c.integration;
-    EXPECT_EQ(metricNames(cycling).size(), c.cyclingSeries) << c.integration;
+    EXPECT_EQ(cycling.presentation.as<ui::ChartPresentation>()->series.size(), 2u);
+    EXPECT_EQ(metricNames(cycling), distanceAndLoad);
+    EXPECT_EQ(cycling.data.analyticsQuery()->metrics.at(1).name, QStringLiteral("Load"));
   }
 }
 
@@ -144,20 +143,32 @@ TEST(PremadeDashboards, SessionsImportedFromFilesPassTheTrainingFilters) {
   }
 }
 
-// A goal named weekly sums the current week, in its data and at widget level.
-TEST(PremadeDashboards, WeeklyGoalsSumTheCurrentWeek) {
-  int goals = 0;
+// A goal sums the span its title names, in its data and at widget level: the cycling
+// dashboard's two goals are the month's and the week's.
+TEST(PremadeDashboards, EachGoalSumsTheSpanItsTitleNames) {
+  using Q = ui::VadavuvTimeRangeQuickSelection;
+  const std::map<QString, Q> spans = {{QStringLiteral("Weekly Running Goal"), Q::currentCalendarWeek},
+                                      {QStringLiteral("Weekly Cycling Goal"), Q::currentCalendarWeek},
+                                      {QStringLiteral("Monthly Cycling Goal"), Q::currentCalendarMonth}};
+  std::map<QString, int> seen;
   for (const auto& [id, widgets] : getPremadeDashboards(nullptr, QStringLiteral("garmin"), QStringLiteral("oura"))) {
     for (const auto& w : widgets) {
-      if (!w.title.startsWith(QStringLiteral("Weekly")) || !w.presentation.as<ui::ProgressBarPresentation>()) continue;
-      ++goals;
-      const auto week = ui::VadavuvTimeRangeQuickSelection::currentCalendarWeek;
-      EXPECT_EQ(w.timeRange.type, week) << (id + QStringLiteral(" / ") + w.title).toStdString();
+      if (!w.presentation.as<ui::ProgressBarPresentation>()) continue;
+      SCOPED_TRACE((id + QStringLiteral(" / ") + w.title).toStdString());
+      ASSERT_TRUE(spans.count(w.title));
+      ++seen[w.title];
+      EXPECT_EQ(w.timeRange.type, spans.at(w.title));
       ASSERT_TRUE(w.data.analyticsQuery() && w.data.analyticsQuery()->timeRange);
-      EXPECT_EQ(w.data.analyticsQuery()->timeRange->type, week) << (id + QStringLiteral(" / ") + w.title).toStdString();
+      EXPECT_EQ(w.data.analyticsQuery()->timeRange->type, spans.at(w.title));
     }
   }
-  EXPECT_EQ(goals, 3);  // running's and cycling's two
+  EXPECT_EQ(seen, (std::map<QString, int>{{QStringLiteral("Weekly Running Goal"), 1},
+                                          {QStringLiteral("Weekly Cycling Goal"), 1},
+                                          {QStringLiteral("Monthly Cycling Goal"), 1}}));
+  // In Finnish the month's goal says so too.
+  const auto finnish = getPremadeDashboards(&l10n::lookupAppLocalizations("fi"), QStringLiteral("garmin"),
+                                            QStringLiteral("oura"));
+  EXPECT_EQ(widgetsOf(finnish, 1)[4].title, QStringLiteral("Kuukausittainen pyöräilytavoite"));
 }
 
 TEST(PremadeDashboards, EveryCallDrawsFreshIds) {

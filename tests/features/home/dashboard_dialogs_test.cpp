@@ -245,7 +245,12 @@ TEST(AddDashboardContent, ManualAndPremadeConfirmations) {
   EXPECT_EQ(created[1].layout, dashboard::DashboardLayoutType::lane);
   ASSERT_TRUE(created[1].widgets);
   ASSERT_EQ(created[1].widgets->size(), 8u);
-  EXPECT_EQ((*created[1].widgets)[2].data.analyticsQuery()->metrics[1].metric, QStringLiteral("training.exercise_load"));
+  EXPECT_EQ((*created[1].widgets)[2].data.analyticsQuery()->metrics[1].metric, QStringLiteral("training.effort_score"));
+  // The chosen integration reaches the template's training filter.
+  const auto& filters = (*created[1].widgets)[2].data.analyticsQuery()->filters;
+  ASSERT_EQ(filters.size(), 2u);
+  ASSERT_FALSE(filters[1].values.empty());
+  EXPECT_EQ(filters[1].values.front(), "garmin");
 
   AddDashboardDialogContent phone(nullptr, true, onCreate);
   EXPECT_FALSE(phone.hasLayoutChoice());

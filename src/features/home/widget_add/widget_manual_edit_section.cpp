@@ -81,7 +81,11 @@ void WidgetManualEditSection::rebuild() {
   const auto current = [this] { return widget_; };
   bool fills = false;
   if (kind.editorForm == WidgetEditorForm::none) {
-    auto* text = centredText(QString::fromLatin1(kCannotEditWidgetText), editor);
+    // The Performance widget has nothing to set by design, also while being added: it says so
+    // rather than that it cannot be edited.
+    auto* text = centredText(view == WidgetView::performanceManagement ? l10n::uiText(l10n::HomeText::homePerformanceHasNoSettings)
+                                                                        : QString::fromLatin1(kCannotEditWidgetText),
+                             editor);
     text->setObjectName(QStringLiteral("cannotEditWidget"));
     column->addWidget(text);
   } else if (kind.editorForm == WidgetEditorForm::own) {

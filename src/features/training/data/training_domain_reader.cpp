@@ -51,6 +51,8 @@ QStringList loadVariablesOf(const QStringList& variables) {
   return out;
 }
 
+const QString kSessionLoadVariable = QStringLiteral("training.effort_score");
+
 // A session's offset can put its wall clock up to 14 hours either side of the instant.
 constexpr qint64 kWallClockReachSeconds = 14 * 3600;
 
@@ -115,7 +117,7 @@ std::optional<core::QueryTable> TrainingDomainReader::readTable(const core::Doma
   // Sample lists are rows of their own in each row; the load series' figures are added per row.
   for (const QString& v : request.variables)
     if (sampleSeriesNames().contains(fieldOf(v))) return std::nullopt;
-  if (!loadVariablesOf(request.variables).isEmpty()) return std::nullopt;
+  if (!loadVariablesOf(request.variables).isEmpty() || request.variables.contains(kSessionLoadVariable)) return std::nullopt;
   RangeMapOptions options;
   options.integrations = request.integrations;
   options.variables = request.variables;
@@ -182,6 +184,7 @@ core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& reques
   }
 
   addLoadFigures(rows, request, last);
+  addSessionLoads(rows, request);
 
   TrainingDateTimeKeys dateTimeKeys;
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -234,6 +237,27 @@ void TrainingDomainReader::addLoadFigures(core::QueryRows& rows, const core::Dom
     const QDate day = localDayOf(DateTime::fromMicroseconds(*startMs * 1000, true));
     for (const QString& name : names)
       row[name.toStdString()] = valueAt(*loadSeriesOf(series, fieldOf(name)), day);
+  }
+}
+
+void TrainingDomainReader::addSessionLoads(core::QueryRows& rows, const core::DomainReadRequest& request) const {
+  if (!request.variables.contains(kSessionLoadVariable) || rows.empty()) return;
+  if (!services_.analytical || !services_.analytical->isInitialized()) return;
+  QStringList ids;
+  for (const Json& row : rows)
+    if (const auto it = row.find("id"); it != row.end() && it->is_string()) ids << QString::fromStdString(it->get<std::string>());
+  QHash<QString, double> loads;
+  try {
+    loads = TrainingLoadRepository(*services_.analytical).getSessionLoads(ids);
+  } catch (const duck::DuckDBStateError&) {
+    return;  // no analytical store: the loads stay unknown rather than 0
+  }
+  const std::string key = kSessionLoadVariable.toStdString();
+  for (Json& row : rows) {
+    const auto it = row.find("id");
+    if (it == row.end() || !it->is_string()) continue;
+    const auto load = loads.constFind(QString::fromStdString(it->get<std::string>()));
+    row[key] = load == loads.cend() ? Json() : Json(*load);
   }
 }
 

@@ -27,6 +27,9 @@ class TrainingDomainReader : public core::DomainReader {
  private:
   // "training.atl", ".ctl", ".tsb" and ".acwr" on each row: the load series on its start's day.
   void addLoadFigures(core::QueryRows& rows, const core::DomainReadRequest& request, const QDateTime& last) const;
+  // "training.effort_score" on each row: the app's own load of the session, from its stored
+  // effort series, whatever the device recorded.
+  void addSessionLoads(core::QueryRows& rows, const core::DomainReadRequest& request) const;
 
   db::Database& database_;
   TrainingServices services_;

@@ -27,6 +27,22 @@ GROUP BY duckdb_session_id
 ORDER BY session_time
 )sql";
 
+// The same sum per session, for the sessions of the mapping named in the list.
+const char* kLoadsOfSessionsSql = R"sql(
+SELECT sqlite_session_id,
+       SUM(CASE WHEN next_effort IS NULL OR next_effort < effort_score THEN effort_score ELSE 0 END) AS session_load
+FROM (
+  SELECT sm.sqlite_session_id, ts.effort_score,
+         LEAD(ts.effort_score) OVER (PARTITION BY ts.duckdb_session_id ORDER BY ts.timestamp) AS next_effort
+  FROM training_samples ts INNER JOIN session_mapping sm ON ts.duckdb_session_id = sm.duckdb_session_id
+  WHERE sm.sqlite_session_id IN (%1) AND ts.effort_score IS NOT NULL
+)
+GROUP BY sqlite_session_id
+)sql";
+
+// Ids per statement: a year of sessions stays a few statements of bounded size.
+constexpr int kSessionsPerStatement = 256;
+
 std::optional<qint64> rowMicros(const duck::DuckValue& v) {
   if (auto ts = std::get_if<duck::DuckTimestamp>(&v)) return ts->micros;
   if (auto text = std::get_if<QString>(&v)) {
@@ -53,6 +69,39 @@ DailyValues TrainingLoadRepository::getDailyEfforts(const DateTime& lower, const
     throw;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to get daily efforts from DuckDB"), QString::fromUtf8(e.what()));
+    throw;
+  }
+}
+
+QHash<QString, double> TrainingLoadRepository::getSessionLoads(const QStringList& sessionIds) {
+  QHash<QString, double> out;
+  if (sessionIds.isEmpty()) return out;
+  if (!service_.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
+  try {
+    const auto connection = service_.getConnection();
+    if (!connection) throw duck::DuckDBStateError("DuckDB is not initialized");
+    for (qsizetype from = 0; from < sessionIds.size(); from += kSessionsPerStatement) {
+      const QStringList ids = sessionIds.mid(from, kSessionsPerStatement);
+      QStringList placeholders;
+      std::vector<duck::DuckValue> params;
+      for (qsizetype i = 0; i < ids.size(); ++i) {
+        placeholders << QStringLiteral("$%1").arg(i + 1);
+        params.emplace_back(ids[i]);
+      }
+      const duck::DuckResult result =
+          connection->query(QString::fromLatin1(kLoadsOfSessionsSql).arg(placeholders.join(QStringLiteral(", "))), params);
+      for (const auto& row : result.rows) {
+        if (row.size() < 2) continue;
+        const auto* id = std::get_if<QString>(&row[0]);
+        const std::optional<double> load = duck::toDouble(row[1]);
+        if (id && load) out.insert(*id, *load);
+      }
+    }
+    return out;
+  } catch (const duck::DuckDBStateError&) {
+    throw;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to get session loads from DuckDB"), QString::fromUtf8(e.what()));
     throw;
   }
 }

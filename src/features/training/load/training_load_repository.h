@@ -3,6 +3,10 @@
 #include "data/duckdb/duckdb_value.h"
 #include "features/training/load/training_load_data.h"
 
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
 #include <vector>
 
 namespace vadavuv::duck {
@@ -32,6 +36,9 @@ class TrainingLoadRepository {
   // bounds, both inclusive) added to the local day its first sample falls on. Raises
   // DuckDBStateError without an initialized store; query failures are logged and raised.
   DailyValues getDailyEfforts(const DateTime& lower, const DateTime& upper);
+  // The load of each of these sessions (by their relational ids) as getDailyEfforts counts it;
+  // a session without an effort series is left out. Raises as getDailyEfforts does.
+  QHash<QString, double> getSessionLoads(const QStringList& sessionIds);
 
  private:
   duck::DuckDBService& service_;

@@ -77,8 +77,9 @@ double legendItemMaxWidth(double available) {
 }
 
 QString legendDisplayName(const VadavuvVariable& variable) {
-  // A series the user did not name reads by its metric's name, not its key.
-  return variable.name.isEmpty() ? metricDisplayName(variable.metric) : variable.name;
+  // A series the user did not name, or whose name only repeats the key, reads by its metric's
+  // name, not its key.
+  return variable.name.isEmpty() || variable.name == variable.metric ? metricDisplayName(variable.metric) : variable.name;
 }
 
 QStringList legendStatPrefixes(GraphLegendStyle style) {

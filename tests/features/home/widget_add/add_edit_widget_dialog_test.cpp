@@ -27,6 +27,9 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 
 #include <gtest/gtest.h>
+#include "l10n/app_localizations.h"
+
+#include <QLabel>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -439,6 +442,34 @@ TEST_F(WidgetDialogTest, TheAssistantsToolAnswersAreResultMaps) {
   EXPECT_TRUE(dialog->acceptRenderedWidget(rendered));
   EXPECT_EQ(dialog->currentWidget().id, QStringLiteral("preview_X"));
   EXPECT_EQ(dialog->currentWidget().view(), WidgetView::chart);
+}
+
+// The Performance widget has nothing to set: its form says so in the language in effect, not
+// that it cannot be edited; the other kinds without an editor keep that text.
+TEST_F(WidgetDialogTest, ThePerformanceWidgetsFormSaysItHasNothingToSet) {
+  struct Case {
+    const char* locale;
+    const char* starts;
+  };
+  for (const Case& c : {Case{"en", "Performance Management has nothing to set"}, Case{"fi", "Suorituskyvyn hallinnassa ei ole asetettavaa"}}) {
+    SCOPED_TRACE(c.locale);
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
+    ui::VadavuvWidgetSpecV2 performance = chartSpec();
+    performance.presentation = ui::WidgetPresentation::defaultFor(WidgetView::performanceManagement);
+    WidgetManualEditSection section(services, controllers, performance, [](const ui::VadavuvWidgetSpecV2&) {});
+    auto* text = section.findChild<QLabel*>(QStringLiteral("cannotEditWidget"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->text().startsWith(QString::fromUtf8(c.starts))) << text->text().toStdString();
+    ui::VadavuvWidgetSpecV2 readiness = chartSpec();
+    readiness.presentation = ui::WidgetPresentation::defaultFor(WidgetView::readiness);
+    section.setWidget(readiness);
+    test::processPendingEvents();
+    ASSERT_TRUE(section.editor());
+    text = section.editor()->findChild<QLabel*>(QStringLiteral("cannotEditWidget"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), QString::fromLatin1(kCannotEditWidgetText));
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST_F(WidgetDialogTest, ManualSectionPicksTheEditorByView) {

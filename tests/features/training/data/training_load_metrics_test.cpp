@@ -125,6 +125,53 @@ TEST_F(TrainingLoadMetricsTest, EachSessionsRowHoldsTheLoadSeriesOnItsDay) {
   EXPECT_NEAR(largest, expected.at(QDate(2024, 5, 9)).ctl, 1e-6);
 }
 
+// The app's own load of each session ("training.effort_score"), which files without a device
+// load field have all the same: each row holds its session's load, and a day's rows add up to
+// the day's load of the series.
+TEST_F(TrainingLoadMetricsTest, EachSessionsRowHoldsItsOwnLoadWhereTheFileHasNone) {
+  const DailyValues days = TrainingLoadRepository(*duck_).getDailyEfforts(
+      DateTime::fromQDateTime(QDateTime(QDate(2024, 4, 1), QTime(0, 0))),
+      DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 1), QTime(0, 0))));
+  ASSERT_EQ(days.size(), 4u);
+  core::DomainReadRequest request;
+  request.start = QDateTime(QDate(2024, 5, 1), QTime(0, 0));
+  request.end = QDateTime(QDate(2024, 5, 31), QTime(23, 59, 59));
+  request.variables = {QStringLiteral("training.start_time"), QStringLiteral("training.exercise_load"),
+                       QStringLiteral("training.effort_score")};
+  request.requestedNames = request.variables;
+  TrainingDomainReader reader(*db_, services());
+  EXPECT_FALSE(reader.readTable(request).has_value()) << "the column read has no session loads";
+  const auto rows = reader.read(request);
+  ASSERT_EQ(rows.size(), 5u);
+  std::map<QDate, double> summed;
+  std::map<QDate, int> sessions;
+  for (const Json& row : rows) {
+    SCOPED_TRACE(row.dump());
+    const auto start = core::dateTimeOf(row["training.start_time"]);
+    ASSERT_TRUE(start);
+    // The device's load field is not in the file: nothing, or the 0 the store keeps for it.
+    EXPECT_FALSE(row.contains("training.exercise_load") && row["training.exercise_load"].is_number() &&
+                 row["training.exercise_load"].get<double>() != 0.0);
+    ASSERT_TRUE(row.contains("training.effort_score") && row["training.effort_score"].is_number());
+    const double load = row["training.effort_score"].get<double>();
+    EXPECT_GT(load, 10.0);
+    summed[start->toQDateTime().date()] += load;
+    ++sessions[start->toQDateTime().date()];
+  }
+  ASSERT_EQ(summed.size(), days.size());
+  for (const auto& [day, load] : days) {
+    SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+    EXPECT_NEAR(summed[day], load, 1e-6);
+  }
+  EXPECT_EQ(sessions[QDate(2024, 5, 9)], 2);
+
+  // Without an analytical store the loads are unknown, never 0.
+  auto none = services();
+  none.analytical.reset();
+  for (const Json& row : TrainingDomainReader(*db_, none).read(request))
+    EXPECT_FALSE(row.contains("training.effort_score") && row["training.effort_score"].is_number()) << row.dump();
+}
+
 TEST_F(TrainingLoadMetricsTest, WithoutAnAnalyticalStoreTheFiguresAreLeftOutNotZero) {
   core::DomainReadRequest request;
   request.start = QDateTime(QDate(2024, 5, 1), QTime(0, 0));

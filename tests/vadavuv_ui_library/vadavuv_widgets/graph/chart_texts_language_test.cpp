@@ -78,6 +78,9 @@ TEST_P(ChartTextsLanguage, AnUnnamedSeriesReadsByItsMetricsName) {
     variable.key = "m";
     variable.metric = QString::fromLatin1(c.key);
     EXPECT_EQ(rich_legend::legendDisplayName(variable), pick(c.english, c.finnish)) << c.key;
+    // A name that only repeats the key (as the pre-made charts store it) is no name of its own.
+    variable.name = variable.metric;
+    EXPECT_EQ(rich_legend::legendDisplayName(variable), pick(c.english, c.finnish)) << c.key;
     variable.name = "Mine";
     EXPECT_EQ(rich_legend::legendDisplayName(variable), "Mine");
   }

@@ -16,6 +16,11 @@ using Q = VadavuvTimeRangeQuickSelection;
 
 QString newId() { return Uuid().v4(); }
 
+// The app's own load of a session, from its effort series: every session with samples has it,
+// where a device's load field ("training.exercise_load", Polar's cardio load) only some files
+// and integrations carry.
+const QString kSessionLoad = QStringLiteral("training.effort_score");
+
 // The English texts when no localisation is given.
 const l10n::AppLocalizations& textsOf(const l10n::AppLocalizations* texts) {
   static const l10n::AppLocalizationsEn english;
@@ -186,15 +191,13 @@ std::vector<VadavuvWidgetSpecV2> running(const l10n::AppLocalizations& t, const 
   {
     const QString distance = newId();
     const QString load = newId();
-    const QString loadMetric = training == QLatin1String("polar") ? QStringLiteral("training.cardio_load")
-                                                                  : QStringLiteral("training.exercise_load");
     auto presentation = chart(BaseGraphType::basic, XAxisType::date, false,
                               {series(distance, GraphType::bar, 0xFF98C1D9, 0, true),
                                series(load, GraphType::line, 0xFF3D5A80, 1)});
     presentation.series[1].yAxisSide = YAxisSide::right;
     out.push_back(widget(t.text(l10n::HomeText::premadeWidgetWeeklyRunningDistanceAndLoad), presentation,
                          query({metric(distance, QStringLiteral("training.distance"), CalculationType::sum),
-                                metric(load, loadMetric, CalculationType::sum)}),
+                                metric(load, kSessionLoad, CalculationType::sum)}),
                          run, Q::currentCalendarYear, Q::currentCalendarYear, {4, 0, 4, 3}));
   }
   {
@@ -261,13 +264,12 @@ std::vector<VadavuvWidgetSpecV2> cycling(const l10n::AppLocalizations& t, const 
     std::vector<ChartSeries> s = {series(distance, GraphType::bar, 0xFF98C1D9, 0)};
     std::vector<QueryMetric> metrics = {
         metric(distance, QStringLiteral("training.distance"), CalculationType::sum, t.text(l10n::HomeText::premadeMetricNameDistance))};
-    if (training == QLatin1String("garmin")) {
+    {
       const QString load = newId();
       ChartSeries loadSeries = series(load, GraphType::smoothLine, 0xFFFFAB40, 1);
       loadSeries.yAxisSide = YAxisSide::right;
       s.push_back(loadSeries);
-      metrics.push_back(
-          metric(load, QStringLiteral("training.exercise_load"), CalculationType::sum, t.text(l10n::HomeText::premadeMetricNameLoad)));
+      metrics.push_back(metric(load, kSessionLoad, CalculationType::sum, t.text(l10n::HomeText::premadeMetricNameLoad)));
     }
     auto presentation = chart(BaseGraphType::basic, XAxisType::week, false, std::move(s));
     presentation.xAxis = QStringLiteral("training.start_time");
@@ -283,9 +285,9 @@ std::vector<VadavuvWidgetSpecV2> cycling(const l10n::AppLocalizations& t, const 
                                        t.text(l10n::HomeText::premadeMetricNameHrPowerFactor))}),
                          ride, Q::currentCalendarYear, Q::currentCalendarYear, {8, 0, 4, 3}));
   }
-  // A weekly goal sums the week, as its name and its twin below say.
-  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetWeeklyCyclingGoal), goal(100000.0), distanceQuery(), ride,
-                       Q::currentCalendarWeek, Q::currentCalendarWeek, {4, 3, 4, 2}));
+  // The month's goal beside the week's below: its title says which it sums.
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetMonthlyCyclingGoal), goal(100000.0), distanceQuery(), ride,
+                       Q::currentCalendarMonth, Q::currentCalendarMonth, {4, 3, 4, 2}));
   out.push_back(widget(t.text(l10n::HomeText::premadeWidgetTotalCyclingDistanceThisMonth),
                        statCard(CalculationType::sum, CalculationTimeType::monthly), distanceQuery(), ride,
                        Q::currentCalendarMonth, Q::currentCalendarMonth, {4, 5, 2, 2}));

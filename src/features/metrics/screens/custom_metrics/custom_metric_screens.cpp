@@ -144,6 +144,7 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
   auto* heading = new QLabel(metric_ ? l10n::uiText(l10n::MetricsText::customMetricEdit) : l10n::uiText(l10n::MetricsText::customMetricAdd), this);
   heading->setFont(ui::currentTheme().titleMedium.withWeight(600).font());
   layout->addWidget(heading);
+  heading_ = heading;
   const bool script = metric_ && metric_->type == CustomMetricType::script;
   if (script && variant == Variant::dialog) {
     layout->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::customMetricScriptNote), this));
@@ -293,6 +294,10 @@ void AddOrUpdateCustomMetricView::save() {
 
 // ---- manual values ----
 
+void AddOrUpdateCustomMetricView::hideHeading() {
+  if (heading_) heading_->hide();
+}
+
 // ---- the list dialog ----
 
 CustommetricListDialog::CustommetricListDialog(CustomMetricScreenServices services, QWidget* parent)
@@ -383,9 +388,11 @@ void CustommetricListDialog::rebuild() {
         next = new ManualInputValuesList(services_.database, *selected_, this);
       }
       break;
-    case CustomMetricView::add:
-      title_->setText(l10n::uiText(l10n::MetricsText::customMetricAdd));
-      next = new AddOrUpdateCustomMetricView(
+    case CustomMetricView::add: {
+      // The header names the form, and says which of the two it is: the form's own heading would
+      // say it a second time.
+      title_->setText(selected_ ? l10n::uiText(l10n::MetricsText::customMetricEdit) : l10n::uiText(l10n::MetricsText::customMetricAdd));
+      auto* form = new AddOrUpdateCustomMetricView(
           services_, selected_,
           [this](const CustomMetric&) {
             // The form has stored it; the list only reads it back.
@@ -394,7 +401,10 @@ void CustommetricListDialog::rebuild() {
           },
           [this] { QMetaObject::invokeMethod(this, [this] { showView(CustomMetricView::list, selected_); }, Qt::QueuedConnection); },
           this);
+      form->hideHeading();
+      next = form;
       break;
+    }
     case CustomMetricView::list:
       break;
   }
@@ -430,10 +440,14 @@ void CustommetricListDialog::rebuild() {
 
 void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServices& services) {
   auto* content = new CustommetricListDialog(services);
-  // 600 wide where the window has room; a phone's dialog takes the screen's width.
-  if (!context || !ui::isMobileSize(context)) content->setMinimumWidth(600);
+  // The dialog is 600 wide where the window has room; its frame's padding (24 a side) is inside
+  // that, so the content takes the rest: wider, its header button, Save and the fields' ends
+  // were cut off. A phone's dialog takes the screen's width.
+  constexpr int kDialogWidth = 600;
+  constexpr int kDialogPadding = 24;
+  if (!context || !ui::isMobileSize(context)) content->setMinimumWidth(kDialogWidth - 2 * kDialogPadding);
   ui::VadavuvDialogOptions<bool> options;
-  options.maxWidth = 600;
+  options.maxWidth = kDialogWidth;
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
   ui::VadavuvDialog::show<bool>(context, content, options);
 }

@@ -100,6 +100,8 @@ class AddOrUpdateCustomMetricView : public QWidget {
                               QWidget* parent = nullptr, Variant variant = Variant::dialog);
 
   ui::VadavuvTextField* nameField() const { return name_; }
+  // Under a header that names the form already (the list dialog's), its own heading goes.
+  void hideHeading();
   QComboBox* typeChoice() const { return type_; }
   CustomMetricTextInput* formulaField() const { return formula_; }
   // The conditions a formula metric's sessions must meet; null for a script metric.
@@ -116,6 +118,7 @@ class AddOrUpdateCustomMetricView : public QWidget {
   std::function<void(const CustomMetric&)> onSave_;
   std::function<void()> onCancel_;
   bool saving_ = false;
+  QLabel* heading_ = nullptr;
   ui::VadavuvTextField* name_ = nullptr;
   QComboBox* type_ = nullptr;
   QComboBox* valueType_ = nullptr;
