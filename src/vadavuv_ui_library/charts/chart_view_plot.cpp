@@ -30,7 +30,9 @@ double FormatterTicker::getTickStep(const QCPRange& range) {
 }
 
 double FormatterTicker::fitted(double s, const QCPRange& range, bool whole) const {
-  if (!labelledAxis || !labelledAxis->axisRect() || !labelledAxis->tickLabels()) return s;
+  // A chart out of view has no length laid out yet; it is drawn again when shown.
+  if (!labelledAxis || !labelledAxis->axisRect() || !labelledAxis->tickLabels() || !labelledAxis->parentPlot()->isVisible())
+    return s;
   const double pixels = labelledAxis->axisRect()->width();
   const QFontMetricsF metrics(labelledAxis->tickLabelFont());
   const double rotation = qDegreesToRadians(std::fabs(labelledAxis->tickLabelRotation()));

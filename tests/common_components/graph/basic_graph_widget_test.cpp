@@ -10,6 +10,7 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
@@ -301,6 +302,8 @@ TEST(BasicGraphWidget, DateLabelsStandApartOnNarrowCharts) {
         config.metrics = {distance};
         config.xAxisType = axis;
         graph.setGraph(config, entries);
+        graph.show();
+        QCoreApplication::processEvents();
         graph.chart()->plot()->replot();
         QCPAxis* x = graph.chart()->plot()->xAxis;
         const QFontMetricsF metrics(x->tickLabelFont());
@@ -311,7 +314,7 @@ TEST(BasicGraphWidget, DateLabelsStandApartOnNarrowCharts) {
         for (int i = 1; i < ticks.size(); ++i) {
           const double apart = x->coordToPixel(ticks[i]) - x->coordToPixel(ticks[i - 1]);
           const double needed = (metrics.horizontalAdvance(labels[i]) + metrics.horizontalAdvance(labels[i - 1])) / 2.0;
-          EXPECT_GE(apart, needed) << language << " at " << width << " px: \"" << labels[i - 1].toStdString() << "\" runs into \""
+          EXPECT_GE(apart, needed) << language << " at " << width << " px (" << apart << " of " << x->axisRect()->width() << " px): \"" << labels[i - 1].toStdString() << "\" runs into \""
                                    << labels[i].toStdString() << "\"";
         }
       }
@@ -327,7 +330,7 @@ TEST(BasicGraphWidget, DateLabelsStandApartOnNarrowCharts) {
     double fitted;
   };
   for (const Case& c : {Case{10, 100, 1000, false, 10}, Case{10, 100, 500, false, 20}, Case{10, 100, 200, false, 50},
-                        Case{7, 70, 300, true, 14}, Case{7, 70, 120, true, 56}, Case{10, 100, 20, false, 100}}) {
+                        Case{7, 70, 600, true, 14}, Case{7, 70, 300, true, 28}, Case{7, 70, 120, true, 56}, Case{10, 100, 20, false, 100}}) {
     EXPECT_DOUBLE_EQ(ui::fittingLabelStep(c.step, 0, c.span, c.pixels, c.whole, fifty), c.fitted)
         << c.step << " over " << c.span << " at " << c.pixels << " px";
   }

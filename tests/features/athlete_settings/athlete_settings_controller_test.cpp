@@ -6,6 +6,7 @@
 
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/model/pace_zone_units.h"
 #include "l10n/app_localizations.h"
 
 namespace vadavuv::athlete {
@@ -117,6 +118,36 @@ TEST_F(ControllerTest, SaveParsesTextsAndKeepsFieldsTheFormDoesNotEdit) {
   controller->ftpaText = "430";
   controller->saveSettings();
   EXPECT_FALSE(repo->loadAthleteSettings().ftpa.has_value());
+}
+
+// In miles the threshold pace is read and typed per mile, its label saying so, while the file
+// keeps seconds per kilometre: 4:30 /km shows as 7:15 /mi, 8:00 /mi typed stores 298 s /km, and
+// switching back shows /km again. A save that did not touch it keeps the stored value exactly.
+TEST_F(ControllerTest, TheThresholdPaceFollowsTheSpeedUnit) {
+  AthleteSettings stored = AthleteSettings::defaultSettings();
+  stored.ftpa = 270;
+  repo->saveAthleteSettings(stored);
+  controller->loadSettings();
+  EXPECT_EQ(controller->ftpaText, "4:30");
+  EXPECT_EQ(ftpaFieldLabel(controller->selectedSpeedUnit()), "FTPa (mm:ss /km)");
+
+  controller->setSpeedUnit(SpeedUnit::miles);
+  EXPECT_EQ(controller->ftpaText, "7:15");
+  EXPECT_EQ(ftpaFieldLabel(controller->selectedSpeedUnit()), "FTPa (mm:ss /mi)");
+  controller->saveSettings();
+  EXPECT_EQ(repo->loadAthleteSettings().ftpa, 270) << "an untouched pace changed on the way through miles";
+
+  controller->loadSettings();
+  EXPECT_EQ(controller->ftpaText, "7:15") << "a form opened in miles shows the pace per kilometre";
+  controller->ftpaText = "8:00";
+  controller->saveSettings();
+  EXPECT_EQ(repo->loadAthleteSettings().ftpa, 298);
+
+  controller->setSpeedUnit(SpeedUnit::meters);
+  EXPECT_EQ(controller->ftpaText, "4:58");
+  // Every whole pace per kilometre comes back unchanged from miles.
+  for (std::int64_t perKm = 120; perKm <= 900; ++perKm)
+    ASSERT_EQ(thresholdPacePerKm(thresholdPaceInUnit(perKm, SpeedUnit::miles), SpeedUnit::miles), perKm);
 }
 
 // In Finnish the form shows decimal commas and reads them (and points); the settings file keeps

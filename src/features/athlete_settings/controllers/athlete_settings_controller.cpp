@@ -83,6 +83,10 @@ std::optional<std::int64_t> parseFtpaText(const QString& text) {
   return parts->first * 60 + parts->second;
 }
 
+QString ftpaFieldLabel(SpeedUnit unit) {
+  return unit == SpeedUnit::miles ? QStringLiteral("FTPa (mm:ss /mi)") : QStringLiteral("FTPa (mm:ss /km)");
+}
+
 QString decimalText(double value) {
   QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
   if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')) &&
@@ -126,7 +130,6 @@ void AthleteSettingsController::initializeControllers() {
   maxHeartRateText = s ? QString::number(s->maxHeartRate) : QString();
   ftpText = s ? QString::number(s->ftp) : QString();
   weightText = l10n::formatFixed(s ? s->weightKg : 70.0, 1);
-  ftpaText = s && s->ftpa ? thresholdPaceText(*s->ftpa) : QString();
   lthrText = s && s->lthr ? QString::number(*s->lthr) : QString();
   vo2maxText = s && s->vo2max ? l10n::formatFixed(*s->vo2max, 1) : QString();
 
@@ -138,6 +141,8 @@ void AthleteSettingsController::initializeControllers() {
       heartRateRows.push_back({z.name, QString::number(z.lowerBound), QString::number(z.upperBound)});
   }
   selectedSpeedUnit_ = s ? s->speedUnit : SpeedUnit::meters;
+  // The threshold pace is read in the unit chosen, as the zones are.
+  ftpaText = s && s->ftpa ? thresholdPaceText(thresholdPaceInUnit(*s->ftpa, selectedSpeedUnit_)) : QString();
   selectedAcuteLoadMetric = s ? s->acuteLoadMetric : std::nullopt;
   selectedChronicLoadMetric = s ? s->chronicLoadMetric : std::nullopt;
 
@@ -243,6 +248,8 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
       }
     }
   }
+  if (const auto typed = parseFtpaText(ftpaText.trimmed()))
+    ftpaText = thresholdPaceText(thresholdPaceInUnit(thresholdPacePerKm(*typed, previous), unit));
   if (settings_) {
     try {
       settings_ = store_->updateAthleteSettings([unit](const AthleteSettings& stored) { return withSpeedUnit(stored, unit); },
@@ -296,6 +303,7 @@ AthleteSettings AthleteSettingsController::buildSettings(const AthleteSettings& 
   s.acuteLoadMetric = selectedAcuteLoadMetric;
   s.chronicLoadMetric = selectedChronicLoadMetric;
   s.ftpa = ftpa.isEmpty() ? std::nullopt : parseFtpaText(ftpa);
+  if (s.ftpa) s.ftpa = thresholdPacePerKm(*s.ftpa, selectedSpeedUnit_);
   s.lthr = lthr.isEmpty() ? std::nullopt : parseInteger(lthr);
   s.vo2max = vo2.isEmpty() ? std::nullopt : parseDecimal(vo2);
   // A field the form still shows as it was opened takes what is stored now, so a change written
