@@ -62,7 +62,6 @@ TEST_P(PlanningTitleFitJourney, TheWeekAcrossNewYearIsTitledWholeInBothLanguages
     app.settle();
     const QString text = title->text();
     ASSERT_TRUE(text.contains(QString::number(monday.addDays(6).year()))) << text.toStdString();
-    fprintf(stderr, "DEBUGFIT %d %s full=%d box=%d shown=%d\n", GetParam().width(), language, QFontMetrics(title->font()).horizontalAdvance(text), title->contentsRect().width(), title->shownFont().pixelSize());
     EXPECT_EQ(title->shownTitle(), text) << "the title is shortened at " << GetParam().width() << " px";
     EXPECT_LE(QFontMetrics(title->shownFont()).horizontalAdvance(text), title->contentsRect().width())
         << "\"" << text.toStdString() << "\" is cut at its ends at " << GetParam().width() << " px";

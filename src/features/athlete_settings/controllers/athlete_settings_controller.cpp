@@ -240,8 +240,19 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
       paceRows.push_back({z.name, paceText(z.lowerBound), paceText(z.upperBound)});
   } else {
     // The rows shown keep their paces in the new unit; a text that is no m:ss pace stays as typed.
-    for (auto& row : paceRows) {
-      for (QString* text : {&row.lower, &row.upper}) {
+    // A bound still as stored converts from its stored value, not from its rounded text, so the
+    // form reads what the store and every other view read (8:05 /mi, not 8:04).
+    const std::vector<PaceZone> stored = settings_ ? settings_->paceZones : std::vector<PaceZone>{};
+    for (std::size_t i = 0; i < paceRows.size(); ++i) {
+      auto& row = paceRows[i];
+      const PaceZone* zone = i < stored.size() ? &stored[i] : nullptr;
+      for (const bool lower : {true, false}) {
+        QString* text = lower ? &row.lower : &row.upper;
+        const std::optional<double> exact = zone ? std::optional<double>(lower ? zone->lowerBound : zone->upperBound) : std::nullopt;
+        if (exact && *text == paceText(*exact)) {
+          *text = paceText(paceInUnit(*exact, previous, unit));
+          continue;
+        }
         const auto parts = twoIntegers(*text);
         if (parts && parts->first >= 0 && parts->second >= 0 && parts->second < 60)
           *text = paceText(paceInUnit(*parsePaceText(*text), previous, unit));
