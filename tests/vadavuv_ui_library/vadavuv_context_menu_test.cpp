@@ -87,6 +87,7 @@ TEST_F(ContextMenuTest, ConvertsNestedEntriesAndRunsLeafCallbacks) {
 // The desktop menu is drawn on the kit's popover surface with its border, in both themes, not
 // on the page colour it opens over; its submenus alike.
 TEST_F(ContextMenuTest, TheMenuHasItsOwnSurfaceAndBorder) {
+  const bool wasDark = ThemeController::instance().isDarkMode();
   for (const bool dark : {false, true}) {
     ThemeController::instance().setDarkMode(dark);
     const ComponentKitTheme& kit = currentComponentKit();
@@ -108,7 +109,7 @@ TEST_F(ContextMenuTest, TheMenuHasItsOwnSurfaceAndBorder) {
       EXPECT_TRUE(shown->testAttribute(Qt::WA_TranslucentBackground)) << "the rounded corners show the window's colour";
     }
   }
-  ThemeController::instance().setDarkMode(false);
+  ThemeController::instance().setDarkMode(wasDark);
 }
 
 TEST_F(ContextMenuTest, DesktopMenuOpensAtPositionAndReturnsAfterChoice) {
