@@ -93,7 +93,11 @@ void MainNavigationController::initializeWindowWidth(double width) {
   windowWidthInitialized_ = true;
   windowWidth_ = width;
   Q_EMIT windowWidthChanged(width);
-  setNavigationExpanded(width >= kSidebarExpandWidth);
+  // The first width a window is shown at may be a passing one (a maximised window is laid out
+  // at its normal size first), so a kept state wins over it.
+  std::optional<bool> stored;
+  if (services_.storedNavigationExpanded) stored = services_.storedNavigationExpanded();
+  setNavigationExpanded(stored.value_or(width >= kSidebarExpandWidth));
 }
 
 void MainNavigationController::updateWindowWidth(double width) {
@@ -118,6 +122,7 @@ void MainNavigationController::toggleNavigationExpanded() { setNavigationExpande
 void MainNavigationController::setNavigationExpanded(bool expanded) {
   if (isNavigationExpanded_ == expanded) return;
   isNavigationExpanded_ = expanded;
+  if (windowWidthInitialized_ && services_.storeNavigationExpanded) services_.storeNavigationExpanded(expanded);
   Q_EMIT navigationExpandedChanged(expanded);
 }
 

@@ -57,6 +57,10 @@ class MainNavigationController : public QObject, public ServiceLifecycle {
     std::shared_ptr<NavigationPageRegistry> pages;
     // Runs `task` after `ms` (a timer by default; tests pass their own).
     std::function<void(int ms, std::function<void()> task)> schedule;
+    // The sidebar as the last run left it (none before any run kept it), and the keeper of each
+    // change: the window comes back with the sidebar open or shut as the user left it.
+    std::function<std::optional<bool>()> storedNavigationExpanded;
+    std::function<void(bool expanded)> storeNavigationExpanded;
   };
 
   explicit MainNavigationController(Services services = {}, QObject* parent = nullptr);
@@ -69,7 +73,8 @@ class MainNavigationController : public QObject, public ServiceLifecycle {
 
   void setMobileLayout(bool mobile);
 
-  // The first desktop width: expands the sidebar from 1200 px; later calls do nothing.
+  // The first desktop width: the sidebar as the last run left it, else expanded from 1200 px;
+  // later calls do nothing.
   void initializeWindowWidth(double width);
   bool isWindowWidthInitialized() const { return windowWidthInitialized_; }
   // A changed desktop width, applied 150 ms after the last call of a burst.

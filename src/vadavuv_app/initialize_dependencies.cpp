@@ -58,6 +58,7 @@
 #include "app_settings/repository/storage_directories.h"
 #include "features/routes/data/route_storage.h"
 #include "features/routes/use_cases/my_routes_controller.h"
+#include "features/routes/use_cases/route_match_events.h"
 #include "features/routes/use_cases/save_route.h"
 #include "app_settings/storage_transition/storage_switch_services.h"
 #include "utils/uuid.h"
@@ -180,9 +181,11 @@ void registerSleepCharts(ServiceRegistry& registry) {
 // The analyses every save runs, route matching last; built on first save, when the athlete
 // settings and the identifier generator are registered.
 void registerSaveAnalyses(ServiceRegistry& registry) {
+  if (!registry.isRegistered<routes::RouteMatchEvents>()) registry.put(std::make_shared<routes::RouteMatchEvents>());
   registry.lazyPut<training::SessionSaveHooks>([&registry] {
-    return std::make_shared<app::RouteMatchingSaveHooks>(
-        registry.tryFind<athlete::AbstractAthleteSettingsRepository>(), registry.tryFind<Uuid>());
+    return std::make_shared<app::RouteMatchingSaveHooks>(registry.tryFind<athlete::AbstractAthleteSettingsRepository>(),
+                                                         registry.tryFind<Uuid>(), app::RouteMatchingSaveHooks::JobRunner{},
+                                                         registry.tryFind<routes::RouteMatchEvents>());
   });
 }
 

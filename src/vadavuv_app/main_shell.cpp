@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "common_components/editor_services/editor_services.h"
 #include "core/metric_availability.h"
@@ -61,6 +63,7 @@
 #include "navigation/window/vadavuv_window_manager_widget.h"
 #include "platform/preferences_store.h"
 #include "platform/window/in_app_hot_keys.h"
+#include "vadavuv_config/storage_names.h"
 #include "vadavuv_app/command_palette_wiring.h"
 #include "vadavuv_app/explorer_wiring.h"
 #include "vadavuv_app/routes/route_pages_wiring.h"
@@ -332,6 +335,14 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     services.pages = pageRegistry(registry);
     services.homeDashboard = registry.tryFind<navigation::DashboardRefreshTarget>();
     services.navigatorContext = navigatorContext;
+    const QString sidebarKey = namespacedStorageName(QStringLiteral("sidebar_expanded"));
+    services.storedNavigationExpanded = [sidebarKey]() -> std::optional<bool> {
+      auto preferences = platform::preferencesStore();
+      return preferences ? preferences->getBool(sidebarKey) : std::nullopt;
+    };
+    services.storeNavigationExpanded = [sidebarKey](bool expanded) {
+      if (auto preferences = platform::preferencesStore()) preferences->setBool(sidebarKey, expanded);
+    };
     controller = registry.put(std::make_shared<MainNavigationController>(std::move(services)));
   }
 

@@ -4,6 +4,7 @@
 // reaches the bottom of the list.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -12,6 +13,8 @@
 #include "features/home/home_page.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 namespace vadavuv::test {
 namespace {
@@ -50,6 +53,15 @@ TEST_P(HomeComposerRoomJourney, TheLowestTileStandsAboveTheDockedComposer) {
     EXPECT_FALSE(composer && JourneyDriver::isShown(composer)) << "a phone shows the docked composer";
   } else {
     ASSERT_TRUE(composer && JourneyDriver::isShown(composer)) << "Home shows no docked composer";
+    // Its buttons stand on a surface of their own, bordered, not bare over the tiles' text.
+    QWidget* buttons = app.find("ai_composer_buttons", composer);
+    ASSERT_TRUE(buttons && JourneyDriver::isShown(buttons)) << "the docked composer shows no buttons";
+    const QImage shot = buttons->grab().toImage();
+    const double ratio = shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(0, int(buttons->height() / 2 * ratio)).rgb(), ui::currentTheme().colorScheme.outlineVariant.rgb())
+        << "the composer's buttons have no edge of their own";
+    EXPECT_EQ(shot.pixelColor(int(buttons->width() / 2 * ratio), int(1 * ratio)).rgb(), ui::currentTheme().colorScheme.surface.rgb())
+        << "the composer's buttons have no surface of their own";
   }
 
   std::vector<QWidget*> tiles = shownTiles(home);

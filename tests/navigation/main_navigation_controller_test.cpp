@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <optional>
+
 #include "navigation/empty_feature_page.h"
 #include "navigation/navigation_test_support.h"
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
@@ -55,6 +57,44 @@ TEST(MainNavigationController, NarrowingCollapsesAfterTheDebounceAndWideningNeve
   EXPECT_FALSE(controller.isNavigationExpanded());
   controller.toggleNavigationExpanded();
   EXPECT_TRUE(controller.isNavigationExpanded());
+}
+
+TEST(MainNavigationController, TheSidebarComesBackAsTheLastRunLeftIt) {
+  // What the preferences keep between runs.
+  std::optional<bool> kept;
+  auto services = [&kept] {
+    MainNavigationController::Services s;
+    s.storedNavigationExpanded = [&kept] { return kept; };
+    s.storeNavigationExpanded = [&kept](bool expanded) { kept = expanded; };
+    return s;
+  };
+  {
+    MainNavigationController first(services());
+    first.initializeWindowWidth(1000);
+    EXPECT_FALSE(first.isNavigationExpanded());
+    first.toggleNavigationExpanded();
+    EXPECT_EQ(kept, true);
+  }
+  struct Case {
+    double firstWidth;  // a maximised window is laid out at its normal size first
+    bool kept;
+    bool expanded;
+  };
+  for (const Case c : {Case{1000, true, true}, Case{1366, true, true}, Case{1600, false, false}, Case{700, false, false}}) {
+    kept = c.kept;
+    MainNavigationController next(services());
+    next.initializeWindowWidth(c.firstWidth);
+    EXPECT_EQ(next.isNavigationExpanded(), c.expanded) << c.firstWidth << (c.kept ? " kept open" : " kept shut");
+    EXPECT_EQ(kept, c.kept) << "the first width overwrote the kept state";
+  }
+  // Narrowing still collapses, and the next run starts so.
+  kept = true;
+  MainNavigationController narrowed(services());
+  narrowed.initializeWindowWidth(1400);
+  narrowed.updateWindowWidth(1000);
+  narrowed.flushPendingWidthUpdate();
+  EXPECT_FALSE(narrowed.isNavigationExpanded());
+  EXPECT_EQ(kept, false);
 }
 
 TEST(MainNavigationController, PhoneTabsMapToPagesAndBack) {

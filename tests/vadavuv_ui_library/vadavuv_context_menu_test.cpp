@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QMenu>
+
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 namespace vadavuv::ui {
 namespace {
@@ -78,6 +82,34 @@ TEST_F(ContextMenuTest, ConvertsNestedEntriesAndRunsLeafCallbacks) {
   plain->trigger();
   EXPECT_FALSE(actionNamed(menu.get(), "Off")->isEnabled());
   EXPECT_EQ(log, (QStringList{"copy", "red", "plain"}));
+}
+
+// The desktop menu is drawn on the kit's popover surface with its border, in both themes, not
+// on the page colour it opens over; its submenus alike.
+TEST_F(ContextMenuTest, TheMenuHasItsOwnSurfaceAndBorder) {
+  const bool wasDark = ThemeController::instance().isDarkMode();
+  for (const bool dark : {false, true}) {
+    ThemeController::instance().setDarkMode(dark);
+    const ComponentKitTheme& kit = currentComponentKit();
+    auto items = nested();
+    std::unique_ptr<QMenu> menu(convertMenuItemsToContextMenu(items, &window));
+    QAction* tags = actionNamed(menu.get(), "Tags");
+    ASSERT_TRUE(tags && tags->menu());
+    for (QMenu* shown : {menu.get(), tags->menu()}) {
+      shown->ensurePolished();
+      shown->resize(shown->sizeHint());
+      const QImage image = shown->grab().toImage();
+      ASSERT_FALSE(image.isNull());
+      const double ratio = image.devicePixelRatio();
+      const auto at = [&](int x, int y) { return image.pixelColor(int(x * ratio), int(y * ratio)); };
+      // Inside the padding, clear of the rows: the fill.
+      EXPECT_EQ(at(shown->width() / 2, 2).rgb(), kit.colors.popover.rgb()) << (dark ? "dark" : "light");
+      // On the left edge, halfway down: the border.
+      EXPECT_EQ(at(0, shown->height() / 2).rgb(), kit.colors.border.rgb()) << (dark ? "dark" : "light");
+      EXPECT_TRUE(shown->testAttribute(Qt::WA_TranslucentBackground)) << "the rounded corners show the window's colour";
+    }
+  }
+  ThemeController::instance().setDarkMode(wasDark);
 }
 
 TEST_F(ContextMenuTest, DesktopMenuOpensAtPositionAndReturnsAfterChoice) {

@@ -99,6 +99,24 @@ QWidget* buildEditBanner(const std::shared_ptr<HomePageController>& controller, 
   return banner;
 }
 
+// The docked composer's buttons on a surface of their own: the composer lies over the tiles, and
+// bare icons would stand on the text beneath them.
+class ComposerButtonsSurface : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const auto& scheme = ui::currentTheme().colorScheme;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(scheme.outlineVariant, 1));
+    p.setBrush(scheme.surface);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+  }
+};
+
 }  // namespace
 
 bool dashboardReadsOnlySleep(const std::vector<VadavuvWidgetSpecV2>& widgets) {
@@ -372,7 +390,8 @@ void HomePage::placeOverlay() {
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == body_ && event->type() == QEvent::Resize) {
+  // The dashboard's own resize too: a view just made is laid out after the composer was placed.
+  if ((watched == body_ || (dashboardView_ && watched == dashboardView_.data())) && event->type() == QEvent::Resize) {
     placeOverlay();
     placeDockedComposer();
   }
@@ -380,9 +399,10 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QWidget* HomePage::buildComposerButtons(QWidget* parent) {
-  auto* box = new QWidget(parent);
+  auto* box = new ComposerButtonsSurface(parent);
+  box->setObjectName(QStringLiteral("ai_composer_buttons"));
   auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
+  row->setContentsMargins(6, 2, 6, 2);
   row->setSpacing(2);
   QPointer<HomePage> self(this);
   const Widgets widgets = env_.controller->currentDashboardWidgets();
@@ -690,6 +710,7 @@ void HomePage::refreshView() {
   }
   view_ = wanted;
   dashboardView_ = buildView(wanted);
+  if (dashboardView_) dashboardView_->installEventFilter(this);
   // The docked composer stays below the dashboard.
   const int at = docked_ ? dashColumn_->indexOf(docked_) : -1;
   if (at >= 0) {

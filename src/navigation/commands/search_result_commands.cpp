@@ -96,8 +96,7 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
     items << (start ? DateFormatHelper::formatDateTimeWithSecondsWithoutListening(context, *start)
                     : QStringLiteral("Unknown time"));
     items << kSeparator << integration << kSeparator;
-    items << attemptToFormatVariableData(QStringLiteral("distance"), number(row, "distance"),
-                                         provider && provider->usesMiles());
+    items << formatSessionDistance(number(row, "distance"), text(row, "type"), provider && provider->usesMiles());
     items << kSeparator << wholeNumber(number(row, "duration") / 60) + QStringLiteral(" min");
     const QString id = text(row, "id");
     command.action = [provider, id] {

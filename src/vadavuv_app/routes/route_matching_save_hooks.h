@@ -11,6 +11,10 @@ namespace vadavuv {
 class Uuid;
 }
 
+namespace vadavuv::routes {
+class RouteMatchEvents;
+}
+
 namespace vadavuv::app {
 
 // The analyses of every save plus route matching: once the session is stored, its track is
@@ -20,9 +24,10 @@ class RouteMatchingSaveHooks : public training::AnalyticsSaveHooks {
   // Runs one matching job; the default runs the jobs one after another on a worker thread.
   using JobRunner = std::function<void(std::function<void()>)>;
 
-  // Without an identifier generator no session is matched.
+  // Without an identifier generator no session is matched; `events` hears of each match.
   RouteMatchingSaveHooks(std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
-                         std::shared_ptr<const Uuid> uuid, JobRunner runMatching = {});
+                         std::shared_ptr<const Uuid> uuid, JobRunner runMatching = {},
+                         std::shared_ptr<routes::RouteMatchEvents> events = {});
   ~RouteMatchingSaveHooks() override;
 
   void matchRoutes(db::Database& database, const std::shared_ptr<duck::DuckDBService>& store,
@@ -34,6 +39,7 @@ class RouteMatchingSaveHooks : public training::AnalyticsSaveHooks {
  private:
   std::shared_ptr<const Uuid> uuid_;
   JobRunner runMatching_;
+  std::shared_ptr<routes::RouteMatchEvents> events_;
   std::unique_ptr<QThreadPool> pool_;
 };
 

@@ -8,6 +8,7 @@
 #include "features/routes/screens/components/route_page_services.h"
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/routes/use_cases/my_routes_controller.h"
+#include "features/routes/use_cases/route_match_events.h"
 #include "vadavuv_app/training_wiring.h"
 #include "http/backend_client.h"
 #include "navigation/commands/command_services.h"
@@ -21,6 +22,7 @@ routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
   if (auto store = registry.tryFind<duck::DuckDBService>(); store && store->isInitialized()) services.store = store;
   services.uuid = registry.tryFind<Uuid>();
   services.map = sessionMapServicesFrom(registry);
+  services.matchEvents = registry.tryFind<routes::RouteMatchEvents>();
   if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {
     services.isGarminConnected = [integrations] { return integrations->isIntegrationActive(QStringLiteral("garmin")); };
   }

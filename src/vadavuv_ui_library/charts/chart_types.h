@@ -65,6 +65,12 @@ double clockTickStep(double seconds);
 // An automatic step widened (1, 2, 5 × 10ⁿ, never beyond `span`) until no two neighbouring ticks
 // of the span read alike, so a rounding formatter does not repeat its labels.
 double distinctLabelStep(double step, double from, double span, const std::function<QString(double)>& formatter);
+// A step widened until the labels of neighbouring ticks stand apart on an axis `pixels` long:
+// each step at least as wide as the widest label among the span's ticks (`extent` of a tick, in
+// pixels) and a gap. A fixed step (`whole`) grows by doubling, so its ticks stay on its grid; an
+// automatic one through 1, 2, 5 × 10ⁿ. Never beyond the span.
+double fittingLabelStep(double step, double from, double span, double pixels, bool whole,
+                        const std::function<double(double tick)>& extent);
 
 struct ChartValueAxisSpec {
   ChartAxisSide side = ChartAxisSide::left;

@@ -67,6 +67,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
   plot->plotLayout()->setMargins(QMargins(10, 10, 10, 10));
 
   d_->xTicker = QSharedPointer<FormatterTicker>::create();
+  d_->xTicker->labelledAxis = plot->xAxis;
   plot->xAxis->setTicker(d_->xTicker);
   d_->styleAxis(plot->xAxis, true);
   d_->valueAxes.push_back(plot->yAxis);

@@ -33,9 +33,14 @@ class FormatterTicker : public QCPAxisTicker {
   bool betweenTicks = false;
   // Values in seconds: automatic steps are whole clock units (ChartValueAxisSpec::clockSteps).
   bool clockSteps = false;
+  // The horizontal axis whose labels must not run into each other (its length and font); none
+  // for a value axis.
+  QCPAxis* labelledAxis = nullptr;
 
  protected:
   double getTickStep(const QCPRange& range) override;
+  // The step widened until the labelled axis's labels stand apart.
+  double fitted(double step, const QCPRange& range, bool whole) const;
   QVector<double> createSubTickVector(int subTickCount, const QVector<double>& ticks) override;
   QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
 };

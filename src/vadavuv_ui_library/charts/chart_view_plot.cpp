@@ -8,6 +8,8 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +22,55 @@ double FormatterTicker::getTickStep(const QCPRange& range) {
     // Too many labels make the axis unreadable and slow: widen the step by whole multiples.
     double s = step;
     while (range.size() / s > maxTicks) s *= 2.0;
-    return s;
+    return fitted(s, range, true);
   }
   const double automatic = QCPAxisTicker::getTickStep(range);
   if (clockSteps) return clockTickStep(automatic);
-  return distinctLabelStep(automatic, range.lower, range.size(), formatter);
+  return fitted(distinctLabelStep(automatic, range.lower, range.size(), formatter), range, false);
+}
+
+double FormatterTicker::fitted(double s, const QCPRange& range, bool whole) const {
+  // A chart out of view has no length laid out yet; it is drawn again when shown.
+  if (!labelledAxis || !labelledAxis->axisRect() || !labelledAxis->tickLabels() || !labelledAxis->parentPlot()->isVisible())
+    return s;
+  const double pixels = labelledAxis->axisRect()->width();
+  const QFontMetricsF metrics(labelledAxis->tickLabelFont());
+  const double rotation = qDegreesToRadians(std::fabs(labelledAxis->tickLabelRotation()));
+  const auto extent = [&](double tick) {
+    const QString label = formatter ? formatter(tick) : QString::number(tick);
+    if (label.isEmpty()) return 0.0;
+    const double width = metrics.horizontalAdvance(label);
+    // A slanted label takes its line's height along the axis, up to its width when it is level.
+    if (rotation < 1e-3) return width;
+    return std::min(width, metrics.height() / std::sin(rotation));
+  };
+  return fittingLabelStep(s, range.lower, range.size(), pixels, whole, extent);
+}
+
+double fittingLabelStep(double step, double from, double span, double pixels, bool whole,
+                        const std::function<double(double tick)>& extent) {
+  if (!extent || step <= 0.0 || !std::isfinite(step) || span <= 0.0 || pixels <= 0.0) return step;
+  constexpr double kGap = 12.0;
+  // The widest label of the first ticks of the span at a step.
+  const auto widest = [&](double by) {
+    const double first = std::ceil(from / by) * by;
+    double most = 0.0;
+    for (int k = 0; k <= 60 && first + k * by <= from + span + by * 1e-9; ++k) most = std::max(most, extent(first + k * by));
+    return most;
+  };
+  double s = step;
+  for (int guard = 0; guard < 40; ++guard) {
+    if (s / span * pixels >= widest(s) + kGap) break;
+    double next = s * 2.0;
+    if (!whole) {
+      const double magnitude = std::pow(10.0, std::floor(std::log10(s)));
+      const double mantissa = s / magnitude;
+      next = (mantissa < 1.5 ? 2.0 : mantissa < 3.5 ? 5.0 : 10.0) * magnitude;
+    }
+    if (next > span) break;
+    s = next;
+  }
+  return s;
 }
 
 double distinctLabelStep(double step, double from, double span, const std::function<QString(double)>& formatter) {

@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/context_menu/menu_sheet_rows.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -109,6 +110,27 @@ void closeMenuChain(QWidget* w) {
 
 void addEntries(QMenu* menu, const std::vector<VadavuvMenuItem>& items);
 
+// The kit's popover surface: its own fill, border and rounded corners in either theme, so a menu
+// stands out from the page it opens over instead of showing the window's own background.
+void applyMenuSurface(QMenu* menu) {
+  const ComponentKitTheme& kit = currentComponentKit();
+  const auto colour = [](const QColor& c) { return c.name(QColor::HexArgb); };
+  menu->setAttribute(Qt::WA_TranslucentBackground);
+  menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+  menu->setStyleSheet(
+      QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; padding: 4px; }"
+                     "QMenu::item { padding: 6px 20px 6px 32px; border-radius: 4px; background: transparent; color: %2; }"
+                     "QMenu::item:selected { background: %5; color: %6; }"
+                     "QMenu::item:disabled { color: %7; }"
+                     "QMenu::icon { left: 10px; }"
+                     "QMenu::right-arrow { right: 8px; }"
+                     "QMenu::separator { height: 1px; background: %3; margin: 4px 6px; }")
+          .arg(colour(kit.colors.popover), colour(kit.colors.popoverForeground), colour(kit.colors.border))
+          .arg(static_cast<int>(kit.radius))
+          .arg(colour(kit.colors.accent), colour(kit.colors.accentForeground),
+               colour(withOpacity(kit.colors.popoverForeground, 0.45))));
+}
+
 void addLeafAction(QMenu* menu, const VadavuvMenuItem& item) {
   const bool custom = item.trailing || item.textColor;
   QAction* action = nullptr;
@@ -134,6 +156,7 @@ void addEntries(QMenu* menu, const std::vector<VadavuvMenuItem>& items) {
       continue;
     }
     auto* sub = new QMenu(item.label, menu);
+    applyMenuSurface(sub);
     sub->setIcon(glyphIcon(item.icon, item.iconColor.value_or(kit::onSurface()), 16));
     sub->setMinimumWidth(128);
     sub->setEnabled(item.enabled);
@@ -272,6 +295,7 @@ void setContextMenuOpenHookForTesting(std::function<void(QWidget*)> hook) { open
 QMenu* convertMenuItemsToContextMenu(const std::vector<VadavuvMenuItem>& items, QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("vadavuvContextMenu"));
+  applyMenuSurface(menu);
   menu->setMinimumWidth(128);
   addEntries(menu, items);
   return menu;

@@ -296,6 +296,12 @@ QString formatAxisValue(const QString& key, double value, bool useImperialUnits)
   return attemptToFormatVariableData(key, value, useImperialUnits);
 }
 
+QString formatSessionDistance(double metres, const QString& sportType, bool useImperialUnits) {
+  if (useImperialUnits && std::isfinite(metres) && sportType.contains(QLatin1String("swim"), Qt::CaseInsensitive))
+    return QString::number(static_cast<qint64>(std::llround(metres / 0.9144))) + QStringLiteral(" yd");
+  return attemptToFormatVariableData(QStringLiteral("distance"), metres, useImperialUnits);
+}
+
 bool hasVariableDisplayUnit(const QString& key) { return groupOf(metricName(key)).has_value(); }
 
 bool isDurationMetric(const QString& key) {

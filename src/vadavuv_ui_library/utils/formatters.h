@@ -18,6 +18,9 @@ QString attemptToFormatVariableData(const QString& key, const QVariant& value,
 // An axis label of a metric's value: as above, except that a distance axis in imperial units
 // reads in miles from its first label to its last, never "0 ft" below the first mile.
 QString formatAxisValue(const QString& key, double value, bool useImperialUnits = false);
+// A session's distance (metres) as its sport is measured: a swim in imperial units in whole
+// yards ("1750 yd"), as pools are; any other as a distance metric reads.
+QString formatSessionDistance(double metres, const QString& sportType, bool useImperialUnits);
 
 // Whether attemptToFormatVariableData writes the metric's values in a unit of their own
 // (distances, durations, speeds, paces, times of day).

@@ -4,11 +4,14 @@
 
 #include "common_components/graph/basic_graph_widget.h"
 #include "core/query_row.h"
+#include "l10n/app_localizations.h"
 #include "utils/date_time.h"
 #include "utils/date_time_range.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -294,6 +297,65 @@ TEST(BasicGraphWidget, RoundedAxisLabelsDoNotRepeat) {
     EXPECT_DOUBLE_EQ(ui::distinctLabelStep(c.step, c.from, c.span, whole), c.widened) << c.step << " over " << c.span;
   }
   EXPECT_DOUBLE_EQ(ui::distinctLabelStep(0.2, 0, 1, {}), 0.2) << "without a formatter the step stays";
+}
+
+// A narrow tile's date axis names fewer days rather than running its labels together ("helmi
+// 02huhti 01"): neighbouring labels stand apart at every width, in both languages, on day and
+// week axes alike.
+TEST(BasicGraphWidget, DateLabelsStandApartOnNarrowCharts) {
+  auto distance = child("d", "training.distance", 0);
+  distance.calculationType = ui::CalculationType::sum;
+  std::vector<Json> rows;
+  for (int i = 0; i < 200; i += 3) {
+    const QDateTime at(QDate(2026, 1, 5).addDays(i), QTime(9, 0));
+    rows.push_back(Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(at))}, {"week", core::dateTimeValue(DateTime::fromQDateTime(at))},
+                        {"training.distance", 1000.0 * i}});
+  }
+  std::vector<ui::VadavuvVariableWithData> entries(1);
+  entries[0].variable = distance;
+  entries[0].data = rows;
+  for (const char* language : {"en", "fi"}) {
+    l10n::AppLocalizations::setCurrentLocale(language);
+    for (const ui::XAxisType axis : {ui::XAxisType::date, ui::XAxisType::week}) {
+      for (const int width : {220, 320, 480, 860}) {
+        BasicGraphWidget graph;
+        graph.resize(width, 260);
+        ui::GraphConfiguration config;
+        config.metrics = {distance};
+        config.xAxisType = axis;
+        graph.setGraph(config, entries);
+        graph.show();
+        QCoreApplication::processEvents();
+        graph.chart()->plot()->replot();
+        QCPAxis* x = graph.chart()->plot()->xAxis;
+        const QFontMetricsF metrics(x->tickLabelFont());
+        const QVector<double> ticks = x->tickVector();
+        const QVector<QString> labels = x->tickVectorLabels();
+        ASSERT_EQ(ticks.size(), labels.size());
+        ASSERT_GE(ticks.size(), 2) << language << " " << width;
+        for (int i = 1; i < ticks.size(); ++i) {
+          const double apart = x->coordToPixel(ticks[i]) - x->coordToPixel(ticks[i - 1]);
+          const double needed = (metrics.horizontalAdvance(labels[i]) + metrics.horizontalAdvance(labels[i - 1])) / 2.0;
+          EXPECT_GE(apart, needed) << language << " at " << width << " px (" << apart << " of " << x->axisRect()->width() << " px): \"" << labels[i - 1].toStdString() << "\" runs into \""
+                                   << labels[i].toStdString() << "\"";
+        }
+      }
+    }
+  }
+  l10n::AppLocalizations::clearCurrent();
+
+  // The rule by table: a step grows until a label of 50 px and the gap fit it.
+  const auto fifty = [](double) { return 50.0; };
+  struct Case {
+    double step, span, pixels;
+    bool whole;
+    double fitted;
+  };
+  for (const Case& c : {Case{10, 100, 1000, false, 10}, Case{10, 100, 500, false, 20}, Case{10, 100, 200, false, 50},
+                        Case{7, 70, 600, true, 14}, Case{7, 70, 300, true, 28}, Case{7, 70, 120, true, 56}, Case{10, 100, 20, false, 100}}) {
+    EXPECT_DOUBLE_EQ(ui::fittingLabelStep(c.step, 0, c.span, c.pixels, c.whole, fifty), c.fitted)
+        << c.step << " over " << c.span << " at " << c.pixels << " px";
+  }
 }
 
 // A day axis over twenty years names the years its short pattern ("MMM dd") leaves out; one

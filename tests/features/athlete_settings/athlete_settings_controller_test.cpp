@@ -6,6 +6,7 @@
 
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/model/pace_zone_units.h"
 #include "l10n/app_localizations.h"
 
 namespace vadavuv::athlete {
@@ -117,6 +118,57 @@ TEST_F(ControllerTest, SaveParsesTextsAndKeepsFieldsTheFormDoesNotEdit) {
   controller->ftpaText = "430";
   controller->saveSettings();
   EXPECT_FALSE(repo->loadAthleteSettings().ftpa.has_value());
+}
+
+// A change of unit shows each pace zone as the store then holds it: 5.02 min/km is 8.079 min/mi,
+// 8:05 in the form as in every other view, not 8:04 from converting the rounded "5:01". A bound
+// the user typed converts from what was typed.
+TEST_F(ControllerTest, AUnitChangeShowsThePaceZonesAsStored) {
+  AthleteSettings stored = AthleteSettings::defaultSettings();
+  stored.paceZones = {{"Zone 1", 7.47, 6.07}, {"Zone 2", 6.08, 5.02}, {"Zone 3", 5.03, 4.17}};
+  repo->saveAthleteSettings(stored);
+  controller->loadSettings();
+  ASSERT_EQ(controller->paceRows[1].upper, "5:01");
+  controller->paceRows[2].upper = "4:00";
+  controller->setSpeedUnit(SpeedUnit::miles);
+  const AthleteSettings now = repo->loadAthleteSettings();
+  ASSERT_EQ(now.paceZones.size(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(controller->paceRows[i].lower, paceText(now.paceZones[i].lowerBound)) << i;
+    EXPECT_EQ(controller->paceRows[i].upper, paceText(now.paceZones[i].upperBound)) << i;
+  }
+  EXPECT_EQ(controller->paceRows[1].upper, "8:05");
+  EXPECT_EQ(controller->paceRows[2].upper, "6:26");  // 4:00 /km as typed
+}
+
+// In miles the threshold pace is read and typed per mile, its label saying so, while the file
+// keeps seconds per kilometre: 4:30 /km shows as 7:15 /mi, 8:00 /mi typed stores 298 s /km, and
+// switching back shows /km again. A save that did not touch it keeps the stored value exactly.
+TEST_F(ControllerTest, TheThresholdPaceFollowsTheSpeedUnit) {
+  AthleteSettings stored = AthleteSettings::defaultSettings();
+  stored.ftpa = 270;
+  repo->saveAthleteSettings(stored);
+  controller->loadSettings();
+  EXPECT_EQ(controller->ftpaText, "4:30");
+  EXPECT_EQ(ftpaFieldLabel(controller->selectedSpeedUnit()), "FTPa (mm:ss /km)");
+
+  controller->setSpeedUnit(SpeedUnit::miles);
+  EXPECT_EQ(controller->ftpaText, "7:15");
+  EXPECT_EQ(ftpaFieldLabel(controller->selectedSpeedUnit()), "FTPa (mm:ss /mi)");
+  controller->saveSettings();
+  EXPECT_EQ(repo->loadAthleteSettings().ftpa, 270) << "an untouched pace changed on the way through miles";
+
+  controller->loadSettings();
+  EXPECT_EQ(controller->ftpaText, "7:15") << "a form opened in miles shows the pace per kilometre";
+  controller->ftpaText = "8:00";
+  controller->saveSettings();
+  EXPECT_EQ(repo->loadAthleteSettings().ftpa, 298);
+
+  controller->setSpeedUnit(SpeedUnit::meters);
+  EXPECT_EQ(controller->ftpaText, "4:58");
+  // Every whole pace per kilometre comes back unchanged from miles.
+  for (std::int64_t perKm = 120; perKm <= 900; ++perKm)
+    ASSERT_EQ(thresholdPacePerKm(thresholdPaceInUnit(perKm, SpeedUnit::miles), SpeedUnit::miles), perKm);
 }
 
 // In Finnish the form shows decimal commas and reads them (and points); the settings file keeps

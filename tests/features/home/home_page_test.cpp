@@ -786,6 +786,41 @@ TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
   EXPECT_TRUE(p.findChildren<QWidget*>("outgoingAiOverlay").isEmpty());
 }
 
+// The docked composer spans the dashboard it lies over, also after a switch to a dashboard of
+// the other layout, whose view is laid out after the composer is placed: its field is never
+// cut to a stub ("Describe wh") at 1,366 px.
+TEST_F(HomePageTest, TheDockedComposerSpansTheDashboardAfterASwitch) {
+  Dashboard grid;
+  grid.name = "Grid";
+  grid.id = "22222222-0000-4000-8000-000000000001";
+  grid.layoutType = dashboard::DashboardLayoutType::grid;
+  grid.widgets = {pageWidget("a", 0, 0), pageWidget("b", 4, 0)};
+  Dashboard lanes;
+  lanes.name = "Lanes";
+  lanes.id = "22222222-0000-4000-8000-000000000002";
+  lanes.layoutType = dashboard::DashboardLayoutType::lane;
+  lanes.widgets = {pageWidget("c", 0, 0)};
+  repository->saveDashboards({grid, lanes});
+  auto& p = open(1366);
+  const auto expectSpans = [&](const char* when) {
+    QWidget* docked = p.dockedComposer();
+    ASSERT_TRUE(docked) << when;
+    ASSERT_TRUE(p.dashboardView()) << when;
+    EXPECT_EQ(docked->width(), p.dashboardView()->width()) << when;
+    auto* creator = docked->findChild<GenerateWidgetChatInterface*>();
+    ASSERT_TRUE(creator) << when;
+    EXPECT_GE(creator->width(), 300) << "the composer's field is cut " << when;
+  };
+  test::processPendingEvents();
+  expectSpans("at the start");
+  for (const char* name : {"Lanes", "Grid", "Lanes"}) {
+    controller->dashboards().switchTo(QString::fromLatin1(name));
+    test::processPendingEvents();
+    test::processPendingEvents();
+    expectSpans(name);
+  }
+}
+
 TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePhone) {
   store({pageWidget("a", 0, 0), pageWidget("b", 4, 0)});
   auto& p = open(1300);

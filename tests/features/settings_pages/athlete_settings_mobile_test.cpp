@@ -14,6 +14,10 @@ TEST(AthleteSettingsMobileTexts, FtpaRowIsMinutesAndTwoDigitSecondsPerKilometre)
     const char* shown;
   } cases[] = {{std::nullopt, "Not set"}, {245, "4:05 /km"}, {270, "4:30 /km"}, {315, "5:15 /km"}, {59, "0:59 /km"}};
   for (const auto& c : cases) EXPECT_EQ(ftpaRowText(c.ftpa), QString::fromUtf8(c.shown));
+  // In miles the same stored pace reads per mile.
+  EXPECT_EQ(ftpaRowText(245, athlete::SpeedUnit::miles), QStringLiteral("6:34 /mi"));
+  EXPECT_EQ(ftpaRowText(270, athlete::SpeedUnit::miles), QStringLiteral("7:15 /mi"));
+  EXPECT_EQ(ftpaRowText(std::nullopt, athlete::SpeedUnit::miles), QStringLiteral("Not set"));
 }
 
 TEST(AthleteSettingsMobileTexts, PaceEntries) {

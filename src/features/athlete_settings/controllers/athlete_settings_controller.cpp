@@ -83,6 +83,10 @@ std::optional<std::int64_t> parseFtpaText(const QString& text) {
   return parts->first * 60 + parts->second;
 }
 
+QString ftpaFieldLabel(SpeedUnit unit) {
+  return unit == SpeedUnit::miles ? QStringLiteral("FTPa (mm:ss /mi)") : QStringLiteral("FTPa (mm:ss /km)");
+}
+
 QString decimalText(double value) {
   QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
   if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')) &&
@@ -126,7 +130,6 @@ void AthleteSettingsController::initializeControllers() {
   maxHeartRateText = s ? QString::number(s->maxHeartRate) : QString();
   ftpText = s ? QString::number(s->ftp) : QString();
   weightText = l10n::formatFixed(s ? s->weightKg : 70.0, 1);
-  ftpaText = s && s->ftpa ? thresholdPaceText(*s->ftpa) : QString();
   lthrText = s && s->lthr ? QString::number(*s->lthr) : QString();
   vo2maxText = s && s->vo2max ? l10n::formatFixed(*s->vo2max, 1) : QString();
 
@@ -138,6 +141,8 @@ void AthleteSettingsController::initializeControllers() {
       heartRateRows.push_back({z.name, QString::number(z.lowerBound), QString::number(z.upperBound)});
   }
   selectedSpeedUnit_ = s ? s->speedUnit : SpeedUnit::meters;
+  // The threshold pace is read in the unit chosen, as the zones are.
+  ftpaText = s && s->ftpa ? thresholdPaceText(thresholdPaceInUnit(*s->ftpa, selectedSpeedUnit_)) : QString();
   selectedAcuteLoadMetric = s ? s->acuteLoadMetric : std::nullopt;
   selectedChronicLoadMetric = s ? s->chronicLoadMetric : std::nullopt;
 
@@ -235,14 +240,27 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
       paceRows.push_back({z.name, paceText(z.lowerBound), paceText(z.upperBound)});
   } else {
     // The rows shown keep their paces in the new unit; a text that is no m:ss pace stays as typed.
-    for (auto& row : paceRows) {
-      for (QString* text : {&row.lower, &row.upper}) {
+    // A bound still as stored converts from its stored value, not from its rounded text, so the
+    // form reads what the store and every other view read (8:05 /mi, not 8:04).
+    const std::vector<PaceZone> stored = settings_ ? settings_->paceZones : std::vector<PaceZone>{};
+    for (std::size_t i = 0; i < paceRows.size(); ++i) {
+      auto& row = paceRows[i];
+      const PaceZone* zone = i < stored.size() ? &stored[i] : nullptr;
+      for (const bool lower : {true, false}) {
+        QString* text = lower ? &row.lower : &row.upper;
+        const std::optional<double> exact = zone ? std::optional<double>(lower ? zone->lowerBound : zone->upperBound) : std::nullopt;
+        if (exact && *text == paceText(*exact)) {
+          *text = paceText(paceInUnit(*exact, previous, unit));
+          continue;
+        }
         const auto parts = twoIntegers(*text);
         if (parts && parts->first >= 0 && parts->second >= 0 && parts->second < 60)
           *text = paceText(paceInUnit(*parsePaceText(*text), previous, unit));
       }
     }
   }
+  if (const auto typed = parseFtpaText(ftpaText.trimmed()))
+    ftpaText = thresholdPaceText(thresholdPaceInUnit(thresholdPacePerKm(*typed, previous), unit));
   if (settings_) {
     try {
       settings_ = store_->updateAthleteSettings([unit](const AthleteSettings& stored) { return withSpeedUnit(stored, unit); },
@@ -296,6 +314,7 @@ AthleteSettings AthleteSettingsController::buildSettings(const AthleteSettings& 
   s.acuteLoadMetric = selectedAcuteLoadMetric;
   s.chronicLoadMetric = selectedChronicLoadMetric;
   s.ftpa = ftpa.isEmpty() ? std::nullopt : parseFtpaText(ftpa);
+  if (s.ftpa) s.ftpa = thresholdPacePerKm(*s.ftpa, selectedSpeedUnit_);
   s.lthr = lthr.isEmpty() ? std::nullopt : parseInteger(lthr);
   s.vo2max = vo2.isEmpty() ? std::nullopt : parseDecimal(vo2);
   // A field the form still shows as it was opened takes what is stored now, so a change written

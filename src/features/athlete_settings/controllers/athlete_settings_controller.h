@@ -26,6 +26,8 @@ std::optional<double> parsePaceText(const QString& text);  // "5:30" -> 5.5
 QString thresholdPaceText(std::int64_t seconds);         // 270 -> "4:30"
 std::optional<std::int64_t> parseFtpaText(const QString& text);  // "4:75" -> 315
 QString decimalText(double value);                       // 55 -> "55.0" ("55,0" in Finnish)
+// The threshold pace's field label in the unit it is typed in: "FTPa (mm:ss /km)", "FTPa (mm:ss /mi)".
+QString ftpaFieldLabel(SpeedUnit unit);
 // Zones from a maximum heart rate at 60, 70, 80 and 90 per cent.
 std::vector<HeartRateZone> heartRateZonesFromMax(std::int64_t maxHeartRate);
 

@@ -172,7 +172,7 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
                          this));
   auto* thresholds = new QHBoxLayout;
   stackable(thresholds);
-  ftpa_ = field(QStringLiteral("FTPa (mm:ss /km)"), QStringLiteral("4:30"), VadavuvKeyboardType::text, this);
+  ftpa_ = field(ftpaFieldLabel(c->selectedSpeedUnit()), QStringLiteral("4:30"), VadavuvKeyboardType::text, this);
   lthr_ = field(QStringLiteral("LTHR (bpm)"), QStringLiteral("165"), VadavuvKeyboardType::number, this);
   vo2max_ = field(l10n::uiText(l10n::SettingsText::athleteVo2max), l10n::formatFixed(52.0, 1), VadavuvKeyboardType::decimal, this);
   thresholds->addWidget(ftpa_, 1);
@@ -303,6 +303,7 @@ void AthleteSettingsView::syncFromController() {
   setIfDifferent(ftp_, c->ftpText);
   setIfDifferent(weight_, c->weightText);
   setIfDifferent(ftpa_, c->ftpaText);
+  ftpa_->setLabel(ftpaFieldLabel(c->selectedSpeedUnit()));
   setIfDifferent(lthr_, c->lthrText);
   setIfDifferent(vo2max_, c->vo2maxText);
   calculateZones_->setEnabled(c->canCalculateZones());

@@ -322,6 +322,9 @@ WidgetEditor kindNoteEditor(const WidgetEditorRequest& r) {
   options.initialValue = widgetContentText(r.widget);
   options.label = note ? l10n::uiText(l10n::HomeText::homeNote) : l10n::uiText(l10n::HomeText::homeMarkdownContent);
   options.minLines = note ? 2 : 10;
+  // The text reaches the working copy as it is typed: the preview shows it, and the dialog's
+  // own save keeps it without a press of a second, smaller save button first.
+  options.saveAsTyped = true;
   auto save = [current = r.current, onChanged = r.onChanged](const QString& text) {
     ui::VadavuvWidgetSpecV2Changes changes;
     changes.content = ui::WidgetContent{text};

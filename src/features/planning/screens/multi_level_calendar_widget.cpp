@@ -7,6 +7,8 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include "l10n/texts/planning_texts.h"
 
@@ -133,15 +136,46 @@ void CalendarTitleLabel::setTitle(const QString& title) {
   setText(title);
 }
 
-void CalendarTitleLabel::paintEvent(QPaintEvent* event) {
-  if (previous_.isEmpty() || progress_ >= 1.0) return QLabel::paintEvent(event);
+QSize CalendarTitleLabel::minimumSizeHint() const {
+  // The row's buttons keep their room; the title gives way, drawn smaller.
+  QSize size = QLabel::minimumSizeHint();
+  size.setWidth(std::min(size.width(), 48));
+  return size;
+}
+
+QFont CalendarTitleLabel::fittedFont(const QString& title) const {
+  QFont f = font();
+  const int full = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+  const int width = contentsRect().width();
+  for (int size = full; size >= std::max(1, full * 6 / 10); --size) {
+    f.setPixelSize(size);
+    if (QFontMetrics(f).horizontalAdvance(title) <= width) return f;
+  }
+  return f;
+}
+
+QString CalendarTitleLabel::shownTitle() const {
+  return QFontMetrics(shownFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void CalendarTitleLabel::drawTitle(QPainter& painter, const QString& title) const {
+  const QFont f = fittedFont(title);
+  painter.setFont(f);
+  painter.drawText(contentsRect(), static_cast<int>(alignment()),
+                   QFontMetrics(f).elidedText(title, Qt::ElideRight, contentsRect().width()));
+}
+
+void CalendarTitleLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setFont(font());
   p.setPen(palette().color(foregroundRole()));
+  if (previous_.isEmpty() || progress_ >= 1.0) {
+    drawTitle(p, text());
+    return;
+  }
   p.setOpacity(1.0 - progress_);
-  p.drawText(contentsRect(), static_cast<int>(alignment()), previous_);
+  drawTitle(p, previous_);
   p.setOpacity(progress_);
-  p.drawText(contentsRect(), static_cast<int>(alignment()), text());
+  drawTitle(p, text());
 }
 
 void CalendarTitleLabel::mouseReleaseEvent(QMouseEvent* e) {

@@ -14,7 +14,8 @@ class QVBoxLayout;
 
 namespace vadavuv::planning {
 
-// The period title: a press goes back to today; a changed title fades in over the old one.
+// The period title: a press goes back to today; a changed title fades in over the old one. In a
+// narrow row it is drawn smaller (down to 60 %), and only then shortened, never cut at its ends.
 class CalendarTitleLabel : public QLabel {
   Q_OBJECT
 
@@ -24,12 +25,20 @@ class CalendarTitleLabel : public QLabel {
   void setTitle(const QString& title);
   // 1 once the new title stands alone.
   qreal crossFadeProgress() const { return previous_.isEmpty() ? 1.0 : progress_; }
+  // The font and the words the title is drawn with at its present width.
+  QFont shownFont() const { return fittedFont(text()); }
+  QString shownTitle() const;
+
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  QFont fittedFont(const QString& title) const;
+  void drawTitle(QPainter& painter, const QString& title) const;
+
   std::function<void()> onTap_;
   QVariantAnimation* fade_ = nullptr;
   QString previous_;

@@ -2,6 +2,7 @@
 
 #include "features/routes/screens/components/route_widgets.h"
 #include "features/routes/screens/section_detail_page.h"
+#include "features/routes/use_cases/route_match_events.h"
 #include "features/routes/use_cases/save_route.h"
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/map/route_elevation_graph.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -122,9 +124,26 @@ RouteDetailPage::RouteDetailPage(SavedRoute route, RoutePageServices services, Q
   }
   load();
   buildContent();
+  if (services_.matchEvents) {
+    connect(services_.matchEvents.get(), &RouteMatchEvents::sessionMatched, this, [this](const QString& routeId) {
+      if (routeId == route_.id) showNewMatches();
+    }, Qt::QueuedConnection);
+  }
 }
 
 RouteDetailPage::~RouteDetailPage() = default;
+
+void RouteDetailPage::showNewMatches() {
+  // The page is built again around what is stored now, where the user was reading it.
+  const auto* scroll = qobject_cast<QScrollArea*>(routePage_);
+  const int at = scroll ? scroll->verticalScrollBar()->value() : 0;
+  load();
+  buildContent();
+  if (auto* rebuilt = qobject_cast<QScrollArea*>(routePage_)) {
+    rebuilt->widget()->adjustSize();
+    rebuilt->verticalScrollBar()->setValue(at);
+  }
+}
 
 void RouteDetailPage::load() {
   try {

@@ -66,6 +66,8 @@ class RouteDetailPage : public QWidget {
 
  private:
   void load();
+  // A session matched to this route meanwhile: its row, figures and section times appear.
+  void showNewMatches();
   void reloadSections();
   void showNameDialog();
   void saveSection(const QString& name);

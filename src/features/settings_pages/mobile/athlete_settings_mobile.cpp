@@ -26,9 +26,10 @@
 
 namespace vadavuv::settings {
 
-QString ftpaRowText(const std::optional<std::int64_t>& ftpa) {
+QString ftpaRowText(const std::optional<std::int64_t>& ftpa, athlete::SpeedUnit unit) {
   if (!ftpa) return l10n::uiText(l10n::SettingsText::athleteMobileNotSet);
-  return athlete::thresholdPaceText(*ftpa) + QStringLiteral(" /km");
+  return athlete::thresholdPaceText(athlete::thresholdPaceInUnit(*ftpa, unit)) +
+         (unit == athlete::SpeedUnit::miles ? QStringLiteral(" /mi") : QStringLiteral(" /km"));
 }
 
 std::optional<std::int64_t> parsePaceEntry(const QString& text) {
@@ -206,18 +207,19 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
        zonesRow(l10n::uiText(l10n::SettingsText::zoneSheetPaceZones), l10n::uiText(l10n::SettingsText::athleteMobileConfigurePaceZones), ZoneKind::pace)},
       l10n::uiText(l10n::SettingsText::athleteMobileZonesFooter)));
 
-  auto* ftpa = tile(l10n::uiText(l10n::SettingsText::athleteMobileFtpa), ftpaRowText(s.ftpa), [weak] {
+  auto* ftpa = tile(l10n::uiText(l10n::SettingsText::athleteMobileFtpa), ftpaRowText(s.ftpa, s.speedUnit), [weak] {
     auto n = weak.lock();
     if (!n) return;
     const auto current = n->settings().ftpa;
+    const athlete::SpeedUnit unit = n->settings().speedUnit;
     const auto text = askText(nullptr, l10n::uiText(l10n::SettingsText::athleteMobileFtpa),
-                              current ? athlete::thresholdPaceText(*current) : QStringLiteral("4:30"),
+                              current ? athlete::thresholdPaceText(athlete::thresholdPaceInUnit(*current, unit)) : QStringLiteral("4:30"),
                               l10n::uiText(l10n::SettingsText::athleteMobilePaceExample));
     if (!text) return;
     const auto seconds = parsePaceEntry(*text);
     if (!seconds) return;
     AthleteSettingsChanges c;
-    c.ftpa = std::optional<std::int64_t>(*seconds);
+    c.ftpa = std::optional<std::int64_t>(athlete::thresholdPacePerKm(*seconds, unit));
     write(weak, c);
   });
   auto* lthr = numberRow(l10n::uiText(l10n::SettingsText::athleteMobileLthr),

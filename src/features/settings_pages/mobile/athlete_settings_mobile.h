@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "features/athlete_settings/model/zones.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,7 +17,9 @@ class AthleteSettingsNotifier;
 namespace vadavuv::settings {
 
 // Row texts and entry rules of the phone athlete screen.
-QString ftpaRowText(const std::optional<std::int64_t>& ftpa);  // 245 -> "4:05 /km", none -> "Not set"
+// The threshold pace (seconds per kilometre) in the athlete's unit: 245 -> "4:05 /km" or
+// "6:34 /mi", none -> "Not set".
+QString ftpaRowText(const std::optional<std::int64_t>& ftpa, athlete::SpeedUnit unit = athlete::SpeedUnit::meters);
 // "m:ss" with blanks allowed around either number; the seconds are not limited to 59.
 std::optional<std::int64_t> parsePaceEntry(const QString& text);
 // A decimal with a point; a comma or an empty text is no number.

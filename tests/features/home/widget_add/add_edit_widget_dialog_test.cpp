@@ -15,6 +15,7 @@
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_test_services.h"
+#include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/home/widget_add/home_page_add_widget_dialog.h"
 #include "features/home/widget_add/widget_assistant_chat.h"
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
@@ -30,6 +31,10 @@
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
+
+#include <QLabel>
+
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -488,13 +493,41 @@ TEST_F(WidgetDialogTest, ManualSectionPicksTheEditorByView) {
   EXPECT_EQ(field->text(), QStringLiteral("-"));
   EXPECT_FALSE(field->isChanged());
   field->field()->setText(QStringLiteral("Long run on Sunday"));
-  field->save();
+  // Typed text is taken as it is typed; no save button waits for a press.
   ASSERT_EQ(changes.size(), 1u);
+  EXPECT_FALSE(field->saveButton()->isVisibleTo(field));
   ASSERT_TRUE(changes[0].content);
   EXPECT_EQ(changes[0].content->text, QStringLiteral("Long run on Sunday"));
   ui::VadavuvWidgetSpecV2 expected = note;
   expected.content = changes[0].content;
   EXPECT_EQ(changes[0], expected);  // only the content changed
+}
+
+// The note's preview shows the note: its stored text when the dialog opens, and what is typed
+// into the note field as it is typed.
+TEST_F(WidgetDialogTest, TheNotePreviewShowsTheNote) {
+  ui::VadavuvWidgetSpecV2 note = chartSpec();
+  note.presentation = ui::WidgetPresentation::defaultFor(WidgetView::note);
+  note.content = ui::WidgetContent{QStringLiteral("Easy week")};
+  auto dialog = open(note);
+  dialog->show();
+  test::processPendingEvents();
+  const auto previewText = [&]() -> QString {
+    QWidget* tile = dialog->preview() ? dialog->preview()->tile() : nullptr;
+    if (!tile) return QStringLiteral("(no tile: loading)");
+    for (auto* label : tile->findChildren<QLabel*>(QStringLiteral("noteText")))
+      if (label->isVisibleTo(dialog.get())) return label->text();
+    return QStringLiteral("(no note shown)");
+  };
+  EXPECT_EQ(previewText(), QStringLiteral("Easy week"));
+  auto* field = dialog->findChild<ui::VadavuvTextFieldWithSave*>(QStringLiteral("noteContentField"));
+  ASSERT_NE(field, nullptr);
+  field->field()->setText(QStringLiteral("Long run on Sunday"));
+  test::processPendingEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(previewText(), QStringLiteral("Long run on Sunday"));
+  EXPECT_EQ(widgetContentText(dialog->currentWidget()), QStringLiteral("Long run on Sunday"))
+      << "the dialog's save would drop the typed note";
 }
 
 TEST_F(WidgetDialogTest, ChartEditsReachTheWorkingCopyThePreviewAndTheSave) {

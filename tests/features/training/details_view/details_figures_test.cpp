@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "vadavuv_ui_library/utils/formatters.h"
+
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/metric_statistics_table.h"
 #include "features/training/screens/components/session_key_figures.h"
@@ -186,6 +190,32 @@ TEST(StatisticsTableTest, ASessionReadInMilesIsNotConvertedTwice) {
   EXPECT_EQ(figures[3].label, "Distance");
   EXPECT_EQ(figures[3].value, "0.62");
   EXPECT_EQ(figures[3].unit, "mi");
+}
+
+// A pool swim read in imperial units is measured in yards, as its pool is, not in miles or feet:
+// 1,600 m reads 1750 yd; a run stays in miles and a swim read in metric units in kilometres.
+TEST(KeyFiguresTest, AnImperialSwimReadsInYards) {
+  struct Case {
+    const char* type;
+    bool miles;
+    const char* value;
+    const char* unit;
+  };
+  for (const Case& c : {Case{"lap_swimming", true, "1750", "yd"}, Case{"pool swimming", true, "1750", "yd"},
+                        Case{"open_water_swimming", true, "1750", "yd"}, Case{"running", true, "0.99", "mi"},
+                        Case{"lap_swimming", false, "1.60", "km"}}) {
+    TrainingSession s;
+    s.type = QString::fromLatin1(c.type);
+    s.totalDistance = 1600;
+    const auto figures = keyFigures(s, DisplayUnits::forSession(s, c.miles), QStringLiteral("d"));
+    const auto it = std::find_if(figures.begin(), figures.end(), [](const auto& f) { return f.label == "Distance"; });
+    ASSERT_NE(it, figures.end()) << c.type;
+    EXPECT_EQ(it->value, QString::fromLatin1(c.value)) << c.type << (c.miles ? " in miles" : " in km");
+    EXPECT_EQ(it->unit, QString::fromLatin1(c.unit)) << c.type;
+  }
+  EXPECT_EQ(ui::formatSessionDistance(1600, QStringLiteral("lap_swimming"), true), QStringLiteral("1750 yd"));
+  EXPECT_EQ(ui::formatSessionDistance(1600, QStringLiteral("running"), true), QStringLiteral("5249 ft"));
+  EXPECT_EQ(ui::formatSessionDistance(1600, QStringLiteral("lap_swimming"), false), QStringLiteral("1.6 km"));
 }
 
 TEST(KeyFiguresTest, DurationComesFromTheTimesAndPolarLoadsOnlyForPolar) {

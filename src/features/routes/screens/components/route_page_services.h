@@ -24,6 +24,7 @@ class DuckDBService;
 namespace vadavuv::routes {
 
 struct RoutePoint;
+class RouteMatchEvents;
 
 // What the route screens read and write through; the application fills it from its services.
 struct RoutePageServices {
@@ -36,6 +37,8 @@ struct RoutePageServices {
   std::function<bool()> isGarminConnected;
   // Sends the route to Garmin as a course. Blocking: the page runs it off the UI thread.
   std::function<GarminCourseExportResult(const std::vector<RoutePoint>&, const SavedRoute&)> exportToGarmin;
+  // Each session matched to a route as it is saved; the route's open page shows it.
+  std::shared_ptr<RouteMatchEvents> matchEvents;
   // Opens a screen in detail (a detail window or a pushed page), taking ownership of it.
   std::function<void(QWidget* screen, const QString& title)> openInDetail;
 };

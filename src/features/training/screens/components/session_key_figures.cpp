@@ -1,5 +1,7 @@
 #include "features/training/screens/components/session_key_figures.h"
 
+#include <cmath>
+
 #include "common_components/data_display/attempt_to_format_data.h"
 #include "features/training/screens/components/details_text.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
@@ -84,8 +86,14 @@ std::vector<KeyFigure> keyFigures(const TrainingSession& s, const DisplayUnits& 
   // From the times, not the stored duration.
   const Duration length = seconds(wholeSeconds(s.endTime.difference(s.startTime)));
   out.push_back({l10n::uiText(l10n::MetricsText::metricFieldDuration), ui::prettyFormat(length), {}});
-  out.push_back({l10n::uiText(l10n::MetricsText::metricFieldDistance), ui::toFixed(units.distance(s.totalDistance), 2),
-                 units.distanceUnit()});
+  if (units.miles && !units.alreadyConverted && isSwimType(s.type)) {
+    // A swim in imperial units is measured in yards, as its pool is.
+    out.push_back({l10n::uiText(l10n::MetricsText::metricFieldDistance),
+                   QString::number(static_cast<qint64>(std::llround(s.totalDistance / 0.9144))), QStringLiteral("yd")});
+  } else {
+    out.push_back({l10n::uiText(l10n::MetricsText::metricFieldDistance), ui::toFixed(units.distance(s.totalDistance), 2),
+                   units.distanceUnit()});
+  }
   if (s.caloriesTotal > 0) out.push_back({l10n::uiText(l10n::MetricsText::metricFieldCalories), QString::number(s.caloriesTotal), QStringLiteral("kcal")});
   if (s.ascentTotal > 0)
     out.push_back({l10n::uiText(l10n::MetricsText::metricFieldAscent), ui::toFixed(units.elevation(s.ascentTotal), 0), units.elevationUnit()});

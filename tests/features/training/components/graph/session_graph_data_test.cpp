@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "features/training/screens/components/graph/graph_utils.h"
 #include "features/training/screens/components/graph/selection_statistics.h"
 #include "features/training/screens/components/graph/session_chart_rows.h"
@@ -87,13 +90,17 @@ TEST(SessionChartRows, TimeAxisIntervalBySpan) {
 TEST(SessionChartRows, TimeTexts) {
   const qint64 origin = kTen.microseconds() / 1000;
   const qint64 label = at(75 * 60 + 3).microseconds() / 1000;
-  // 75 min 3 s after 10:00. A session with a stored offset holds its own wall clock and reads
-  // the same whatever the machine's zone; one without (a file's) reads the machine's clock,
-  // 13:00 in Helsinki for 10:00 UTC.
-  EXPECT_EQ(timeAxisLabel(label, origin, 7200, false), QStringLiteral("75:03 (11:15:03)"));
-  EXPECT_EQ(timeAxisLabel(label, origin, 0, false), QStringLiteral("75:03 (14:15:03)"));
-  EXPECT_EQ(timeAxisLabel(label, origin, 7200, true), QStringLiteral("75:03"));
+  // 75 min 3 s after 10:00, past the first hour: the hours lead. A session with a stored offset
+  // holds its own wall clock and reads the same whatever the machine's zone; one without (a
+  // file's) reads the machine's clock, 13:00 in Helsinki for 10:00 UTC.
+  EXPECT_EQ(timeAxisLabel(label, origin, 7200, false), QStringLiteral("1:15:03 (11:15:03)"));
+  EXPECT_EQ(timeAxisLabel(label, origin, 0, false), QStringLiteral("1:15:03 (14:15:03)"));
+  EXPECT_EQ(timeAxisLabel(label, origin, 7200, true), QStringLiteral("1:15:03"));
   EXPECT_EQ(timeAxisLabel(origin + 59'000, origin, 0, true), QStringLiteral("0:59"));
+  // Within the first hour minutes and seconds; from it on hours, minutes and seconds.
+  for (const auto& [seconds, text] : std::vector<std::pair<qint64, const char*>>{
+           {59 * 60 + 59, "59:59"}, {3600, "1:00:00"}, {10000, "2:46:40"}, {10 * 3600 + 5, "10:00:05"}})
+    EXPECT_EQ(timeAxisLabel(origin + seconds * 1000, origin, 0, true), QString::fromLatin1(text)) << seconds;
   EXPECT_EQ(formatElapsed((3600 + 5 * 60 + 9) * 1000LL), QStringLiteral("01:05:09"));
   EXPECT_EQ(formatElapsed(27 * 3600 * 1000LL), QStringLiteral("27:00:00"));
   EXPECT_EQ(formatElapsed(45 * 60 * 1000LL), QStringLiteral("00:45:00"));

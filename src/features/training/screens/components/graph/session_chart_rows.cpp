@@ -157,7 +157,12 @@ QString timeAxisLabel(qint64 msecs, qint64 originMsecs, qint64 sessionUtcOffset,
   const qint64 elapsed = (msecs - originMsecs) / 1000;
   const qint64 minutes = elapsed / 60;
   const qint64 seconds = std::abs(elapsed % 60);
-  QString text = QStringLiteral("%1:%2").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
+  // Past an hour the hours lead ("2:46:40", not "166:40"), so a long session's axis reads as a clock.
+  QString text = elapsed >= 3600 ? QStringLiteral("%1:%2:%3")
+                                       .arg(elapsed / 3600)
+                                       .arg((elapsed / 60) % 60, 2, 10, QLatin1Char('0'))
+                                       .arg(seconds, 2, 10, QLatin1Char('0'))
+                                 : QStringLiteral("%1:%2").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
   if (!mobile) text += QStringLiteral(" (%1)").arg(clockText(DateTime::fromMicroseconds(msecs * 1000, true), sessionUtcOffset));
   return text;
 }

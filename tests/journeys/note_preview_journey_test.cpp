@@ -1,0 +1,66 @@
+// Home › Add widget › Note: what the user types into the note shows in the dialog's preview as it
+// is typed, and the dialog's Save keeps it, without the field's own save button being pressed.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "features/home/controllers/home_page_controller.h"
+#include "features/home/widget_add/home_page_add_widget_dialog.h"
+#include "journeys/dashboard_widget_steps.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/input/field_editor.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+namespace vadavuv::test {
+namespace {
+
+// The note text the dialog's preview shows; empty when it shows none.
+QString previewNote(QWidget* dialog) {
+  for (QWidget* preview : dialog->findChildren<QWidget*>(QStringLiteral("widgetPreview"))) {
+    if (!JourneyDriver::isShown(preview)) continue;
+    for (auto* label : preview->findChildren<QLabel*>(QStringLiteral("noteText")))
+      if (JourneyDriver::isShown(label)) return label->text();
+  }
+  return QString();
+}
+
+class NotePreviewJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(NotePreviewJourney, TheTypedNoteShowsInThePreviewAndIsSaved) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
+  app.settle();
+  const QString text = QStringLiteral("Long run on Sunday");
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, "Note");
+    app.settle();
+    auto* field = app.find<ui::VadavuvTextFieldWithSave>("noteContentField", dialog);
+    ASSERT_TRUE(field) << "the note dialog shows no note field";
+    ASSERT_TRUE(app.type(field->field()->editor(), text));
+    app.settle();
+    EXPECT_EQ(previewNote(dialog), text) << "the preview shows \"" << previewNote(dialog).toStdString() << "\"";
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  // Home shows the note, and its dashboard holds it.
+  EXPECT_TRUE(app.waitFor([&] {
+    for (auto* label : app.window()->findChildren<QLabel*>(QStringLiteral("noteText")))
+      if (JourneyDriver::isShown(label) && label->text() == text) return true;
+    return false;
+  })) << "Home shows no note with the typed text";
+  auto home = app.objects().homeController();
+  ASSERT_TRUE(home);
+  bool kept = false;
+  for (const auto& w : home->currentDashboardWidgets())
+    if (w.view() == ui::WidgetView::note && w.content && w.content->text == text) kept = true;
+  EXPECT_TRUE(kept) << "the dashboard holds no note with the typed text";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, NotePreviewJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
