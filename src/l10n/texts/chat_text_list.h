@@ -153,6 +153,7 @@ VADAVUV_TEXT(chatLayingOutRest, "Laying out the rest of the answer…", "Asetell
 VADAVUV_TEXT(chatShowAll, "Show all", "Näytä kaikki")
 VADAVUV_TEXT(chatHiddenStreaming, "%1 more characters of this answer are not shown here; all of it can be shown once the answer is complete.", "Vastauksesta jää näyttämättä vielä %1 merkkiä; koko vastauksen voi näyttää, kun se on valmis.")
 VADAVUV_TEXT(chatHidden, "%1 more characters of this answer are not shown here.", "Vastauksesta jää näyttämättä vielä %1 merkkiä.")
+VADAVUV_TEXT(chatResultHidden, "%1 more characters of this result are not shown here.", "Tuloksesta jää näyttämättä vielä %1 merkkiä.")
 VADAVUV_TEXT(chatWidgetParseError, "Widget Parse Error: ", "Widgetin jäsennysvirhe: ")
 VADAVUV_TEXT(chatWidgetNotFoundTitle, "Widget Not Found", "Widgettiä ei löytynyt")
 VADAVUV_TEXT(chatWidgetNotRegistered, "Widget \"%1\" has not been registered.", "Widgettiä \"%1\" ei ole rekisteröity.")

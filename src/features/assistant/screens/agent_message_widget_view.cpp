@@ -1,6 +1,7 @@
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/model/stored_values.h"
+#include "features/assistant/screens/chat_history_text.h"
 #include "features/assistant/screens/chat_spinner.h"
 
 #include "features/assistant/screens/agent_attachment_picker.h"
@@ -133,7 +134,7 @@ QWidget* AgentMessageWidget::buildQuestionPrompt(const BodyPiece& piece, QWidget
     const AgentMessageActions* actions = actions_;
     const QString prompt = piece.prompt;
     const bool narrow = window() && window()->width() > 0 && window()->width() < 600;
-    return new chat_parts::QuestionPrompt(piece.text, [actions, prompt] {
+    return new chat_parts::QuestionPrompt(withVisibleDirectionControls(piece.text), [actions, prompt] {
       try {
         if (actions && actions->injectText) actions->injectText(prompt);
       } catch (const std::exception& e) {
