@@ -157,6 +157,8 @@ VADAVUV_TEXT(chatResultHidden, "%1 more characters of this result are not shown 
 VADAVUV_TEXT(chatWidgetParseError, "Widget Parse Error: ", "Widgetin jäsennysvirhe: ")
 VADAVUV_TEXT(chatWidgetNotFoundTitle, "Widget Not Found", "Widgettiä ei löytynyt")
 VADAVUV_TEXT(chatWidgetNotRegistered, "Widget \"%1\" has not been registered.", "Widgettiä \"%1\" ei ole rekisteröity.")
+VADAVUV_TEXT(chatWidgetTooLargeTitle, "Widget Too Large", "Liian suuri widgetti")
+VADAVUV_TEXT(chatWidgetTooLarge, "Widget \"%1\" is specified in %2 characters, too many to draw in the chat.", "Widgetin \"%1\" määrittelyssä on %2 merkkiä, liian monta keskusteluun piirrettäväksi.")
 VADAVUV_TEXT(chatWidgetErrorTitle, "Widget Error: %1", "Widgetin virhe: %1")
 VADAVUV_TEXT(chatWidgetNotFoundDetail, "Widget not found", "Widgettiä ei löytynyt")
 VADAVUV_TEXT(chatEmbeddedContentErrorTitle, "Embedded Content Error", "Upotetun sisällön virhe")

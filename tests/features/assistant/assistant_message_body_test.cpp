@@ -683,6 +683,44 @@ TEST(MessageBody, DirectionControlsInAnswersShowAsTheirCodes) {
   EXPECT_EQ(label->text(), "say <U+202D>hi");
 }
 
+// A widget specified in more characters than the chat lays out at once (a table of 100,001
+// columns) is not built: a card names it and says why; a widget of usual size beside it is built.
+TEST(MessageBody, AWidgetTooLargeToDrawIsNamedNotBuilt) {
+  Json columns = Json::array();
+  for (int i = 0; i <= 100000; ++i) columns.push_back("metric_" + std::to_string(i));
+  const Json wide{{"version", 2}, {"title", "Every metric"}, {"presentation", {{"view", "table"}, {"columns", columns}}}};
+  AgentMessage m = AgentMessage::assistant();
+  m.id = QStringLiteral("wide");
+  m.status = AgentMessageStatus::completed;
+  m.isStreaming = false;
+  m.content = QStringLiteral("Your distance:\n@@widget[small] {\"version\": 2, \"title\": \"Distance\"}\n\nAnd all of it:\n@@widget[wide] ") +
+              QString::fromStdString(wide.dump()) + QStringLiteral("\n\nThat is all.");
+  AgentMessageActions actions;
+  QStringList built;
+  actions.widgetView = [&](const Json& spec, QWidget* parent) -> QWidget* {
+    built << QString::fromStdString(spec.value("title", std::string()));
+    return new QWidget(parent);
+  };
+  AgentMessageWidget view(m, &actions);
+  view.resize(700, 800);
+  view.show();
+  processPendingEvents();
+  EXPECT_EQ(built, QStringList{"Distance"});
+  auto* showAll = view.findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
+  ASSERT_TRUE(showAll && showAll->isEnabled());
+  QTest::mouseClick(showAll, Qt::LeftButton);
+  QWidget* card = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (card = view.findChild<QWidget*>(QStringLiteral("agentChatWidgetTooLarge"))) != nullptr; }));
+  QStringList words;
+  for (auto* label : card->findChildren<QLabel*>()) words << label->text();
+  EXPECT_TRUE(words.join(' ').contains("Widget Too Large")) << words.join(" | ").toStdString();
+  EXPECT_TRUE(words.join(' ').contains("Every metric")) << words.join(" | ").toStdString();
+  EXPECT_EQ(built, QStringList{"Distance"}) << "the table of 100,001 columns was built";
+  QString rest;
+  for (auto* text : view.findChildren<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"))) rest += text->document()->toPlainText();
+  EXPECT_TRUE(rest.contains("That is all.")) << rest.toStdString();
+}
+
 // A text delta is read by a short way (a piece can be megabytes): it gives what the general reader
 // gives, for every escape and either spacing, and leaves everything else to it.
 TEST(SseLineReader, ATextDeltaReadsTheSameByTheShortWayAsByTheGeneralReader) {

@@ -1,4 +1,5 @@
 #include "features/assistant/screens/agent_message_widget.h"
+#include "l10n/number_format.h"
 #include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/screens/chat_history_text.h"
@@ -183,7 +184,17 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   } catch (const std::exception& e) {
     return registryError(QString::fromUtf8(e.what()));
   }
-  const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());
+  const QString dumped = QString::fromStdString(spec->dump());
+  if (dumped.size() > kShownTextLimit) {
+    // A view of so much (a table of 100,000 columns) would hold the window for seconds.
+    ErrorCardLook orange;
+    orange.colour = QColor(0xFFFB8C00);
+    orange.glyph = ui::LucideIcon::triangleAlert;
+    return errorCard(orange, QStringLiteral("agentChatWidgetTooLarge"), l10n::uiText(l10n::ChatText::chatWidgetTooLargeTitle),
+                     l10n::uiText(l10n::ChatText::chatWidgetTooLarge).arg(renderedWidgetDisplayName(embedId, *spec), l10n::formatGrouped(dumped.size())),
+                     parent);
+  }
+  const QString key = embedId + QChar(0x1F) + dumped;
   if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
     it->second->setParent(parent);
     it->second->show();
