@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSet>
 #include <QTextDocument>
 
 #include "assistant_chat_steps.h"
@@ -180,6 +184,69 @@ TEST_P(AssistantAnswerJourney, AHugeStreamedPieceShowsItsFirstPartAndTheRestOnSh
   EXPECT_TRUE(view->document()->toPlainText().endsWith("The last interval."));
   EXPECT_LE(rest->height(), 600);
   EXPECT_LE(rest->width(), chat->width());
+}
+
+// An answer of 300 notes the assistant put in its text, one a week: the first part shows whole
+// notes, none of them "Widget not found" over half its specification, and "Show all" shows every
+// other one and the words after them; the stored conversation holds the whole answer.
+TEST_P(AssistantAnswerJourney, ShowAllOnAnAnswerOfManyWidgetsShowsEveryWidget) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  QStringList pieces{QStringLiteral("Your weeks, one note each.\n\n")};
+  constexpr int kNotes = 300;
+  for (int i = 1; i <= kNotes; ++i) {
+    ui::VadavuvWidgetSpecV2 note;
+    note.id = QStringLiteral("mw%1").arg(i);
+    note.title = QStringLiteral("Week %1").arg(i);
+    note.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::note);
+    note.layout.width = 4;
+    note.layout.height = 2;
+    pieces << QStringLiteral("Week %1:\n@@widget[mw%1] %2\n\n").arg(i).arg(QString::fromStdString(note.toMap().dump()));
+  }
+  pieces << QStringLiteral("That was every week.");
+  assistant.queueTurn(FakeAssistantBackend::answer(pieces));
+  QWidget* chat = askInChat(app, "A note for every week");
+  ASSERT_TRUE(chat);
+  QWidget* showAll = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    showAll = app.find("agentChatShowAll", chat);
+    return showAll && showAll->isEnabled() && app.find("agentChatSend", chat);
+  })) << "the answer never ended, or offers no Show all";
+  auto shownIds = [&] {
+    QSet<QString> ids;
+    for (QWidget* w : app.findAll("agentChatWidget", chat)) ids.insert(w->property("embedId").toString());
+    return ids;
+  };
+  const qsizetype first = shownIds().size();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, kNotes) << "every widget was built on the window's thread at once";
+  EXPECT_TRUE(app.findAll("agentChatWidgetError", chat).isEmpty()) << "a widget was cut in two";
+  for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
+    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) EXPECT_FALSE(body->markdownText().contains("\"version\""));
+  }
+  ASSERT_TRUE(app.click(showAll));
+  ASSERT_TRUE(app.waitFor([&] { return shownIds().size() == kNotes; })) << shownIds().size() << " of " << kNotes << " widgets shown";
+  EXPECT_TRUE(app.findAll("agentChatWidgetError", chat).isEmpty());
+  EXPECT_FALSE(app.find("agentChatHiddenTextNotice", chat));
+  QString rest;
+  for (QWidget* w : app.findAll("agentChatWholeAnswer", chat)) {
+    if (auto* view = qobject_cast<ui::LaidOutDocumentView*>(w)) rest += view->document()->toPlainText() + "\n";
+  }
+  EXPECT_TRUE(rest.contains(QStringLiteral("Week %1:").arg(kNotes)));
+  EXPECT_TRUE(rest.contains("That was every week."));
+  // The file keeps the answer whole.
+  app.fireTimers();
+  QString stored;
+  QDirIterator files(QDir(app.home()).filePath("chats"), {"*.json"}, QDir::Files);
+  while (files.hasNext()) {
+    QFile f(files.next());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const Json file = Json::parse(f.readAll().toStdString(), nullptr, false);
+    if (file.is_object() && file.contains("messages") && file["messages"].size() == 2)
+      stored = QString::fromStdString(file["messages"][1].value("content", std::string()));
+  }
+  EXPECT_EQ(stored.count("@@widget[mw"), kNotes);
+  EXPECT_TRUE(stored.endsWith("That was every week."));
 }
 
 // A table of 100,000 rows (4 MB): "Show all", and the quit while the rest is still being laid

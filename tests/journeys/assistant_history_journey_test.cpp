@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 
@@ -330,6 +331,59 @@ TEST_P(AssistantHistoryJourney, AHistoryFolderWithOddFilesStillListsOpensAndSave
   EXPECT_EQ(QFileInfo(chats.filePath("111.json")).size(), 300LL * 1024 * 1024);
   EXPECT_TRUE(QFileInfo(chats.filePath("222.json")).isSymLink());
   EXPECT_TRUE(QFile::exists(chats.filePath("555.json")));
+}
+
+// A conversation whose title and answer hold a right-to-left override: the recent menu, the whole
+// history and the answer show the override as its code, not the name turned around.
+TEST_P(AssistantHistoryJourney, ADirectionOverrideInATitleOrAnAnswerShowsAsItsCode) {
+  SignedInChat t(GetParam());
+  JourneyDriver& app = t.app;
+  const QDir chats(chatsFolder(app));
+  ASSERT_TRUE(QDir().mkpath(chats.path()));
+  const QString override_(QChar(0x202E));
+  assistant::AgentConversation kept = assistant::AgentConversation::create(std::nullopt);
+  kept.title = "Invoice " + override_ + "fdp.exe";
+  kept = kept.addMessage(assistant::AgentMessage::user("Which file?"));
+  assistant::AgentMessage answer = assistant::AgentMessage::assistant();
+  answer.content = "Open report" + override_ + "fdp.exe";
+  answer.status = assistant::AgentMessageStatus::completed;
+  answer.isStreaming = false;
+  kept = kept.addMessage(answer);
+  {
+    assistant::ChatHistoryRepository writer(chats.path());
+    writer.saveConversation(kept);
+    writer.waitForIdle();
+  }
+  ASSERT_TRUE(t.start());
+  const QString shownTitle = "Invoice <U+202E>fdp.exe";
+  // The recent list: a desktop menu's actions, a phone sheet's rows.
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("agentChatHistory", t.chat)); },
+                            [&](QWidget* menu) {
+                              QStringList texts;
+                              if (auto* items = qobject_cast<QMenu*>(menu)) {
+                                for (QAction* a : items->actions()) texts << a->text();
+                              } else {
+                                for (auto* label : menu->findChildren<QLabel*>()) texts << label->text();
+                                for (auto* button : menu->findChildren<QAbstractButton*>()) texts << button->text();
+                              }
+                              EXPECT_TRUE(texts.join('\n').contains(shownTitle)) << texts.join(" | ").toStdString();
+                              EXPECT_FALSE(texts.join('\n').contains(override_));
+                              ASSERT_TRUE(app.press(Qt::Key_Escape));
+                            }));
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatHistory", t.chat)); },
+                             {[&](QWidget* menu) { ASSERT_TRUE(app.click(QString("View all 1 chats"), menu)); },
+                              [&](QWidget* dialog) {
+                                QWidget* row = app.waitForWidget("agentChatHistoryRow_" + kept.id, dialog);
+                                ASSERT_TRUE(row);
+                                auto* open = qobject_cast<QAbstractButton*>(app.find("agentChatHistoryOpen", row));
+                                ASSERT_TRUE(open);
+                                EXPECT_EQ(open->text(), shownTitle);
+                                ASSERT_TRUE(app.click(open));
+                              }}));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, t.chat) == "Open report<U+202E>fdp.exe"; }))
+      << assistantText(app, t.chat).toStdString();
+  // The file keeps the words as they were.
+  EXPECT_EQ(storedConversation(app, kept.id)["title"], kept.title.toStdString());
 }
 
 // The connection closes before the answer is done: the chat says so in the error colour, the

@@ -1,15 +1,22 @@
 // The real executable, started as a child process on a temporary home, opens a chat and is
-// quit: it must end with status 0 and leave its stores closed (no log beside either file).
+// quit: it must end with status 0 and leave its stores closed (no log beside either file). Quit
+// with Ctrl+Q while "Show all" lays out a long answer, it ends within 5 s, and starts again.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "features/assistant/history/chat_history_repository.h"
+#include "features/assistant/model/agent_records.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "platform/directories.h"
+#include "support/fake_vadavuv_backend.h"
 #include "app_settings/repository/storage_directories.h"
 
 namespace vadavuv::app {
@@ -45,18 +52,12 @@ QStringList leftOpen(const QString& folder) {
   return logs;
 }
 
-TEST(QuitAfterChat, TheRealExecutableEndsWithStatusZeroAndClosedStores) {
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  const QString documents = home.filePath("Documents");
-  ASSERT_TRUE(QDir().mkpath(documents));
-  const QString appFolder = appFolderOf(documents);
-  ASSERT_FALSE(appFolder.isEmpty());
-  finishOnboarding(appFolder);
-
+// The child's surroundings: a temporary home, no backend answering, the probe loaded.
+QProcessEnvironment childEnvironment(const QTemporaryDir& home, const QString& documents) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   // The child is the user's program, not a test: it writes its settings as it always does.
   environment.remove("VADAVUV_TEST");
+  environment.remove("CHAT_AND_QUIT_PROBE_SHOW_ALL");
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("HOME", home.path());
   environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -74,9 +75,20 @@ TEST(QuitAfterChat, TheRealExecutableEndsWithStatusZeroAndClosedStores) {
   // Freed memory is overwritten and a bad free aborts, so a use after its end cannot pass unseen.
   environment.insert("MALLOC_CHECK_", "3");
   environment.insert("MALLOC_PERTURB_", "165");
+  return environment;
+}
+
+TEST(QuitAfterChat, TheRealExecutableEndsWithStatusZeroAndClosedStores) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString documents = home.filePath("Documents");
+  ASSERT_TRUE(QDir().mkpath(documents));
+  const QString appFolder = appFolderOf(documents);
+  ASSERT_FALSE(appFolder.isEmpty());
+  finishOnboarding(appFolder);
 
   QProcess child;
-  child.setProcessEnvironment(environment);
+  child.setProcessEnvironment(childEnvironment(home, documents));
   child.setWorkingDirectory(home.path());
   child.start(VADAVUV_EXECUTABLE, {});
   ASSERT_TRUE(child.waitForStarted());
@@ -92,6 +104,103 @@ TEST(QuitAfterChat, TheRealExecutableEndsWithStatusZeroAndClosedStores) {
   EXPECT_TRUE(QFileInfo::exists(appFolder)) << appFolder.toStdString();
   const QStringList open = leftOpen(appFolder);
   EXPECT_TRUE(open.isEmpty()) << "the stores were not closed: " << open.join(", ").toStdString();
+}
+
+// A stored conversation whose answer is 4 MB: the child opens it from the chat's history, presses
+// "Show all" and quits with Ctrl+Q at once, while the rest is still being laid out. It ends within
+// 5 s with status 0, and the next start opens a chat again.
+TEST(QuitAfterChat, CtrlQWhileShowAllLaysOutALongAnswerEndsWithinFiveSecondsAndTheNextStartWorks) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString documents = home.filePath("Documents");
+  ASSERT_TRUE(QDir().mkpath(documents));
+  const QString appFolder = appFolderOf(documents);
+  ASSERT_FALSE(appFolder.isEmpty());
+  finishOnboarding(appFolder);
+  {
+    assistant::ChatHistoryRepository history(QDir(documents).filePath("chats"));
+    assistant::AgentConversation conversation = assistant::AgentConversation::create(std::nullopt);
+    conversation.title = QStringLiteral("Every interval of the year");
+    conversation.messages.push_back(assistant::AgentMessage::user(QStringLiteral("List every interval of the year")));
+    assistant::AgentMessage answer = assistant::AgentMessage::assistant();
+    answer.status = assistant::AgentMessageStatus::completed;
+    answer.isStreaming = false;
+    QString table = QStringLiteral("Every interval:\n\n| # | Date | Distance | Pace |\n|---|---|---|---|\n");
+    for (int i = 0; table.size() < 4 * 1024 * 1024; ++i)
+      table += QStringLiteral("| %1 | 2026-03-%2 | %3.25 km | 4:%4 min/km |\n").arg(i).arg(i % 28 + 1).arg(i % 40).arg(i % 60);
+    answer.content = table;
+    conversation.messages.push_back(answer);
+    std::optional<QString> error;
+    history.saveConversation(conversation, [&](const QString& e) { error = e; });
+    history.waitForIdle();
+    ASSERT_TRUE(!error || error->isEmpty()) << error->toStdString();
+  }
+
+  // The chat shows its conversations to a signed-in user: the maker's backend, as strict as it is.
+  test::FakeVadavuvBackend backend;
+  ASSERT_TRUE(backend.start());
+  backend.addAccount(QStringLiteral("aino@example.com"), QStringLiteral("juoksu-2024"), QStringLiteral("Aino"));
+  QProcess child;
+  QProcessEnvironment environment = childEnvironment(home, documents);
+  environment.insert("VADAVUV_API_BASE_URL", backend.backendUrl().toString());
+  environment.insert("VADAVUV_AUTH_SERVICE_URL", backend.signInUrl().toString());
+  environment.insert("CHAT_AND_QUIT_PROBE_SHOW_ALL", "Every interval of the year");
+  environment.insert("CHAT_AND_QUIT_PROBE_EMAIL", "aino@example.com");
+  environment.insert("CHAT_AND_QUIT_PROBE_PASSWORD", "juoksu-2024");
+  if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE")) environment.insert("CHAT_AND_QUIT_PROBE_TRACE", "1");
+  child.setProcessEnvironment(environment);
+  child.setWorkingDirectory(home.path());
+  child.start(VADAVUV_EXECUTABLE, {});
+  ASSERT_TRUE(child.waitForStarted());
+  QString out;
+  QElapsedTimer sinceQuit;
+  // Bounded only against a hang until the probe quits; from Ctrl+Q on, 5 s.
+  // The fake backend answers from this thread's event loop meanwhile.
+  for (int i = 0; i < 24000 && !out.contains("probe: quit") && child.state() != QProcess::NotRunning; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    child.waitForReadyRead(5);
+    out += QString::fromUtf8(child.readAllStandardOutput());
+  }
+  sinceQuit.start();
+  const bool quitSent = out.contains("probe: quit");
+  while (child.state() != QProcess::NotRunning && sinceQuit.elapsed() < (quitSent ? 5000 : 1000)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    child.waitForFinished(5);
+  }
+  const bool finished = child.state() == QProcess::NotRunning;
+  const qint64 took = sinceQuit.elapsed();
+  if (!finished) child.kill();
+  child.waitForFinished(10000);
+  out += QString::fromUtf8(child.readAllStandardOutput());
+  const QString err = QString::fromUtf8(child.readAllStandardError());
+  if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE")) {
+    QFile trace(QDir::temp().filePath("chat_and_quit_probe.log"));
+    if (trace.open(QIODevice::WriteOnly)) trace.write((out + err).toUtf8());
+  }
+  ASSERT_TRUE(quitSent) << "the probe never pressed Show all and quit: " << out.toStdString() << err.right(4000).toStdString();
+  EXPECT_TRUE(out.contains("probe: show all"));
+  ASSERT_TRUE(finished) << "the application did not end within 5 s of Ctrl+Q" << err.right(4000).toStdString();
+  EXPECT_LE(took, 5000);
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.right(4000).toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << err.right(4000).toStdString();
+  EXPECT_TRUE(leftOpen(appFolder).isEmpty()) << "the stores were not closed";
+
+  // The next start: a chat opens, and the program ends well again.
+  QProcess again;
+  again.setProcessEnvironment(childEnvironment(home, documents));
+  again.setWorkingDirectory(home.path());
+  again.start(VADAVUV_EXECUTABLE, {});
+  ASSERT_TRUE(again.waitForStarted());
+  const bool ended = again.waitForFinished(240000);
+  if (!ended) again.kill();
+  const QString againOut = QString::fromUtf8(again.readAllStandardOutput());
+  ASSERT_TRUE(ended) << "the second start did not quit";
+  EXPECT_TRUE(againOut.contains("probe: chat open")) << againOut.toStdString();
+  EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(again.exitCode(), 0);
+  const QString stored = QDir(documents).filePath("chats");
+  EXPECT_EQ(QDir(stored).entryList({"*.json"}, QDir::Files).filter(QRegularExpression("^(?!_index)")).size(), 1)
+      << "the conversation is gone";
 }
 
 }  // namespace

@@ -135,11 +135,88 @@ StructuredError parseToolError(const QString& toolName, const QString& errorText
 
 namespace CodeValidation {
 
+namespace {
+
+// Where a Lua long bracket ("[[", "[==[") opening at `at` ends, past its closing bracket; -1 when
+// none opens there; the text's end when it never closes.
+qsizetype longBracketEnd(const QString& code, qsizetype at) {
+  if (at >= code.size() || code[at] != u'[') return -1;
+  qsizetype p = at + 1;
+  while (p < code.size() && code[p] == u'=') ++p;
+  if (p >= code.size() || code[p] != u'[') return -1;
+  const QString close = u']' + QString(p - at - 1, u'=') + u']';
+  const qsizetype end = code.indexOf(close, p + 1);
+  return end < 0 ? code.size() : end + close.size();
+}
+
+// A string literal opening at `at`: its text and where it ends; none when no string opens there.
+std::optional<std::pair<QString, qsizetype>> stringAt(const QString& code, qsizetype at) {
+  if (at >= code.size()) return std::nullopt;
+  const QChar quote = code[at];
+  if (quote == u'"' || quote == u'\'') {
+    QString text;
+    qsizetype p = at + 1;
+    for (; p < code.size() && code[p] != quote && code[p] != u'\n'; ++p) {
+      if (code[p] == u'\\' && p + 1 < code.size()) ++p;
+      text += code[p];
+    }
+    return std::make_pair(text, std::min(p + 1, code.size()));
+  }
+  if (const qsizetype end = longBracketEnd(code, at); end >= 0) {
+    qsizetype open = at + 1;
+    while (code[open] == u'=') ++open;
+    const qsizetype levels = open - at - 1;
+    return std::make_pair(code.mid(open + 1, std::max<qsizetype>(0, end - (open + 1) - (levels + 2))), end);
+  }
+  return std::nullopt;
+}
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// The module the code loads with require, read as Lua reads it: comments and strings that only
+// hold the word load nothing. "require" itself when what it loads is not a plain string.
+std::optional<QString> requiredModule(const QString& code) {
+  for (qsizetype i = 0; i < code.size();) {
+    if (code[i] == u'-' && i + 1 < code.size() && code[i + 1] == u'-') {
+      const qsizetype end = longBracketEnd(code, i + 2);
+      if (end >= 0) {
+        i = end;
+      } else {
+        const qsizetype line = code.indexOf(u'\n', i);
+        i = line < 0 ? code.size() : line + 1;
+      }
+      continue;
+    }
+    if (const auto literal = stringAt(code, i)) {
+      i = literal->second;
+      continue;
+    }
+    if (!isNameChar(code[i])) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < code.size() && isNameChar(code[end])) ++end;
+    if (QStringView(code).mid(i, end - i) == u"require") {
+      qsizetype p = end;
+      while (p < code.size() && code[p].isSpace()) ++p;
+      if (p < code.size() && code[p] == u'(') {
+        ++p;
+        while (p < code.size() && code[p].isSpace()) ++p;
+      }
+      const auto name = stringAt(code, p);
+      return name && !name->first.trimmed().isEmpty() ? name->first.trimmed() : QStringLiteral("require");
+    }
+    i = end;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<QString> validateCode(const QString& code) {
-  static const QRegularExpression require(QStringLiteral("(?<![A-Za-z0-9_])require(?![A-Za-z0-9_])(?:\\s*\\(?\\s*[\"']([^\"']*)[\"'])?"));
-  if (const auto m = require.match(code); m.hasMatch()) {
-    const QString name = m.captured(1).isEmpty() ? QStringLiteral("require") : m.captured(1);
-    return QStringLiteral("Import \"%1\" is not allowed in sandboxed code execution").arg(name);
+  if (const auto name = requiredModule(code)) {
+    return QStringLiteral("Import \"%1\" is not allowed in sandboxed code execution").arg(*name);
   }
   for (const char* blocked : {"io.", "os.", "package.", "debug.", "load(", "dofile("}) {
     const QString b = QString::fromLatin1(blocked);

@@ -195,13 +195,15 @@ Json resultMap(const Json& value, bool returned, const QStringList& logs, const 
   for (const auto& e : state.errors) errors.push_back(s(e));
   Json structured = Json::array();
   for (const auto& e : state.structured) structured.push_back(e.toJson());
-  Json out{{"success", state.errors.isEmpty()},
+  // Code that caught a tool's failure and returned has done what it set out to: its value goes
+  // back, the failures it caught listed with it.
+  Json out{{"success", returned || state.errors.isEmpty()},
            {"result", returned ? value : Json()},
            {"logs", logList},
            {"tool_calls", calls},
            {"errors", errors},
            {"structured_errors", structured}};
-  if (!state.errors.isEmpty()) out["error"] = s(state.errors.join(QLatin1Char('\n')));
+  if (!returned && !state.errors.isEmpty()) out["error"] = s(state.errors.join(QLatin1Char('\n')));
   return out;
 }
 

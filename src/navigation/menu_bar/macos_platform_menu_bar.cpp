@@ -108,7 +108,10 @@ void MacOSPlatformMenuBar::buildMenus() {
   if (offered(ProvidedMenuItem::quit)) {
     app->addSeparator();
     QAction* quit = labelled(app->addAction(QString(), qApp, &QApplication::closeAllWindows), ShellText::menuQuit);
-    quit->setShortcut(QKeySequence::Quit);
+    // A platform without a key for quitting (one whose keyboard scheme is Windows') still quits
+    // on Ctrl+Q.
+    const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    quit->setShortcuts(quitKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quitKeys);
     quit->setMenuRole(QAction::QuitRole);
   }
 

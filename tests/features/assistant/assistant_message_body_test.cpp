@@ -3,6 +3,7 @@
 #include "common_components/ai/skeleton_shimmer.h"
 #include "features/assistant/api/sse_events.h"
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/chat_history_text.h"
 #include "features/assistant/screens/message_body.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
@@ -14,8 +15,12 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -487,6 +492,233 @@ TEST(MessageBody, APieceLongerThanTheBoundIsCutAndShowAllShowsTheRestWhole) {
   // Shown text and the rest together are the whole answer, nothing twice.
   EXPECT_EQ(shownLength() + hiddenText(bodyPieces(m)).size(), m.content.size());
   EXPECT_LE(whole->height(), 600);
+}
+
+// An answer of many embedded widgets, as a weekly summary writes them: each a heading and a chart.
+QString weeklyWidgets(int count) {
+  QString text = QStringLiteral("Your weeks, one chart each.\n\n");
+  for (int i = 1; i <= count; ++i) {
+    const Json spec = {{"version", 2},
+                       {"id", QStringLiteral("mw%1").arg(i).toStdString()},
+                       {"title", QStringLiteral("Week %1 distance").arg(i).toStdString()},
+                       {"kind", "visualization"},
+                       {"layout", {{"x", 0}, {"y", 0}, {"width", 4}, {"height", 3}}},
+                       {"data", {{"source", "training_sessions"}, {"metric", "distance"}, {"aggregation", "sum"}, {"groupBy", "day"}}},
+                       {"presentation", {{"view", "bar"}, {"showLegend", false}, {"unit", "km"}}},
+                       {"timeRange", {{"type", "custom"}, {"start", "2026-01-05T00:00:00.000"}, {"end", "2026-01-11T23:59:59.999"}}}};
+    text += QStringLiteral("Week %1:\n@@widget[mw%1] %2\n\n").arg(i).arg(QString::fromStdString(spec.dump()));
+  }
+  return text + QStringLiteral("That was every week.");
+}
+
+// What a body shows, piece by piece, for comparing two cuts.
+QStringList pieceNames(const std::vector<BodyPiece>& pieces) {
+  QStringList out;
+  for (const auto& p : pieces) {
+    switch (p.kind) {
+      case BodyPiece::Kind::markdown: out << "text:" + p.text; break;
+      case BodyPiece::Kind::widget: out << "widget:" + p.widgetId + (p.spec ? "" : " (none)") + p.error.value_or(""); break;
+      case BodyPiece::Kind::question: out << "question:" + p.text + " " + p.questionId; break;
+    }
+  }
+  return out;
+}
+
+// The cut made while searching only a little past the bound is the cut of the whole text, and what
+// is shown and what is not together are every construct and every word once, whatever lies at the
+// bound: widgets, questions, a widget whose object straddles the searched part, a long text, much
+// white space between constructs.
+TEST(MessageBody, TheShownCutIsTheWholeTextsCutAndLosesNothingAtTheBound) {
+  QString straddling = QString(QStringLiteral("Paces. ")).repeated(2 * int(kShownTextLimit) / 7 - 20);
+  straddling += QStringLiteral("@@widget[edge] {\"version\": 2, \"title\": \"") + QString(300, 'x') + QStringLiteral("\"} after the edge");
+  QString spaced;
+  for (int i = 0; i < 40; ++i) spaced += QStringLiteral("@@question[Week %1?]").arg(i) + QString(3000, ' ');
+  QString questions;
+  for (int i = 0; i < 3000; ++i) questions += QStringLiteral("@@question[Compare week %1] {\"display\": \"Week %1\", \"prompt\": \"Compare week %1 with the one before\"}\n").arg(i);
+  const std::vector<std::pair<const char*, QString>> cases = {
+      {"a thousand widgets", weeklyWidgets(1000)},
+      {"a widget across the searched part", straddling},
+      {"three thousand questions", questions},
+      {"white space between constructs", spaced},
+      {"one long text", QString(QStringLiteral("Stride and cadence. ")).repeated(20000)},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    AgentMessage m = AgentMessage::assistant();
+    m.status = AgentMessageStatus::completed;
+    m.content = text;
+    const ShownBody shown = shownBody(m);
+    const ShownBody whole = limitShownBody(bodyPieces(m));
+    EXPECT_EQ(pieceNames(shown.pieces), pieceNames(whole.pieces));
+    for (const auto& p : shown.pieces) EXPECT_TRUE(p.kind != BodyPiece::Kind::widget || p.spec) << p.widgetId.toStdString();
+    // Nothing shown twice or lost: every construct and every word, shown or hidden, once.
+    QStringList all = pieceNames(bodyPieces(m));
+    QStringList split = pieceNames(shown.pieces);
+    split << pieceNames(hiddenPieces(m));
+    auto constructs = [](const QStringList& names) {
+      QStringList out;
+      for (const auto& n : names) {
+        if (!n.startsWith("text:")) out << n;
+      }
+      return out;
+    };
+    EXPECT_EQ(constructs(split), constructs(all));
+    auto words = [](const QStringList& names) {
+      qsizetype n = 0;
+      for (const auto& name : names) {
+        if (name.startsWith("text:")) n += name.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size();
+      }
+      return n;
+    };
+    EXPECT_EQ(words(split), words(all));
+  }
+}
+
+// An answer of 1,000 embedded widgets: a first part shows whole widgets (no "Widget not found"
+// over half an object), and "Show all" shows every other widget and every word after it.
+TEST(MessageBody, ShowAllOnAnAnswerOfAThousandWidgetsShowsEveryWidget) {
+  AgentMessage m = AgentMessage::assistant();
+  m.id = QStringLiteral("weeks");
+  m.status = AgentMessageStatus::completed;
+  m.isStreaming = false;
+  m.content = weeklyWidgets(1000);
+  AgentMessageActions actions;
+  AgentMessageWidget view(m, &actions);
+  view.resize(700, 800);
+  view.show();
+  processPendingEvents();
+  auto widgetIds = [&] {
+    QSet<QString> ids;
+    for (auto* w : view.findChildren<QWidget*>(QStringLiteral("agentChatWidget"))) ids.insert(w->property("embedId").toString());
+    return ids;
+  };
+  auto errors = [&] { return view.findChildren<QWidget*>(QStringLiteral("agentChatWidgetError")).size(); };
+  const qsizetype first = widgetIds().size();
+  EXPECT_GT(first, 10);
+  EXPECT_LT(first, 1000);
+  EXPECT_EQ(errors(), 0);
+  for (auto* body : view.findChildren<ui::VadavuvMarkdownBody*>()) {
+    EXPECT_FALSE(body->markdownText().contains("\"version\"")) << body->markdownText().left(200).toStdString();
+  }
+  auto* showAll = view.findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
+  ASSERT_TRUE(showAll && showAll->isEnabled());
+  QTest::mouseClick(showAll, Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return widgetIds().size() == 1000; })) << widgetIds().size() << " widgets shown";
+  EXPECT_EQ(errors(), 0);
+  EXPECT_FALSE(view.findChild<QLabel*>(QStringLiteral("agentChatHiddenTextNotice")));
+  QString rest;
+  for (auto* text : view.findChildren<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"))) rest += text->document()->toPlainText() + "\n";
+  EXPECT_TRUE(rest.contains("Week 1000:")) << rest.right(200).toStdString();
+  EXPECT_TRUE(rest.contains("That was every week.")) << rest.right(200).toStdString();
+  EXPECT_FALSE(rest.contains("\"version\""));
+}
+
+// A table longer than a body holds, or cut at the shown bound: every part is a table under the
+// same head, not rows of pipe text, and no row is lost or doubled.
+TEST(MessageBody, ALongTableIsCutIntoTablesThatEachKeepItsHead) {
+  const QString head = "| Day | Km | Note |\n|---|---:|:--|\n";
+  QString rows;
+  for (int i = 0; i < 4000; ++i) rows += QStringLiteral("| %1 | %2 | easy run %1 |\n").arg(i).arg(i % 21);
+  const QString table = head + rows.chopped(1);
+  auto isTable = [](const QString& markdown) {
+    QTextDocument doc;
+    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+      if (qobject_cast<QTextTable*>(frame)) return true;
+    }
+    return false;
+  };
+  auto rowsOf = [&](const QString& part) {
+    QString r = part.startsWith(head) ? part.mid(head.size()) : part;
+    if (!r.endsWith('\n')) r += '\n';
+    return r;
+  };
+  const QStringList parts = streamingParts(QStringLiteral("Your days:\n\n") + table, 4096);
+  ASSERT_GE(parts.size(), 10);
+  EXPECT_EQ(parts[0], "Your days:");
+  QString joined;
+  for (int i = 1; i < parts.size(); ++i) {
+    EXPECT_LE(parts[i].size(), 4096) << i;
+    EXPECT_TRUE(parts[i].startsWith(head)) << i << ": " << parts[i].left(80).toStdString();
+    EXPECT_TRUE(isTable(parts[i])) << i;
+    joined += rowsOf(parts[i]);
+  }
+  EXPECT_EQ(joined, rows);
+
+  // Cut at the shown bound: what is not shown is a table too.
+  AgentMessage m = AgentMessage::assistant();
+  m.status = AgentMessageStatus::completed;
+  m.content = QStringLiteral("Your days:\n\n") + table;
+  const ShownBody shown = shownBody(m);
+  ASSERT_GT(shown.hidden, 0);
+  ASSERT_EQ(shown.pieces.size(), 1u);
+  const std::vector<BodyPiece> rest = hiddenPieces(m);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_TRUE(rest[0].text.startsWith(head)) << rest[0].text.left(80).toStdString();
+  EXPECT_TRUE(isTable(rest[0].text));
+  const QString shownRows = shown.pieces[0].text.mid(shown.pieces[0].text.indexOf(head) + head.size());
+  EXPECT_EQ(shownRows + rowsOf(rest[0].text).chopped(1), rows.chopped(1));
+}
+
+// An override in the assistant's words or the user's is shown as its code, not obeyed.
+TEST(MessageBody, DirectionControlsInAnswersShowAsTheirCodes) {
+  EXPECT_EQ(withVisibleDirectionControls(QString("a") + QChar(0x202E) + "b" + QChar(0x2066) + "c" + QChar(0x200F)),
+            QString("a<U+202E>b<U+2066>c") + QChar(0x200F));
+  EXPECT_EQ(withVisibleDirectionControls(QStringLiteral("plain")), "plain");
+  AgentMessage answer = AgentMessage::assistant();
+  answer.status = AgentMessageStatus::completed;
+  answer.content = QString("Open report") + QChar(0x202E) + "fdp.exe";
+  AgentMessageActions actions;
+  AgentMessageWidget view(answer, &actions);
+  view.resize(600, 400);
+  view.show();
+  processPendingEvents();
+  QStringList texts;
+  for (auto* body : view.findChildren<ui::VadavuvMarkdownBody*>()) texts << body->markdownText();
+  EXPECT_EQ(texts, QStringList{"Open report<U+202E>fdp.exe"});
+  AgentMessage user = AgentMessage::user(QString("say ") + QChar(0x202D) + "hi");
+  AgentMessageWidget mine(user, &actions);
+  auto* label = mine.findChild<QLabel*>("agentChatUserText");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "say <U+202D>hi");
+}
+
+// A widget specified in more characters than the chat lays out at once (a table of 100,001
+// columns) is not built: a card names it and says why; a widget of usual size beside it is built.
+TEST(MessageBody, AWidgetTooLargeToDrawIsNamedNotBuilt) {
+  Json columns = Json::array();
+  for (int i = 0; i <= 100000; ++i) columns.push_back("metric_" + std::to_string(i));
+  const Json wide{{"version", 2}, {"title", "Every metric"}, {"presentation", {{"view", "table"}, {"columns", columns}}}};
+  AgentMessage m = AgentMessage::assistant();
+  m.id = QStringLiteral("wide");
+  m.status = AgentMessageStatus::completed;
+  m.isStreaming = false;
+  m.content = QStringLiteral("Your distance:\n@@widget[small] {\"version\": 2, \"title\": \"Distance\"}\n\nAnd all of it:\n@@widget[wide] ") +
+              QString::fromStdString(wide.dump()) + QStringLiteral("\n\nThat is all.");
+  AgentMessageActions actions;
+  QStringList built;
+  actions.widgetView = [&](const Json& spec, QWidget* parent) -> QWidget* {
+    built << QString::fromStdString(spec.value("title", std::string()));
+    return new QWidget(parent);
+  };
+  AgentMessageWidget view(m, &actions);
+  view.resize(700, 800);
+  view.show();
+  processPendingEvents();
+  EXPECT_EQ(built, QStringList{"Distance"});
+  auto* showAll = view.findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
+  ASSERT_TRUE(showAll && showAll->isEnabled());
+  QTest::mouseClick(showAll, Qt::LeftButton);
+  QWidget* card = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (card = view.findChild<QWidget*>(QStringLiteral("agentChatWidgetTooLarge"))) != nullptr; }));
+  QStringList words;
+  for (auto* label : card->findChildren<QLabel*>()) words << label->text();
+  EXPECT_TRUE(words.join(' ').contains("Widget Too Large")) << words.join(" | ").toStdString();
+  EXPECT_TRUE(words.join(' ').contains("Every metric")) << words.join(" | ").toStdString();
+  EXPECT_EQ(built, QStringList{"Distance"}) << "the table of 100,001 columns was built";
+  QString rest;
+  for (auto* text : view.findChildren<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"))) rest += text->document()->toPlainText();
+  EXPECT_TRUE(rest.contains("That is all.")) << rest.toStdString();
 }
 
 // A text delta is read by a short way (a piece can be megabytes): it gives what the general reader

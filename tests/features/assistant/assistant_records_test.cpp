@@ -102,8 +102,7 @@ std::vector<SSEEvent> readAll(const QList<QByteArray>& pieces) {
     auto some = reader.feed(p);
     out.insert(out.end(), some.begin(), some.end());
   }
-  auto rest = reader.finish();
-  out.insert(out.end(), rest.begin(), rest.end());
+  reader.finish();
   return out;
 }
 

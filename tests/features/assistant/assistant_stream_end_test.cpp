@@ -2,6 +2,7 @@
 // stopped. The turn ends failed (or stopped) in words that say what happened, nothing of it is
 // left running (no caret, no running plan step, no call waiting for a choice), and the file
 // says the same.
+#include "features/assistant/engine/agent_message_processor.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/state/agent_chat_state.h"
 #include "streaming_chat_fixture.h"
@@ -59,6 +60,21 @@ TEST(StreamEnd, AnAnswerThatDoesNotEndWellFailsTheTurnInWordsThatSayWhatHappened
        },
        {"The connection was lost before the answer was complete",
         "The connection closed before the answer was complete"}},
+      // A last line without its line break never completed its event: not read, whatever it holds.
+      {"a last delta without its line break",
+       [](test::FakeHttpServer& s) {
+         s.sendMore(R"(data: {"type":"assistant_text_delta","delta":"and more"})");
+         test::processPendingEvents();
+         s.closeOpen();
+       },
+       {"The connection was lost before the answer was complete"}},
+      {"done without its line break",
+       [](test::FakeHttpServer& s) {
+         s.sendMore(R"(data: {"type":"done"})");
+         test::processPendingEvents();
+         s.closeOpen();
+       },
+       {"The connection was lost before the answer was complete"}},
       // Unreadable bytes end the turn at once: the chat does not wait for the server to close.
       {"not UTF-8", [](test::FakeHttpServer& s) { s.sendMore("data: {\"type\":\"assistant_text_delta\",\"delta\":\"\xff\xfe\"}\n\n"); },
        {"Failed to parse event: the stream is not UTF-8"}},
@@ -101,6 +117,58 @@ TEST(StreamEnd, AnAnswerThatDoesNotEndWellFailsTheTurnInWordsThatSayWhatHappened
     EXPECT_EQ(stored["messages"][1]["status"], "failed") << c.what;
     EXPECT_EQ(stored["messages"][1]["planSteps"][1]["status"], "pending") << c.what;
   }
+}
+
+// A stream that goes silent ends the turn after 90 s of nothing, on the clock the test moves: any
+// byte (a keep-alive comment too) starts the wait again, and a call waiting for the user's
+// approval holds the stream as long as the user takes.
+TEST(StreamEnd, AStreamThatSaysNothingFor90SecondsFailsTheTurn) {
+  using std::chrono::seconds;
+  StreamingChat e;
+  e.mcp->registerTool("create_or_update_dashboard_widget", [](const Json&) { return Json{{"success", true}}; });
+  FakeAssistantBackend::Turn t;
+  t.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) + planStarted() +
+           FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", {{"title", "Run"}}}}, "c1");
+  t.stayOpen = true;
+  e.fake.queueTurn(t);
+  auto chat = e.chat();
+  bool ended = false;
+  bool ok = true;
+  chat->send("add a widget", {}, {}, [&](bool result) {
+    ended = true;
+    ok = result;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return !chat->conversation()->messages.back().pendingToolCalls.empty(); }));
+  // Five minutes for the decision: the stream waits for the result, the turn waits with it.
+  for (int i = 0; i < 5; ++i) {
+    e.timers->advance(seconds(60));
+    test::processPendingEvents();
+  }
+  EXPECT_FALSE(ended) << chat->conversation()->messages.back().streamError.value_or("").toStdString();
+  chat->approveToolCall("c1");
+  ASSERT_TRUE(pumpUntil([&] { return e.fake.toolResults().size() == 1; }));
+  e.server.sendMore(FakeAssistantBackend::delta("Your week "));
+  ASSERT_TRUE(pumpUntil([&] { return chat->conversation()->messages.back().content == "Your week "; }));
+  e.timers->advance(seconds(89));
+  test::processPendingEvents();
+  EXPECT_FALSE(ended);
+  const int waits = e.timers->startedCount(AgentMessageProcessor::kStreamIdleTimeout);
+  e.server.sendMore(": still thinking\n\n");
+  ASSERT_TRUE(pumpUntil([&] { return e.timers->startedCount(AgentMessageProcessor::kStreamIdleTimeout) > waits; }))
+      << "the keep-alive did not come";
+  test::processPendingEvents();
+  e.timers->advance(seconds(89));
+  test::processPendingEvents();
+  EXPECT_FALSE(ended) << "a keep-alive starts the wait again";
+  e.timers->advance(seconds(2));
+  ASSERT_TRUE(pumpUntil([&] { return ended; })) << "the silent stream never ended the turn";
+  EXPECT_FALSE(ok);
+  const AgentMessage& answer = chat->conversation()->messages.back();
+  EXPECT_EQ(answer.streamError.value_or(""), "The assistant stopped answering: nothing came for 90 seconds");
+  EXPECT_EQ(answer.status, AgentMessageStatus::failed);
+  EXPECT_EQ(answer.content, "Your week ");
+  EXPECT_FALSE(chat->notifier().state().isLoading);
+  EXPECT_TRUE(pumpUntil([&] { return e.server.openCount() == 0; })) << "the request was left open";
 }
 
 // Stop while a write waits for approval: the call is no longer pending in the file, and a late

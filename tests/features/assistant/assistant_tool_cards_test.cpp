@@ -1,11 +1,16 @@
+#include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "features/assistant/screens/agent_message_widget.h"
+#include "l10n/number_format.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
 #include "features/assistant/screens/info_bar_tooltips.h"
 #include "features/assistant/screens/query_parameter_visualizer.h"
 #include "support/event_driving.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +157,141 @@ TEST(ToolCards, AQueryCallAwaitingApprovalShowsItsSummaryOrItsJson) {
   ASSERT_TRUE(press("agentChatParametersView"));
   EXPECT_FALSE(visible("agentChatQuerySummary"));
   EXPECT_TRUE(visible("agentChatArgumentsJson"));
+}
+
+// What a card under test shows, and a press on its visible button of that name.
+struct CardView {
+  AgentMessageActions actions;
+  std::unique_ptr<AgentMessageWidget> view;
+  explicit CardView(const AgentMessage& m) : view(std::make_unique<AgentMessageWidget>(m, &actions)) {
+    view->resize(600, 800);
+    view->show();
+    test::processPendingEvents();
+  }
+  template <typename T = QWidget>
+  T* visible(const char* name) const {
+    for (auto* c : view->findChildren<T*>(name)) {
+      if (c->isVisibleTo(view.get())) return c;
+    }
+    return nullptr;
+  }
+  bool press(const char* name) {
+    QWidget* w = visible(name);
+    if (!w) return false;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    test::processPendingEvents();
+    test::processPendingEvents();
+    return true;
+  }
+};
+
+// The program the code tool is asked to run reads as its lines, on the approval card and on the
+// result card alike; its other arguments stay JSON; on request the whole is JSON.
+TEST(ToolCards, AProgramForTheCodeToolShowsAsItsLines) {
+  const QString program = "function main()\n  local rows = sqlite_query({sql = \"SELECT 1\"})\n  return #rows\nend";
+  const Json arguments{{"code", program.toStdString()}, {"note", "weekly"}};
+  AgentMessage waiting = AgentMessage::assistant();
+  waiting.id = "m1";
+  waiting.status = AgentMessageStatus::pendingApproval;
+  PendingToolCall call;
+  call.id = "c1";
+  call.toolName = "run_code";
+  call.arguments = arguments;
+  waiting.pendingToolCalls.push_back(call);
+  CardView approval(waiting);
+  ASSERT_TRUE(approval.press("agentChatApprovalDetails"));
+  auto* code = approval.visible<QPlainTextEdit>("agentChatCodeArgument");
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->toPlainText(), program);
+  EXPECT_EQ(code->document()->blockCount(), 4);
+  auto* rest = approval.visible<ui::components::JsonHighlightedWidget>("agentChatArgumentsJson");
+  ASSERT_TRUE(rest);
+  EXPECT_FALSE(rest->shownText().contains("code")) << rest->shownText().toStdString();
+  ASSERT_TRUE(approval.press("agentChatParametersView"));
+  EXPECT_FALSE(approval.visible("agentChatCodeArgument"));
+  ASSERT_TRUE(approval.visible<ui::components::JsonHighlightedWidget>("agentChatArgumentsJson"));
+  EXPECT_TRUE(approval.visible<ui::components::JsonHighlightedWidget>("agentChatArgumentsJson")->shownText().contains("\"code\""));
+
+  AgentMessage done = AgentMessage::assistant();
+  done.id = "m2";
+  done.status = AgentMessageStatus::completed;
+  AgentToolResult result;
+  result.toolName = "run_code";
+  result.success = true;
+  result.arguments = arguments;
+  result.result = Json{{"success", true}, {"result", 1}};
+  done.toolResults.push_back(result);
+  CardView card(done);
+  ASSERT_TRUE(card.press("agentChatToolResultDetails"));
+  code = card.visible<QPlainTextEdit>("agentChatCodeArgument");
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->toPlainText(), program);
+}
+
+// Direction controls in what the assistant asks to run are shown as their codes: an override
+// does not turn the text after it around.
+TEST(ToolCards, DirectionControlsInArgumentsAndResultsShowAsTheirCodes) {
+  const QString trick = QString("rm ") + QChar(0x202E) + "txt.exe" + QChar(0x202C) + " " + QChar(0x2067) + "x" + QChar(0x2069);
+  const QString shown = "rm <U+202E>txt.exe<U+202C> <U+2067>x<U+2069>";
+  AgentMessage waiting = AgentMessage::assistant();
+  waiting.id = "m1";
+  waiting.status = AgentMessageStatus::pendingApproval;
+  PendingToolCall call;
+  call.id = "c1";
+  call.toolName = "create_tag";
+  call.arguments = Json{{"name", trick.toStdString()}};
+  waiting.pendingToolCalls.push_back(call);
+  CardView approval(waiting);
+  ASSERT_TRUE(approval.press("agentChatApprovalDetails"));
+  auto* json = approval.visible<ui::components::JsonHighlightedWidget>("agentChatArgumentsJson");
+  ASSERT_TRUE(json);
+  EXPECT_TRUE(json->shownText().contains(shown)) << json->shownText().toStdString();
+  EXPECT_FALSE(json->shownText().contains(QChar(0x202E)));
+
+  AgentMessage done = AgentMessage::assistant();
+  done.id = "m2";
+  done.status = AgentMessageStatus::completed;
+  AgentToolResult result;
+  result.toolName = "create_tag";
+  result.success = true;
+  result.result = Json(trick.toStdString());
+  done.toolResults.push_back(result);
+  CardView card(done);
+  ASSERT_TRUE(card.press("agentChatToolResultDetails"));
+  auto* box = card.visible<QPlainTextEdit>("agentChatToolResultJson");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->toPlainText(), shown);
+}
+
+// A result of half a megabyte: the card lays out its first part only, says how much more there
+// is, and "Show all" lays the whole out on a worker.
+TEST(ToolCards, AHalfMegabyteResultShowsItsFirstPartAndShowAllTheWhole) {
+  QString big;
+  for (int i = 0; big.size() < 512 * 1024; ++i) big += QStringLiteral("{\"day\":%1,\"km\":%2},").arg(i).arg(i % 17);
+  big += "END";
+  AgentMessage done = AgentMessage::assistant();
+  done.id = "m1";
+  done.status = AgentMessageStatus::completed;
+  AgentToolResult result;
+  result.toolName = "sqlite_query";
+  result.success = true;
+  result.result = Json(big.toStdString());
+  done.toolResults.push_back(result);
+  CardView card(done);
+  ASSERT_TRUE(card.press("agentChatToolResultDetails"));
+  auto* box = card.visible<QPlainTextEdit>("agentChatToolResultJson");
+  ASSERT_TRUE(box);
+  EXPECT_LE(box->toPlainText().size(), kShownTextLimit);
+  EXPECT_TRUE(big.startsWith(box->toPlainText()));
+  auto* notice = card.visible<QLabel>("agentChatResultHiddenNotice");
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(notice->text().contains(l10n::formatGrouped(big.size() - box->toPlainText().size()))) << notice->text().toStdString();
+  ASSERT_TRUE(card.press("agentChatShowWholeResult"));
+  ui::LaidOutDocumentView* whole = nullptr;
+  ASSERT_TRUE(test::pumpUntil([&] { return (whole = card.visible<ui::LaidOutDocumentView>("agentChatToolResultJson")) != nullptr; }));
+  EXPECT_EQ(whole->document()->toPlainText(), big);
+  EXPECT_LE(whole->height(), 600);
+  EXPECT_FALSE(card.visible("agentChatResultHiddenNotice"));
 }
 
 TEST(ToolCards, OnlyASuccessfulTemplateWidgetCallGetsAPreview) {

@@ -38,18 +38,23 @@ function main()
           empty = json.array(), made = made.tagId}
 end
 )"}});
-  ASSERT_TRUE(r.error) << "a caught tool failure still fails the run";
+  // The code caught the failure and returned: its value reaches the assistant, with the failure.
+  ASSERT_FALSE(r.error) << r.error.value_or("").toStdString();
+  EXPECT_EQ(r.result["result"]["caught"], true);
+  ASSERT_EQ(r.result["errors"].size(), 1u);
+  EXPECT_TRUE(QString::fromStdString(r.result["errors"][0].get<std::string>()).startsWith("Tool assign_tag failed."));
   const auto direct = call("run_code", Json{{"code", "function main() return 1 end"}});
   EXPECT_EQ(direct.result["result"], 1);
   EXPECT_EQ(direct.result["success"], true);
 
-  // The failing run's whole map, as the tool gave it.
+  // The whole map of a run that caught a failure, as the tool gave it.
   auto tool = runCodeTool(mcp_.get());
   std::optional<Json> map;
   tool(Json{{"code", "function main()\n  log('x')\n  pcall(assign_tag, {tagId = 'missing', dates = {'2025-01-15'}})\n  return {real = 300.0, empty = json.array(), n = 2}\nend"}},
        [&](assistant::ToolReply reply) { map = reply.value; });
   ASSERT_TRUE(test::pumpUntil([&] { return map.has_value(); }));
-  EXPECT_EQ((*map)["success"], false);
+  EXPECT_EQ((*map)["success"], true);
+  EXPECT_FALSE(map->contains("error"));
   EXPECT_EQ((*map)["result"].dump(), R"({"empty":[],"n":2,"real":300.0})");
   EXPECT_EQ((*map)["logs"], Json::array({"x"}));
   ASSERT_EQ((*map)["tool_calls"].size(), 1u);
@@ -59,6 +64,40 @@ end
   EXPECT_EQ((*map)["structured_errors"][0]["type"], "toolError");
   EXPECT_EQ((*map)["structured_errors"][0]["fix_suggestion"], "Check that the resource exists and you have access to it.");
   EXPECT_EQ(rows("SELECT count(*) FROM abstract_tags WHERE custom_name = 'Hill'"), 1) << "the first run's tool call was made";
+}
+
+// The check reads the code as Lua does: the word "require" in a string or a comment loads
+// nothing and passes; a call of require names what it would load.
+TEST_F(AssistantToolsTest, TheCodeCheckRefusesRequireByWhatItWouldLoad) {
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* refusal;  // empty: the run passes and returns 1
+  };
+  const std::vector<Case> cases = {
+      {"the word in a string", "function main()\n  log(\"require\", \"x\")\n  local w = 'require'\n  return 1\nend", ""},
+      {"the word in comments", "-- we require nothing\n--[[ require('socket') ]]\nfunction main() return 1 end", ""},
+      {"the word in a long string", "local s = [==[require \"socket\"]==]\nfunction main() return 1 end", ""},
+      {"a name that holds the word", "local required = 1\nfunction main() return required end", ""},
+      {"a call with a string", "local m = require \"lfs\"\nfunction main() return 1 end", "Import \"lfs\" is not allowed in sandboxed code execution"},
+      {"a call in brackets", "local m = require ( 'socket.http' )\nfunction main() return 1 end",
+       "Import \"socket.http\" is not allowed in sandboxed code execution"},
+      {"a call with a long string", "local m = require [[ffi]]\nfunction main() return 1 end", "Import \"ffi\" is not allowed in sandboxed code execution"},
+      {"the function itself", "local r = require\nfunction main() return 1 end", "Import \"require\" is not allowed in sandboxed code execution"},
+      {"a call with a name", "local n = 'x'\nlocal m = require(n)\nfunction main() return 1 end",
+       "Import \"require\" is not allowed in sandboxed code execution"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = call("run_code", Json{{"code", c.code}});
+    if (QString(c.refusal).isEmpty()) {
+      ASSERT_FALSE(r.error) << r.error->toStdString();
+      EXPECT_EQ(r.result["result"], 1);
+    } else {
+      ASSERT_TRUE(r.error);
+      EXPECT_EQ(*r.error, QString(c.refusal));
+    }
+  }
 }
 
 // Code cannot start code: each run would bring its own memory and time limits, without end.
@@ -76,7 +115,10 @@ TEST_F(AssistantToolsTest, CodeCannotRunCodeByAnyName) {
     tool(Json{{"code", code.toStdString()}},
          [&](assistant::ToolReply reply) { map = reply.value; });
     ASSERT_TRUE(test::pumpUntil([&] { return map.has_value(); }));
-    EXPECT_EQ((*map)["success"], false);
+    // The code caught the refusal and returned: a run that did what it set out to, the refusal
+    // listed with its value.
+    EXPECT_EQ((*map)["success"], true);
+    EXPECT_EQ((*map)["errors"].size(), 1u);
     EXPECT_EQ((*map)["result"]["ok"], false);
     ASSERT_EQ((*map)["tool_calls"].size(), 1u);
     EXPECT_TRUE(QString::fromStdString((*map)["tool_calls"][0]["error"].get<std::string>())

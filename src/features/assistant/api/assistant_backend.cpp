@@ -487,33 +487,19 @@ void reportStreamHttpError(const StreamReadState& state, const http::StreamedPos
                                             {"requestUrl", url.toString().toStdString()}}));
 }
 
-// A 200 body read to its end: what is left of the reader goes out. A body that ends inside an
-// event was cut (a reset connection reads as an end here), and one that ends without done never
-// finished its answer: both fail the turn, said as what they are rather than as a bad event.
+// A 200 body read to its end without done: the answer never finished. A body that ends inside a
+// line was cut there (a reset connection reads as an end here): that last line is not an event,
+// and the turn fails as a lost connection rather than with whatever the half line would read as.
 void finishStreamBody(StreamReadState& state, const QUrl& url, const std::function<void(const SSEEvent&)>& emitEvent) {
-  const bool cutMidLine = state.pump->reader().inMidLine();
-  bool sawDone = false;
-  bool lost = false;
-  for (const auto& event : state.pump->reader().finish()) {
-    if (cutMidLine && event.type == SSEEventType::error && event.rawSseEventData.value("type", "") == "parse_error") {
-      lost = true;
-      break;
-    }
-    emitEvent(event);
-    if (event.type == SSEEventType::done) {
-      sawDone = true;
-      break;
-    }
-  }
-  if (lost) {
+  if (state.pump->reader().finish()) {
     getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the connection ended in the middle of an event"));
     emitEvent(SSEEvent::failure(QStringLiteral("The connection was lost before the answer was complete"),
                                 Json{{"type", "transport_error"}, {"stage", "connection_lost"}, {"requestUrl", bs(url.toString())}}));
-  } else if (!sawDone) {
-    getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the stream ended without done"));
-    emitEvent(SSEEvent::failure(QStringLiteral("The connection closed before the answer was complete"),
-                                Json{{"type", "transport_error"}, {"stage", "closed_before_done"}, {"requestUrl", bs(url.toString())}}));
+    return;
   }
+  getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the stream ended without done"));
+  emitEvent(SSEEvent::failure(QStringLiteral("The connection closed before the answer was complete"),
+                              Json{{"type", "transport_error"}, {"stage", "closed_before_done"}, {"requestUrl", bs(url.toString())}}));
 }
 
 // The request's end as the turn hears it, then the end of the turn.
@@ -590,8 +576,9 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
         if (shared->onEvent) shared->onEvent(event);
       },
       [runner] { QMetaObject::invokeMethod(runner, [runner] { runner->abort(); }, Qt::QueuedConnection); });
-  cb.onData = [state](const QByteArray& chunk) {
+  cb.onData = [state, shared](const QByteArray& chunk) {
     if (state->pump->stopped()) return;
+    if (shared->onBytes) shared->onBytes();
     if (state->status != 200) {
       if (state->errorBody.size() < 64 * 1024) state->errorBody.append(chunk.left(64 * 1024 - state->errorBody.size()));
       return;

@@ -82,6 +82,8 @@ class AssistantBackend : public QObject {
     std::function<void(const SSEEvent& event)> onEvent;
     // After the last event.
     std::function<void()> onEnd;
+    // Bytes of the body came (a keep-alive comment too): the stream is still there.
+    std::function<void()> onBytes;
   };
   std::unique_ptr<AssistantStream> openStream(const QString& sessionId, const QString& userInput,
                                               const std::optional<Json>& context,

@@ -304,11 +304,10 @@ std::vector<QByteArray> SseLineReader::lines(const QByteArray& bytes) {
   return out;
 }
 
-std::vector<SSEEvent> SseLineReader::finish() {
-  std::vector<SSEEvent> out;
-  if (!failed_ && !pending_.isEmpty()) takeLine(pending_, out);
+bool SseLineReader::finish() {
+  const bool cut = inMidLine();
   pending_.clear();
-  return out;
+  return cut;
 }
 
 void SseLineReader::takeLine(const QByteArray& line, std::vector<SSEEvent>& out) {

@@ -76,8 +76,9 @@ class SseLineReader {
   // UTF-8, after which nothing more may be read. Safe on any thread.
   static std::optional<SSEEvent> readLine(const QByteArray& line, bool* unreadable);
   static SSEEvent lineTooLong();
-  // The last line when the body ends without a line break.
-  std::vector<SSEEvent> finish();
+  // The end of the body. A last line without its line break never completed its event: it is
+  // dropped, not read; true when there was one.
+  bool finish();
   bool failed() const { return failed_; }
   // Bytes of a line whose end has not come (a body cut there ends in the middle of an event).
   bool inMidLine() const { return !failed_ && !pending_.isEmpty(); }

@@ -85,6 +85,8 @@ struct AgentMessageProcessor::Turn {
   bool saidTooMany = false;
   // The wait for the backend's Retry-After before the request goes out.
   std::unique_ptr<http::HttpTimer> wait;
+  // The stream's silence so far.
+  std::unique_ptr<http::HttpTimer> idle;
 };
 
 namespace {
@@ -98,6 +100,7 @@ AgentMessageProcessor::AgentMessageProcessor(AgentChatStateNotifier* notifier, s
       notifier_(notifier),
       mcp_(std::move(mcp)),
       approvals_(std::move(approvals)),
+      timers_(timers ? timers : http::realHttpTimers()),
       rateLimit_(std::move(timers)) {}
 
 AgentMessageProcessor::~AgentMessageProcessor() {
@@ -229,14 +232,47 @@ void AgentMessageProcessor::openTurnStream(int attempt, const QString& composed)
                               callbacks.onEnd = [this, alive, attempt] {
                                 if (!alive.expired()) onStreamEnd(attempt);
                               };
+                              callbacks.onBytes = [this, alive, attempt] {
+                                if (!alive.expired() && turn_ && turn_->attempt == attempt && !turn_->stopped) armIdleTimer();
+                              };
                               stream_ = mcp_->backend().openStream(binding->sessionId, input,
                                                                    conversation ? conversation->context : std::nullopt,
                                                                    turn_->request.confirmation, std::move(callbacks));
+                              if (turn_ && turn_->attempt == attempt) armIdleTimer();
                             });
+}
+
+void AgentMessageProcessor::armIdleTimer() {
+  if (!turn_) return;
+  if (turn_->idle) turn_->idle->cancel();
+  const int attempt = turn_->attempt;
+  std::weak_ptr<int> alive = alive_;
+  turn_->idle = timers_->start(kStreamIdleTimeout, this, [this, alive, attempt] {
+    // Out of the timer's own call: what follows may end the turn and its timer with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive, attempt] {
+          if (alive.expired() || !turn_ || turn_->attempt != attempt || turn_->stopped || turn_->streamEnded) return;
+          // A tool at work or a call waiting for the user holds the stream by design.
+          if (turn_->busy || !turn_->queue.empty()) {
+            armIdleTimer();
+            return;
+          }
+          getLogger().error(QStringLiteral("Error in SSE stream"),
+                            QStringLiteral("nothing came for %1 s").arg(qint64(kStreamIdleTimeout.count())));
+          stopStream();
+          onEvent(attempt, SSEEvent::failure(QStringLiteral("The assistant stopped answering: nothing came for %1 seconds")
+                                                 .arg(qint64(kStreamIdleTimeout.count())),
+                                             Json{{"type", "transport_error"}, {"stage", "idle_timeout"}}));
+          onStreamEnd(attempt);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void AgentMessageProcessor::onEvent(int attempt, const SSEEvent& event) {
   if (!turn_ || turn_->attempt != attempt || turn_->stopped) return;
+  armIdleTimer();
   turn_->queue.push_back(event);
   pump();
 }

@@ -68,6 +68,10 @@ class AgentMessageProcessor : public QObject {
   // and new sessions go out only after it.
   std::chrono::milliseconds rateLimitWait() const;
 
+  // A stream that says nothing for this long while no tool of the turn runs or waits for the user
+  // has stopped answering: the turn fails rather than wait for the transport's own bound.
+  static constexpr std::chrono::seconds kStreamIdleTimeout{90};
+
   static QString composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments);
 
  private:
@@ -109,6 +113,8 @@ class AgentMessageProcessor : public QObject {
   const AgentMessage* turnMessage() const;
   void updateTurnMessage(const std::function<void(AgentMessage&)>& change);
   void stopStream();
+  // The idle wait starts again at each event of the stream.
+  void armIdleTimer();
 
   AgentChatStateNotifier* notifier_;
   std::shared_ptr<MCPService> mcp_;
@@ -119,6 +125,7 @@ class AgentMessageProcessor : public QObject {
   std::unique_ptr<AssistantStream> stream_;
   int attemptCounter_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::shared_ptr<http::HttpTimers> timers_;
   RateLimitGate rateLimit_;
   std::unique_ptr<http::HttpTimer> sessionWait_;
 

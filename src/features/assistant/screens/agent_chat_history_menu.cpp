@@ -65,7 +65,7 @@ void AgentChatHistoryMenu::showMenu(QWidget* anchorWidget) {
                                                  : QLocale().toString(when.date(), QLocale::ShortFormat);
       ui::VadavuvMenuItem item;
       item.icon = current && current->id == entry.id ? ui::LucideIcon::check : ui::LucideIcon::none;
-      item.label = entry.title + QStringLiteral("  ·  ") + stamp;
+      item.label = withVisibleDirectionControls(entry.title) + QStringLiteral("  ·  ") + stamp;
       const QString id = entry.id;
       item.onTap = [self, id] {
         QTimer::singleShot(0, self, [self, id] {
@@ -154,7 +154,7 @@ void AgentChatHistoryMenu::showDialog() {
           row->setObjectName(QStringLiteral("agentChatHistoryRow_") + entry.id);
           auto* rowLayout = new QHBoxLayout(row);
           rowLayout->setContentsMargins(4, 2, 0, 2);
-          auto* open = new ui::VadavuvTextButton(entry.title, row);
+          auto* open = new ui::VadavuvTextButton(withVisibleDirectionControls(entry.title), row);
           open->setObjectName(QStringLiteral("agentChatHistoryOpen"));
           const QString id = entry.id;
           open->setOnPressed([self, id, row] {
@@ -166,7 +166,7 @@ void AgentChatHistoryMenu::showDialog() {
           auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 14, true, row);
           remove->setObjectName(QStringLiteral("agentChatHistoryDelete"));
           remove->setTooltipText(l10n::uiText(l10n::CommonText::commonDelete));
-          const QString title = entry.title;
+          const QString title = withVisibleDirectionControls(entry.title);
           remove->setOnPressed([self, id, title, list, history, weakFill, row] {
             QTimer::singleShot(0, row, [self, id, title, list, history, weakFill, row] {
               const auto answer = ui::VadavuvDialog::confirmDestructive(

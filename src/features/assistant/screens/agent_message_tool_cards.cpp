@@ -2,9 +2,11 @@
 #include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/model/answer_bounds.h"
 #include "features/assistant/model/stored_values.h"
+#include "features/assistant/screens/chat_history_text.h"
 #include "features/assistant/screens/chat_spinner.h"
 
 #include "features/assistant/screens/agent_attachment_picker.h"
+#include "features/assistant/screens/answer_layout.h"
 #include "features/assistant/screens/embedded_content.h"
 #include "features/assistant/screens/query_parameter_visualizer.h"
 
@@ -48,6 +50,115 @@
 #include <set>
 
 namespace vadavuv::assistant {
+
+namespace {
+
+// A tool's text in a monospace box. Past the shown bound only its first part is laid out, said so,
+// and "Show all" lays the whole out on a worker.
+class BoundedTextBox : public QWidget {
+ public:
+  BoundedTextBox(const QString& text, const QString& name, int maxHeight, QWidget* parent, const QColor& tint = QColor())
+      : QWidget(parent), text_(text) {
+    setObjectName(name + QStringLiteral("Holder"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    qsizetype shown = text.size();
+    if (text.size() > kShownTextLimit) {
+      shown = text.lastIndexOf(QLatin1Char('\n'), kShownTextLimit - 1);
+      if (shown < kShownTextLimit * 3 / 4) shown = kShownTextLimit;
+    }
+    box_ = chat_parts::jsonBox(text.left(shown), maxHeight, this, tint);
+    box_->setObjectName(name);
+    column->addWidget(box_);
+    if (shown == text.size()) return;
+    const auto& theme = ui::currentTheme();
+    row_ = new QWidget(this);
+    row_->setObjectName(QStringLiteral("agentChatResultHidden"));
+    auto* layout = new QHBoxLayout(row_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    notice_ = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatResultHidden).arg(l10n::formatGrouped(text.size() - shown)),
+                                          theme.bodySmall, theme.colorScheme.onSurfaceVariant, row_);
+    notice_->setObjectName(QStringLiteral("agentChatResultHiddenNotice"));
+    layout->addWidget(notice_, 1);
+    auto* button = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::ChatText::chatShowAll), row_);
+    button->setObjectName(QStringLiteral("agentChatShowWholeResult"));
+    QPointer<BoundedTextBox> self(this);
+    button->setOnPressed([self, button] {
+      button->setEnabled(false);
+      QTimer::singleShot(0, self, [self] {
+        if (self) self->showAll();
+      });
+    });
+    layout->addWidget(button, 0, Qt::AlignTop);
+    column->addWidget(row_);
+  }
+
+ private:
+  void showAll() {
+    if (layout_ || document_) return;
+    notice_->setText(l10n::uiText(l10n::ChatText::chatLayingOutRest));
+    QPointer<BoundedTextBox> self(this);
+    layout_ = AnswerLayout::startPlain(this, text_, chat_parts::monospace(), std::max(100, width() - 24),
+                                       [self](std::unique_ptr<QTextDocument> document) {
+                                         if (!self) return;
+                                         self->layout_.reset();
+                                         self->document_ = std::move(document);
+                                         self->showWhole();
+                                       });
+  }
+  void showWhole() {
+    const auto& theme = ui::currentTheme();
+    auto* view = new ui::LaidOutDocumentView(document_.get(), theme.colorScheme.onSurface, this);
+    view->setObjectName(box_->objectName());
+    view->setFixedHeight(std::min(600, view->sizeHint().height() + 4));
+    layout()->replaceWidget(box_, view);
+    delete box_;
+    box_ = view;
+    delete row_;
+    row_ = nullptr;
+    view->show();
+  }
+
+  QString text_;
+  QWidget* box_ = nullptr;
+  QWidget* row_ = nullptr;
+  QLabel* notice_ = nullptr;
+  std::shared_ptr<AnswerLayout> layout_;
+  std::unique_ptr<QTextDocument> document_;
+};
+
+// A tool's arguments as the user reads them: a program that the code tool runs as its lines, the
+// other arguments as JSON.
+QWidget* argumentsView(const QString& toolName, const Json& arguments, QWidget* parent) {
+  const QString bare = toolName.startsWith(QLatin1String("mcp.")) ? toolName.mid(4) : toolName;
+  const auto code = arguments.is_object() ? arguments.find("code") : arguments.end();
+  if (bare != QLatin1String("run_code") || code == arguments.end() || !code->is_string()) {
+    auto* json = new ui::components::JsonHighlightedWidget(withVisibleDirectionControls(arguments), 200, parent);
+    json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
+    return json;
+  }
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto* program = chat_parts::jsonBox(withVisibleDirectionControls(QString::fromStdString(code->get<std::string>())), 300, box);
+  program->setObjectName(QStringLiteral("agentChatCodeArgument"));
+  // Code keeps its lines and indents as written.
+  static_cast<QPlainTextEdit*>(program)->setLineWrapMode(QPlainTextEdit::NoWrap);
+  column->addWidget(program);
+  Json others = arguments;
+  others.erase("code");
+  if (!others.empty()) {
+    auto* json = new ui::components::JsonHighlightedWidget(withVisibleDirectionControls(others), 200, box);
+    json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
+    column->addWidget(json);
+  }
+  return box;
+}
+
+}  // namespace
 
 QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* parent) {
   const auto& theme = ui::currentTheme();
@@ -238,13 +349,12 @@ void AgentMessageWidget::addApprovalParameters(QVBoxLayout* callColumn, const Pe
   });
   paramsRow->insertWidget(1, view);
   callColumn->addLayout(paramsRow);
-  // The metric query reads as a summary unless the user asks for the JSON.
+  // The metric query reads as a summary, a program as its lines, unless the user asks for the JSON.
   if (!raw && isVadavuvQueryTool(call.toolName)) {
-    callColumn->addWidget(new VadavuvQueryParameterVisualizerWidget(call.arguments, callCard));
+    callColumn->addWidget(new VadavuvQueryParameterVisualizerWidget(withVisibleDirectionControls(call.arguments), callCard));
   } else {
-    auto* json = new ui::components::JsonHighlightedWidget(call.arguments, 200, callCard);
-    json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
-    callColumn->addWidget(json);
+    // As JSON when the user asks for it.
+    callColumn->addWidget(argumentsView(raw ? QString() : call.toolName, call.arguments, callCard));
   }
 }
 
@@ -394,26 +504,23 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
       argsRow->addWidget(info);
       argsRow->addStretch(1);
       column->addLayout(argsRow);
-      auto* json = new ui::components::JsonHighlightedWidget(*result.arguments, 200, card);
-      json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
-      column->addWidget(json);
+      column->addWidget(argumentsView(result.toolName, *result.arguments, card));
     }
     if (!result.result.is_null() || !result.arguments) {
       const QString text = formatJsonData(result.result);
       if (text != args) {
         column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatToolResult), theme.labelMedium, theme.colorScheme.onSurface, card));
-        auto* box = chat_parts::jsonBox(text, 200, card);
-        box->setObjectName(QStringLiteral("agentChatToolResultJson"));
-        column->addWidget(box);
+        column->addWidget(new BoundedTextBox(withVisibleDirectionControls(text), QStringLiteral("agentChatToolResultJson"), 200, card));
       }
     }
     if (result.error) {
       column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatErrorColon), theme.labelMedium, theme.colorScheme.error, card));
-      column->addWidget(chat_parts::jsonBox(*result.error, 200, card, ui::withOpacity(theme.colorScheme.error, 0.08)));
+      column->addWidget(new BoundedTextBox(withVisibleDirectionControls(*result.error), QStringLiteral("agentChatToolError"), 200, card,
+                                           ui::withOpacity(theme.colorScheme.error, 0.08)));
     }
     if (result.metadata && !result.metadata->empty()) {
       column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatAdditionalMetadata), theme.labelMedium, theme.colorScheme.onSurface, card));
-      column->addWidget(chat_parts::jsonBox(formatJsonData(*result.metadata), 150, card));
+      column->addWidget(new BoundedTextBox(withVisibleDirectionControls(formatJsonData(*result.metadata)), QStringLiteral("agentChatToolMetadata"), 150, card));
     }
   }
   if (sqlOpen) column->addWidget(buildQueryDetails(*result.metadata, card));

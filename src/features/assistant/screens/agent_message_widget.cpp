@@ -5,6 +5,7 @@
 
 #include "features/assistant/screens/agent_attachment_picker.h"
 #include "features/assistant/screens/answer_layout.h"
+#include "features/assistant/screens/chat_history_text.h"
 #include "features/assistant/screens/embedded_content.h"
 #include "features/assistant/screens/query_parameter_visualizer.h"
 
@@ -171,7 +172,7 @@ AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentM
       message_(message),
       actions_(actions),
       embeds_(actions && actions->embeds ? actions->embeds : std::make_shared<MarkdownWidgetRegistry>()),
-      shown_(limitShownBody(bodyPieces(message_, 2 * kShownTextLimit))) {
+      shown_(shownBody(message_)) {
   // A text laid out at a guessed width is laid out again at the real one: twice the work.
   if (width > 0) resize(width, 1);
   setObjectName(QStringLiteral("agentChatMessage_") + message.id);
@@ -234,7 +235,7 @@ QString AgentMessageWidget::structureKey() const {
   if (message_.type != AgentMessageType::user) {
     const ShownBody& shown = shown_;
     // Only whether the text is cut: a delta past the cut changes no view but the notice.
-    parts << QString::number(shown.hidden > 0) << QString::number(showAll_) << QString::number(bool(restDocument_));
+    parts << QString::number(shown.hidden > 0) << QString::number(showAll_) << QString::number(restReady_);
     for (const auto& piece : shown.pieces) {
       parts << QString::number(int(piece.kind));
       if (piece.kind != BodyPiece::Kind::markdown) {
@@ -256,7 +257,7 @@ void AgentMessageWidget::setMessage(const AgentMessage& message) {
   message_ = message;
   trackToolProgress();
   // Cut once per change: the key, the texts and a rebuild all read it.
-  shown_ = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
+  shown_ = shownBody(message_);
   // A finished message is shown without the fade.
   if (!chat_parts::isStreamingNow(message_) && graphicsEffect()) endEntranceFade();
   if (structureKey() == key_) {
@@ -274,7 +275,7 @@ QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString
   auto style = ui::createVadavuvMarkdownStyleSheet();
   style.text = piece.color;
   body->setStyleSheetData(style);
-  body->setMarkdownText(text);
+  body->setMarkdownText(withVisibleDirectionControls(text));
   piece.holder->layout()->addWidget(body);
   body->show();
   piece.bodies.push_back(body);
@@ -303,7 +304,7 @@ void AgentMessageWidget::updateTexts() {
         rebuild();
         return;
       }
-      if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[0].data())) body->setMarkdownText(wholes[i]);
+      if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[0].data())) body->setMarkdownText(withVisibleDirectionControls(wholes[i]));
       continue;
     }
     if (!piece.holder || texts[i].size() < qsizetype(piece.bodies.size())) {
@@ -314,7 +315,7 @@ void AgentMessageWidget::updateTexts() {
     // one turn of the event loop lays out, the rest in the next.
     for (qsizetype b = 0; b < texts[i].size(); ++b) {
       if (b < qsizetype(piece.bodies.size())) {
-        if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[size_t(b)].data())) body->setMarkdownText(texts[i][b]);
+        if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[size_t(b)].data())) body->setMarkdownText(withVisibleDirectionControls(texts[i][b]));
       } else if (!addWithinTurn(piece, texts[i][b])) {
         return;
       }
@@ -381,7 +382,7 @@ QWidget* AgentMessageWidget::buildUser(QWidget* parent) {
   auto* column = new QVBoxLayout(bubble);
   column->setContentsMargins(12, 8, 12, 8);
   column->setSpacing(4);
-  auto* label = chat_parts::selectableLabel(message_.content, theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
+  auto* label = chat_parts::selectableLabel(withVisibleDirectionControls(message_.content), theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
   label->setObjectName(QStringLiteral("agentChatUserText"));
   column->addWidget(label);
   if (!message_.attachments.empty()) {
@@ -464,13 +465,15 @@ QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool ac
 
 QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) {
   const auto& theme = ui::currentTheme();
-  if (showAll_ && restDocument_) {
-    auto* view = new ui::LaidOutDocumentView(restDocument_.get(), theme.colorScheme.onSurface, parent);
-    view->setObjectName(QStringLiteral("agentChatWholeAnswer"));
-    // At most 600 px, and no more than half a small window, which must still show the composer.
-    const int room = window() && window()->height() > 0 ? std::max(200, window()->height() / 2) : 600;
-    view->setFixedHeight(std::min({600, room, view->sizeHint().height() + 4}));
-    return view;
+  if (showAll_ && restReady_) {
+    restBox_ = new QWidget(parent);
+    restBox_->setObjectName(QStringLiteral("agentChatRestOfAnswer"));
+    auto* column = new QVBoxLayout(restBox_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    restAdded_ = 0;
+    addRestPieces();
+    return restBox_;
   }
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("agentChatHiddenText"));
@@ -496,18 +499,73 @@ QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) 
   return row;
 }
 
+void AgentMessageWidget::addRestPieces() {
+  if (!restBox_) return;
+  const auto& theme = ui::currentTheme();
+  auto* column = static_cast<QVBoxLayout*>(restBox_->layout());
+  // At most 600 px of text at a time, and no more than half a small window, which must still show
+  // the composer.
+  const int room = window() && window()->height() > 0 ? std::max(200, window()->height() / 2) : 600;
+  const size_t end = std::min(rest_.size(), restAdded_ + kRestPiecesPerTurn);
+  for (; restAdded_ < end; ++restAdded_) {
+    const RestItem& item = rest_[restAdded_];
+    QWidget* view = nullptr;
+    switch (item.piece.kind) {
+      case BodyPiece::Kind::markdown: {
+        if (!item.document) continue;
+        auto* text = new ui::LaidOutDocumentView(item.document.get(), theme.colorScheme.onSurface, restBox_);
+        text->setObjectName(QStringLiteral("agentChatWholeAnswer"));
+        text->setFixedHeight(std::min({600, room, text->sizeHint().height() + 4}));
+        view = text;
+        break;
+      }
+      case BodyPiece::Kind::widget:
+        view = buildEmbeddedWidget(item.piece, restBox_);
+        break;
+      case BodyPiece::Kind::question:
+        view = buildQuestionPrompt(item.piece, restBox_);
+        break;
+    }
+    column->addWidget(view);
+    view->show();
+  }
+  if (restAdded_ >= rest_.size()) return;
+  // The next few in the next turn, into the same box unless it was built again.
+  QPointer<QWidget> box = restBox_;
+  QTimer::singleShot(0, this, [this, box] {
+    if (box && box == restBox_) addRestPieces();
+  });
+}
+
 void AgentMessageWidget::showAllText() {
   if (showAll_) return;
   showAll_ = true;
   auto style = ui::createVadavuvMarkdownStyleSheet();
   QPointer<AgentMessageWidget> self(this);
-  // Cut out and laid out on the worker, at the width the box will give it (less its scroll bar).
-  restLayout_ = AnswerLayout::start(
-      this, [message = message_] { return hiddenText(bodyPieces(message)); }, style, std::max(100, width() - 16),
-      [self](std::unique_ptr<QTextDocument> document) {
+  // Read whole and laid out on the worker, at the width the box will give it (less its scroll bar).
+  auto pieces = std::make_shared<std::vector<BodyPiece>>();
+  restLayout_ = AnswerLayout::startAll(
+      this,
+      [message = message_, pieces] {
+        *pieces = hiddenPieces(message);
+        QStringList texts;
+        for (const auto& piece : *pieces) {
+          if (piece.kind == BodyPiece::Kind::markdown) texts << withVisibleDirectionControls(piece.text);
+        }
+        return texts;
+      },
+      style, std::max(100, width() - 16),
+      [self, pieces](std::vector<std::unique_ptr<QTextDocument>> documents) {
         if (!self) return;
         self->restLayout_.reset();
-        self->restDocument_ = std::move(document);
+        self->rest_.clear();
+        size_t next = 0;
+        for (auto& piece : *pieces) {
+          RestItem item{std::move(piece), nullptr};
+          if (item.piece.kind == BodyPiece::Kind::markdown && next < documents.size()) item.document = std::move(documents[next++]);
+          self->rest_.push_back(std::move(item));
+        }
+        self->restReady_ = true;
         self->rebuild();
       });
   rebuild();
@@ -613,26 +671,9 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
       case BodyPiece::Kind::markdown:
         addMarkdown(piece.text);
         break;
-      case BodyPiece::Kind::widget: {
-        if (piece.error) {
-          getLogger().error(QStringLiteral("Error processing embedded content: ") + *piece.error);
-          column->addWidget(embeddedContentErrorCard(l10n::uiText(l10n::ChatText::chatEmbeddedContentErrorPrefix) + *piece.error, box));
-          break;
-        }
-        std::optional<Json> spec = piece.spec;
-        if (spec) {
-          embeds_->registerWidget(piece.widgetId, *spec, this);
-        } else {
-          spec = embeds_->spec(piece.widgetId);
-        }
-        if (!spec && !piece.fromBlock) {
-          // The text names an embed nobody registered (or its object has not streamed in yet).
-          column->addWidget(widgetParseErrorCard(piece.widgetId, l10n::uiText(l10n::ChatText::chatWidgetNotFoundDetail), box));
-          break;
-        }
-        column->addWidget(buildWidgetView(piece.widgetId, spec, box));
+      case BodyPiece::Kind::widget:
+        column->addWidget(buildEmbeddedWidget(piece, box));
         break;
-      }
       case BodyPiece::Kind::question:
         column->addWidget(buildQuestionPrompt(piece, box));
         break;
@@ -658,6 +699,22 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   }
   if (!streaming) column->addWidget(buildActions(box), 0, Qt::AlignLeft);
   return box;
+}
+
+QWidget* AgentMessageWidget::buildEmbeddedWidget(const BodyPiece& piece, QWidget* parent) {
+  if (piece.error) {
+    getLogger().error(QStringLiteral("Error processing embedded content: ") + *piece.error);
+    return embeddedContentErrorCard(l10n::uiText(l10n::ChatText::chatEmbeddedContentErrorPrefix) + *piece.error, parent);
+  }
+  std::optional<Json> spec = piece.spec;
+  if (spec) {
+    embeds_->registerWidget(piece.widgetId, *spec, this);
+  } else {
+    spec = embeds_->spec(piece.widgetId);
+  }
+  // The text names an embed nobody registered (or its object has not streamed in yet).
+  if (!spec && !piece.fromBlock) return widgetParseErrorCard(piece.widgetId, l10n::uiText(l10n::ChatText::chatWidgetNotFoundDetail), parent);
+  return buildWidgetView(piece.widgetId, spec, parent);
 }
 
 QWidget* AgentMessageWidget::buildStreamError(const QString& error, QWidget* parent) {

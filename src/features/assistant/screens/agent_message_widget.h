@@ -123,6 +123,8 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildUser(QWidget* parent);
   QWidget* buildAssistant(QWidget* parent);
   QWidget* buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent);
+  // A widget piece of the body: its view, or the card saying why it cannot be shown.
+  QWidget* buildEmbeddedWidget(const BodyPiece& piece, QWidget* parent);
   // The cards drawn in place of what cannot be shown: a widget the text names but nobody
   // registered (or a block that failed), and an embedded piece that failed (its text given).
   static QWidget* widgetParseErrorCard(const QString& id, const QString& error, QWidget* parent);
@@ -189,9 +191,20 @@ class AgentMessageWidget : public QWidget {
   // Approval cards showing their parameters as JSON rather than the summary.
   std::map<QString, bool> rawJson_;
   bool thinkingExpanded_ = false;
-  // "Show all" pressed; the rest of the text, once laid out on a worker.
+  // "Show all" pressed; the rest of the body, once its text is laid out on a worker: its pieces,
+  // each markdown piece with its document.
   bool showAll_ = false;
-  std::unique_ptr<QTextDocument> restDocument_;
+  struct RestItem {
+    BodyPiece piece;
+    std::unique_ptr<QTextDocument> document;
+  };
+  std::vector<RestItem> rest_;
+  bool restReady_ = false;
+  // Where the rest is shown, and how many of its pieces so far: a few per turn of the event loop.
+  QPointer<QWidget> restBox_;
+  size_t restAdded_ = 0;
+  static constexpr size_t kRestPiecesPerTurn = 24;
+  void addRestPieces();
   // The rest's layout while it runs; it stops when this view goes.
   std::shared_ptr<AnswerLayout> restLayout_;
   QPointer<QLabel> hiddenNotice_;

@@ -1,6 +1,8 @@
 #include "features/assistant/screens/agent_message_widget.h"
+#include "l10n/number_format.h"
 #include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/model/stored_values.h"
+#include "features/assistant/screens/chat_history_text.h"
 #include "features/assistant/screens/chat_spinner.h"
 
 #include "features/assistant/screens/agent_attachment_picker.h"
@@ -133,7 +135,7 @@ QWidget* AgentMessageWidget::buildQuestionPrompt(const BodyPiece& piece, QWidget
     const AgentMessageActions* actions = actions_;
     const QString prompt = piece.prompt;
     const bool narrow = window() && window()->width() > 0 && window()->width() < 600;
-    return new chat_parts::QuestionPrompt(piece.text, [actions, prompt] {
+    return new chat_parts::QuestionPrompt(withVisibleDirectionControls(piece.text), [actions, prompt] {
       try {
         if (actions && actions->injectText) actions->injectText(prompt);
       } catch (const std::exception& e) {
@@ -182,7 +184,17 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   } catch (const std::exception& e) {
     return registryError(QString::fromUtf8(e.what()));
   }
-  const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());
+  const QString dumped = QString::fromStdString(spec->dump());
+  if (dumped.size() > kShownTextLimit) {
+    // A view of so much (a table of 100,000 columns) would hold the window for seconds.
+    ErrorCardLook orange;
+    orange.colour = QColor(0xFFFB8C00);
+    orange.glyph = ui::LucideIcon::triangleAlert;
+    return errorCard(orange, QStringLiteral("agentChatWidgetTooLarge"), l10n::uiText(l10n::ChatText::chatWidgetTooLargeTitle),
+                     l10n::uiText(l10n::ChatText::chatWidgetTooLarge).arg(renderedWidgetDisplayName(embedId, *spec), l10n::formatGrouped(dumped.size())),
+                     parent);
+  }
+  const QString key = embedId + QChar(0x1F) + dumped;
   if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
     it->second->setParent(parent);
     it->second->show();

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QThread>
 #include <QThreadPool>
 
@@ -61,6 +62,9 @@ QThreadPool* layoutPool() {
     pool = new QThreadPool(QCoreApplication::instance());
     pool->setObjectName(QStringLiteral("answerLayoutPool"));
     pool->setMaxThreadCount(2);
+    // Its threads stay: a document laid out on one keeps using that thread's fonts when it is
+    // drawn, and a thread that ended would take them with it.
+    pool->setExpiryTimeout(-1);
   }
   return pool;
 }
@@ -161,44 +165,109 @@ QStringList answerLayoutPieces(const QString& markdown, qsizetype maxChars, int 
 
 std::shared_ptr<AnswerLayout> AnswerLayout::start(QObject* context, std::function<QString()> text,
                                                   const ui::VadavuvMarkdownStyleSheet& style, int width, Done done) {
+  return startAll(
+      context, [text = std::move(text)] { return QStringList{text()}; }, style, width,
+      [done = std::move(done)](std::vector<std::unique_ptr<QTextDocument>> documents) {
+        if (done && documents.size() == 1) done(std::move(documents[0]));
+      });
+}
+
+std::shared_ptr<AnswerLayout> AnswerLayout::startAll(QObject* context, std::function<QStringList()> texts,
+                                                     const ui::VadavuvMarkdownStyleSheet& style, int width, DoneAll done) {
   std::shared_ptr<AnswerLayout> handle(new AnswerLayout);
   std::shared_ptr<State> state = handle->state_;
   QThread* home = QCoreApplication::instance()->thread();
   QPointer<QObject> alive(context);
   const quint64 generation = stopGeneration.load();
   ++runningLayouts;
-  layoutPool()->start([state, home, alive, generation, text = std::move(text), style, width, done = std::move(done)]() mutable {
+  layoutPool()->start([state, home, alive, generation, texts = std::move(texts), style, width, done = std::move(done)]() mutable {
     const auto stopped = [&] { return state->stopped.load() || stopGeneration.load() != generation; };
-    std::unique_ptr<QTextDocument> document;
+    std::vector<std::unique_ptr<QTextDocument>> documents;
     if (!stopped()) {
-      const QStringList pieces = answerLayoutPieces(text());
-      state->count = int(pieces.size());
-      document = std::make_unique<QTextDocument>();
-      document->setDocumentMargin(0);
+      std::vector<QStringList> pieces;
+      int count = 0;
+      for (const QString& text : texts()) {
+        pieces.push_back(answerLayoutPieces(text));
+        count += int(pieces.back().size());
+      }
+      state->count = count;
       QFont font = style.body;
       font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-      document->setDefaultFont(font);
-      document->setTextWidth(std::max(1, width));
-      QTextCursor cursor(document.get());
-      for (qsizetype i = 0; i < pieces.size() && !stopped(); ++i) {
-        cursor.movePosition(QTextCursor::End);
-        if (i > 0) cursor.insertBlock();
-        cursor.insertMarkdown(pieces[i], QTextDocument::MarkdownDialectGitHub);
-        // Laid out here, piece by piece, not in the window's paint.
-        document->size();
-        ++state->done;
+      for (const QStringList& textPieces : pieces) {
+        if (stopped()) break;
+        auto document = std::make_unique<QTextDocument>();
+        document->setDocumentMargin(0);
+        document->setDefaultFont(font);
+        document->setTextWidth(std::max(1, width));
+        QTextCursor cursor(document.get());
+        for (qsizetype i = 0; i < textPieces.size() && !stopped(); ++i) {
+          cursor.movePosition(QTextCursor::End);
+          if (i > 0) cursor.insertBlock();
+          cursor.insertMarkdown(textPieces[i], QTextDocument::MarkdownDialectGitHub);
+          // Laid out here, piece by piece, not in the window's paint.
+          document->size();
+          ++state->done;
+        }
+        documents.push_back(std::move(document));
       }
     }
-    if (stopped() || !document) {
+    if (stopped()) {
+      documents.clear();
+      --runningLayouts;
+      return;
+    }
+    for (auto& document : documents) document->moveToThread(home);
+    // Held by the posted call: dropped with it when the context goes before it runs.
+    auto laidOut = std::make_shared<std::vector<std::unique_ptr<QTextDocument>>>(std::move(documents));
+    --runningLayouts;
+    // Posted to the application, which outlives every context; the context is looked at there.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [state, alive, laidOut, done = std::move(done)] {
+          if (!alive || state->stopped.load() || !done) return;
+          done(std::move(*laidOut));
+        },
+        Qt::QueuedConnection);
+  });
+  return handle;
+}
+
+std::shared_ptr<AnswerLayout> AnswerLayout::startPlain(QObject* context, QString text, const QFont& font, int width, Done done) {
+  std::shared_ptr<AnswerLayout> handle(new AnswerLayout);
+  std::shared_ptr<State> state = handle->state_;
+  QThread* home = QCoreApplication::instance()->thread();
+  QPointer<QObject> alive(context);
+  const quint64 generation = stopGeneration.load();
+  ++runningLayouts;
+  layoutPool()->start([state, home, alive, generation, text = std::move(text), font, width, done = std::move(done)]() mutable {
+    const auto stopped = [&] { return state->stopped.load() || stopGeneration.load() != generation; };
+    constexpr qsizetype kPiece = 8 * 1024;
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentMargin(0);
+    QFont plain = font;
+    plain.setStyleStrategy(QFont::StyleStrategy(plain.styleStrategy() | QFont::PreferNoShaping));
+    document->setDefaultFont(plain);
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+    document->setTextWidth(std::max(1, width));
+    state->count = int((text.size() + kPiece - 1) / kPiece);
+    QTextCursor cursor(document.get());
+    for (qsizetype from = 0; from < text.size() && !stopped(); from += kPiece) {
+      cursor.movePosition(QTextCursor::End);
+      cursor.insertText(text.mid(from, kPiece));
+      // Laid out here, piece by piece, not in the window's paint.
+      document->size();
+      ++state->done;
+    }
+    if (stopped()) {
       document.reset();
       --runningLayouts;
       return;
     }
     document->moveToThread(home);
-    // Held by the posted call: dropped with it when the context goes before it runs.
     auto laidOut = std::make_shared<std::unique_ptr<QTextDocument>>(std::move(document));
     --runningLayouts;
-    // Posted to the application, which outlives every context; the context is looked at there.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [state, alive, laidOut, done = std::move(done)] {

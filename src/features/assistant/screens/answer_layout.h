@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 
@@ -31,9 +33,16 @@ class AnswerLayout {
   // `context`'s thread, never after `context` or the handle went.
   static std::shared_ptr<AnswerLayout> start(QObject* context, std::function<QString()> text,
                                              const ui::VadavuvMarkdownStyleSheet& style, int width, Done done);
+  // Several texts, one document each, in their order.
+  using DoneAll = std::function<void(std::vector<std::unique_ptr<QTextDocument>>)>;
+  static std::shared_ptr<AnswerLayout> startAll(QObject* context, std::function<QStringList()> texts,
+                                                const ui::VadavuvMarkdownStyleSheet& style, int width, DoneAll done);
   ~AnswerLayout();
   AnswerLayout(const AnswerLayout&) = delete;
   AnswerLayout& operator=(const AnswerLayout&) = delete;
+
+  // A plain text (a tool's result) in `font`, wrapped anywhere at `width`.
+  static std::shared_ptr<AnswerLayout> startPlain(QObject* context, QString text, const QFont& font, int width, Done done);
 
   void stop();
   // Pieces laid out so far, and how many there are (0 until the text is cut).

@@ -7,6 +7,48 @@
 
 namespace vadavuv::assistant {
 
+namespace {
+
+bool isDirectionControl(char16_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+}  // namespace
+
+QString withVisibleDirectionControls(const QString& text) {
+  qsizetype first = 0;
+  while (first < text.size() && !isDirectionControl(text[first].unicode())) ++first;
+  if (first == text.size()) return text;
+  QString out = text.left(first);
+  for (qsizetype i = first; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (isDirectionControl(c)) {
+      out += QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+Json withVisibleDirectionControls(const Json& value) {
+  const auto visible = [](const std::string& s) {
+    return withVisibleDirectionControls(QString::fromStdString(s)).toStdString();
+  };
+  switch (value.type()) {
+    case Json::value_t::string: return visible(value.get_ref<const std::string&>());
+    case Json::value_t::array: {
+      Json out = Json::array();
+      for (const Json& item : value) out.push_back(withVisibleDirectionControls(item));
+      return out;
+    }
+    case Json::value_t::object: {
+      Json out = Json::object();
+      for (auto it = value.begin(); it != value.end(); ++it) out[visible(it.key())] = withVisibleDirectionControls(it.value());
+      return out;
+    }
+    default: return value;
+  }
+}
+
 QString conversationToPlainText(const AgentConversation& conversation) {
   QString out;
   out += QStringLiteral("Conversation: ") + conversation.title + '\n';

@@ -11,6 +11,13 @@
 
 namespace vadavuv::assistant {
 
+// A text as drawn where the assistant's words, or the arguments it asks a tool to run with, could
+// mislead: each bidirectional embedding, override or isolate (U+202A to U+202E, U+2066 to U+2069)
+// shown as its code ("<U+202E>") rather than turning the text after it around.
+QString withVisibleDirectionControls(const QString& text);
+// The same for every text inside a JSON value, keys included.
+Json withVisibleDirectionControls(const Json& value);
+
 // The conversation as plain text for the clipboard: a header, then each user and assistant
 // message with its time, attachments and tool results.
 QString conversationToPlainText(const AgentConversation& conversation);

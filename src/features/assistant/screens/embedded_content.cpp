@@ -34,6 +34,51 @@ int findJsonEnd(const QString& text, int start) {
   return start;
 }
 
+qsizetype constructEnd(const QString& text, qsizetype at, qsizetype within) {
+  const QStringView view = QStringView(text).mid(at, std::min<qsizetype>(within, text.size() - at));
+  const bool reachesEnd = at + view.size() >= text.size();
+  qsizetype p = 0;
+  bool question = false;
+  if (view.startsWith(u"@@widget[")) {
+    p = 9;
+  } else if (view.startsWith(u"@@question[")) {
+    p = 11;
+    question = true;
+  } else {
+    // A construct's opening cut short by the reach, or no construct.
+    return !reachesEnd && (QStringView(u"@@question[").startsWith(view) || QStringView(u"@@widget[").startsWith(view)) ? -1 : at;
+  }
+  const qsizetype close = view.indexOf(u']', p);
+  if (close < 0) return reachesEnd ? at : -1;
+  if (close == p || (question && view.mid(p, close - p).trimmed().isEmpty())) return at;
+  p = close + 1;
+  while (p < view.size() && view[p].isSpace()) ++p;
+  if (p == view.size()) return reachesEnd ? at + p : -1;
+  if (view[p] != u'{') return at + p;
+  int depth = 0;
+  bool inString = false;
+  for (qsizetype i = p; i < view.size(); ++i) {
+    const QChar c = view[i];
+    if (inString) {
+      if (c == u'\\') {
+        ++i;
+      } else if (c == u'"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == u'"') {
+      inString = true;
+    } else if (c == u'{') {
+      ++depth;
+    } else if (c == u'}' && --depth == 0) {
+      return at + i + 1;
+    }
+  }
+  // Unbalanced to the text's end: the object stays text after the construct.
+  return reachesEnd ? at + p : -1;
+}
+
 QString stripJsonComments(const QString& text) {
   QString out;
   out.reserve(text.size());

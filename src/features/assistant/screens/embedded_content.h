@@ -14,6 +14,11 @@ namespace vadavuv::assistant::embed {
 // `start` itself when the text ends first (strings and escapes are honoured).
 int findJsonEnd(const QString& text, int start);
 
+// Where the construct ("@@widget[...]" or "@@question[...]" and its object) starting at `at` ends,
+// looking no further than `within` characters from `at`: the offset after it; `at` when none
+// starts there; -1 when it does not end within that reach.
+qsizetype constructEnd(const QString& text, qsizetype at, qsizetype within);
+
 // Drops // and /* */ comments outside string literals; line breaks stay.
 QString stripJsonComments(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "features/assistant/screens/message_body.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace vadavuv::assistant {
@@ -16,6 +18,23 @@ qsizetype cutBefore(const QString& text, qsizetype limit) {
   return limit;
 }
 
+// A table's delimiter row: "|---|:--:|" and the like.
+bool isDelimiterRow(QStringView line) {
+  static const QRegularExpression row(QStringLiteral(R"(^\s*\|?\s*:?-+:?\s*(\|\s*:?-+:?\s*)*\|?\s*$)"));
+  return line.contains(u'-') && line.contains(u'|') && row.match(line).hasMatch();
+}
+
+// The header and delimiter rows of a paragraph that is a table, with the line break after them;
+// empty for any other paragraph.
+QString tableHead(QStringView paragraph) {
+  const qsizetype first = paragraph.indexOf(u'\n');
+  if (first < 0 || !paragraph.left(first).contains(u'|')) return {};
+  qsizetype second = paragraph.indexOf(u'\n', first + 1);
+  if (second < 0) second = paragraph.size();
+  if (!isDelimiterRow(paragraph.mid(first + 1, second - first - 1))) return {};
+  return paragraph.left(std::min(second + 1, paragraph.size())).toString();
+}
+
 }  // namespace
 
 QString jsonString(const Json& map, const char* key) {
@@ -28,9 +47,25 @@ namespace {
 
 // Markdown with its embedded widgets and questions, cut in reading order; past `budget` characters
 // (a text far longer than is shown) the rest is one markdown piece, not searched for constructs.
+// How far back from a cut constructs are looked for, and how far ahead their ends: an object
+// longer than this at the cut is left to the part not searched.
+constexpr qsizetype kConstructReach = 16 * 1024;
+
+// Where the searched part of `text` ends when its first `bound` characters are searched: before
+// any construct that the bound would cut in two.
+qsizetype searchedEnd(const QString& text, qsizetype bound) {
+  qsizetype end = bound;
+  for (qsizetype at = text.lastIndexOf(QStringLiteral("@@"), bound - 1); at >= 0 && at > bound - kConstructReach;
+       at = at > 0 ? text.lastIndexOf(QStringLiteral("@@"), at - 1) : -1) {
+    const qsizetype constructEnds = embed::constructEnd(text, at, end - at + kConstructReach);
+    if (constructEnds < 0 || constructEnds > end) end = at;
+  }
+  return end;
+}
+
 void appendEmbedded(std::vector<BodyPiece>& out, const QString& text, qsizetype& budget) {
   const bool whole = budget < 0 || text.size() <= budget;
-  const QString head = whole ? text : text.left(budget);
+  const QString head = whole ? text : text.left(searchedEnd(text, budget));
   if (budget >= 0) budget = std::max<qsizetype>(0, budget - text.size());
   if (!whole) {
     qsizetype all = -1;
@@ -48,6 +83,7 @@ void appendEmbedded(std::vector<BodyPiece>& out, const QString& text, qsizetype&
     b.widgetId = piece.widgetId;
     b.prompt = piece.prompt;
     b.questionId = piece.questionId;
+    if (piece.kind != BodyPiece::Kind::markdown) b.source = std::max(1, piece.end - piece.start);
     if (piece.kind == BodyPiece::Kind::widget && piece.configJson && !piece.configJson->trimmed().isEmpty()) {
       try {
         b.spec = embed::parseWidgetConfig(*piece.configJson);
@@ -86,6 +122,7 @@ std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searche
         b.kind = BodyPiece::Kind::widget;
         b.widgetId = block.widgetId;
         if (block.widgetConfig && !block.widgetConfig->empty()) b.spec = block.widgetConfig;
+        b.source = b.widgetId.size() + (b.spec ? qsizetype(b.spec->dump().size()) : 0);
         break;
       case AssistantContentBlock::Kind::questionPrompt:
         b.kind = BodyPiece::Kind::question;
@@ -98,6 +135,7 @@ std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searche
         } catch (const std::exception& e) {
           b.error = QString::fromUtf8(e.what());
         }
+        b.source = std::max<qsizetype>(1, b.text.size() + b.prompt.size());
         break;
       default:
         continue;
@@ -125,47 +163,73 @@ ShownBody limitShownBody(std::vector<BodyPiece> pieces, qsizetype limit) {
   qsizetype budget = limit;
   bool cut = false;
   for (auto& piece : pieces) {
-    if (piece.kind != BodyPiece::Kind::markdown) {
-      if (!cut) out.pieces.push_back(std::move(piece));
+    if (cut) {
+      out.hidden += piece.unsearched > 0 ? piece.unsearched : piece.kind == BodyPiece::Kind::markdown ? piece.text.size() : piece.source;
+      out.rest.push_back(std::move(piece));
       continue;
     }
     if (piece.unsearched > 0) {
       cut = true;
+      out.cutUnsearched = true;
       out.hidden += piece.unsearched;
+      out.rest.push_back(std::move(piece));
       continue;
     }
-    if (cut) {
-      out.hidden += piece.text.size();
-      continue;
-    }
-    if (piece.text.size() <= budget) {
-      budget -= piece.text.size();
+    const qsizetype size = piece.kind == BodyPiece::Kind::markdown ? piece.text.size() : piece.source;
+    if (size <= budget) {
+      budget -= size;
       out.pieces.push_back(std::move(piece));
       continue;
     }
     cut = true;
+    if (piece.kind != BodyPiece::Kind::markdown) {
+      out.hidden += size;
+      out.rest.push_back(std::move(piece));
+      continue;
+    }
     const qsizetype at = cutBefore(piece.text, budget);
     out.hidden += piece.text.size() - at;
+    BodyPiece after = piece;
+    after.text = piece.text.mid(at);
+    // Cut inside a table: the rest is a table too, under the same head.
+    const qsizetype blank = at >= 2 ? piece.text.lastIndexOf(QStringLiteral("\n\n"), at - 2) : -1;
+    const qsizetype paragraphStart = blank < 0 ? 0 : blank + 2;
+    const QString head = tableHead(QStringView(piece.text).mid(paragraphStart, at - paragraphStart));
+    if (!head.isEmpty() && at > paragraphStart + head.size()) after.text = head + after.text.mid(after.text.startsWith(u'\n') ? 1 : 0);
     piece.text.truncate(at);
     if (!piece.text.trimmed().isEmpty()) out.pieces.push_back(std::move(piece));
+    out.rest.push_back(std::move(after));
+  }
+  return out;
+}
+
+ShownBody shownBody(const AgentMessage& message, qsizetype limit) {
+  ShownBody shown = limitShownBody(bodyPieces(message, 2 * limit), limit);
+  // Much white space between constructs, which counts for nothing: search it all.
+  if (shown.cutUnsearched) shown = limitShownBody(bodyPieces(message), limit);
+  return shown;
+}
+
+std::vector<BodyPiece> hiddenPieces(const AgentMessage& message, qsizetype limit) {
+  // Searched whole, it is cut where the shown part ends: the shown part never reaches the part
+  // that `shownBody` did not search.
+  ShownBody shown = limitShownBody(bodyPieces(message), limit);
+  std::vector<BodyPiece> out;
+  for (auto& piece : shown.rest) {
+    if (piece.kind == BodyPiece::Kind::markdown && !out.empty() && out.back().kind == BodyPiece::Kind::markdown) {
+      out.back().text += QStringLiteral("\n\n") + piece.text;
+      continue;
+    }
+    if (piece.kind == BodyPiece::Kind::markdown && piece.text.trimmed().isEmpty()) continue;
+    out.push_back(std::move(piece));
   }
   return out;
 }
 
 QString hiddenText(const std::vector<BodyPiece>& pieces, qsizetype limit) {
   QStringList rest;
-  qsizetype budget = limit;
-  bool cut = false;
-  for (const auto& piece : pieces) {
-    if (piece.kind != BodyPiece::Kind::markdown) continue;
-    if (cut) {
-      rest << piece.text;
-    } else if (piece.text.size() <= budget) {
-      budget -= piece.text.size();
-    } else {
-      cut = true;
-      rest << piece.text.mid(cutBefore(piece.text, budget));
-    }
+  for (const auto& piece : limitShownBody(pieces, limit).rest) {
+    if (piece.kind == BodyPiece::Kind::markdown) rest << piece.text;
   }
   return rest.join(QStringLiteral("\n\n"));
 }
@@ -173,13 +237,23 @@ QString hiddenText(const std::vector<BodyPiece>& pieces, qsizetype limit) {
 QStringList streamingParts(const QString& text, qsizetype chunk) {
   QStringList out;
   for (const QString& paragraph : embed::splitParagraphs(text)) {
+    // A long table is cut between its rows, and each part after the first repeats its head: a
+    // part of rows alone is no table.
+    const QString head = paragraph.size() > chunk ? tableHead(paragraph) : QString();
+    const bool table = !head.isEmpty() && head.size() < chunk / 2;
     qsizetype from = 0;
     while (paragraph.size() - from > chunk) {
-      const qsizetype at = from + cutBefore(paragraph.mid(from, chunk + 1), chunk);
-      out << paragraph.mid(from, at - from);
+      qsizetype at = -1;
+      if (table) {
+        const qsizetype room = from == 0 ? chunk : chunk - head.size();
+        const qsizetype line = paragraph.lastIndexOf(u'\n', from + room - 1);
+        if (line > from && (from > 0 || line >= head.size())) at = line + 1;
+      }
+      if (at < 0) at = from + cutBefore(paragraph.mid(from, chunk + 1), chunk);
+      out << (table && from > 0 ? head + paragraph.mid(from, at - from) : paragraph.mid(from, at - from));
       from = at;
     }
-    out << paragraph.mid(from);
+    out << (table && from > 0 ? head + paragraph.mid(from) : paragraph.mid(from));
   }
   return out;
 }

@@ -30,12 +30,16 @@ struct BodyPiece {
   bool fromBlock = false;
   // A text's end that was not searched for constructs: only its length is kept.
   qsizetype unsearched = 0;
+  // What a widget or question stands for in the text (its construct, or its block), counted
+  // against the shown bound as text is.
+  qsizetype source = 0;
 };
 // The text cut at its embedded widgets and questions, or, when the answer has structured blocks,
 // those blocks in their stored order (a text block cut as the text is) followed by what the chat
 // added to the text after them.
-// Constructs are looked for in the first `searched` characters only (all when negative): what
-// lies past the shown bound is not drawn as widgets anyway.
+// Constructs are looked for in the first `searched` characters only (all when negative), and a
+// construct that reaches past them is left whole to the part not searched: what lies past the
+// shown bound is not drawn at once anyway.
 std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searched = -1);
 
 // A text member of a JSON object; empty when absent or not a text.
@@ -45,14 +49,25 @@ QString jsonString(const Json& map, const char* key);
 // whole ("Show all"), laid out on a worker.
 constexpr qsizetype kShownTextLimit = 32 * 1024;
 
-// The pieces shown of a body whose text may pass the limit: its text is cut at the last paragraph
-// break, line break or space before the limit, and nothing after the cut is shown.
+// The pieces shown of a body whose text may pass the limit. Widgets and questions count as the
+// text they stand for; a markdown piece is cut at the last paragraph break, line break or space
+// before the limit, a widget or question that passes it is not shown, and nothing after the cut is.
 struct ShownBody {
   std::vector<BodyPiece> pieces;
   // Characters of text not shown; 0 when all of it is.
   qsizetype hidden = 0;
+  // What is not shown, in order: the rest of the cut piece and every piece after it.
+  std::vector<BodyPiece> rest;
+  // The cut fell in a part not searched for constructs: only a whole search shows where.
+  bool cutUnsearched = false;
 };
 ShownBody limitShownBody(std::vector<BodyPiece> pieces, qsizetype limit = kShownTextLimit);
+// The body as shown while it may still grow: searched a little past the limit, and whole where
+// that is not enough to tell the cut.
+ShownBody shownBody(const AgentMessage& message, qsizetype limit = kShownTextLimit);
+// What is not shown, searched whole, with the markdown between widgets and questions joined: what
+// "Show all" adds under the shown part.
+std::vector<BodyPiece> hiddenPieces(const AgentMessage& message, qsizetype limit = kShownTextLimit);
 // The text after the cut: the rest of the cut piece and the markdown pieces after it, widgets and
 // questions left out.
 QString hiddenText(const std::vector<BodyPiece>& pieces, qsizetype limit = kShownTextLimit);
