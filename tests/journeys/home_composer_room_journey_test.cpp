@@ -4,6 +4,8 @@
 // reaches the bottom of the list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,8 +60,12 @@ TEST_P(HomeComposerRoomJourney, TheLowestTileStandsAboveTheDockedComposer) {
     ASSERT_TRUE(buttons && JourneyDriver::isShown(buttons)) << "the docked composer shows no buttons";
     const QImage shot = buttons->grab().toImage();
     const double ratio = shot.devicePixelRatio();
-    EXPECT_EQ(shot.pixelColor(0, int(buttons->height() / 2 * ratio)).rgb(), ui::currentTheme().colorScheme.outlineVariant.rgb())
-        << "the composer's buttons have no edge of their own";
+    // The pill's leftmost pixel is antialiased: near the border's colour, not exactly it.
+    const QColor edge = shot.pixelColor(0, int(buttons->height() / 2 * ratio));
+    const QColor border = ui::currentTheme().colorScheme.outlineVariant;
+    EXPECT_LE(std::abs(edge.red() - border.red()) + std::abs(edge.green() - border.green()) + std::abs(edge.blue() - border.blue()), 24)
+        << "the composer's buttons have no edge of their own: " << edge.name().toStdString() << " against "
+        << border.name().toStdString();
     EXPECT_EQ(shot.pixelColor(int(buttons->width() / 2 * ratio), int(1 * ratio)).rgb(), ui::currentTheme().colorScheme.surface.rgb())
         << "the composer's buttons have no surface of their own";
   }

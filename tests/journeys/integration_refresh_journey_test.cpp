@@ -118,8 +118,16 @@ TEST_P(IntegrationRefreshJourney, ThePaletteRefreshesEachConnectedIntegration) {
       << "the refresh asked the backend nothing";
   // Its end is said: "Sync Complete", or the warning of a step that failed (a sync still running
   // from the sign-in may join the run on a busy machine, and its own warning then ends it).
-  EXPECT_TRUE(app.waitFor([&] { return toastShown("Sync Complete") || toastShown("Sync Failed") || toastShown("Error"); }))
-      << seenText();
+  // That warning may have come and gone before the wait begins: what was seen counts.
+  const auto ended = [&] {
+    toastShown(QString());
+    for (const QString& entry : seen) {
+      const QString title = entry.section(QStringLiteral(" | "), 0, 0);
+      if (title == "Sync Complete" || title == "Sync Failed" || title == "Error") return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(app.waitFor(ended)) << seenText();
 }
 
 TEST_P(IntegrationRefreshJourney, ARangeRefreshAsksForTheRangeThenSyncsIt) {

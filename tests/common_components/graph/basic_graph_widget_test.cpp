@@ -84,7 +84,7 @@ TEST(BasicGraphWidget, CompositesStackAndBandWhileTheTrackballReadsEachChildsOwn
 // A series whose name only repeats its metric's key (as the pre-made zone and power charts store
 // them) reads by the metric's name in the legend, never by the key.
 TEST(BasicGraphWidget, ASeriesNamedByItsKeyReadsByItsMetricsNameInTheLegend) {
-  for (const QString metric : {QStringLiteral("training.hr_zone_1"), QStringLiteral("training.power_average")}) {
+  for (const QString& metric : {QStringLiteral("training.hr_zone_1"), QStringLiteral("training.power_average")}) {
     SCOPED_TRACE(metric.toStdString());
     ui::VadavuvVariable v = child("a", metric, 0);
     v.name = metric;

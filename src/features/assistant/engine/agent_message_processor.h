@@ -12,7 +12,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
+
+namespace vadavuv::http {
+class HttpTimer;
+}  // namespace vadavuv::http
 
 namespace vadavuv::assistant {
 
@@ -75,13 +80,51 @@ class AgentMessageProcessor : public QObject {
   static QString composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments);
 
  private:
-  struct Turn;
   struct Request {
     std::optional<Json> confirmation;
     QString backendText;
     QString displayText;
     std::vector<AgentAttachment> attachments;
     std::function<void(bool)> done;
+  };
+  // What one turn holds while it runs (its tool calls are in agent_message_tool_calls.cpp).
+  struct Turn {
+    Request request;
+    bool recoveryAllowed = true;
+    bool appendUser = true;
+    QString messageId;
+    std::vector<AgentToolResult> results;
+    bool sawError = false;
+    std::deque<SSEEvent> queue;
+    bool streamEnded = false;
+    // A tool's post or the user's approval is outstanding: the next event waits.
+    bool busy = false;
+    // Calls of one answer that wait for the user, in stream order; later calls needing approval
+    // join while the first waits, so the user sees them together. Each runs (or is refused) in
+    // order once decided; `parkedRunning` while the front one is carried out.
+    struct ParkedCall {
+      QString name;
+      Json arguments;
+      QString callId;
+      std::optional<QString> message;
+      std::optional<std::pair<bool, std::optional<QString>>> decision;
+      // Arguments the tool refuses: not put to the user, this error goes back instead.
+      std::optional<QString> refusal;
+    };
+    std::deque<ParkedCall> parked;
+    bool parkedRunning = false;
+    // Reading has stopped (done, or a retry began).
+    bool stopped = false;
+    bool pumping = false;
+    bool resumeQueued = false;
+    int attempt = 0;
+    // Call ids this answer has asked for: each runs once, and only so many run at all.
+    std::set<QString> callIds;
+    bool saidTooMany = false;
+    // The wait for the backend's Retry-After before the request goes out.
+    std::unique_ptr<http::HttpTimer> wait;
+    // The stream's silence so far.
+    std::unique_ptr<http::HttpTimer> idle;
   };
 
   void startTurn(Request request);

@@ -71,6 +71,14 @@ ErrorCardLook redCard() {
   return look;
 }
 
+// A warning rather than a failure: an embed that is missing or too large to draw.
+ErrorCardLook orangeCard() {
+  ErrorCardLook look;
+  look.colour = QColor(0xFFFB8C00);
+  look.glyph = ui::LucideIcon::triangleAlert;
+  return look;
+}
+
 // A card tinted with its colour: an icon beside its bold heading and the detail below it.
 QWidget* errorCard(const ErrorCardLook& look, const QString& name, const QString& headingText, const QString& detailText,
                    QWidget* parent) {
@@ -160,10 +168,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   const auto& theme = ui::currentTheme();
   if (!spec) {
     // A reference to an embed this chat never registered: an orange card that names it.
-    ErrorCardLook orange;
-    orange.colour = QColor(0xFFFB8C00);
-    orange.glyph = ui::LucideIcon::triangleAlert;
-    return errorCard(orange, QStringLiteral("agentChatWidgetError"),
+    return errorCard(orangeCard(), QStringLiteral("agentChatWidgetError"),
                      l10n::uiText(l10n::ChatText::chatWidgetNotFoundTitle),
                      l10n::uiText(l10n::ChatText::chatWidgetNotRegistered).arg(embedId), parent);
   }
@@ -187,10 +192,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   const QString dumped = QString::fromStdString(spec->dump());
   if (dumped.size() > kShownTextLimit) {
     // A view of so much (a table of 100,000 columns) would hold the window for seconds.
-    ErrorCardLook orange;
-    orange.colour = QColor(0xFFFB8C00);
-    orange.glyph = ui::LucideIcon::triangleAlert;
-    return errorCard(orange, QStringLiteral("agentChatWidgetTooLarge"), l10n::uiText(l10n::ChatText::chatWidgetTooLargeTitle),
+    return errorCard(orangeCard(), QStringLiteral("agentChatWidgetTooLarge"), l10n::uiText(l10n::ChatText::chatWidgetTooLargeTitle),
                      l10n::uiText(l10n::ChatText::chatWidgetTooLarge).arg(renderedWidgetDisplayName(embedId, *spec), l10n::formatGrouped(dumped.size())),
                      parent);
   }
