@@ -38,7 +38,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/graph_texts.h"
@@ -68,35 +67,68 @@ QScrollArea* scrolling(QWidget* child, QWidget* parent) {
 }
 
 
+// The assistant's chat about the dialog's widget; its widget tool and "Apply changes" act on the
+// dialog while it lives.
+QWidget* assistantChat(AddEditWidgetDialog* dialog, const DashboardWidgetServices& services, dashboard::LayoutMode mode,
+                       QWidget* parent) {
+  auto factory = services.assistantChat;
+  if (!factory) {
+    const auto& theme = ui::currentTheme();
+    auto* text = training::styledLabel(l10n::uiText(l10n::HomeText::homeAssistantNotAvailable), theme.bodyMedium,
+                                       parent, theme.colorScheme.onSurfaceVariant);
+    text->setObjectName(QStringLiteral("assistantUnavailable"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    return text;
+  }
+  WidgetAssistantChatOptions options;
+  options.widgetKey = QStringLiteral("agent_chat_") + dialog->currentWidget().id;
+  options.chatInstanceKey = QStringLiteral("agent_chat_widget_add_") + dialog->currentWidget().id;
+  options.context = {{"modules", Json::array({"dashboard"})}, {"widget_mode", "embed"}};
+  options.inputHint = dialog->isNewWidget() ? QStringLiteral("e.g., \"Create a heart rate chart\" or \"Show my weekly activity\"")
+                                            : l10n::uiText(l10n::HomeText::homeDescribeTheChanges);
+  QPointer<AddEditWidgetDialog> self(dialog);
+  options.messageDecorator = [self](const QString& text) {
+    return self ? aiWidgetMessageDecorator(text, self->currentWidget().toJson()) : text;
+  };
+  options.toolOverrides[QStringLiteral("create_or_update_dashboard_widget")] = [self](const Json& args) -> Json {
+    if (!self) return {{"success", false}, {"error", "the dialog is closed"}, {"message", "The widget dialog is closed"}};
+    return self->handleCreateOrUpdateWidgetFromAi(args);
+  };
+  RenderedWidgetAction accept;
+  accept.id = QStringLiteral("accept_change");
+  accept.icon = ui::LucideIcon::check;
+  accept.tooltip = l10n::uiText(l10n::HomeText::homeApplyChangesToWidget);
+  accept.onPressed = [self](const Json& rendered) {
+    if (self) self->acceptRenderedWidget(rendered);
+  };
+  options.widgetActions = {accept};
+  QWidget* chat = factory->createChat(options, parent);
+  chat->setMaximumHeight(mode == dashboard::LayoutMode::extraWide ? QWIDGETSIZE_MAX : 600);
+  return chat;
+}
+
 }  // namespace
 
 AddEditWidgetDialog::AddEditWidgetDialog(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                          OnSave onSave, std::function<void()> onCancel, std::optional<int> laneIndex,
                                          std::optional<int> sectionIndex, bool isDialog, QWidget* parent)
     : QWidget(parent),
-      services_(std::move(services)), controllers_(controllers),
+      services_(std::move(services)), controllers_(services_, controllers),
       onSave_(std::move(onSave)),
       onCancel_(std::move(onCancel)),
       laneIndex_(laneIndex),
       sectionIndex_(sectionIndex),
       isDialog_(isDialog),
-      isNewWidget_(!initialWidget.has_value()) {
+      isNewWidget_(!initialWidget.has_value()),
+      typeChoice_([self = QPointer<AddEditWidgetDialog>(this)](WidgetView view) {
+        // The drop-down that reports the choice is rebuilt by it; finish the report first.
+        QTimer::singleShot(0, self, [self, view] { if (self) self->handleTypeChanged(view); });
+      }) {
   setObjectName(QStringLiteral("addEditWidgetDialog"));
-  highlight_ = new QVariantAnimation(this);
-  highlight_->setDuration(1000);
-  highlight_->setStartValue(0.0);
-  highlight_->setEndValue(1.0);
-  highlight_->setEasingCurve(QEasingCurve::InOutCubic);
-  connect(highlight_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-    if (preview_ && highlighted_) preview_->setHighlight(v.toDouble());
-  });
-  highlightEnd_ = new QTimer(this);
-  highlightEnd_->setSingleShot(true);
-  highlightEnd_->setInterval(3000);
-  connect(highlightEnd_, &QTimer::timeout, this, [this] {
-    highlighted_ = false;
-    if (preview_) preview_->setHighlight(0);
-  });
+  highlight_ = new PreviewHighlight([this](double strength) {
+    if (preview_) preview_->setHighlight(strength);
+  }, this);
 
   if (isNewWidget_) {
     const QString id = services_.newId ? services_.newId() : Uuid().v4();
@@ -104,12 +136,12 @@ AddEditWidgetDialog::AddEditWidgetDialog(DashboardWidgetServices services, ui::c
     titleIsDefault_ = true;
     defaultTitles_ = {current_.title};
     selectedView_ = current_.view();
-    registerControllerForWidget(current_);
+    controllers_.registerFor(current_);
   } else {
     current_ = workingCopyOf(*initialWidget, laneIndex_, sectionIndex_);
     selectedView_ = current_.view();
-    registerControllerForWidget(current_);
-    syncControllerStateWithWidget(current_);
+    controllers_.registerFor(current_);
+    controllers_.syncWith(current_);
   }
   if (isDialog_) {
     // The dialog form: a card with a thin border, set off from the window under it.
@@ -126,7 +158,7 @@ AddEditWidgetDialog::AddEditWidgetDialog(DashboardWidgetServices services, ui::c
 
 AddEditWidgetDialog::~AddEditWidgetDialog() {
   // Closed without save or cancel: the preview's controllers go with it.
-  if (!finished_) releasePreviewControllers(current_.id);
+  if (!finished_) controllers_.release(current_.id);
 }
 
 std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* context, DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
@@ -164,23 +196,6 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
   return saved;
 }
 
-void AddEditWidgetDialog::registerControllerForWidget(const ui::VadavuvWidgetSpecV2& spec) {
-  releasePreviewControllers(spec.id);
-  if (auto controller = createWidgetControllerForSpec(services_, spec))
-    controllers_.put(controller, spec.id);
-}
-
-void AddEditWidgetDialog::releasePreviewControllers(const QString& tag) {
-  controllers_.remove(tag);
-}
-
-void AddEditWidgetDialog::syncControllerStateWithWidget(const ui::VadavuvWidgetSpecV2& spec) {
-  auto controller = controllers_.find(spec.id);
-  if (!controller) return;
-  controller->spec.set(spec);
-  if (const auto takesEdit = widgetKind(spec.view()).previewTakesEdit) takesEdit(*controller, spec);
-}
-
 void AddEditWidgetDialog::transitionToWidget(const ui::VadavuvWidgetSpecV2& incoming) {
   const QString workingId = current_.id;
   const WidgetView oldView = current_.view();
@@ -195,9 +210,9 @@ void AddEditWidgetDialog::transitionToWidget(const ui::VadavuvWidgetSpecV2& inco
   if (next.view() == oldView) {
     if (auto controller = controllers_.find(workingId)) controller->updateWidget(next);
   } else {
-    releasePreviewControllers(workingId);
+    controllers_.release(workingId);
     next = withViewDefaultSize(next);
-    registerControllerForWidget(next);
+    controllers_.registerFor(next);
   }
   current_ = next;
   selectedView_ = next.view();
@@ -254,13 +269,13 @@ void AddEditWidgetDialog::handleSave() {
                             .arg(query->metrics.size()));
     }
   }
-  releasePreviewControllers(current_.id);
+  controllers_.release(current_.id);
   finished_ = true;
   if (onSave_) onSave_(result);
 }
 
 void AddEditWidgetDialog::handleCancel() {
-  if (!finished_) releasePreviewControllers(current_.id);
+  if (!finished_) controllers_.release(current_.id);
   finished_ = true;
   if (onCancel_) onCancel_();
 }
@@ -306,7 +321,7 @@ Json AddEditWidgetDialog::handleCreateOrUpdateWidgetFromAi(const Json& arguments
     getLogger().debug(QStringLiteral("Dialog: Parsed widget - title: ") + merged.title + QStringLiteral(", view: ") +
                       widgetTypeDisplayName(merged.view()));
     transitionToWidget(merged);
-    triggerAiUpdateFeedback();
+    highlight_->start();
     getLogger().debug(QStringLiteral("Dialog: Widget preview updated successfully"));
     const Json presentation = current_.presentation.toMap();
     return {{"success", true},
@@ -341,13 +356,6 @@ bool AddEditWidgetDialog::acceptRenderedWidget(const Json& renderedSpec) {
   }
 }
 
-void AddEditWidgetDialog::triggerAiUpdateFeedback() {
-  highlighted_ = true;
-  highlight_->stop();
-  highlight_->start();
-  highlightEnd_->start();
-}
-
 void AddEditWidgetDialog::setSelectedTabIndex(int index) {
   if (index < 0 || index > 1 || index == tab_) return;
   tab_ = index;
@@ -371,81 +379,12 @@ void AddEditWidgetDialog::resizeEvent(QResizeEvent* event) {
 
 void AddEditWidgetDialog::refresh(bool handEditor) {
   if (title_) title_->setText(isNewWidget_ ? l10n::uiText(l10n::HomeText::homeAddWidgetTitle) : l10n::uiText(l10n::HomeText::homeEditWidgetTitle));
-  if (typeBox_) {
-    if (offeredWidgetViews(selectedView_) != typeViews_) {
-      // A stored type this build cannot show leaves the list once another is chosen.
-      QWidget* old = typeBox_;
-      QWidget* parent = old->parentWidget();
-      QWidget* next = buildTypeDropdown(parent, mode_ == dashboard::LayoutMode::narrow);
-      // The old widget's layout item is the caller's to delete.
-      if (parent && parent->layout()) delete parent->layout()->replaceWidget(old, next);
-      old->hide();
-      old->deleteLater();
-    }
-    typeBox_->setCurrentIndex(static_cast<int>(std::find(typeViews_.begin(), typeViews_.end(), selectedView_) -
-                                               typeViews_.begin()));
-  }
+  typeChoice_.follow(selectedView_, mode_ == dashboard::LayoutMode::narrow);
   if (manual_ && handEditor) manual_->setWidget(current_);
   if (preview_) {
     preview_->setWidget(current_, current_.id);
-    preview_->setHighlight(highlighted_ ? highlight_->currentValue().toDouble() : 0);
+    preview_->setHighlight(highlight_->strength());
   }
-}
-
-QWidget* AddEditWidgetDialog::buildTypeDropdown(QWidget* parent, bool fullWidth) {
-  typeViews_ = offeredWidgetViews(selectedView_);
-  QStringList labels;
-  for (const WidgetView view : typeViews_) labels << widgetTypeDisplayName(view);
-  const int index = static_cast<int>(std::find(typeViews_.begin(), typeViews_.end(), selectedView_) - typeViews_.begin());
-  typeBox_ = new ui::VadavuvDropdownButton(labels, index, l10n::uiText(l10n::HomeText::homeSelectType), l10n::uiText(l10n::GraphText::graphTypeLabel),
-                                           fullWidth ? std::optional<int>() : std::optional<int>(240), parent);
-  typeBox_->setObjectName(QStringLiteral("widgetTypeDropdown"));
-  QPointer<AddEditWidgetDialog> self(this);
-  const std::vector<WidgetView> views = typeViews_;
-  typeBox_->setOnChanged([self, views](int i) {
-    // The drop-down that reports the choice is rebuilt by it; finish the report first.
-    if (i >= 0 && i < static_cast<int>(views.size()))
-      QTimer::singleShot(0, self, [self, view = views[static_cast<std::size_t>(i)]] { if (self) self->handleTypeChanged(view); });
-  });
-  return typeBox_;
-}
-
-QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
-  auto factory = services_.assistantChat;
-  if (!factory) {
-    const auto& theme = ui::currentTheme();
-    auto* text = training::styledLabel(l10n::uiText(l10n::HomeText::homeAssistantNotAvailable), theme.bodyMedium,
-                                       parent, theme.colorScheme.onSurfaceVariant);
-    text->setObjectName(QStringLiteral("assistantUnavailable"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    return text;
-  }
-  WidgetAssistantChatOptions options;
-  options.widgetKey = QStringLiteral("agent_chat_") + current_.id;
-  options.chatInstanceKey = QStringLiteral("agent_chat_widget_add_") + current_.id;
-  options.context = {{"modules", Json::array({"dashboard"})}, {"widget_mode", "embed"}};
-  options.inputHint = isNewWidget_ ? QStringLiteral("e.g., \"Create a heart rate chart\" or \"Show my weekly activity\"")
-                                   : l10n::uiText(l10n::HomeText::homeDescribeTheChanges);
-  QPointer<AddEditWidgetDialog> self(this);
-  options.messageDecorator = [self](const QString& text) {
-    return self ? aiWidgetMessageDecorator(text, self->current_.toJson()) : text;
-  };
-  options.toolOverrides[QStringLiteral("create_or_update_dashboard_widget")] = [self](const Json& args) -> Json {
-    if (!self) return {{"success", false}, {"error", "the dialog is closed"}, {"message", "The widget dialog is closed"}};
-    return self->handleCreateOrUpdateWidgetFromAi(args);
-  };
-  RenderedWidgetAction accept;
-  accept.id = QStringLiteral("accept_change");
-  accept.icon = ui::LucideIcon::check;
-  accept.tooltip = l10n::uiText(l10n::HomeText::homeApplyChangesToWidget);
-  accept.onPressed = [self](const Json& rendered) {
-    if (self) self->acceptRenderedWidget(rendered);
-  };
-  options.widgetActions = {accept};
-  QWidget* chat = factory->createChat(options, parent);
-  chat->setMaximumHeight(mode_ == dashboard::LayoutMode::extraWide ? QWIDGETSIZE_MAX : 600);
-  return chat;
 }
 
 void AddEditWidgetDialog::buildLayout() {
@@ -454,7 +393,7 @@ void AddEditWidgetDialog::buildLayout() {
     body_->hide();  // a deferred delete waits for the loop that posted it: out of sight now
     body_->deleteLater();
   }
-  typeBox_ = nullptr;
+  typeChoice_.forget();
   title_ = nullptr;
   body_ = new QWidget(this);
   auto* column = new QVBoxLayout(body_);
@@ -467,7 +406,7 @@ void AddEditWidgetDialog::buildLayout() {
     title_->setObjectName(QStringLiteral("widgetDialogTitle"));
     header->addWidget(title_);
     header->addStretch();
-    if (mode_ != dashboard::LayoutMode::narrow) header->addWidget(buildTypeDropdown(body_, false));
+    if (mode_ != dashboard::LayoutMode::narrow) header->addWidget(typeChoice_.build(body_, false, selectedView_));
     auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 18, true, body_);
     close->setObjectName(QStringLiteral("widgetDialogClose"));
     close->setOnPressed([this] { handleCancel(); });
@@ -491,8 +430,8 @@ void AddEditWidgetDialog::buildLayout() {
     column->addLayout(header);
   }
 
-  manual_ = new WidgetManualEditSection(services_, controllers_, current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
-  preview_ = new PreviewWidgetWrapper(services_, controllers_);
+  manual_ = new WidgetManualEditSection(services_, controllers_.registry(), current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
+  preview_ = new PreviewWidgetWrapper(services_, controllers_.registry());
   preview_->setMinimumHeight(mode_ == dashboard::LayoutMode::narrow ? 420 : 300);
   if (mode_ == dashboard::LayoutMode::narrow) preview_->setFixedHeight(420);
 
@@ -507,11 +446,11 @@ void AddEditWidgetDialog::buildLayout() {
   if (mode_ == dashboard::LayoutMode::narrow) {
     auto* inner = new QWidget;
     auto* innerColumn = new QVBoxLayout(inner);
-    innerColumn->addWidget(buildTypeDropdown(inner, true));
+    innerColumn->addWidget(typeChoice_.build(inner, true, selectedView_));
     innerColumn->addWidget(preview_);
     innerColumn->addWidget(divider(Qt::Horizontal, inner));
     innerColumn->addWidget(tabBar(inner), 0, Qt::AlignHCenter);
-    QWidget* pane = tab_ == 0 ? static_cast<QWidget*>(manual_) : buildChat(inner);
+    QWidget* pane = tab_ == 0 ? static_cast<QWidget*>(manual_) : assistantChat(this, services_, mode_, inner);
     if (tab_ != 0) manual_->setParent(inner), manual_->hide();
     pane->setMaximumWidth(400);
     innerColumn->addWidget(pane, 0, Qt::AlignHCenter);
@@ -528,7 +467,7 @@ void AddEditWidgetDialog::buildLayout() {
     } else {
       manual_->setParent(left);
       manual_->hide();
-      leftColumn->addWidget(buildChat(left), 1);
+      leftColumn->addWidget(assistantChat(this, services_, mode_, left), 1);
     }
     row->addWidget(left, 1);
     row->addWidget(divider(Qt::Vertical, body_));
@@ -560,7 +499,7 @@ void AddEditWidgetDialog::buildLayout() {
       collapse->setOnPressed([this] { QTimer::singleShot(0, this, [this] { setAiChatCollapsed(true); }); });
       bar->addWidget(collapse);
       chatLayout->addLayout(bar);
-      chatLayout->addWidget(buildChat(chatColumn), 1);
+      chatLayout->addWidget(assistantChat(this, services_, mode_, chatColumn), 1);
       row->addWidget(chatColumn, 2);
     }
     row->addWidget(divider(Qt::Vertical, body_));

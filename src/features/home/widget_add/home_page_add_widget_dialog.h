@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "features/home/widget_add/widget_dialog_parts.h"
 
 #include "features/dashboard/data/dashboard.h"
 #include "utils/json.h"
@@ -16,15 +17,10 @@
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
-class QTimer;
-class QVariantAnimation;
 class QVBoxLayout;
 
 namespace vadavuv::ui::components {
 class WidgetControllerRegistry;
-}
-namespace vadavuv::ui {
-class VadavuvDropdownButton;
 }
 
 namespace vadavuv::home {
@@ -37,7 +33,8 @@ class WidgetManualEditSection;
 // the manual editor of its view and the assistant chat. The preview runs on controllers of its
 // own ("preview_" + the widget id, or a new widget's own id); they are released on save, cancel,
 // a type switch and when the dialog goes, and the dashboard's controllers are never touched.
-// Nothing is stored here: `onSave` receives the finished widget.
+// Nothing is stored here: `onSave` receives the finished widget. Its parts hold the preview's
+// controllers, the preview's highlight and the type drop-down.
 class AddEditWidgetDialog : public QWidget {
   Q_OBJECT
 
@@ -63,11 +60,11 @@ class AddEditWidgetDialog : public QWidget {
   void setSelectedTabIndex(int index);
   bool isAiChatCollapsed() const { return aiCollapsed_; }
   void setAiChatCollapsed(bool collapsed);
-  bool isPreviewHighlighted() const { return highlighted_; }
+  bool isPreviewHighlighted() const { return highlight_->isOn(); }
   PreviewWidgetWrapper* preview() const { return preview_; }
   WidgetManualEditSection* manualEditSection() const { return manual_; }
   // The views the type drop-down offers, in its order.
-  const std::vector<ui::WidgetView>& typeViews() const { return typeViews_; }
+  const std::vector<ui::WidgetView>& typeViews() const { return typeChoice_.views(); }
 
   // The type drop-down's choice: the view's defaults under the same identity and position.
   void handleTypeChanged(ui::WidgetView view);
@@ -89,17 +86,11 @@ class AddEditWidgetDialog : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void registerControllerForWidget(const ui::VadavuvWidgetSpecV2& spec);
-  void syncControllerStateWithWidget(const ui::VadavuvWidgetSpecV2& spec);
-  void releasePreviewControllers(const QString& tag);
   void refresh(bool handEditor);
   void buildLayout();
-  QWidget* buildChat(QWidget* parent);
-  QWidget* buildTypeDropdown(QWidget* parent, bool fullWidth);
-  void triggerAiUpdateFeedback();
 
   DashboardWidgetServices services_;
-  ui::components::WidgetControllerRegistry& controllers_;
+  WidgetPreviewControllers controllers_;
   OnSave onSave_;
   std::function<void()> onCancel_;
   std::optional<int> laneIndex_;
@@ -115,19 +106,16 @@ class AddEditWidgetDialog : public QWidget {
   ui::WidgetView selectedView_;
   int tab_ = 0;
   bool aiCollapsed_ = false;
-  bool highlighted_ = false;
   dashboard::LayoutMode mode_ = dashboard::LayoutMode::wide;
   bool built_ = false;
 
   QVBoxLayout* root_;
   QWidget* body_ = nullptr;
   QLabel* title_ = nullptr;
-  ui::VadavuvDropdownButton* typeBox_ = nullptr;
-  std::vector<ui::WidgetView> typeViews_;
+  WidgetTypeChoice typeChoice_;
   WidgetManualEditSection* manual_ = nullptr;
   PreviewWidgetWrapper* preview_ = nullptr;
-  QVariantAnimation* highlight_;
-  QTimer* highlightEnd_;
+  PreviewHighlight* highlight_;
 };
 
 }  // namespace vadavuv::home
