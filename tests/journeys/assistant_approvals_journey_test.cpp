@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSet>
 
 #include "app_settings/settings_provider/settings_notifier.h"
@@ -78,6 +79,12 @@ TEST_P(AssistantApprovalsJourney, ApproveAllRunsEveryWaitingWriteAndRejectAllRef
   EXPECT_TRUE(app.find("The following 2 tools require your approval before execution.", chat));
   EXPECT_TRUE(app.find("agentChatApproval_t1", chat));
   EXPECT_TRUE(app.find("agentChatApproval_t2", chat));
+  // The tool has no name of its own: each card names it by itself, in capitals.
+  for (const char* call : {"agentChatApproval_t1", "agentChatApproval_t2"}) {
+    auto* name = qobject_cast<QLabel*>(app.find("agentChatApprovalName", app.find(call, chat)));
+    ASSERT_TRUE(name) << call;
+    EXPECT_EQ(name->text(), QStringLiteral("CREATE TRAINING TEMPLATE")) << call;
+  }
   EXPECT_TRUE(templates->getTemplates().empty());
   EXPECT_TRUE(assistant.toolResults().empty());
 

@@ -338,6 +338,8 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
               FakeAssistantBackend::toolInstruction(
                   "schedule_training_session",
                   nlohmann::ordered_json{{"templateId", "tpl-tempo"}, {"scheduledDate", "2030-05-04T07:30:00"}}, "c1") +
+              FakeAssistantBackend::toolInstruction(
+                  "vadavuv_query_tool", nlohmann::ordered_json{{"metrics", {"training.distance"}}, {"limit", 5}}, "c2") +
               FakeAssistantBackend::delta(QStringLiteral("Valmista.")) + FakeAssistantBackend::done();
   assistant.queueTurn(turn);
   app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
@@ -365,22 +367,47 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
   QWidget* card = app.waitForWidget("agentChatApproval_c1", chat);
   ASSERT_TRUE(card) << "no approval card for the write";
   app.settle();
-  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hyväksyntä"));
+  // A tool without a name of its own is named by itself, in capitals, in every language.
+  const auto cardName = [&](QWidget* in) {
+    auto* label = qobject_cast<QLabel*>(app.find("agentChatApprovalName", in));
+    return label ? label->text() : QString();
+  };
+  EXPECT_EQ(cardName(card), QStringLiteral("SCHEDULE TRAINING SESSION"));
+  PageCheck toolName;
+  toolName.skip = [](const QWidget* w) {
+    auto* label = qobject_cast<const QLabel*>(w);
+    return label && label->objectName() == QStringLiteral("agentChatApprovalName") &&
+           label->text() == QStringLiteral("SCHEDULE TRAINING SESSION");
+  };
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hyväksyntä"), toolName);
   ASSERT_TRUE(app.click("agentChatApprovalDetails", card));
   app.settle();
   card = app.waitForWidget("agentChatApproval_c1", chat);
   ASSERT_TRUE(card);
-  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hyväksynnän tiedot"));
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hyväksynnän tiedot"), toolName);
   if (QWidget* result = app.find("agentChatToolResultDetails", chat)) {
     ASSERT_TRUE(app.click(result));
     app.settle();
-    expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › työkalun tulos"));
+    expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › työkalun tulos"), toolName);
   }
   ASSERT_TRUE(app.click("agentChatReject", app.waitForWidget("agentChatApproval_c1", chat)));
   app.settle();
   ASSERT_TRUE(app.waitForWidget("agentChatRejectInstructions", chat));
-  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hylkäys"));
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hylkäys"), toolName);
   ASSERT_TRUE(app.click("agentChatRejectCancel", chat));
+  app.settle();
+
+  // Refused, the write makes way for the query, whose card names it in Finnish; it is refused too.
+  ASSERT_TRUE(app.click("agentChatReject", app.waitForWidget("agentChatApproval_c1", chat)));
+  ASSERT_TRUE(app.click(app.waitForWidget("agentChatRejectConfirm", chat)));
+  card = app.waitForWidget("agentChatApproval_c2", chat);
+  ASSERT_TRUE(card) << "no approval card for the query";
+  app.settle();
+  EXPECT_EQ(cardName(card), QStringLiteral("Vadavuv-tietokysely"));
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › kyselyn hyväksyntä"));
+  ASSERT_TRUE(app.click("agentChatReject", card));
+  ASSERT_TRUE(app.click(app.waitForWidget("agentChatRejectConfirm", chat)));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatApprovalCard", chat) == nullptr; })) << "the query's card stayed";
   app.settle();
 
   // The history: its menu, then the dialog its last item opens.

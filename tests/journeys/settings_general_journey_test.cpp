@@ -91,6 +91,8 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
     EXPECT_EQ(language->shownText(), "Suomi");
     EXPECT_TRUE(app.find("Kieli"));
   }
+  // So does the assistant's tool-call switch.
+  EXPECT_TRUE(app.find(QString::fromUtf8("Kun käytössä, AI-agentti voi suorittaa työkaluja kysymättä lupaa")));
   auto locale = app.objects().localeProvider();
   EXPECT_EQ(locale->locale(), QStringLiteral("fi"));
 }

@@ -1,5 +1,6 @@
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "features/assistant/screens/agent_message_widget.h"
+#include "l10n/app_localizations.h"
 #include "l10n/number_format.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
 #include "features/assistant/screens/info_bar_tooltips.h"
@@ -184,6 +185,46 @@ struct CardView {
     return true;
   }
 };
+
+// A waiting call's card names its tool: the "_tool" forms by their own name in the language in
+// effect, whatever the case; any other name as itself in capitals, in both languages.
+TEST(ToolCards, AWaitingCallIsNamedByItsToolInBothLanguages) {
+  const struct {
+    const char* tool;
+    QString english, finnish;
+  } cases[] = {
+      {"vadavuv_query_tool", "Vadavuv Data Query", "Vadavuv-tietokysely"},
+      {"Vadavuv_Query_TOOL", "Vadavuv Data Query", "Vadavuv-tietokysely"},
+      {"get_users_sport_types_tool", "Get Sport Types", "Lajien haku"},
+      {"sqlite_query_tool", "Database Query", "Tietokantakysely"},
+      {"show_widget_tool", "Show Widget", "Widgetin näyttö"},
+      {"create_training_template_tool", "Create Training Template", "Harjoituspohjan luonti"},
+      {"schedule_training_session_tool", "Schedule Training Session", "Harjoituksen ajoitus"},
+      {"vadavuv_query", "VADAVUV QUERY", "VADAVUV QUERY"},
+      {"create_training_template", "CREATE TRAINING TEMPLATE", "CREATE TRAINING TEMPLATE"},
+      {"sqlite_query", "SQLITE QUERY", "SQLITE QUERY"},
+      {"get_users_tags", "GET USERS TAGS", "GET USERS TAGS"},
+      {"mcp.run_code", "MCP.RUN CODE", "MCP.RUN CODE"},
+  };
+  for (const char* language : {"en", "fi"}) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(language));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(language) + " " + c.tool);
+      AgentMessage m = AgentMessage::assistant();
+      m.id = "m1";
+      m.status = AgentMessageStatus::pendingApproval;
+      PendingToolCall call;
+      call.id = "c1";
+      call.toolName = c.tool;
+      m.pendingToolCalls.push_back(call);
+      CardView card(m);
+      auto* name = card.visible<QLabel>("agentChatApprovalName");
+      ASSERT_TRUE(name);
+      EXPECT_EQ(name->text(), QString(language) == "fi" ? c.finnish : c.english);
+    }
+  }
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+}
 
 // The program the code tool is asked to run reads as its lines, on the approval card and on the
 // result card alike; its other arguments stay JSON; on request the whole is JSON.

@@ -304,7 +304,9 @@ QWidget* AgentMessageWidget::buildApprovalCall(const PendingToolCall& call, bool
   callColumn->setSpacing(6);
   auto* top = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
-  titles->addWidget(chat_parts::selectableLabel(toolDisplayName(call.toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard));
+  auto* name = chat_parts::selectableLabel(toolDisplayName(call.toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard);
+  name->setObjectName(QStringLiteral("agentChatApprovalName"));
+  titles->addWidget(name);
   if (call.description) titles->addWidget(chat_parts::selectableLabel(*call.description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
   top->addLayout(titles, 1);
   const bool expanded = expandedCalls_[id];

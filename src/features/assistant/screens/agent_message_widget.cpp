@@ -69,25 +69,21 @@ QString localizedThinkingTitle(const ThinkingStep& step) {
 }
 
 QString toolDisplayName(const QString& toolName) {
-  // Keys, not texts: the language is read at each call.
+  // Keys, not texts: the language is read at each call. Only the "_tool" forms have a name of
+  // their own; the registry's short names read as themselves in capitals.
   static const std::map<QString, l10n::TextKey> names = {
-      {QStringLiteral("vadavuv_query"), l10n::ChatText::chatToolDataQuery},
-      {QStringLiteral("get_users_sport_types"), l10n::ChatText::chatToolSportTypes},
-      {QStringLiteral("sqlite_query"), l10n::ChatText::chatToolDatabaseQuery},
-      {QStringLiteral("show_widget"), l10n::ChatText::chatToolShowWidget},
-      {QStringLiteral("create_training_template"), l10n::ChatText::chatToolCreateTemplate},
-      {QStringLiteral("schedule_training_session"), l10n::ChatText::chatToolSchedule},
-      {QStringLiteral("get_users_tags"), l10n::ChatText::chatToolGetTags},
-      {QStringLiteral("create_tag"), l10n::ChatText::chatToolCreateTag},
-      {QStringLiteral("assign_tag"), l10n::ChatText::chatToolAssignTag},
+      {QStringLiteral("vadavuv_query_tool"), l10n::ChatText::chatToolDataQuery},
+      {QStringLiteral("get_users_sport_types_tool"), l10n::ChatText::chatToolSportTypes},
+      {QStringLiteral("sqlite_query_tool"), l10n::ChatText::chatToolDatabaseQuery},
+      {QStringLiteral("show_widget_tool"), l10n::ChatText::chatToolShowWidget},
+      {QStringLiteral("create_training_template_tool"), l10n::ChatText::chatToolCreateTemplate},
+      {QStringLiteral("schedule_training_session_tool"), l10n::ChatText::chatToolSchedule},
   };
-  QString name = toolName.toLower();
-  if (name.endsWith(QStringLiteral("_tool"))) name.chop(5);
+  const QString name = toolName.toLower();
   if (const auto it = names.find(name); it != names.end()) return l10n::uiText(it->second);
-  // Otherwise the name in words: "create_or_update_widget" reads "Create Or Update Widget".
-  QStringList words = name.split('_', Qt::SkipEmptyParts);
-  for (auto& w : words) w[0] = w[0].toUpper();
-  return words.isEmpty() ? l10n::uiText(l10n::ChatText::chatToolUnknown) : words.join(' ');
+  // Otherwise the name itself: "create_or_update_widget" reads "CREATE OR UPDATE WIDGET".
+  if (toolName.trimmed().isEmpty()) return l10n::uiText(l10n::ChatText::chatToolUnknown);
+  return QString(toolName).replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper();
 }
 
 QString formatJsonData(const Json& value) {
