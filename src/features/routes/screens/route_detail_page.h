@@ -39,6 +39,7 @@ class RouteDetailPage : public QWidget {
   const SavedRoute& route() const { return state_.route; }
   const std::vector<RouteSection>& sections() const { return state_.sections; }
   const std::vector<RouteSessionMatch>& matches() const { return state_.matches; }
+  const std::vector<RoutePoint>& routePoints() const { return state_.points; }
   bool isExporting() const { return exporting_; }
   CreationStep creationStep() const { return creation_.step; }
   std::optional<int> pickedStart() const { return creation_.pickedStart; }
