@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "common_components/graph/graph_with_data_query.h"
+#include "features/home/home_page.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -123,6 +124,18 @@ void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& f
   if (!add) add = app.find("emptyStateAddWidget");
   ASSERT_TRUE(add) << "Home shows no Add widget";
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
+}
+
+QWidget* homeWithPremadeDashboard(JourneyDriver& app, int row) {
+  const bool there = app.isPhone() ? bool(app.goByTabBar("Home")) : bool(app.goBySidebar({"Home"}));
+  EXPECT_TRUE(there) << "Home could not be reached";
+  if (!there) return nullptr;
+  app.settle();
+  addPremadeDashboard(app, row);
+  if (::testing::Test::HasFatalFailure()) return nullptr;
+  QWidget* home = app.waitForFirst<home::HomePage>();
+  EXPECT_TRUE(home) << "Home shows no page";
+  return home;
 }
 
 void addPremadeDashboard(JourneyDriver& app, int row, const QString& recoveryIntegration) {

@@ -38,6 +38,9 @@ void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& f
 // the dashboard's own button on the desktop, the floating "+" sheet's "Dashboard" on a phone;
 // with `recoveryIntegration` its recovery widgets read that integration's data.
 void addPremadeDashboard(JourneyDriver& app, int row, const QString& recoveryIntegration = {});
+// Home reached by the sidebar or the tab bar and the pre-made dashboard of row `row` added;
+// the home page shown, or null with the failure said.
+QWidget* homeWithPremadeDashboard(JourneyDriver& app, int row);
 // The same with a graph of one metric.
 void addGraphWidget(JourneyDriver& app, const QString& metric);
 // A dashboard tile's actions button as the user brings it up: the pointer resting on the tile on

@@ -40,11 +40,7 @@ class HomeComposerRoomJourney : public ::testing::TestWithParam<QSize> {};
 TEST_P(HomeComposerRoomJourney, TheLowestTileStandsAboveTheDockedComposer) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
-  app.settle();
-  addPremadeDashboard(app, 0);
-  if (HasFatalFailure()) return;
-  auto* home = app.waitForFirst<home::HomePage>();
+  QWidget* home = homeWithPremadeDashboard(app, 0);
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return shownTiles(home).size() >= 4; })) << "the pre-made dashboard shows no tiles";
   app.quiet();

@@ -11,6 +11,7 @@
 #include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/training_file_steps.h"
+#include "journeys/settings_general_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/vadavuv_widgets/query_value/query_value_widget.h"
 
@@ -19,21 +20,6 @@ namespace {
 
 constexpr double kRunMetres = 5400;
 constexpr double kMetresPerMile = 1609.344;
-
-// Settings' speed unit set by the user's presses: miles, or kilometres back.
-::testing::AssertionResult chooseUnit(JourneyDriver& app, bool miles) {
-  if (app.isPhone()) {
-    if (auto ok = app.goByTabBar("Settings"); !ok) return ok;
-    if (auto ok = app.click("Athlete"); !ok) return ok;
-    if (!app.waitForWidget("athleteSettingsMobile")) return ::testing::AssertionFailure() << "no athlete screen";
-    const char* choice = miles ? "Miles (/mi)" : "Kilometers (/km)";
-    return app.withModal([&] { ASSERT_TRUE(app.click("Speed Unit")); },
-                         [&](QWidget* picker) { ASSERT_TRUE(app.click(choice, picker)); });
-  }
-  if (auto ok = app.goBySidebar({"Settings", "General"}); !ok) return ok;
-  if (!app.first<athlete::AthleteSettingsView>()) return ::testing::AssertionFailure() << "Settings shows no athlete form";
-  return app.click(miles ? "speedUnitMiles" : "speedUnitKilometres");
-}
 
 // On a phone the athlete screen stands over the tabs: its back arrow first.
 ::testing::AssertionResult goHome(JourneyDriver& app) {
@@ -92,7 +78,7 @@ TEST_P(ImperialStatCardJourney, AQueryValueTileReadsTheDistanceInTheChosenUnit) 
   // The default range holds the one run: its distance as the card's sum.
   ASSERT_TRUE(tileReads(app, QString::number(kRunMetres / 1000.0, 'f', 1) + " km"));
 
-  ASSERT_TRUE(chooseUnit(app, true));
+  ASSERT_TRUE(chooseSpeedUnit(app, true));
   EXPECT_TRUE(storedUnitIs(app, athlete::SpeedUnit::miles));
   ASSERT_TRUE(goHome(app));
   EXPECT_TRUE(tileReads(app, QString::number(kRunMetres / kMetresPerMile, 'f', 1) + " mi"));
@@ -103,7 +89,7 @@ TEST_P(ImperialStatCardJourney, AQueryValueTileReadsTheDistanceInTheChosenUnit) 
   EXPECT_TRUE(value->values().useImperialUnits);
 
   // Back to kilometres: the form shown again reads the stored miles, so the press changes it.
-  ASSERT_TRUE(chooseUnit(app, false));
+  ASSERT_TRUE(chooseSpeedUnit(app, false));
   EXPECT_TRUE(storedUnitIs(app, athlete::SpeedUnit::meters));
   ASSERT_TRUE(goHome(app));
   EXPECT_TRUE(tileReads(app, QString::number(kRunMetres / 1000.0, 'f', 1) + " km"));

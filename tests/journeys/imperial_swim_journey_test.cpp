@@ -34,15 +34,7 @@ TEST_P(ImperialSwimJourney, APoolSwimReadsItsDistanceInYards) {
   notifier->updateSettings(athlete::withSpeedUnit(notifier->settings(), athlete::SpeedUnit::miles));
   app.settle();
 
-  const auto bytes = training::testing::poolSwimFitBytes();
-  const QString path = QDir(app.home()).filePath(QStringLiteral("pool_swim.fit"));
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
-  ASSERT_TRUE(importTrainingFile(app, path));
-  training::TrainingSessionDetails* details = viewImportedSession(app);
+  training::TrainingSessionDetails* details = importPoolSwim(app);
   ASSERT_NE(details, nullptr) << "the import's notice opened no details page";
 
   double metres = 0;

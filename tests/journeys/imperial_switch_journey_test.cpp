@@ -15,6 +15,7 @@
 #include "features/training/screens/components/metric_statistics_table.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
+#include "journeys/settings_general_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -37,20 +38,6 @@ QStringList labelTexts(const QWidget* within) {
   return out;
 }
 
-// Settings' speed unit set to miles by the user's presses.
-::testing::AssertionResult chooseMiles(JourneyDriver& app) {
-  if (app.isPhone()) {
-    if (auto ok = app.goByTabBar("Settings"); !ok) return ok;
-    if (auto ok = app.click("Athlete"); !ok) return ok;
-    if (!app.waitForWidget("athleteSettingsMobile")) return ::testing::AssertionFailure() << "no athlete screen";
-    return app.withModal([&] { ASSERT_TRUE(app.click("Speed Unit")); },
-                         [&](QWidget* picker) { ASSERT_TRUE(app.click("Miles (/mi)", picker)); });
-  }
-  if (auto ok = app.goBySidebar({"Settings", "General"}); !ok) return ok;
-  if (!app.first<athlete::AthleteSettingsView>()) return ::testing::AssertionFailure() << "Settings shows no athlete form";
-  return app.click("speedUnitMiles");
-}
-
 class ImperialSwitchJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(ImperialSwitchJourney, AfterTheSwitchZonesAndAHillyRunReadInMilesAndFeet) {
@@ -61,7 +48,7 @@ TEST_P(ImperialSwitchJourney, AfterTheSwitchZonesAndAHillyRunReadInMilesAndFeet)
   const auto zonesPerKm = notifier->settings().paceZones;
   ASSERT_FALSE(zonesPerKm.empty());
 
-  ASSERT_TRUE(chooseMiles(app));
+  ASSERT_TRUE(chooseSpeedUnit(app, true));
   ASSERT_TRUE(app.waitFor([&] { return notifier->settings().speedUnit == athlete::SpeedUnit::miles; }))
       << "the switch did not reach the athlete settings";
   // Each zone keeps its paces: a bound of m:ss per km is 1.609344 times that per mile.

@@ -11,24 +11,12 @@
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
+#include "journeys/settings_general_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test::imperial_thresholds {
 namespace {
-
-::testing::AssertionResult chooseMiles(JourneyDriver& app) {
-  if (app.isPhone()) {
-    if (auto ok = app.goByTabBar("Settings"); !ok) return ok;
-    if (auto ok = app.click("Athlete"); !ok) return ok;
-    if (!app.waitForWidget("athleteSettingsMobile")) return ::testing::AssertionFailure() << "no athlete screen";
-    return app.withModal([&] { ASSERT_TRUE(app.click("Speed Unit")); },
-                         [&](QWidget* picker) { ASSERT_TRUE(app.click("Miles (/mi)", picker)); });
-  }
-  if (auto ok = app.goBySidebar({"Settings", "General"}); !ok) return ok;
-  if (!app.first<athlete::AthleteSettingsView>()) return ::testing::AssertionFailure() << "Settings shows no athlete form";
-  return app.click("speedUnitMiles");
-}
 
 class ImperialThresholdsJourney : public ::testing::TestWithParam<QSize> {};
 
@@ -42,7 +30,7 @@ TEST_P(ImperialThresholdsJourney, TheThresholdPaceAndThePaceZonesReadPerMileAsSt
   notifier->updateSettings(kept);
   app.settle();
 
-  ASSERT_TRUE(chooseMiles(app));
+  ASSERT_TRUE(chooseSpeedUnit(app, true));
   ASSERT_TRUE(app.waitFor([&] { return notifier->settings().speedUnit == athlete::SpeedUnit::miles; }))
       << "the switch did not reach the athlete settings";
   app.settle();

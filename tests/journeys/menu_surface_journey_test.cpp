@@ -22,11 +22,7 @@ class MenuSurfaceJourney : public ::testing::TestWithParam<QSize> {};
 TEST_P(MenuSurfaceJourney, ATilesMenuStandsOnItsOwnSurface) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
-  app.settle();
-  addPremadeDashboard(app, 0);
-  if (HasFatalFailure()) return;
-  auto* home = app.waitForFirst<home::HomePage>();
+  QWidget* home = homeWithPremadeDashboard(app, 0);
   ASSERT_TRUE(home);
   ui::DashboardWidgetWithActionButtons* tile = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (tile = app.first<ui::DashboardWidgetWithActionButtons>(home)) != nullptr; }));

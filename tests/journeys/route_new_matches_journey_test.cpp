@@ -10,6 +10,7 @@
 #include "data/vadavuv_database.h"
 #include "features/routes/screens/route_detail_page.h"
 #include "support/journey_driver.h"
+#include "route_steps.h"
 #include "training_file_steps.h"
 
 namespace vadavuv::test {
@@ -46,11 +47,7 @@ TEST_P(RouteNewMatchesJourney, TheOpenRoutePageListsARunMatchedMeanwhile) {
   ASSERT_TRUE(importTrainingFile(app, writeTrackRunFit(app.home(), "loop_one.fit", first.toLatin1().constData())));
   auto* details = viewImportedSession(app);
   ASSERT_TRUE(details) << "the first run's page did not open";
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("saveAsRouteButton", details)); },
-                            [&](QWidget* dialog) {
-                              ASSERT_TRUE(app.type("routeNameField", "Harbour loop", dialog));
-                              ASSERT_TRUE(app.click("Save Route", dialog));
-                            }));
+  ASSERT_TRUE(saveSessionAsRoute(app, details, QStringLiteral("Harbour loop")));
   ASSERT_TRUE(app.waitFor([&] { return matchCount(app) == 1; })) << "the first run is not the route's";
   ASSERT_TRUE(app.waitFor([&] { return app.find("viewMyRouteButton", details) != nullptr; }));
   app.settle();

@@ -15,6 +15,7 @@
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "navigation/window/window_title_bar.h"
 #include "support/journey_driver.h"
+#include "route_steps.h"
 #include "training_file_steps.h"
 
 #include "features/training/screens/components/route_badge.h"
@@ -50,27 +51,6 @@ routes::RouteDetailPage* waitForRoutePage(JourneyDriver& app) {
   return page;
 }
 
-// A phone's pushed pages left by their back buttons; a desktop's detail windows closed with
-// Ctrl+W, the top one each time.
-void backToTheShell(JourneyDriver& app) {
-  if (!app.isPhone()) {
-    auto windows = app.objects().windowManager();
-    ASSERT_TRUE(windows);
-    for (int k = 0; k < 4 && !windows->windows().empty(); ++k) {
-      EXPECT_TRUE(app.press(Qt::Key_W, Qt::ControlModifier));
-      app.settle();
-    }
-    EXPECT_TRUE(windows->windows().empty()) << "Ctrl+W left " << windows->windows().size() << " windows open";
-    return;
-  }
-  for (int k = 0; k < 3; ++k) {
-    QWidget* back = app.find("pushedPageBackButton");
-    if (!back || !JourneyDriver::isShown(back)) return;
-    EXPECT_TRUE(app.click(back));
-    app.settle();
-  }
-}
-
 class SavedRouteJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(SavedRouteJourney, ARunSavedAsARouteNamesItAndTheNextRunOnTheTrackIsMatched) {
@@ -83,18 +63,14 @@ TEST_P(SavedRouteJourney, ARunSavedAsARouteNamesItAndTheNextRunOnTheTrackIsMatch
   auto* details = viewImportedSession(app);
   ASSERT_TRUE(details) << "the first run's page did not open";
   EXPECT_TRUE(badgeText(app, details).isEmpty()) << "a route is named before any is saved";
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("saveAsRouteButton", details)); },
-                            [&](QWidget* dialog) {
-                              ASSERT_TRUE(app.type("routeNameField", "Harbour loop", dialog));
-                              ASSERT_TRUE(app.click("Save Route", dialog));
-                            }));
+  ASSERT_TRUE(saveSessionAsRoute(app, details, QStringLiteral("Harbour loop")));
   ASSERT_TRUE(app.waitFor([&] { return countOf(app, "saved_routes") == 1; })) << "no route was stored";
   EXPECT_EQ(countOf(app, "route_session_matches"), 1);
   EXPECT_TRUE(app.waitFor([&] { return badgeText(app, details) == QStringLiteral("My Route: Harbour loop"); }))
       << "the page shows \"" << badgeText(app, details).toStdString() << "\"";
   EXPECT_FALSE(app.find("saveAsRouteButton", details)) << "the page still offers to save the route";
   ASSERT_TRUE(importNoticeGone(app));
-  backToTheShell(app);
+  leaveDetailPages(app);
 
   // The second run along the same track is the route's by its import alone.
   ASSERT_TRUE(importTrainingFile(app, writeTrackRunFit(app.home(), "loop_two.fit", second.toLatin1().constData())));
@@ -121,7 +97,7 @@ TEST_P(SavedRouteJourney, ARunSavedAsARouteNamesItAndTheNextRunOnTheTrackIsMatch
     return false;
   })) << "the route page is not titled with the route's name";
   ASSERT_TRUE(importNoticeGone(app));
-  backToTheShell(app);
+  leaveDetailPages(app);
 
   // Sessions › My Routes: the route with its two runs, opened from its row.
   if (app.isPhone()) {

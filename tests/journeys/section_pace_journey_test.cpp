@@ -15,6 +15,7 @@
 #include "features/training/screens/details_view/training_session_details.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "support/journey_driver.h"
+#include "route_steps.h"
 #include "training_file_steps.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 
@@ -63,27 +64,6 @@ training::TrainingSessionDetails* detailsWithRoute(JourneyDriver& app) {
   return app.clickAt(map, at.toPoint());
 }
 
-// A phone's pushed pages left by their back buttons; a desktop's detail windows closed with
-// Ctrl+W, the top one each time.
-void leavePages(JourneyDriver& app) {
-  if (!app.isPhone()) {
-    auto windows = app.objects().windowManager();
-    ASSERT_TRUE(windows);
-    for (int k = 0; k < 4 && !windows->windows().empty(); ++k) {
-      EXPECT_TRUE(app.press(Qt::Key_W, Qt::ControlModifier));
-      app.settle();
-    }
-    EXPECT_TRUE(windows->windows().empty()) << "Ctrl+W left " << windows->windows().size() << " windows open";
-    return;
-  }
-  for (int k = 0; k < 4; ++k) {
-    QWidget* back = app.find("pushedPageBackButton");
-    if (!back || !JourneyDriver::isShown(back)) return;
-    EXPECT_TRUE(app.click(back));
-    app.settle();
-  }
-}
-
 class SectionPaceJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDistance) {
@@ -97,11 +77,7 @@ TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDista
   ASSERT_TRUE(importTrainingFile(app, writeTrackRunFit(app.home(), "pace_one.fit", first.toLatin1().constData())));
   auto* details = viewImportedSession(app);
   ASSERT_TRUE(details) << "the first run's page did not open";
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("saveAsRouteButton", details)); },
-                            [&](QWidget* dialog) {
-                              ASSERT_TRUE(app.type("routeNameField", "Shore path", dialog));
-                              ASSERT_TRUE(app.click("Save Route", dialog));
-                            }));
+  ASSERT_TRUE(saveSessionAsRoute(app, details, QStringLiteral("Shore path")));
   ASSERT_TRUE(app.waitFor([&] { return countOf(app, "saved_routes") == 1; })) << "no route was stored";
   details = detailsWithRoute(app);
   ASSERT_TRUE(details) << "the saved route is not offered on the run's page";
@@ -127,7 +103,7 @@ TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDista
   ASSERT_TRUE(app.waitFor([&] { return countOf(app, "route_sections") == 1; })) << "no section was stored";
   ASSERT_TRUE(app.waitFor([&] { return app.find("Long straight", page) != nullptr; })) << "the page lists no section";
   ASSERT_TRUE(importNoticeGone(app));
-  leavePages(app);
+  leaveDetailPages(app);
 
   // The second run along the track: matched to the route and timed on the section by its import.
   ASSERT_TRUE(importTrainingFile(app, writeTrackRunFit(app.home(), "pace_two.fit", second.toLatin1().constData())));

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
 #include "support/journey_driver.h"
@@ -53,6 +54,20 @@ void chooseDateFormat(JourneyDriver& app, const QString& example) {
   } else {
     chooseInDropdown(app, QStringLiteral("dateFormatDropdown"), example);
   }
+}
+
+::testing::AssertionResult chooseSpeedUnit(JourneyDriver& app, bool miles) {
+  if (app.isPhone()) {
+    if (auto ok = app.goByTabBar("Settings"); !ok) return ok;
+    if (auto ok = app.click("Athlete"); !ok) return ok;
+    if (!app.waitForWidget("athleteSettingsMobile")) return ::testing::AssertionFailure() << "no athlete screen";
+    const char* choice = miles ? "Miles (/mi)" : "Kilometers (/km)";
+    return app.withModal([&] { ASSERT_TRUE(app.click("Speed Unit")); },
+                         [&](QWidget* picker) { ASSERT_TRUE(app.click(choice, picker)); });
+  }
+  if (auto ok = app.goBySidebar({"Settings", "General"}); !ok) return ok;
+  if (!app.first<athlete::AthleteSettingsView>()) return ::testing::AssertionFailure() << "Settings shows no athlete form";
+  return app.click(miles ? "speedUnitMiles" : "speedUnitKilometres");
 }
 
 }  // namespace vadavuv::test

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 namespace vadavuv::test {
 
 class JourneyDriver;
@@ -16,5 +18,9 @@ void chooseInDropdown(JourneyDriver& app, const QString& name, const QString& la
 void chooseInPicker(JourneyDriver& app, const QString& row, const QString& label);
 // The date format chosen by its example ("21.03.2024"), on a desktop or a phone.
 void chooseDateFormat(JourneyDriver& app, const QString& example);
+
+// Settings' speed unit set by the user's presses (the athlete form on a desktop, the athlete
+// screen's picker on a phone): miles, or kilometres back.
+::testing::AssertionResult chooseSpeedUnit(JourneyDriver& app, bool miles);
 
 }  // namespace vadavuv::test

@@ -48,15 +48,7 @@ class SwimPaceJourney : public ::testing::TestWithParam<QSize> {};
 TEST_P(SwimPaceJourney, TheSwimReadsItsPacePerHundredMetresFromItsTimeAndDistance) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  const auto bytes = training::testing::poolSwimFitBytes();
-  const QString path = QDir(app.home()).filePath(QStringLiteral("pool_swim.fit"));
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
-  ASSERT_TRUE(importTrainingFile(app, path));
-  training::TrainingSessionDetails* details = viewImportedSession(app);
+  training::TrainingSessionDetails* details = importPoolSwim(app);
   ASSERT_NE(details, nullptr) << "the import's notice opened no details page";
 
   const auto laps = training::testing::poolSwimLaps();

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/fit_parser/pool_swim_file.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "data/table/sql_value.h"
@@ -182,6 +183,23 @@ bool importNoticeGone(JourneyDriver& app) {
     QWidget* notice = app.find("View Session");
     return !notice || !JourneyDriver::isShown(notice);
   });
+}
+
+training::TrainingSessionDetails* importPoolSwim(JourneyDriver& app) {
+  const auto bytes = training::testing::poolSwimFitBytes();
+  const QString path = QDir(app.home()).filePath(QStringLiteral("pool_swim.fit"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    ADD_FAILURE() << "the pool swim could not be written to " << path.toStdString();
+    return nullptr;
+  }
+  file.close();
+  if (!importTrainingFile(app, path)) {
+    ADD_FAILURE() << "the pool swim was not imported";
+    return nullptr;
+  }
+  return viewImportedSession(app);
 }
 
 }  // namespace vadavuv::test

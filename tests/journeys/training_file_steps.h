@@ -64,5 +64,8 @@ training::TrainingSessionDetails* viewImportedSession(JourneyDriver& app);
 // Waits (driving the timers) until the import's "View Session" notice has gone: on a phone it
 // stands over the + button. False when it stays.
 bool importNoticeGone(JourneyDriver& app);
+// The training tests' pool swim (rest laps between its lengths) written to the home folder,
+// imported through the window and its page opened from the notice; null when it does not open.
+training::TrainingSessionDetails* importPoolSwim(JourneyDriver& app);
 
 }  // namespace vadavuv::test
