@@ -72,6 +72,19 @@ QThreadPool* layoutPool() {
 std::atomic<quint64> stopGeneration{0};
 std::atomic<int> runningLayouts{0};
 
+// What a worker laid out, handed to `done` on the window's thread unless its context went or it
+// was stopped meanwhile. Posted to the application, which outlives every context.
+template <class StatePtr, class Value, class Done>
+void handBack(StatePtr state, QPointer<QObject> alive, std::shared_ptr<Value> laidOut, Done done) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [state, alive, laidOut, done = std::move(done)] {
+        if (!alive || state->stopped.load() || !done) return;
+        done(std::move(*laidOut));
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace
 
 QStringList answerLayoutPieces(const QString& markdown, qsizetype maxChars, int maxTableRows) {
@@ -220,14 +233,7 @@ std::shared_ptr<AnswerLayout> AnswerLayout::startAll(QObject* context, std::func
     // Held by the posted call: dropped with it when the context goes before it runs.
     auto laidOut = std::make_shared<std::vector<std::unique_ptr<QTextDocument>>>(std::move(documents));
     --runningLayouts;
-    // Posted to the application, which outlives every context; the context is looked at there.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [state, alive, laidOut, done = std::move(done)] {
-          if (!alive || state->stopped.load() || !done) return;
-          done(std::move(*laidOut));
-        },
-        Qt::QueuedConnection);
+    handBack(state, alive, laidOut, std::move(done));
   });
   return handle;
 }
@@ -268,13 +274,7 @@ std::shared_ptr<AnswerLayout> AnswerLayout::startPlain(QObject* context, QString
     document->moveToThread(home);
     auto laidOut = std::make_shared<std::unique_ptr<QTextDocument>>(std::move(document));
     --runningLayouts;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [state, alive, laidOut, done = std::move(done)] {
-          if (!alive || state->stopped.load() || !done) return;
-          done(std::move(*laidOut));
-        },
-        Qt::QueuedConnection);
+    handBack(state, alive, laidOut, std::move(done));
   });
   return handle;
 }
