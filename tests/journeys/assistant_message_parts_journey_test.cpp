@@ -90,7 +90,7 @@ TEST_P(AssistantMessagePartsJourney, ToolProgressFormulasAndTheApprovalCardWhere
   app.settle();
   QWidget* progress = shownIn(view, "agentChatToolProgress");
   ASSERT_TRUE(progress) << "no progress line for a tool still at work";
-  EXPECT_TRUE(static_cast<QLabel*>(progress)->text().contains("Season Summary")) << static_cast<QLabel*>(progress)->text().toStdString();
+  EXPECT_TRUE(static_cast<QLabel*>(progress)->text().contains("season_summary")) << static_cast<QLabel*>(progress)->text().toStdString();
   EXPECT_FALSE(shownIn(view, "agentChatSkeleton")) << "the placeholder is drawn with the progress line";
 
   answer(assistant::ToolReply::of(Json{{"averageSpeed", 11.2}}));

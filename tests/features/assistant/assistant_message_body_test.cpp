@@ -310,7 +310,7 @@ TEST(MessageBody, AToolsProgressShowsOnlyAfter150msWithoutItsResult) {
     processPendingEvents();
     ASSERT_EQ(line() != nullptr, c.shown);
     if (c.shown) {
-      EXPECT_TRUE(line()->text().contains(toolDisplayName(c.running))) << line()->text().toStdString();
+      EXPECT_TRUE(line()->text().contains(c.running)) << line()->text().toStdString();
       EXPECT_FALSE(shimmer()) << "the placeholder is drawn with the progress line";
       // Its result takes the line away.
       m.toolResults = {resultOf(c.running)};
@@ -330,9 +330,9 @@ TEST(MessageBody, TheToolProgressCardNamesTheStep) {
     std::optional<QString> words;
     QString title, count, line, said;  // count, said empty: none shown
   } cases[] = {
-      {"vadavuv_query", 0, 3, QStringLiteral("Reading your runs"), "Executing Tools", "1 / 3", toolDisplayName("vadavuv_query"),
+      {"vadavuv_query", 0, 3, QStringLiteral("Reading your runs"), "Executing Tools", "1 / 3", "vadavuv_query",
        "Reading your runs"},
-      {"sqlite_query", std::nullopt, std::nullopt, std::nullopt, "Executing Tools", "1 / 1", toolDisplayName("sqlite_query"), ""},
+      {"sqlite_query", std::nullopt, std::nullopt, std::nullopt, "Executing Tools", "1 / 1", "sqlite_query", ""},
       {"Waiting for ai response", 1, 2, QStringLiteral("ignored"), "Processing Response", "", "Waiting for AI response...", ""},
   };
   for (const auto& c : cases) {

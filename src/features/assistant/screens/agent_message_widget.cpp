@@ -705,7 +705,9 @@ QWidget* AgentMessageWidget::buildToolProgress(QWidget* parent) {
   body->addWidget(new ChatSpinner(QStringLiteral("agentChatToolSpinner"), card), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* tool = chat_parts::selectableLabel(waiting ? l10n::uiText(l10n::ChatText::chatWaitingForAiResponse) : toolDisplayName(name),
+  // The tool's own name as the backend gives it: the card above it names it for the user.
+  const QString shownName = name.trimmed().isEmpty() ? l10n::uiText(l10n::ChatText::chatToolUnknown) : name;
+  auto* tool = chat_parts::selectableLabel(waiting ? l10n::uiText(l10n::ChatText::chatWaitingForAiResponse) : shownName,
                                            theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
   tool->setObjectName(QStringLiteral("agentChatToolProgress"));
   texts->addWidget(tool);
