@@ -419,9 +419,9 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   })) << "the steps graph shows no data";
 }
 
-// The metrics page left for the sessions explorer before the import is not redrawn for each
-// stored batch while out of view; opened again by the sidebar, its graphs draw at once what the
-// page holds, the imported session's distance among it.
+// The metrics page left for the sessions explorer before the import neither fetches nor redraws
+// for the stored batches while out of view; opened again by the sidebar, it fetches once and its
+// graphs draw what came in, the imported session's distance among it.
 TEST_P(AccountExportDaysJourney, APageLeftBeforeTheImportDrawsWhatCameInWhenOpenedAgain) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -443,16 +443,17 @@ TEST_P(AccountExportDaysJourney, APageLeftBeforeTheImportDrawsWhatCameInWhenOpen
   QString report;
   ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
   ASSERT_EQ(countOf(app, "training_sessions"), 1) << report.toStdString();
-  // The page's graphs take the stored session in while the page is out of view.
-  ASSERT_TRUE(app.waitFor([&] { return !chartedValues(page, "training.distance").empty(); }))
-      << "the metrics page's distance graph was not fetched again";
+  // Out of view the page neither fetches nor redraws for the stored batches.
   app.settle();
+  EXPECT_TRUE(chartedValues(page, "training.distance").empty()) << "fetched while out of view";
   std::vector<std::vector<ui::VadavuvVariableWithData>> drawnHidden;
   for (auto* frame : page->frames()) drawnHidden.push_back(frame->inputs().data);
   EXPECT_EQ(drawnHidden, drawnBefore) << "redrawn while out of view";
 
   ASSERT_TRUE(goToExplorer(app, "Metrics"));
   ASSERT_EQ(app.first<metrics::MetricsExplorerPage>(), page) << "the metrics page was built again";
+  ASSERT_TRUE(app.waitFor([&] { return !chartedValues(page, "training.distance").empty(); }))
+      << "the metrics page's distance graph was not fetched when shown";
   const auto& data = page->controller()->graphData();
   const auto graphs = page->controller()->graphs();
   const auto frames = page->frames();
@@ -460,7 +461,7 @@ TEST_P(AccountExportDaysJourney, APageLeftBeforeTheImportDrawsWhatCameInWhenOpen
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const auto it = data.find(graphs[i].id);
     ASSERT_NE(it, data.end());
-    EXPECT_EQ(frames[i]->inputs().data, it->second) << "graph " << i << " draws what it had before the import";
+    EXPECT_TRUE(app.waitFor([&] { return frames[i]->inputs().data == it->second; })) << "graph " << i << " draws what it had before the import";
   }
   EXPECT_TRUE(app.waitFor([&] {
     auto* shown = page->frames().front();

@@ -112,7 +112,7 @@ TEST_F(MetricsPageControllerTest, AGraphIsFetchedOverThePageRangeAndItsOwnRangeW
 // An import announces its rows table by table and day by day, each change in an event loop turn
 // of its own (a Polar export's thousands of days): a hidden page fetches nothing while they come
 // nor after them, and once at once when shown; a shown one at most once a second of the burst.
-TEST_F(MetricsPageControllerTest, StoreChangesAreFetchedAtMostOnceASecondShownOrNot) {
+TEST_F(MetricsPageControllerTest, StoreChangesAreFetchedAtMostOnceASecondAndNotAtAllWhileHidden) {
   std::function<void()> storeChanged;
   qint64 ms = 50'000;
   MetricsPageServices services;
@@ -145,24 +145,22 @@ TEST_F(MetricsPageControllerTest, StoreChangesAreFetchedAtMostOnceASecondShownOr
   int reads = reader->reads;
 
   ASSERT_FALSE(watching.isShown());
-  // Out of sight the page still takes the store in, at most once a second, so that it draws
-  // what came in at once when it shows again.
   daysOfAnImport(5);
-  EXPECT_GE(reader->reads, reads + 2 * 5);
-  EXPECT_LE(reader->reads, reads + 2 * 6);
-  test::fireTimers(&watching);  // the burst is over: its last days are fetched
-  EXPECT_FALSE(watching.storeChanges().waiting());
+  EXPECT_EQ(reader->reads, reads) << "fetched while hidden";
+  test::fireTimers(&watching);  // the burst is over
+  EXPECT_EQ(reader->reads, reads) << "fetched while hidden after the burst";
+
   const auto before = watching.graphData().at(QStringLiteral("a"));
   reader->added += 500;
-  ms += 1000;
-  storeChanged();
-  test::processPendingEvents();
-  EXPECT_NE(watching.graphData().at(QStringLiteral("a")), before) << "a hidden page does not take the store in";
-  reads = reader->reads;
+  daysOfAnImport(1);
   watching.setShown(true);
+  EXPECT_EQ(reader->reads, reads + 2) << "not fetched at once when shown";
+  EXPECT_NE(watching.graphData().at(QStringLiteral("a")), before) << "shows what it had before the burst";
+  test::fireTimers(&watching);
+  EXPECT_EQ(reader->reads, reads + 2) << "fetched again with nothing new";
   watching.setShown(false);
   watching.setShown(true);
-  EXPECT_EQ(reader->reads, reads) << "fetched again when shown with nothing new";
+  EXPECT_EQ(reader->reads, reads + 2) << "fetched again when shown with nothing new";
 
   // Shown: the first change after a quiet second at once, then once at each second's end.
   ms += 1000;

@@ -40,12 +40,12 @@ MetricsPageController::MetricsPageController(MetricsPageServices services, QObje
   globalTimeRange.set(ui::VadavuvTimeRange::defaultTimeRange(now()));
   // Each store change comes in an event loop turn of its own: a fetch per change fetched every
   // graph again for each of an import's days, beside the import, on a page nobody saw.
-  // Out of sight too: the page draws what it holds the moment it shows, so it must hold it.
   storeChanges_ = std::make_unique<StoreChangeGate>(this, [this] { updateData(); }, services_.monotonicMs);
+  storeChanges_->setShown(false);
   if (services_.watchData) services_.watchData(this, [this] { storeChanges_->changed(); });
 }
 
-void MetricsPageController::setShown(bool shown) { shown_ = shown; }
+void MetricsPageController::setShown(bool shown) { storeChanges_->setShown(shown); }
 
 MetricsPageController::~MetricsPageController() = default;
 

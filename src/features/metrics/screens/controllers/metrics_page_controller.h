@@ -142,11 +142,11 @@ class MetricsPageController : public QObject {
   void closeFrameControllers();
 
   // Whether a page shows the graphs; the page says so as it is shown and hidden (none is at the
-  // start). An import commits thousands of days one after another: shown or hidden, the graphs
-  // are fetched again at most once a second of such a burst, so a page shown again draws at once
-  // what came in.
+  // start). An import commits thousands of days one after another: while shown, the graphs are
+  // fetched again at most once a second of such a burst; while hidden, not at all, and once at
+  // once when shown again.
   void setShown(bool shown);
-  bool isShown() const { return shown_; }
+  bool isShown() const { return storeChanges_->isShown(); }
   StoreChangeGate& storeChanges() { return *storeChanges_; }
 
  Q_SIGNALS:
@@ -163,11 +163,9 @@ class MetricsPageController : public QObject {
   void storeData(const QString& id, std::vector<ui::VadavuvVariableWithData> data);
 
   MetricsPageServices services_;
-  // Paces the fetches that follow store changes, at most one a second; its timer is a child, so tests
+  // Paces the fetches that follow store changes (see setShown); its timer is a child, so tests
   // can fire it.
   std::unique_ptr<StoreChangeGate> storeChanges_;
-  // The page in view (its frames drawn); fetching goes on out of sight.
-  bool shown_ = false;
   std::map<QString, std::shared_ptr<ui::components::GraphWithControlButtonsController>> frames_;
   std::map<QString, std::shared_ptr<ui::components::GraphWithDataQueryController>> fetchers_;
   std::map<QString, bool> refetchWanted_;
