@@ -129,6 +129,29 @@ void typeKey(QWidget* field, QChar c) {
   QApplication::sendEvent(field, &release);
 }
 
+// After "Show all": event-loop turns, each repainted and timed, until the whole answer stands in
+// `view` or ten minutes have passed (`yield` sleeps a millisecond between turns). The worst turn,
+// the turns taken and the answer found (null: never shown).
+struct WholeAnswerWait {
+  QWidget* rest = nullptr;
+  double worstMs = 0;
+  int frames = 0;
+};
+WholeAnswerWait waitForTheWholeAnswer(QWidget* view, QScrollArea& window, const QElapsedTimer& whole, bool yield) {
+  WholeAnswerWait w;
+  QElapsedTimer t;
+  while (!w.rest && whole.elapsed() < 600000) {
+    t.restart();
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    w.rest = view->findChild<QWidget*>(QStringLiteral("agentChatWholeAnswer"));
+    window.viewport()->repaint();
+    w.worstMs = std::max(w.worstMs, ms(t));
+    ++w.frames;
+    if (yield && !w.rest) QThread::msleep(1);
+  }
+  return w;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,14 +391,9 @@ int main(int argc, char** argv) {
   QElapsedTimer whole;
   whole.start();
   if (showAll) showAll->click();
-  QWidget* rest = nullptr;
-  while (!rest && whole.elapsed() < 600000) {
-    t.restart();
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    rest = view->findChild<QWidget*>(QStringLiteral("agentChatWholeAnswer"));
-    window.viewport()->repaint();
-    worstShowAll = std::max(worstShowAll, ms(t));
-  }
+  const WholeAnswerWait shown = waitForTheWholeAnswer(view, window, whole, false);
+  QWidget* rest = shown.rest;
+  worstShowAll = std::max(worstShowAll, shown.worstMs);
   const double restMs = ms(whole);
   // The rest scrolled through by its own wheel.
   if (auto* area = qobject_cast<QAbstractScrollArea*>(rest)) {
@@ -413,7 +431,6 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   auto* showAll = view->findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
   double worst = 0;
-  int frames = 0;
   QElapsedTimer whole;
   whole.start();
   t.restart();
@@ -421,18 +438,11 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   window.viewport()->repaint();
   worst = ms(t);
-  QWidget* rest = nullptr;
-  while (!rest && whole.elapsed() < 600000) {
-    t.restart();
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    rest = view->findChild<QWidget*>(QStringLiteral("agentChatWholeAnswer"));
-    window.viewport()->repaint();
-    worst = std::max(worst, ms(t));
-    ++frames;
-    if (!rest) QThread::msleep(1);
-  }
+  const WholeAnswerWait shown = waitForTheWholeAnswer(view, window, whole, true);
+  QWidget* rest = shown.rest;
+  worst = std::max(worst, shown.worstMs);
   report("table of 100,000 rows (4 MB): Show all, worst frame", worst, 50);
-  std::printf("  (its rest laid out in pieces on a worker in %.0f ms over %d frames%s)\n", double(whole.elapsed()), frames,
+  std::printf("  (its rest laid out in pieces on a worker in %.0f ms over %d frames%s)\n", double(whole.elapsed()), shown.frames,
               rest ? "" : ", NEVER SHOWN");
   }
 

@@ -995,14 +995,7 @@ int main(int argc, char** argv) {
   malloc_trim(0);
 #endif
   storeDashboard(firstYear, years);
-  // A returning user: the shell and its pages are on screen, not the onboarding wizard over them
-  // (with the wizard up no page is visible, and nothing a page draws would be measured).
-  {
-    athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory());
-    athlete::AthleteSettings returning = athlete::AthleteSettings::defaultSettings();
-    returning.onboardingCompleted = true;
-    athleteStore.saveAthleteSettings(returning);
-  }
+  bench::saveReturningAthlete();
 
   QMainWindow window;
   app::VadavuvApp* root = startup.startRoot(window);

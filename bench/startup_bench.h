@@ -102,6 +102,15 @@ class PaintWatcher : public QObject {
 
 inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
+// A returning user's athlete file: the shell opens, not the onboarding wizard over its pages
+// (with the wizard up no page is visible, and nothing a page draws would be measured).
+inline void saveReturningAthlete() {
+  athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory());
+  athlete::AthleteSettings returning = athlete::AthleteSettings::defaultSettings();
+  returning.onboardingCompleted = true;
+  athleteStore.saveAthleteSettings(returning);
+}
+
 // A private documents folder with the generated store, and the root started against it. Made
 // after the QApplication.
 class StartupBench {
@@ -167,11 +176,7 @@ class StartupBench {
     duck->close();
     database->close();
     registry().reset();
-    // A returning user: the shell opens, not the onboarding wizard.
-    athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory());
-    athlete::AthleteSettings returning = athlete::AthleteSettings::defaultSettings();
-    returning.onboardingCompleted = true;
-    athleteStore.saveAthleteSettings(returning);
+    saveReturningAthlete();
   }
 
   // Starts the total timer and shows the root in a 1400 x 900 window; the opening phases are

@@ -302,12 +302,7 @@ int main(int argc, char** argv) {
     static const QRegularExpression digits(QStringLiteral("\\d+"));
     ++logTexts[QString(line).replace(digits, QStringLiteral("#")).left(90)];
   });
-  {
-    athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory());
-    athlete::AthleteSettings returning = athlete::AthleteSettings::defaultSettings();
-    returning.onboardingCompleted = true;
-    athleteStore.saveAthleteSettings(returning);
-  }
+  bench::saveReturningAthlete();
   QMainWindow mainWindow;
   app::VadavuvApp* root = startup.startRoot(mainWindow);
   if (!startup.runUntilInput(root).ok) {

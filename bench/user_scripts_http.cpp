@@ -58,6 +58,15 @@ using namespace vadavuv;
 
 namespace {
 
+// The API on a free port with the credentials the bench's requests send.
+local_http_api::LocalHttpApiConfig benchConfig() {
+  local_http_api::LocalHttpApiConfig config;
+  config.port = 0;
+  config.username = QStringLiteral("me");
+  config.password = QStringLiteral("pw");
+  return config;
+}
+
 QString peakMemory() {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
@@ -163,10 +172,7 @@ void benchPostMemory(bool steps) {
   auto templates = std::make_shared<planning::FileTrainingSessionTemplateRepository>(dir.path());
   services->templates = templates;
   services->saveTemplate = std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates);
-  local_http_api::LocalHttpApiConfig config;
-  config.port = 0;
-  config.username = QStringLiteral("me");
-  config.password = QStringLiteral("pw");
+  local_http_api::LocalHttpApiConfig config = benchConfig();
   local_http_api::LocalHttpApiServer server(config, services);
   server.start();
   const auto port = static_cast<quint16>(server.port());
@@ -208,10 +214,7 @@ void benchPostMemory(bool steps) {
 void benchGuesser() {
   std::mutex mutex;
   std::set<int> guessers;
-  local_http_api::LocalHttpApiConfig config;
-  config.port = 0;
-  config.username = QStringLiteral("me");
-  config.password = QStringLiteral("pw");
+  local_http_api::LocalHttpApiConfig config = benchConfig();
   config.limits.callerUid = [&](int, int clientPort) -> std::optional<std::uint32_t> {
     std::lock_guard lock(mutex);
     return guessers.count(clientPort) ? 65534u : 1000u;
@@ -443,10 +446,7 @@ int main(int argc, char** argv) {
     }
     return r;
   };
-  local_http_api::LocalHttpApiConfig config;
-  config.port = 0;
-  config.username = QStringLiteral("me");
-  config.password = QStringLiteral("pw");
+  local_http_api::LocalHttpApiConfig config = benchConfig();
   local_http_api::LocalHttpApiServer server(config, services);
   server.start();
   const auto port = static_cast<quint16>(server.port());
