@@ -1,5 +1,6 @@
-// A route's page left open while the next run along its track is imported: the page lists the
-// new run under "Matched sessions" and counts it among its sessions without being reopened.
+// A route's page, or the My Routes list, left open while the next run along its track is
+// imported: the page lists the new run under "Matched sessions" and the list counts it, neither
+// being reopened.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -72,6 +73,41 @@ TEST_P(RouteNewMatchesJourney, TheOpenRoutePageListsARunMatchedMeanwhile) {
       << "the open route page lists " << (open ? shownMatchRows(open) : -1) << " matched sessions";
   EXPECT_EQ(matchesHeading(open), QStringLiteral("MATCHED SESSIONS (2)"));
   EXPECT_EQ(open->matches().size(), 2u);
+}
+
+TEST_P(RouteNewMatchesJourney, TheOpenRoutesListCountsARunMatchedMeanwhile) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QString first = QDate::currentDate().addDays(-8).toString(Qt::ISODate) + QStringLiteral("T08:00:00Z");
+  const QString second = QDate::currentDate().addDays(-1).toString(Qt::ISODate) + QStringLiteral("T08:00:00Z");
+
+  ASSERT_TRUE(importTrainingFile(app, writeTrackRunFit(app.home(), "loop_one.fit", first.toLatin1().constData())));
+  auto* details = viewImportedSession(app);
+  ASSERT_TRUE(details) << "the first run's page did not open";
+  ASSERT_TRUE(saveSessionAsRoute(app, details, QStringLiteral("Harbour loop")));
+  ASSERT_TRUE(app.waitFor([&] { return matchCount(app) == 1; })) << "the first run is not the route's";
+  ASSERT_TRUE(importNoticeGone(app));
+  leaveDetailPages(app);
+
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByPagesSheet("Sessions"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Explore", "Sessions"}));
+  }
+  app.settle();
+  ASSERT_TRUE(app.click("My Routes"));
+  const auto runsShown = [&] {
+    auto* runs = qobject_cast<QLabel*>(app.find("routeRuns"));
+    return runs && JourneyDriver::isShown(runs) ? runs->text() : QString();
+  };
+  ASSERT_TRUE(app.waitFor([&] { return runsShown() == QStringLiteral("1 run"); }))
+      << "My Routes shows \"" << runsShown().toStdString() << "\"";
+
+  // The list stays open; the next run comes in through the import.
+  ASSERT_TRUE(importTrainingFile(app, writeTrackRunFit(app.home(), "loop_two.fit", second.toLatin1().constData())));
+  ASSERT_TRUE(app.waitFor([&] { return matchCount(app) == 2; })) << "the second run was not matched to the route";
+  EXPECT_TRUE(app.waitFor([&] { return runsShown() == QStringLiteral("2 runs"); }))
+      << "the open list shows \"" << runsShown().toStdString() << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RouteNewMatchesJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
