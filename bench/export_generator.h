@@ -164,11 +164,13 @@ inline void writePolarExport(const QString& zip, int activities, int years, int 
                QByteArray::number(24.94 + i * 1e-6, 'f', 6) + "}";
     }
     const QByteArray millis = QByteArray::number(qint64(seconds) * 1000);
+    // The summary's distance is where the last distance sample ends, as a watch writes it.
+    const QByteArray metres = QByteArray::number((seconds - 1) * 8);
     const QByteArray id = QStringLiteral("%1-0000-4000-8000-000000000000").arg(a, 8, 16, QLatin1Char('0')).toUtf8();
     polarEntries.emplace_back(QStringLiteral("polar/training-session-%1-%2.json").arg(QString::fromUtf8(s.left(10)), QString::fromUtf8(id)),
-                              "{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis +
+                              "{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis + ",\"distanceMeters\":" + metres +
                                   ",\"exercises\":[{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis +
-                                  ",\"sport\":\"ROAD_BIKING\",\"samples\":{\"samples\":["
+                                  ",\"distanceMeters\":" + metres + ",\"sport\":\"ROAD_BIKING\",\"samples\":{\"samples\":["
                                   "{\"type\":\"HEART_RATE\",\"intervalMillis\":1000,\"values\":[" + hr + "]},"
                                   "{\"type\":\"SPEED\",\"intervalMillis\":1000,\"values\":[" + speed + "]},"
                                   "{\"type\":\"DISTANCE\",\"intervalMillis\":1000,\"values\":[" + distance + "]},"
