@@ -2,6 +2,7 @@
 
 #include "features/home/controllers/home_page_controller.h"
 #include "platform/process_runner.h"
+#include "vadavuv_ui_library/layout/layout_builder.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -30,11 +31,9 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
   if (!dialogs.rename) {
     dialogs.rename = [](QWidget* context, const QString& current, std::function<void(const QString&)> rename) {
       auto* content = new QWidget;
-      auto* layout = new QVBoxLayout(content);
-      layout->setContentsMargins(0, 0, 0, 0);
       auto* field = new QLineEdit(current, content);
       field->setObjectName(QStringLiteral("renameDashboardField"));
-      layout->addWidget(field);
+      ui::Column{field}.attachTo(content);
       QPointer<QLineEdit> guard(field);
       ui::VadavuvDialogOptions<bool> options;
       options.title = l10n::uiText(l10n::HomeText::homeRenameDashboardTitle);
@@ -59,19 +58,15 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
   if (!dialogs.addDashboard) {
     dialogs.addDashboard = [weak](QWidget* context) {
       auto* content = new QWidget;
-      auto* layout = new QVBoxLayout(content);
-      layout->setContentsMargins(0, 0, 0, 0);
       auto* field = new QLineEdit(content);
       field->setObjectName(QStringLiteral("dashboardNameField"));
       field->setPlaceholderText(l10n::uiText(l10n::HomeText::homeDashboardName));
-      layout->addWidget(field);
       auto* grid = new QRadioButton(l10n::uiText(l10n::HomeText::homeGridLayoutChoice), content);
       auto* lanes = new QRadioButton(l10n::uiText(l10n::HomeText::homeLanesLayoutChoice), content);
       ui::styleRadioButton(grid);
       ui::styleRadioButton(lanes);
       grid->setChecked(true);
-      layout->addWidget(grid);
-      layout->addWidget(lanes);
+      ui::Column{field, grid, lanes}.attachTo(content);
       QString name;
       bool laneLayout = false;
       QObject::connect(field, &QLineEdit::textChanged, [&name](const QString& t) { name = t; });
@@ -110,19 +105,15 @@ void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& di
   const QString path = *file;
   const auto& theme = ui::currentTheme();
   auto* content = new QWidget;
-  auto* layout = new QHBoxLayout(content);
-  layout->setContentsMargins(0, 0, 0, 0);
   auto* label = new QLabel(path, content);
   label->setObjectName(QStringLiteral("configPath"));
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setWordWrap(true);
   label->setFont(theme.bodyMedium.font());
-  layout->addWidget(label, 1);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, true, content);
   copy->setObjectName(QStringLiteral("copyPathButton"));
   copy->setTooltipText(l10n::uiText(l10n::HomeText::homeCopyPath));
   copy->setOnPressed([path] { QApplication::clipboard()->setText(path); });
-  layout->addWidget(copy);
   auto* open = new ui::VadavuvIconButton(ui::LucideIcon::folderOpen, 16, true, content);
   open->setObjectName(QStringLiteral("openInExplorerButton"));
   open->setTooltipText(l10n::uiText(l10n::HomeText::homeOpenInExplorer));
@@ -134,7 +125,7 @@ void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& di
       if (runner->isAvailable(command.program) && runner->startDetached(command.program, command.arguments)) return;
     }
   });
-  layout->addWidget(open);
+  ui::Row{ui::LayoutItem(label).stretch(1), copy, open}.attachTo(content);
   ui::VadavuvDialogOptions<int> options;
   options.title = l10n::uiText(l10n::HomeText::homeConfigurationLocationTitle);
   options.maxWidth = 560;

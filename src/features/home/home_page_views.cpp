@@ -1,49 +1,27 @@
 #include "features/home/home_page.h"
 
-#include "features/home/assistant/ai_composer_notifier.h"
-#include "vadavuv_ui_library/utils/scale_fade_effect.h"
-#include "features/home/assistant/ai_side_panel.h"
-#include "features/home/assistant/overlay_manager.h"
-#include "features/home/layout/measure_child_size.h"
-#include "features/home/assistant/widget_chat_interfaces.h"
+#include "features/home/assistant/home_composer_cards.h"
 #include "features/home/controllers/dashboard_layout_edits.h"
-#include "features/home/placement/widget_placement.h"
 #include "features/home/controllers/home_page_controller.h"
-#include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/grid/dashboard_grid.h"
 #include "features/home/lanes/home_lane_dashboard_view.h"
 #include "features/home/phone/mobile_dashboard_list.h"
-#include "features/home/top_actions/home_page_top_actions.h"
-#include "vadavuv_ui_library/button/vadavuv_button.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/dashboard/empty_dashboard_state.h"
-#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
-#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
-#include "vadavuv_ui_library/theme/theme_controller.h"
-#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
-
-#include <QCoreApplication>
-
-#include <algorithm>
-#include <cmath>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
-#include <QTimer>
-#include <QEasingCurve>
-#include <QGraphicsDropShadowEffect>
-#include <QVariantAnimation>
-#include <QVBoxLayout>
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/home_texts.h"
 #include "l10n/texts/planning_texts.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/dashboard/empty_dashboard_state.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/layout/layout_builder.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vadavuv::home {
 
@@ -56,7 +34,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
   std::weak_ptr<HomePageController> weak = env_.controller;
   add->setOnPressed([self, weak] {
     if (auto c = weak.lock()) c->dashboards().setEditMode(true);
-    if (self) self->openAddWidgetDialog(0, 0, false);
+    if (self) openHomeAddWidgetDialog(self->env_.controller, self->env_.dialogs, self->window(), 0, 0, false);
   });
   actions.push_back(add);
   if (lanes) {
@@ -80,7 +58,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
     const auto& theme = ui::currentTheme();
     auto* box = new QWidget(p);
     auto* layout = new QVBoxLayout(box);
-    if (QWidget* prompt = self ? self->buildCreator(0, 0, box, false) : nullptr) {
+    if (QWidget* prompt = self ? self->cards_->buildCreator(0, 0, box, false) : nullptr) {
       layout->addWidget(prompt);
       layout->addSpacing(12);
     }
@@ -114,7 +92,7 @@ QWidget* HomePage::buildView(View view) {
     list->setEmptyState([self](QWidget* p) { return self ? self->buildEmptyState(p, false) : nullptr; });
     list->setOnRefresh([self](std::function<void()> done) {
       if (self) {
-        self->refreshFromPhoneList(std::move(done));
+        refreshHomeFromPhoneList(self->env_.controller, self, std::move(done));
       } else if (done) {
         done();
       }
@@ -125,9 +103,9 @@ QWidget* HomePage::buildView(View view) {
     auto* lanes = new HomeLaneDashboardView(
         env_.controller, notifier_, actions_, env_.tileContent,
         [self](QWidget* p) { return self ? self->buildEmptyState(p, true) : new QWidget(p); }, this);
-    if (env_.assistant) {
+    if (cards_->available()) {
       lanes->setDescribeNewWidget([self](qint64 lane, qint64 section) {
-        if (self) self->showCreatorCard(lane, section);
+        if (self) self->cards_->showCreatorCard(lane, section);
       });
     }
     return lanes;
@@ -136,11 +114,12 @@ QWidget* HomePage::buildView(View view) {
                            [self](QWidget* p) { return self ? self->buildEmptyState(p, false) : new QWidget(p); }, this);
 }
 
-void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {
-  const auto* stored = findWidget(env_.controller->currentDashboardWidgets(), spec.id);
-  if (!stored || !env_.dialogs.addEditWidget) return;
-  std::weak_ptr<HomePageController> weak = env_.controller;
-  env_.dialogs.addEditWidget(window(), *stored, std::nullopt, std::nullopt, [weak](const VadavuvWidgetSpecV2& edited) {
+void openHomeWidgetEditor(const std::shared_ptr<HomePageController>& controller, const HomePageDialogs& dialogs,
+                          QWidget* window, const VadavuvWidgetSpecV2& spec) {
+  const auto* stored = findWidget(controller->currentDashboardWidgets(), spec.id);
+  if (!stored || !dialogs.addEditWidget) return;
+  std::weak_ptr<HomePageController> weak = controller;
+  dialogs.addEditWidget(window, *stored, std::nullopt, std::nullopt, [weak](const VadavuvWidgetSpecV2& edited) {
     auto c = weak.lock();
     if (!c) return;
     c->widgetEdits().modifyWidget(edited);
@@ -149,28 +128,23 @@ void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {
   });
 }
 
-void HomePage::openAddWidgetDialog(std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop) {
-  if (!env_.dialogs.addEditWidget) {
-    ui::showVadavuvInfoSnackbar(window(), l10n::uiText(l10n::HomeText::homeAddWidget),
+void openHomeAddWidgetDialog(const std::shared_ptr<HomePageController>& controller, const HomePageDialogs& dialogs,
+                             QWidget* window, std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop) {
+  if (!dialogs.addEditWidget) {
+    ui::showVadavuvInfoSnackbar(window, l10n::uiText(l10n::HomeText::homeAddWidget),
                                 l10n::uiText(l10n::HomeText::homeEditorNotAvailable));
     return;
   }
-  std::weak_ptr<HomePageController> weak = env_.controller;
-  env_.dialogs.addEditWidget(window(), std::nullopt, lane, section,
-                             [weak, lane, section, addAtTop](const VadavuvWidgetSpecV2& spec) {
-                               if (auto c = weak.lock()) c->widgetEdits().placeAndAddNewWidget(spec, lane, section, addAtTop);
-                             });
+  std::weak_ptr<HomePageController> weak = controller;
+  dialogs.addEditWidget(window, std::nullopt, lane, section, [weak, lane, section, addAtTop](const VadavuvWidgetSpecV2& spec) {
+    if (auto c = weak.lock()) c->widgetEdits().placeAndAddNewWidget(spec, lane, section, addAtTop);
+  });
 }
 
-void HomePage::showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context) {
-  Q_UNUSED(context);
-  if (!env_.tileContent) return;
-  QWidget* window = this->window();
+void showHomeWidgetFullScreen(const TileContentFactory& tileContent, QWidget* window, const VadavuvWidgetSpecV2& spec) {
+  if (!tileContent) return;
   auto* content = new QWidget;
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(0, 0, 0, 0);
-  QWidget* tile = env_.tileContent(spec, true, content);
-  layout->addWidget(tile, 1);
+  ui::Column{ui::LayoutItem(tileContent(spec, true, content)).stretch(1)}.attachTo(content);
   const int w = std::max(320, window->width() - 64);
   const int h = std::max(240, window->height() - 64);
   content->setMinimumSize(std::min(w, 1600), std::min(h - 120, 1000));
@@ -182,10 +156,11 @@ void HomePage::showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context)
   ui::VadavuvDialog::show<int>(window, content, options);
 }
 
-void HomePage::refreshFromPhoneList(std::function<void()> done) {
-  std::weak_ptr<HomePageController> weak = env_.controller;
-  QPointer<HomePage> self(this);
-  env_.controller->refreshIntegrations([weak, self, done](std::optional<QString> error) {
+void refreshHomeFromPhoneList(const std::shared_ptr<HomePageController>& controller, QWidget* page,
+                              std::function<void()> done) {
+  std::weak_ptr<HomePageController> weak = controller;
+  QPointer<QWidget> self(page);
+  controller->refreshIntegrations([weak, self, done](std::optional<QString> error) {
     // The list's spinner stops whatever the outcome.
     struct Finish {
       std::function<void()> f;

@@ -5,6 +5,7 @@
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/ai_side_panel.h"
+#include "features/home/assistant/home_composer_cards.h"
 #include "features/home/assistant/overlay_manager.h"
 #include "common_components/ai/ai_sweep_border_burst.h"
 #include "features/home/assistant/dashboard_widget_tool.h"
@@ -68,6 +69,32 @@ VadavuvWidgetSpecV2 pageWidget(const QString& id, qint64 x, qint64 y, WidgetView
   spec.layout.height = 2;
   return spec;
 }
+
+void press(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &down);
+  QApplication::sendEvent(w, &up);
+  test::processPendingEvents();
+}
+
+// The page's parts, found as a user's eye finds them: the dashboard view that shows, the docked
+// composer by its name.
+template <class View>
+View* shownView(QWidget& page) {
+  for (View* v : page.findChildren<View*>()) {
+    if (v->isVisibleTo(&page)) return v;
+  }
+  return nullptr;
+}
+QWidget* docked(QWidget& page) { return page.findChild<QWidget*>("bottomAiOverlay"); }
+QWidget* outgoingBar(QWidget& page) { return page.findChild<QWidget*>("outgoingAiOverlay"); }
+QVariantAnimation* animation(QWidget& page, const char* name) { return page.findChild<QVariantAnimation*>(name); }
+bool collapsed(QWidget& page) { return docked(page) && docked(page)->findChild<QWidget*>("collapsed-ai-composer"); }
+AiComposerNotifier* composer(QWidget& page) { return page.findChild<AiComposerNotifier*>(); }
+AiSidePanel* sidePanel(QWidget& page) { return page.findChild<AiSidePanel*>(); }
+HomePageTopActions* topActions(QWidget& page) { return page.findChild<HomePageTopActions*>(); }
 
 class HomePageTest : public ::testing::Test {
  protected:
@@ -149,7 +176,7 @@ class HomePageTest : public ::testing::Test {
     return *page;
   }
 
-  DashboardGrid* grid() { return qobject_cast<DashboardGrid*>(page->dashboardView()); }
+  DashboardGrid* grid() { return shownView<DashboardGrid>(*page); }
 
   QTemporaryDir dir;
   std::shared_ptr<dashboard::NativeDashboardRepository> repository;
@@ -174,15 +201,16 @@ class HomePageTest : public ::testing::Test {
 TEST_F(HomePageTest, TheViewFollowsTheWindowWidthAndTheLayoutType) {
   store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
-  EXPECT_EQ(p.currentView(), HomePage::View::grid);
   ASSERT_TRUE(grid());
   EXPECT_TRUE(grid()->grid()->tile("a"));
   p.resize(849, 800);
   test::processPendingEvents();
-  EXPECT_EQ(p.currentView(), HomePage::View::phoneList);
+  EXPECT_TRUE(shownView<MobileDashboardList>(p));
+  EXPECT_FALSE(grid());
   p.resize(850, 800);
   test::processPendingEvents();
-  EXPECT_EQ(p.currentView(), HomePage::View::grid);
+  EXPECT_TRUE(grid());
+  EXPECT_FALSE(shownView<MobileDashboardList>(p));
 }
 
 TEST_F(HomePageTest, AnEmptyDashboardShowsTheEmptyStateWithItsActions) {
@@ -198,7 +226,7 @@ TEST_F(HomePageTest, AnEmptyDashboardShowsTheEmptyStateWithItsActions) {
 TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
   store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
-  auto* actions = p.topActions();
+  auto* actions = topActions(p);
   EXPECT_FALSE(actions->renameButton());
   actions->pressEdit();
   test::processPendingEvents();
@@ -218,10 +246,10 @@ TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
 TEST_F(HomePageTest, LaneDashboardsOfferNoAddWidgetButtonInTheTopBar) {
   store({pageWidget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1200);
-  p.topActions()->pressEdit();
+  topActions(p)->pressEdit();
   test::processPendingEvents();
-  EXPECT_TRUE(p.topActions()->renameButton());
-  EXPECT_FALSE(p.topActions()->addWidgetButton());
+  EXPECT_TRUE(topActions(p)->renameButton());
+  EXPECT_FALSE(topActions(p)->addWidgetButton());
 }
 
 TEST_F(HomePageTest, DraggingATileInEditModeWritesItsLayout) {
@@ -257,14 +285,17 @@ TEST_F(HomePageTest, EditingAWidgetUsesTheStoredVersionAndAddingPlacesIt) {
   auto& p = open(1200);
   auto stale = pageWidget("a", 0, 0);
   stale.title = "stale copy";
-  p.openWidgetEditor(stale);
+  p.actions().onEditWidget(stale);
   ASSERT_TRUE(editorOpenedWith);
   EXPECT_EQ(editorOpenedWith->title, "a");
   editorOpenedWith.reset();
-  p.openWidgetEditor(pageWidget("gone", 0, 0));
+  p.actions().onEditWidget(pageWidget("gone", 0, 0));
   EXPECT_FALSE(editorOpenedWith);
 
-  p.openAddWidgetDialog(std::nullopt, std::nullopt, false);
+  topActions(p)->pressEdit();
+  test::processPendingEvents();
+  ASSERT_TRUE(topActions(p)->addWidgetButton());
+  press(topActions(p)->addWidgetButton());
   ASSERT_EQ(controller->currentDashboardWidgets().size(), 2u);
   EXPECT_EQ(controller->currentDashboardWidgets()[1].layout.x, 4);
 }
@@ -287,12 +318,12 @@ TEST_F(HomePageTest, TileMenusListTheirEntriesInOrder) {
 TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
   store({pageWidget("a", 0, 2, WidgetView::chart), pageWidget("b", 0, 0)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(600);
-  auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
+  auto* list = shownView<MobileDashboardList>(p);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->shownOrder(), (QStringList{"b", "a"}));
   controller->dashboards().setEditMode(true);
   test::processPendingEvents();
-  EXPECT_TRUE(p.editBanner()->isVisible());
+  EXPECT_TRUE(p.findChild<QWidget*>("editBanner")->isVisible());
   EXPECT_EQ(list->findChildren<QWidget*>("sizeSwitch").size(), 1);  // the chart only
   list->cycleSize("a");
   EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.smallScreenHeight, 6);
@@ -306,12 +337,12 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
 TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
   store({pageWidget("a", 0, 0, WidgetView::chart)});
   auto& p = open(420);
-  auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
+  auto* list = shownView<MobileDashboardList>(p);
   ASSERT_TRUE(list);
   for (const int width : {800, 500}) {
     p.resize(width, 800);
     test::processPendingEvents();
-    ASSERT_EQ(list, p.dashboardView());
+    ASSERT_EQ(list, shownView<MobileDashboardList>(p));
     const int frameWidth = list->viewport()->width() - 24;
     EXPECT_EQ(list->frameFor("a")->height(), mobileFrameHeight(WidgetView::chart, MobileResizePreset::normal, frameWidth))
         << width;
@@ -321,7 +352,7 @@ TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
 TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
   store({pageWidget("a", 0, 0), pageWidget("t", 1, 0, WidgetView::table)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1300);
-  auto* lanes = qobject_cast<HomeLaneDashboardView*>(p.dashboardView());
+  auto* lanes = shownView<HomeLaneDashboardView>(p);
   ASSERT_TRUE(lanes);
   EXPECT_TRUE(lanes->view()->tileFor("a"));
   auto labels = [&](const VadavuvWidgetSpecV2& spec, bool editing, bool mobile) {
@@ -340,8 +371,8 @@ TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
 TEST_F(HomePageTest, TheDockedComposerShowsOnWideWindowsOfDashboardsWithWidgets) {
   store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
-  ASSERT_TRUE(p.dockedComposer());
-  auto* creator = p.dockedComposer()->findChild<GenerateWidgetChatInterface*>();
+  ASSERT_TRUE(docked(p));
+  auto* creator = docked(p)->findChild<GenerateWidgetChatInterface*>();
   ASSERT_TRUE(creator);
   creator->submit("monthly calories");
   test::processPendingEvents();
@@ -353,7 +384,7 @@ TEST_F(HomePageTest, TheDockedComposerShowsOnWideWindowsOfDashboardsWithWidgets)
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 2u);  // and saved
   p.resize(700, 800);
   test::processPendingEvents();
-  EXPECT_FALSE(p.dockedComposer());
+  EXPECT_FALSE(docked(p));
 }
 
 TEST_F(HomePageTest, TheDockedComposerOfALaneDashboardTargetsTheFirstWidgetsSection) {
@@ -361,16 +392,15 @@ TEST_F(HomePageTest, TheDockedComposerOfALaneDashboardTargetsTheFirstWidgetsSect
   later.layout.z = 0;
   store({pageWidget("c", 3, 0), later}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1300);
-  EXPECT_EQ(p.dockedComposerTarget(), (std::pair<qint64, qint64>{1, 2}));
-}
-
-void press(QWidget* w) {
-  const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &down);
-  QApplication::sendEvent(w, &up);
+  // Its widgets land there.
+  ASSERT_TRUE(docked(p));
+  auto* creator = docked(p)->findChild<GenerateWidgetChatInterface*>();
+  ASSERT_TRUE(creator);
+  creator->submit("monthly calories");
   test::processPendingEvents();
+  ASSERT_EQ(controller->currentDashboardWidgets().size(), 3u);
+  const auto& placed = controller->currentDashboardWidgets()[2].layout;
+  EXPECT_EQ(std::pair(placed.x, placed.y), (std::pair<qint64, qint64>{1, 2}));
 }
 
 TEST(AiComposerNotifier, PositionsMoveAsTheTogglesSay) {
@@ -405,53 +435,53 @@ TEST_F(HomePageTest, TheSidePanelOpensBesideTheDashboardAndOverItAndCollapses) {
   store({pageWidget("a", 0, 0)});
   withSidePanel = true;
   auto& p = open(1400);
-  auto* expand = p.dockedComposer()->findChild<ui::VadavuvIconButton*>("ai_composer_expand_button");
+  auto* expand = docked(p)->findChild<ui::VadavuvIconButton*>("ai_composer_expand_button");
   ASSERT_TRUE(expand);
   press(expand);
-  EXPECT_EQ(p.aiComposer()->position(), AiComposerPosition::sideSplit);
-  ASSERT_TRUE(p.sidePanel());
-  EXPECT_TRUE(p.sidePanel()->isVisible());
-  EXPECT_FALSE(p.dockedComposer());
-  EXPECT_EQ(p.sidePanel()->width(), 380);
-  EXPECT_EQ(p.sidePanel()->modeToggle()->toolTip(), "Switch to overlay mode");
+  EXPECT_EQ(composer(p)->position(), AiComposerPosition::sideSplit);
+  ASSERT_TRUE(sidePanel(p));
+  EXPECT_TRUE(sidePanel(p)->isVisible());
+  EXPECT_FALSE(docked(p));
+  EXPECT_EQ(sidePanel(p)->width(), 380);
+  EXPECT_EQ(sidePanel(p)->modeToggle()->toolTip(), "Switch to overlay mode");
 
-  p.aiComposer()->toggleOverlayMode();
+  composer(p)->toggleOverlayMode();
   test::processPendingEvents();
-  EXPECT_EQ(p.sidePanel()->modeToggle()->toolTip(), "Switch to split mode");
+  EXPECT_EQ(sidePanel(p)->modeToggle()->toolTip(), "Switch to split mode");
   auto* scrim = p.findChild<QWidget*>("ai_side_panel_scrim");
   ASSERT_TRUE(scrim);
   EXPECT_TRUE(scrim->isVisible());
-  EXPECT_EQ(p.sidePanel()->geometry().right(), scrim->geometry().right());
+  EXPECT_EQ(sidePanel(p)->geometry().right(), scrim->geometry().right());
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), scrim->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(scrim, &press);
   test::processPendingEvents();
-  EXPECT_EQ(p.aiComposer()->position(), AiComposerPosition::bottom);
-  EXPECT_FALSE(p.sidePanel()->isVisible());
-  EXPECT_TRUE(p.dockedComposer());
+  EXPECT_EQ(composer(p)->position(), AiComposerPosition::bottom);
+  EXPECT_FALSE(sidePanel(p)->isVisible());
+  EXPECT_TRUE(docked(p));
 
   // A phone-sized window shows neither; widening brings the stored placement back.
-  p.aiComposer()->setPosition(AiComposerPosition::sideSplit);
+  composer(p)->setPosition(AiComposerPosition::sideSplit);
   p.resize(800, 800);
   test::processPendingEvents();
-  EXPECT_FALSE(p.sidePanel()->isVisible());
+  EXPECT_FALSE(sidePanel(p)->isVisible());
   p.resize(1400, 800);
   test::processPendingEvents();
-  EXPECT_TRUE(p.sidePanel()->isVisible());
+  EXPECT_TRUE(sidePanel(p)->isVisible());
 }
 
 TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAfterTheUserConfirms) {
   store({pageWidget("a", 0, 0, WidgetView::chart)});
   withSidePanel = true;
   auto& p = open(1400);
-  p.aiComposer()->setPosition(AiComposerPosition::sideOverlay);
-  p.attachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
+  composer(p)->setPosition(AiComposerPosition::sideOverlay);
+  p.actions().onAttachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
   test::processPendingEvents();
-  EXPECT_EQ(p.aiComposer()->position(), AiComposerPosition::sideOverlay);  // an open panel keeps its mode
-  auto* chat = p.sidePanel()->chat();
+  EXPECT_EQ(composer(p)->position(), AiComposerPosition::sideOverlay);  // an open panel keeps its mode
+  auto* chat = sidePanel(p)->chat();
   ASSERT_EQ(chat->pendingAttachments().size(), 1u);
-  EXPECT_FALSE(p.aiComposer()->pendingWidgetAttachment());
-  p.attachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
+  EXPECT_FALSE(composer(p)->pendingWidgetAttachment());
+  p.actions().onAttachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
   test::processPendingEvents();
   EXPECT_EQ(chat->pendingAttachments().size(), 1u);  // once per widget
 
@@ -494,10 +524,10 @@ TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAf
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 2u);
 
   // "New conversation" lets the same widget be attached again.
-  p.sidePanel()->startNewConversation();
+  sidePanel(p)->startNewConversation();
   test::processPendingEvents();
   EXPECT_TRUE(chat->session()->conversation()->messages.empty());
-  p.attachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
+  p.actions().onAttachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
   test::processPendingEvents();
   EXPECT_EQ(chat->pendingAttachments().size(), 1u);
 }
@@ -590,13 +620,13 @@ TEST_F(HomePageTest, ASleepBoardWithoutSleepDataSaysItWaitsForIt) {
   store({readingWidget("a", "sleep.duration"), readingWidget("b", "sleep.score")});
   for (int width : {1600, 500}) {
     auto& p = open(width);
-    EXPECT_TRUE(p.sleepNotice()->isVisibleTo(&p)) << width;
+    EXPECT_TRUE(p.findChild<QLabel*>("sleepDataNotice")->isVisibleTo(&p)) << width;
   }
   stored = true;
-  EXPECT_FALSE(open(1600).sleepNotice()->isVisibleTo(page.get()));
+  EXPECT_FALSE(open(1600).findChild<QLabel*>("sleepDataNotice")->isVisibleTo(page.get()));
   stored = false;
   store({readingWidget("a", "sleep.duration"), readingWidget("t", "training.distance")});
-  EXPECT_FALSE(open(1600).sleepNotice()->isVisibleTo(page.get()));
+  EXPECT_FALSE(open(1600).findChild<QLabel*>("sleepDataNotice")->isVisibleTo(page.get()));
   EXPECT_FALSE(dashboardReadsOnlySleep({pageWidget("plain", 0, 0)}));
 }
 
@@ -604,8 +634,8 @@ TEST_F(HomePageTest, ASleepBoardWithoutSleepDataSaysItWaitsForIt) {
 TEST_F(HomePageTest, AnEmptyDashboardShowsItsStateOnThePhoneList) {
   store({});
   auto& p = open(500);
-  ASSERT_EQ(p.currentView(), HomePage::View::phoneList);
-  auto* state = p.dashboardView()->findChild<ui::EmptyDashboardState*>();
+  ASSERT_TRUE(shownView<MobileDashboardList>(p));
+  auto* state = shownView<MobileDashboardList>(p)->findChild<ui::EmptyDashboardState*>();
   ASSERT_TRUE(state);
   EXPECT_TRUE(state->isVisibleTo(&p));
   auto* add = state->findChild<QWidget*>("emptyStateAddWidget");
@@ -620,7 +650,7 @@ TEST_F(HomePageTest, PullingThePhoneListDownRefreshes) {
   syncIntegrations = [&](std::function<void(std::optional<QString>)> done) { pending.push_back(std::move(done)); };
   store({pageWidget("a", 0, 0)});
   auto& p = open(500);
-  auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
+  auto* list = shownView<MobileDashboardList>(p);
   ASSERT_TRUE(list);
   auto pull = [&](int distance) {
     QWidget* v = list->viewport();
@@ -698,29 +728,29 @@ TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
   test::FrozenAnimationClock clock;
   store({pageWidget("a", 0, 0)});
   auto& p = open(1300);
-  ASSERT_TRUE(p.dockedComposer());
-  QWidget* body = p.dockedComposer()->parentWidget();
+  ASSERT_TRUE(docked(p));
+  QWidget* body = docked(p)->parentWidget();
   const auto effectOf = [](QWidget* face) { return face ? qobject_cast<ui::ScaleFadeEffect*>(face->graphicsEffect()) : nullptr; };
-  ASSERT_TRUE(p.dockedComposer()->findChild<QWidget*>("expanded-ai-composer"));
+  ASSERT_TRUE(docked(p)->findChild<QWidget*>("expanded-ai-composer"));
 
-  auto* hide = p.dockedComposer()->findChild<ui::VadavuvIconButton*>("ai_composer_hide_button");
+  auto* hide = docked(p)->findChild<ui::VadavuvIconButton*>("ai_composer_hide_button");
   ASSERT_TRUE(hide);
   press(hide);
-  EXPECT_TRUE(p.isAiComposerCollapsed());
-  ASSERT_TRUE(p.dockedComposer());
-  ASSERT_TRUE(p.outgoingDockedComposer());
-  QWidget* pill = p.dockedComposer()->findChild<QWidget*>("ai_composer_pill");
+  EXPECT_TRUE(collapsed(p));
+  ASSERT_TRUE(docked(p));
+  ASSERT_TRUE(outgoingBar(p));
+  QWidget* pill = docked(p)->findChild<QWidget*>("ai_composer_pill");
   ASSERT_TRUE(pill);
-  EXPECT_TRUE(p.dockedComposer()->findChild<QWidget*>("collapsed-ai-composer"));
-  EXPECT_TRUE(p.outgoingDockedComposer()->findChild<QWidget*>("expanded-ai-composer"));
-  auto* creator = p.outgoingDockedComposer()->findChild<GenerateWidgetChatInterface*>();
+  EXPECT_TRUE(docked(p)->findChild<QWidget*>("collapsed-ai-composer"));
+  EXPECT_TRUE(outgoingBar(p)->findChild<QWidget*>("expanded-ai-composer"));
+  auto* creator = outgoingBar(p)->findChild<GenerateWidgetChatInterface*>();
   ASSERT_TRUE(creator);
   QWidget* leavingFace = creator->parentWidget();
 
-  ASSERT_EQ(p.dockedFaceIn()->state(), QAbstractAnimation::Running);
-  ASSERT_EQ(p.dockedFaceOut()->state(), QAbstractAnimation::Running);
-  EXPECT_EQ(p.dockedFaceIn()->duration(), 420);
-  EXPECT_EQ(p.dockedFaceOut()->duration(), 340);
+  ASSERT_EQ(animation(p, "dockedComposerFaceIn")->state(), QAbstractAnimation::Running);
+  ASSERT_EQ(animation(p, "dockedComposerFaceOut")->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(animation(p, "dockedComposerFaceIn")->duration(), 420);
+  EXPECT_EQ(animation(p, "dockedComposerFaceOut")->duration(), 340);
   auto* incoming = effectOf(pill->parentWidget());
   auto* outgoing = effectOf(leavingFace);
   ASSERT_TRUE(incoming);
@@ -730,14 +760,14 @@ TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
   EXPECT_DOUBLE_EQ(outgoing->opacity(), 1.0);
   EXPECT_DOUBLE_EQ(outgoing->scale(), 1.0);
   // Both stand on the dashboard's bottom edge; only the new one takes input.
-  EXPECT_EQ(p.dockedComposer()->geometry().bottom(), body->height() - 1);
-  EXPECT_EQ(p.outgoingDockedComposer()->geometry().bottom(), body->height() - 1);
-  EXPECT_TRUE(p.outgoingDockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
-  EXPECT_FALSE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_EQ(docked(p)->geometry().bottom(), body->height() - 1);
+  EXPECT_EQ(outgoingBar(p)->geometry().bottom(), body->height() - 1);
+  EXPECT_TRUE(outgoingBar(p)->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_FALSE(docked(p)->testAttribute(Qt::WA_TransparentForMouseEvents));
 
   // Half-way (170 ms): ease-out cubic in, ease-in cubic out.
-  p.dockedFaceIn()->setCurrentTime(170);
-  p.dockedFaceOut()->setCurrentTime(170);
+  animation(p, "dockedComposerFaceIn")->setCurrentTime(170);
+  animation(p, "dockedComposerFaceOut")->setCurrentTime(170);
   const double in = 1.0 - std::pow(1.0 - 170.0 / 420.0, 3);
   const double out = std::pow(1.0 - 170.0 / 340.0, 3);
   EXPECT_NEAR(incoming->opacity(), in, 1e-6);
@@ -745,12 +775,12 @@ TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
   EXPECT_NEAR(outgoing->opacity(), out, 1e-6);
   EXPECT_NEAR(outgoing->scale(), 0.14 + 0.86 * out, 1e-6);
 
-  QPointer<QWidget> leaving = p.outgoingDockedComposer();
+  QPointer<QWidget> leaving = outgoingBar(p);
   test::finishAnimations(&p);
   EXPECT_FALSE(leaving && leaving->isVisible());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(leaving);
-  EXPECT_FALSE(p.outgoingDockedComposer());
+  EXPECT_FALSE(outgoingBar(p));
   EXPECT_EQ(pill->parentWidget()->graphicsEffect(), nullptr);  // drawn as it is once in place
   // The pill: the assistant's accent, 20 px above the bottom edge, glowing in its colour.
   auto* button = qobject_cast<ui::VadavuvButton*>(pill);
@@ -766,23 +796,23 @@ TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
   // The pill brings the docked face back the same way, and a second switch before the first
   // ends finishes the first at once.
   press(pill);
-  EXPECT_FALSE(p.isAiComposerCollapsed());
-  ASSERT_TRUE(p.dockedComposer()->findChild<QWidget*>("expanded-ai-composer"));
-  ASSERT_TRUE(p.outgoingDockedComposer());
-  EXPECT_TRUE(p.outgoingDockedComposer()->findChild<QWidget*>("collapsed-ai-composer"));
-  EXPECT_EQ(p.dockedFaceIn()->state(), QAbstractAnimation::Running);
-  p.setAiComposerCollapsed(true);
+  EXPECT_FALSE(collapsed(p));
+  ASSERT_TRUE(docked(p)->findChild<QWidget*>("expanded-ai-composer"));
+  ASSERT_TRUE(outgoingBar(p));
+  EXPECT_TRUE(outgoingBar(p)->findChild<QWidget*>("collapsed-ai-composer"));
+  EXPECT_EQ(animation(p, "dockedComposerFaceIn")->state(), QAbstractAnimation::Running);
+  press(docked(p)->findChild<ui::VadavuvIconButton*>("ai_composer_hide_button"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(p.findChildren<QWidget*>("outgoingAiOverlay").size(), 1);
-  EXPECT_TRUE(p.dockedComposer()->findChild<QWidget*>("collapsed-ai-composer"));
+  EXPECT_TRUE(docked(p)->findChild<QWidget*>("collapsed-ai-composer"));
 
   // Below 850 px neither face shows.
   p.resize(700, 800);
   test::processPendingEvents();
   test::processPendingEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(p.dockedComposer());
-  EXPECT_FALSE(p.outgoingDockedComposer());
+  EXPECT_FALSE(docked(p));
+  EXPECT_FALSE(outgoingBar(p));
   EXPECT_TRUE(p.findChildren<QWidget*>("outgoingAiOverlay").isEmpty());
 }
 
@@ -803,11 +833,12 @@ TEST_F(HomePageTest, TheDockedComposerSpansTheDashboardAfterASwitch) {
   repository->saveDashboards({grid, lanes});
   auto& p = open(1366);
   const auto expectSpans = [&](const char* when) {
-    QWidget* docked = p.dockedComposer();
-    ASSERT_TRUE(docked) << when;
-    ASSERT_TRUE(p.dashboardView()) << when;
-    EXPECT_EQ(docked->width(), p.dashboardView()->width()) << when;
-    auto* creator = docked->findChild<GenerateWidgetChatInterface*>();
+    QWidget* bar = docked(p);
+    ASSERT_TRUE(bar) << when;
+    QWidget* view = shownView<DashboardGrid>(p) ? static_cast<QWidget*>(shownView<DashboardGrid>(p)) : shownView<HomeLaneDashboardView>(p);
+    ASSERT_TRUE(view) << when;
+    EXPECT_EQ(bar->width(), view->width()) << when;
+    auto* creator = bar->findChild<GenerateWidgetChatInterface*>();
     ASSERT_TRUE(creator) << when;
     EXPECT_GE(creator->width(), 300) << "the composer's field is cut " << when;
   };
@@ -828,11 +859,10 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   const auto widgets = controller->currentDashboardWidgets();
   // The docked composer lies over the grid's bottom edge, which keeps its measured height free.
   test::processPendingEvents();
-  ASSERT_TRUE(p.dockedComposer());
-  EXPECT_GT(p.bottomAiOverlayHeight(), 0.0);
-  EXPECT_EQ(grid()->bottomPadding(), p.bottomAiOverlayHeight());
-  EXPECT_EQ(p.dockedComposer()->height(), int(p.bottomAiOverlayHeight()));
-  p.showCopyWithAdditions(widgets[0], std::nullopt);
+  ASSERT_TRUE(docked(p));
+  EXPECT_GT(grid()->bottomPadding(), 0.0);
+  EXPECT_EQ(docked(p)->height(), int(grid()->bottomPadding()));
+  p.actions().onCopyWithAdditions(widgets[0]);
   ASSERT_TRUE(overlays->copyCard());
   ASSERT_TRUE(overlays->copyWithAdditionsState());
   EXPECT_EQ(overlays->copyWithAdditionsState()->widget.id, "a");
@@ -843,15 +873,15 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   EXPECT_EQ(card.right() + 1, p.width() - 20);
   EXPECT_TRUE(overlays->copyCard()->findChild<CopyWithAdditionsChatInterface*>());
   // The docked composer slides down out of the way, takes no input, and leaves no padding.
-  ASSERT_TRUE(p.dockedComposer());
-  ASSERT_EQ(p.dockedComposerSlide()->state(), QAbstractAnimation::Running);
-  EXPECT_EQ(p.dockedComposerSlide()->duration(), 340);
+  ASSERT_TRUE(docked(p));
+  ASSERT_EQ(animation(p, "dockedComposerSlide")->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(animation(p, "dockedComposerSlide")->duration(), 340);
   test::finishAnimations(&p);
-  QWidget* body = p.dockedComposer()->parentWidget();
-  EXPECT_EQ(p.dockedComposer()->geometry().top(), body->height());
-  EXPECT_TRUE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  QWidget* body = docked(p)->parentWidget();
+  EXPECT_EQ(docked(p)->geometry().top(), body->height());
+  EXPECT_TRUE(docked(p)->testAttribute(Qt::WA_TransparentForMouseEvents));
   EXPECT_EQ(grid()->bottomPadding(), 0.0);
-  p.showCopyWithAdditions(widgets[1], std::nullopt);
+  p.actions().onCopyWithAdditions(widgets[1]);
   test::processPendingEvents();
   int shown = 0;
   for (auto* overlay : p.findChildren<BaseAiChatOverlay*>()) shown += overlay->isVisible() ? 1 : 0;
@@ -864,24 +894,24 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   EXPECT_FALSE(overlays->copyWithAdditionsState());
   // Closed, the composer slides back over the dashboard's bottom edge.
   test::finishAnimations(&p);
-  ASSERT_TRUE(p.dockedComposer());
-  EXPECT_EQ(p.dockedComposer()->geometry().bottom(), p.dockedComposer()->parentWidget()->height() - 1);
-  EXPECT_FALSE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  ASSERT_TRUE(docked(p));
+  EXPECT_EQ(docked(p)->geometry().bottom(), docked(p)->parentWidget()->height() - 1);
+  EXPECT_FALSE(docked(p)->testAttribute(Qt::WA_TransparentForMouseEvents));
 
   // Between 850 and 900 px no card shows, so the docked composer stays where it is.
-  p.showCopyWithAdditions(widgets[0], std::nullopt);
+  p.actions().onCopyWithAdditions(widgets[0]);
   ASSERT_TRUE(overlays->copyWithAdditionsState());
   EXPECT_FALSE(overlays->copyCard());
   test::finishAnimations(&p);
-  ASSERT_TRUE(p.dockedComposer());
-  EXPECT_FALSE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  ASSERT_TRUE(docked(p));
+  EXPECT_FALSE(docked(p)->testAttribute(Qt::WA_TransparentForMouseEvents));
   controller->overlayManager()->hideCopyWithAdditionsOverlay();
 
   p.resize(600, 800);
   test::processPendingEvents();
-  auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
+  auto* list = shownView<MobileDashboardList>(p);
   ASSERT_TRUE(list);
-  p.showCopyWithAdditions(widgets[1], std::nullopt);
+  p.actions().onCopyWithAdditions(widgets[1]);
   EXPECT_FALSE(overlays->copyCard());
   ASSERT_TRUE(overlays->copyWithAdditionsState());
   test::finishAnimations(list);
@@ -900,7 +930,8 @@ TEST_F(HomePageTest, TheCreatorCardClosesFromItsScrimAndWithTheController) {
   store({pageWidget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1300);
   OverlayManager* overlays = controller->overlayManager();
-  p.showCreatorCard(0, 0);
+  ASSERT_TRUE(p.findChild<HomeComposerCards*>());
+  p.findChild<HomeComposerCards*>()->showCreatorCard(0, 0);
   ASSERT_TRUE(overlays->creatorCard());
   auto* title = overlays->creatorCard()->findChild<QLabel*>("aiChatOverlayTitle");
   ASSERT_TRUE(title);
@@ -912,7 +943,7 @@ TEST_F(HomePageTest, TheCreatorCardClosesFromItsScrimAndWithTheController) {
   test::processPendingEvents();
   EXPECT_FALSE(overlays->creatorCard());
 
-  p.showCopyWithAdditions(controller->currentDashboardWidgets()[0], std::nullopt);
+  p.actions().onCopyWithAdditions(controller->currentDashboardWidgets()[0]);
   ASSERT_TRUE(overlays->copyCard());
   controller->onClose();
   EXPECT_FALSE(overlays->copyCard());
@@ -924,8 +955,8 @@ TEST_F(HomePageTest, TheCreatorCardClosesFromItsScrimAndWithTheController) {
 TEST_F(HomePageTest, ASentPromptRunsTheSweepingBorderForItsBurst) {
   store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
-  ASSERT_TRUE(p.dockedComposer());
-  auto* creator = p.dockedComposer()->findChild<GenerateWidgetChatInterface*>();
+  ASSERT_TRUE(docked(p));
+  auto* creator = docked(p)->findChild<GenerateWidgetChatInterface*>();
   ASSERT_TRUE(creator);
   ui::components::AiSweepBorderBurst* burst = creator->sweepBorder();
   ASSERT_TRUE(burst);

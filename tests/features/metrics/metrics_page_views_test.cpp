@@ -101,6 +101,25 @@ TEST_F(MetricsPageViewsTest, AnUnreadableViewsFileListsEmptyAndIsKeptAsideBefore
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("saved_views.json.unreadable-*")}).size(), 1);
 }
 
+// The page's controls as a user finds them: by name, the one that shows (a rebuilt row's old
+// ones are on their way out).
+QWidget* shown(QWidget& page, const char* name) {
+  for (QWidget* w : page.findChildren<QWidget*>(QString::fromLatin1(name))) {
+    if (w->isVisibleTo(&page)) return w;
+  }
+  return nullptr;
+}
+QAbstractButton* button(QWidget& page, const char* name) { return qobject_cast<QAbstractButton*>(shown(page, name)); }
+// A press and release in the middle of the widget.
+void press(QWidget* w) {
+  ASSERT_NE(w, nullptr);
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &down);
+  QApplication::sendEvent(w, &up);
+}
+
 // The page says, where its views would be, why it has none.
 TEST_F(MetricsPageViewsTest, ThePageNamesAnUnreadableViewsFileWhereItsViewsWouldBe) {
   QDir().mkpath(dir.path());
@@ -119,7 +138,7 @@ TEST_F(MetricsPageViewsTest, ThePageNamesAnUnreadableViewsFileWhereItsViewsWould
   EXPECT_TRUE(notice->isVisible());
   EXPECT_EQ(notice->text(),
             QStringLiteral("saved_views.json could not be read: nested deeper than 64 levels. It is kept as it is."));
-  EXPECT_EQ(page.viewPicker(), nullptr);
+  EXPECT_EQ(shown(page, "metricsViewPicker"), nullptr);
 }
 
 TEST_F(MetricsPageViewsTest, TheControllerSavesLoadsUpdatesAndDeletesViews) {
@@ -196,11 +215,10 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   page.resize(GetParam(), 900);
   page.show();
   test::processPendingEvents();
-  page.rebuildActions();
-  EXPECT_EQ(page.viewPicker(), nullptr);  // no views yet
-  EXPECT_EQ(page.updateViewButton(), nullptr);
-  ASSERT_NE(page.saveViewButton(), nullptr);
-  EXPECT_EQ(page.layoutSwitch() == nullptr, phone);
+  EXPECT_EQ(shown(page, "metricsViewPicker"), nullptr);  // no views yet
+  EXPECT_EQ(shown(page, "metricsUpdateView"), nullptr);
+  ASSERT_NE(shown(page, "metricsSaveView"), nullptr);
+  EXPECT_EQ(shown(page, "metricsLayoutSwitch") == nullptr, phone);
 
   // "Save View" with blanks only stays open; with a name it saves and the picker appears.
   int opened = 0;
@@ -215,93 +233,102 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
     dialog->chooseAction(1);
     ++opened;
   });
-  page.showSaveViewDialog();
+  press(shown(page, "metricsSaveView"));
   test::processPendingEvents();
   EXPECT_EQ(opened, 1);
   ASSERT_EQ(controller->savedViews().size(), 1u);
-  ASSERT_NE(page.viewPicker(), nullptr);
-  EXPECT_EQ(page.deleteViewButton(), nullptr);  // nothing selected yet
+  auto* viewPicker = qobject_cast<ui::VadavuvDropdownButton*>(shown(page, "metricsViewPicker"));
+  ASSERT_NE(viewPicker, nullptr);
+  EXPECT_EQ(shown(page, "metricsDeleteView"), nullptr);  // nothing selected yet
 
-  page.viewPicker()->setCurrentIndex(1);
-  page.viewPicker()->choose(1);
+  viewPicker->setCurrentIndex(1);
+  viewPicker->choose(1);
   test::processPendingEvents();
   ASSERT_TRUE(controller->selectedSavedView().has_value());
-  EXPECT_NE(page.updateViewButton(), nullptr);
-  EXPECT_NE(page.deleteViewButton(), nullptr);
+  EXPECT_NE(shown(page, "metricsUpdateView"), nullptr);
+  EXPECT_NE(shown(page, "metricsDeleteView"), nullptr);
 
   if (!phone) {
     // The list's still fades out over the grid, then goes (driven here to its end).
-    static_cast<QAbstractButton*>(page.layoutSwitch())->click();
-    test::processPendingEvents();  // the switch's queued toggle
-    page.syncFrames();
-    auto* fade = page.layoutFadeAnimation();
+    button(page, "metricsLayoutSwitch")->click();
+    test::processPendingEvents();  // the switch's queued toggle, then the frames' queued sync
+    auto* fade = page.findChild<QVariantAnimation*>("metricsLayoutFade");
+    ASSERT_NE(fade, nullptr);
     ASSERT_EQ(fade->state(), QAbstractAnimation::Running);
     EXPECT_EQ(fade->duration(), 300);
-    ASSERT_NE(page.layoutFadeStill(), nullptr);
+    auto* still = page.findChild<QLabel*>("metricsLayoutFadeStill");
+    ASSERT_NE(still, nullptr);
     fade->setCurrentTime(150);
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page.layoutFadeStill()->graphicsEffect());
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(still->graphicsEffect());
     ASSERT_NE(effect, nullptr);
     EXPECT_GT(effect->opacity(), 0.0);
     EXPECT_LT(effect->opacity(), 1.0);
     fade->setCurrentTime(300);
     test::processPendingEvents();
-    EXPECT_EQ(page.layoutFadeStill(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page.findChild<QLabel*>("metricsLayoutFadeStill"), nullptr);
     EXPECT_EQ(controller->layoutMode(), GraphLayoutMode::grid);
-    EXPECT_TRUE(page.showsGrid());
-    EXPECT_EQ(page.frames().size(), 2u);
+    // Side by side: the two frames share a row.
+    const auto frames = page.frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->y(), frames[1]->y());
+    EXPECT_LT(frames[0]->x(), frames[1]->x());
   }
 
   // The panel runs open to 720 px with the chat laid out at full width, and shut again.
-  ASSERT_NE(page.chatButton(), nullptr);
-  auto* slide = page.chatAnimation();
-  static_cast<QAbstractButton*>(page.chatButton())->click();
+  QWidget* chatPanel = page.findChild<QWidget*>("metricsChatPanel");
+  ASSERT_NE(chatPanel, nullptr);
+  ASSERT_NE(button(page, "metricsAssistant"), nullptr);
+  auto* slide = page.findChild<QVariantAnimation*>("metricsChatSlide");
+  ASSERT_NE(slide, nullptr);
+  button(page, "metricsAssistant")->click();
   ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
   EXPECT_EQ(slide->duration(), 300);
   slide->setCurrentTime(150);
-  EXPECT_TRUE(page.chatPanel()->isVisible());
-  EXPECT_GT(page.chatPanel()->width(), 0);
-  EXPECT_LT(page.chatPanel()->width(), 720);
-  auto* chat = page.chatPanel()->findChild<assistant::AgentChatApp*>();
+  EXPECT_TRUE(chatPanel->isVisible());
+  EXPECT_GT(chatPanel->width(), 0);
+  EXPECT_LT(chatPanel->width(), 720);
+  auto* chat = chatPanel->findChild<assistant::AgentChatApp*>();
   ASSERT_NE(chat, nullptr);
   slide->setCurrentTime(300);
   test::processPendingEvents();
   // On a phone the panel covers the page, never wider than it, and closes by its own button.
   const int open = phone ? std::min(720, page.width()) : 720;
   EXPECT_EQ(page.width(), GetParam());
-  EXPECT_EQ(page.chatPanel()->width(), open);
+  EXPECT_EQ(chatPanel->width(), open);
   EXPECT_EQ(chat->width(), open - 36);
-  auto* close = page.chatPanel()->findChild<QWidget*>("metricsChatClose");
+  auto* close = chatPanel->findChild<QWidget*>("metricsChatClose");
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->isVisible(), phone);
   if (phone) {
-    EXPECT_LE(page.chatPanel()->geometry().right(), page.width() - 1);
+    EXPECT_LE(chatPanel->geometry().right(), page.width() - 1);
     EXPECT_LE(close->mapTo(&page, QPoint(close->width(), 0)).x(), page.width());
     static_cast<ui::VadavuvIconButton*>(close)->click();
     EXPECT_FALSE(controller->isChatOpen());
     slide->setCurrentTime(300);
-    EXPECT_FALSE(page.chatPanel()->isVisible());
-    static_cast<QAbstractButton*>(page.chatButton())->click();
+    EXPECT_FALSE(chatPanel->isVisible());
+    button(page, "metricsAssistant")->click();
     slide->setCurrentTime(300);
   }
-  static_cast<QAbstractButton*>(page.chatButton())->click();
+  button(page, "metricsAssistant")->click();
   ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
   slide->setCurrentTime(150);
-  EXPECT_TRUE(page.chatPanel()->isVisible());
+  EXPECT_TRUE(chatPanel->isVisible());
   slide->setCurrentTime(300);
-  EXPECT_FALSE(page.chatPanel()->isVisible());
+  EXPECT_FALSE(chatPanel->isVisible());
   // Opened again, the same chat comes back.
-  static_cast<QAbstractButton*>(page.chatButton())->click();
+  button(page, "metricsAssistant")->click();
   slide->setCurrentTime(300);
-  EXPECT_EQ(page.chatPanel()->findChild<assistant::AgentChatApp*>(), chat);
-  static_cast<QAbstractButton*>(page.chatButton())->click();
+  EXPECT_EQ(chatPanel->findChild<assistant::AgentChatApp*>(), chat);
+  button(page, "metricsAssistant")->click();
   slide->setCurrentTime(300);
   test::processPendingEvents();
 
   ui::VadavuvDialog::setOpenHookForTesting([](QDialog* d) { qobject_cast<ui::VadavuvDialog*>(d)->chooseAction(1); });
-  page.showDeleteViewDialog(*controller->selectedSavedView());
+  press(shown(page, "metricsDeleteView"));
   test::processPendingEvents();
   EXPECT_TRUE(controller->savedViews().empty());
-  EXPECT_EQ(page.viewPicker(), nullptr);
+  EXPECT_EQ(shown(page, "metricsViewPicker"), nullptr);
   controller->closeFrameControllers();
 }
 

@@ -2,44 +2,30 @@
 
 #include "utils/observable.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QScrollArea;
-class QVariantAnimation;
-class QVBoxLayout;
 
 namespace vadavuv::assistant {
 class AgentChatSessionStore;
 }
-namespace vadavuv::core {
-class VadavuvMetricQuery;
-}
-namespace vadavuv::ui {
-class ChartHoverBus;
-class VadavuvWidgetTimeRangePickerWithSettings;
-}  // namespace vadavuv::ui
 namespace vadavuv::ui::components {
 class DataGraphWithControlButtons;
-}
-namespace vadavuv::ui {
-class FlowLayout;
-class VadavuvDropdownButton;
 }
 
 namespace vadavuv::metrics {
 
+class MetricsActionRow;
+class MetricsChatPanel;
+class MetricsGraphFrames;
 class MetricsPageController;
-struct SavedView;
 
-// The metrics page: a page time range, "Add graph", and one graph frame per graph of the page's
-// controller, each with its own controls, chart and metric list. The controller (and with it
+// The metrics page: the title, the row of commands with the page's time range, and the graphs
+// of the page's controller, with the assistant's panel at the left. The controller (and with it
 // the graphs) is kept by the page's factory and outlives the page.
 class MetricsExplorerPage : public QWidget {
   Q_OBJECT
@@ -61,31 +47,6 @@ class MetricsExplorerPage : public QWidget {
 
   std::shared_ptr<MetricsPageController> controller() const { return controller_; }
   std::vector<ui::components::DataGraphWithControlButtons*> frames() const;
-  ui::VadavuvWidgetTimeRangePickerWithSettings* timeRangePicker() const { return picker_; }
-  // Brings the frames in line with the controller now (it happens on its own one event later).
-  void syncFrames();
-
-  // The action row's controls (none when not shown).
-  QWidget* chatButton() const { return chatButton_; }
-  // The panel's width runs to 720 (open) or 0 (closed) over 300 ms; its content stays 720 wide
-  // and is clipped meanwhile. On a phone-sized window it takes the page's width, with a close
-  // button of its own.
-  QWidget* chatPanel() const { return chatPanel_; }
-  QVariantAnimation* chatAnimation() const { return chatAnimation_; }
-  // A change of layout fades the old arrangement (a still of it over the new one) out over 300 ms.
-  QVariantAnimation* layoutFadeAnimation() const { return layoutFade_; }
-  QLabel* layoutFadeStill() const { return fadeStill_; }
-  ui::VadavuvDropdownButton* viewPicker() const { return viewPicker_; }
-  QWidget* deleteViewButton() const { return deleteView_; }
-  QWidget* saveViewButton() const { return saveView_; }
-  QWidget* updateViewButton() const { return updateView_; }
-  QWidget* layoutSwitch() const { return layoutSwitch_; }
-  // The frames side by side (grid) or one under the other (list).
-  bool showsGrid() const { return shownGrid_; }
-  void rebuildActions();
-  void showSaveViewDialog();
-  void showDeleteViewDialog(const SavedView& view);
-  void pressUpdateView();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -94,43 +55,14 @@ class MetricsExplorerPage : public QWidget {
 
  private:
   void queueSync();
-  void showChat(bool open);
-  int chatPanelWidth() const;
-  bool chatFloating_ = false;
-  void fitChatToWidth();
-  void fadeOutArrangement();
-  void showAddToDashboardDialog(const QString& graphId);
+  // Brings the frames in line with the controller now (it happens on its own one event later).
+  void syncFrames();
 
-  struct Shown {
-    QPointer<ui::components::DataGraphWithControlButtons> frame;
-    int dataVersion = -1;
-  };
-
-  std::shared_ptr<assistant::AgentChatSessionStore> chats_;
-  PagePusher pushPage_;
   std::shared_ptr<MetricsPageController> controller_;
   QScrollArea* scroll_ = nullptr;
-  QVBoxLayout* framesLayout_ = nullptr;
-  ui::VadavuvWidgetTimeRangePickerWithSettings* picker_ = nullptr;
-  QWidget* actions_ = nullptr;
-  ui::FlowLayout* flow_ = nullptr;
-  QWidget* chatButton_ = nullptr;
-  QWidget* chatPanel_ = nullptr;
-  QWidget* chatContent_ = nullptr;
-  QWidget* chat_ = nullptr;
-  QVariantAnimation* chatAnimation_ = nullptr;
-  QWidget* framesHost_ = nullptr;
-  QVariantAnimation* layoutFade_ = nullptr;
-  QPointer<QLabel> fadeStill_;
-  bool everSynced_ = false;
-  ui::VadavuvDropdownButton* viewPicker_ = nullptr;
-  QWidget* deleteView_ = nullptr;
-  QWidget* saveView_ = nullptr;
-  QWidget* updateView_ = nullptr;
-  QWidget* layoutSwitch_ = nullptr;
-  bool shownGrid_ = false;
-  bool mobile_ = false;
-  std::map<QString, Shown> shown_;
+  MetricsChatPanel* chat_ = nullptr;
+  MetricsActionRow* actions_ = nullptr;
+  MetricsGraphFrames* graphs_ = nullptr;
   bool syncQueued_ = false;
   // A change came while the page was out of view.
   bool stale_ = false;
