@@ -321,7 +321,7 @@ QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWid
   QPointer<PlanningTemplatesSheet> self = this;
   remove->setOnPressed([self, planning, t] {
     const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-        self, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"? This action cannot be undone."),
+        self, l10n::uiText(l10n::PlanningText::planningDeleteTemplateFinal).arg(t.title),
         l10n::uiText(l10n::PlanningText::planningDeleteTemplate));
     if (!confirmed || !*confirmed || !self) return;
     if (planning->deleteTemplate(t.id) && self) {
