@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
+#include "l10n/texts/common_texts.h"
+
 #include "vadavuv_ui_library/button/button_base.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -357,8 +359,10 @@ std::optional<bool> VadavuvDialog::confirm(QWidget* context, const QString& mess
 std::optional<bool> VadavuvDialog::confirmDestructive(QWidget* context, const QString& message, const QString& title,
                                                       const QString& cancelText, const QString& deleteText) {
   return alert<bool>(context, title, message,
-                     {{cancelText, false, VadavuvDialogActionStyle::cancel},
-                      {deleteText, true, VadavuvDialogActionStyle::destructive}});
+                     {{cancelText.isEmpty() ? l10n::uiText(l10n::CommonText::cancelLabel) : cancelText, false,
+                       VadavuvDialogActionStyle::cancel},
+                      {deleteText.isEmpty() ? l10n::uiText(l10n::CommonText::commonDelete) : deleteText, true,
+                       VadavuvDialogActionStyle::destructive}});
 }
 
 }  // namespace vadavuv::ui

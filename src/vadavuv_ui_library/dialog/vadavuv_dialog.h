@@ -114,9 +114,9 @@ class VadavuvDialog : public QDialog {
                                 std::vector<VadavuvDialogAction<T>> actions);
   static std::optional<bool> confirm(QWidget* context, const QString& message, const QString& confirmLabel,
                                      const QString& title);
+  // Without button texts: "Cancel" and "Delete" in the user's language.
   static std::optional<bool> confirmDestructive(QWidget* context, const QString& message, const QString& title,
-                                                const QString& cancelText = QStringLiteral("Cancel"),
-                                                const QString& deleteText = QStringLiteral("Delete"));
+                                                const QString& cancelText = {}, const QString& deleteText = {});
   // Dark draggable sheet; the content may close it with a value through VadavuvDialog::closeSheetWith.
   static std::optional<QVariant> showPageSheet(
       QWidget* context, const std::function<QWidget*(QDialog* sheet, QScrollArea* scroll)>& builder,

@@ -98,7 +98,11 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
     item->setIcon(QIcon(sportIconPixmap(kitSportGlyph(t.workoutType), kitSportColor(t.workoutType), 16)));
     item->setData(kSportGlyphRole, kitSportGlyph(t.workoutType));
   }
-  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { selectTemplate(row); });
+  // A row the user chose, not the current row the list takes with the focus on opening.
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+    const auto chosen = list_->selectedItems();
+    selectTemplate(chosen.isEmpty() ? -1 : list_->row(chosen.first()));
+  });
   form->addWidget(list_);
   form->addSpacing(24);
   form->addWidget(heading(l10n::uiText(l10n::PlanningText::planningDate), body, 13));
@@ -137,7 +141,11 @@ void ScheduleSessionSheet::updateTexts() {
 
 void ScheduleSessionSheet::selectTemplate(int index) {
   const auto& all = ctx_.planning->templateList();
-  if (index < 0 || index >= static_cast<int>(all.size())) return;
+  if (index < 0 || index >= static_cast<int>(all.size())) {
+    selected_.reset();
+    schedule_->setEnabledInput(false);
+    return;
+  }
   selected_ = all[static_cast<std::size_t>(index)];
   if (list_->currentRow() != index) list_->setCurrentRow(index);
   schedule_->setEnabledInput(true);
@@ -313,7 +321,7 @@ QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWid
   QPointer<PlanningTemplatesSheet> self = this;
   remove->setOnPressed([self, planning, t] {
     const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-        self, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"? This action cannot be undone."),
+        self, l10n::uiText(l10n::PlanningText::planningDeleteTemplateFinal).arg(t.title),
         l10n::uiText(l10n::PlanningText::planningDeleteTemplate));
     if (!confirmed || !*confirmed || !self) return;
     if (planning->deleteTemplate(t.id) && self) {

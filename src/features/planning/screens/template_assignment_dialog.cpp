@@ -83,7 +83,11 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
       item->setIcon(QIcon(sportIconPixmap(schedulingSportGlyph(t.workoutType), weekWorkoutTypeColor(t.workoutType), 20)));
       item->setData(kSportGlyphRole, schedulingSportGlyph(t.workoutType));
     }
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { selectTemplate(row); });
+    // A row the user chose, not the current row the list takes with the focus on opening.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+      const auto chosen = list_->selectedItems();
+      selectTemplate(chosen.isEmpty() ? -1 : list_->row(chosen.first()));
+    });
     column->addWidget(list_);
   } else {
     auto* box = borderedBox(this);
@@ -147,7 +151,11 @@ void TemplateAssignmentDialog::setTime(const QTime& time) {
 
 void TemplateAssignmentDialog::selectTemplate(int index) {
   const auto& all = planning_.templateList();
-  if (index < 0 || index >= static_cast<int>(all.size())) return;
+  if (index < 0 || index >= static_cast<int>(all.size())) {
+    selected_.reset();
+    schedule_->setEnabledInput(false);
+    return;
+  }
   selected_ = all[static_cast<std::size_t>(index)];
   if (list_ && list_->currentRow() != index) list_->setCurrentRow(index);
   schedule_->setEnabledInput(true);

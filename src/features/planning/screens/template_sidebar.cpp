@@ -502,7 +502,7 @@ void TemplateSidebar::buildCardsInView() {
 void confirmTemplateDelete(QWidget* context, PlanningState& planning, const TrainingSessionTemplate& t) {
   QPointer<QWidget> anchor = context ? context->window() : nullptr;
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-      anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
+      anchor, l10n::uiText(l10n::PlanningText::planningDeleteTemplateQuestion).arg(t.title),
       l10n::uiText(l10n::PlanningText::planningDeleteTemplate));
   if (!confirmed || !*confirmed) return;
   const bool ok = planning.deleteTemplate(t.id);

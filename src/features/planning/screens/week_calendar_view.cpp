@@ -319,12 +319,12 @@ void deleteSessionFrom(QWidget* window, const PlanningScreenContext& ctx, const 
   QPointer<QWidget> anchor = window;
   QPointer<CalendarState> calendar = ctx.calendar;
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-      anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
+      anchor, l10n::uiText(l10n::PlanningText::planningDeletePlannedQuestion).arg(t.title),
       l10n::uiText(l10n::PlanningText::planningDeletePlannedSession));
   if (!confirmed || !*confirmed || !ctx.planning) return;
   if (ctx.planning->deletePlannedSession(session.id)) {
     if (calendar) calendar->removePlannedSession(session.id);
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::successTitle), QStringLiteral("Deleted \"") + t.title + QLatin1Char('"'),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::PlanningText::planningPlannedDeleted).arg(t.title),
                             ui::SnackbarType::success);
   } else {
     ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::PlanningText::planningDeleteSessionFailed),
