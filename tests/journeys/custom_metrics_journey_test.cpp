@@ -22,6 +22,7 @@
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/settings_pages/settings_custom_metrics_page.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
@@ -258,6 +259,10 @@ TEST_P(CustomMetricsJourney, TheSettingsPageAddsEditsAndDeletes) {
     }
   };
   EXPECT_TRUE(app.find("No custom metrics found", page));
+  // The empty list's button carries its icon beside "Add Metric", as the header's does.
+  auto* first = app.find<ui::VadavuvButton>("addFirstMetricButton", page);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->iconGlyph(), ui::LucideIcon::plus);
   inForm([&] { ASSERT_TRUE(app.click("addFirstMetricButton", page)); },
          [&](QWidget* within) {
            auto* form = app.first<metrics::AddOrUpdateCustomMetricView>(within);

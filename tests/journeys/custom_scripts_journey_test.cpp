@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QClipboard>
 
@@ -25,6 +26,10 @@
 #include "features/custom_scripting/screens/custom_script_text_field.h"
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/custom_scripting/screens/script_code_field.h"
+#include "features/custom_scripting/screens/script_metrics_form.h"
+#include "common_components/data_display/labeled_data.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 #include "features/custom_scripting/screens/script_output_panel.h"
 #include "features/custom_scripting/screens/script_test_run.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
@@ -49,14 +54,17 @@ class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
  protected:
   // On a phone the settings home lists it, and the palette's "Custom scripts" opens it too (the
   // road while a toast stands over the tab bar).
-  custom_scripting::CustomScriptTextField* openEditor(JourneyDriver& app, bool byPalette = false) {
+  // `settings` and `scripts` name the two in the language shown.
+  custom_scripting::CustomScriptTextField* openEditor(JourneyDriver& app, bool byPalette = false,
+                                                     const QString& settings = QStringLiteral("Settings"),
+                                                     const QString& scripts = QStringLiteral("Custom Scripts")) {
     if (!app.isPhone()) {
-      EXPECT_TRUE(app.goBySidebar({"Settings", "Custom Scripts"}));
+      EXPECT_TRUE(app.goBySidebar({settings, scripts}));
     } else if (byPalette) {
       EXPECT_TRUE(app.goByPalette("Custom", "Custom scripts"));
     } else {
-      EXPECT_TRUE(app.goByTabBar("Settings"));
-      EXPECT_TRUE(app.click(app.waitForWidget("Custom Scripts")));
+      EXPECT_TRUE(app.goByTabBar(settings));
+      EXPECT_TRUE(app.click(app.waitForWidget(scripts)));
     }
     custom_scripting::CustomScriptTextField* editor = nullptr;
     EXPECT_TRUE(app.waitFor([&] {
@@ -493,6 +501,12 @@ TEST_P(CustomScriptsJourney, ItsLineFieldsAreFramed) {
   ASSERT_TRUE(app.start());
   auto* editor = openEditor(app);
   ASSERT_TRUE(editor);
+  // The pre-calculated metric's fields show once its + opens their form.
+  QWidget* plus = nullptr;
+  for (QWidget* w : app.findAll("Add Pre-calculated Metric", editor->window()))
+    if (qobject_cast<QToolButton*>(w)) plus = w;
+  ASSERT_TRUE(plus);
+  ASSERT_TRUE(app.click(plus));
   app.settle();
   const QImage page = editor->grab().toImage();
   int fields = 0;
@@ -651,6 +665,73 @@ TEST_P(CustomScriptsJourney, AChosenPolarSessionShowsTheStartItsMatchShowed) {
   auto* field = app.find<ui::OutlinedTextFieldBase>("sessionSearchField", picker);
   ASSERT_TRUE(field);
   EXPECT_EQ(field->text(), "RUNNING - 2024-01-10 07:15 (8.0km)");
+}
+
+// The pre-calculated metrics block opens its form by its + and closes it again with a save; the
+// metrics the text reads stand under "Used metrics" as outlined names; in both languages.
+TEST_P(CustomScriptsJourney, APreCalculatedMetricIsAddedByItsPlusAndTheUsedMetricsAreOutlined) {
+  const struct {
+    const char* language;
+    const char* settings;
+    const char* scripts;
+    const char* add;
+    const char* emptyStart;
+    const char* kinds;
+    const char* metricName;
+    const char* lookback;
+    const char* save;
+    const char* used;
+  } languages[] = {
+      {"en", "Settings", "Custom Scripts", "Add Pre-calculated Metric", "No pre-calculated metrics defined. Click + to add metrics",
+       "You can add both regular metrics (e.g., sleep.hrv_average) and custom metrics (e.g., custom.fitness_ctl)",
+       "Metric Name", "Lookback Days", "Save Metric", "Used metrics"},
+      {"fi", "Asetukset", "Mukautetut skriptit", "Lisää esilaskettu metriikka", "Esilaskettuja metriikoita ei ole määritetty. Lisää + -painikkeella",
+       "Voit lisätä sekä tavallisia metriikoita (esim. sleep.hrv_average) että mukautettuja metriikoita (esim. custom.fitness_ctl)",
+       "Metriikan nimi", "Päiviä taaksepäin", "Tallenna metriikka", "Käytetyt metriikat"},
+  };
+  for (const auto& l : languages) {
+    SCOPED_TRACE(l.language);
+    JourneyDriver app(GetParam());
+    if (QLatin1String(l.language) != QLatin1String("en"))
+      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QString::fromLatin1(l.language));
+    ASSERT_TRUE(app.start());
+    auto* editor = openEditor(app, false, QString::fromUtf8(l.settings), QString::fromUtf8(l.scripts));
+    ASSERT_TRUE(editor);
+    QWidget* window = editor->window();
+    app.settle();
+    // Closed: no form, the empty list says how to add one.
+    EXPECT_FALSE(app.find(QString::fromUtf8(l.metricName), window));
+    EXPECT_TRUE(shownText(editor, QString::fromUtf8(l.emptyStart)));
+    EXPECT_FALSE(shownText(editor, QString::fromUtf8(l.kinds)));
+
+    QWidget* plus = nullptr;
+    for (QWidget* w : app.findAll(QString::fromUtf8(l.add), window))
+      if (qobject_cast<QToolButton*>(w)) plus = w;
+    ASSERT_TRUE(plus) << "no + for a pre-calculated metric";
+    ASSERT_TRUE(app.click(plus));
+    app.settle();
+    EXPECT_TRUE(shownText(editor, QString::fromUtf8(l.kinds)));
+    EXPECT_FALSE(shownText(editor, QString::fromUtf8(l.emptyStart)));
+    auto* days = app.find<QLineEdit>(QString::fromUtf8(l.lookback), window);
+    ASSERT_TRUE(days);
+    EXPECT_EQ(days->text(), "1");
+    ASSERT_TRUE(app.type(app.find(QString::fromUtf8(l.metricName), window), "training.distance"));
+    ASSERT_TRUE(app.clickAt(days, QPoint(days->width() - 4, days->height() / 2)));
+    ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(app.typeHere("7"));
+    ASSERT_TRUE(app.click(app.find(QString::fromUtf8(l.save), window)));
+    app.settle();
+    EXPECT_EQ(editor->findChild<custom_scripting::ScriptMetricsForm*>()->preCalculated(), QStringList{"training.distance.lookback(7)"});
+    EXPECT_TRUE(shownText(editor, "training.distance.lookback(7)"));
+    EXPECT_FALSE(app.find(QString::fromUtf8(l.metricName), window)) << "the form stays open after its save";
+
+    // The starting text reads training.distance: it stands outlined under its title.
+    EXPECT_TRUE(shownText(editor, QString::fromUtf8(l.used)));
+    bool outlined = false;
+    for (auto* chip : editor->findChildren<ui::components::OutlinedText*>())
+      outlined = outlined || (JourneyDriver::isShown(chip) && chip->text() == "training.distance");
+    EXPECT_TRUE(outlined) << "training.distance is not shown outlined";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomScriptsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QImage>
+#include <QRadioButton>
 #include <QUrlQuery>
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "l10n/locale_provider.h"
@@ -376,6 +378,46 @@ TEST_P(OnboardingJourney, SignUpWithTheServiceDownSaysItWasNotReached) {
   EXPECT_FALSE(app.find("Authentication failed. Please try again."));
   ASSERT_TRUE(app.click("Skip for now"));
   ASSERT_TRUE(app.waitForWidget("Connect Your Fitness Devices"));
+}
+
+// Every option of the zones and dashboard steps shows its radio, chosen or not: the ring stands
+// out from the option's box on the dark theme a new user starts in.
+TEST_P(OnboardingJourney, EveryOptionShowsItsRadio) {
+  JourneyDriver app(GetParam());
+  app.setNewUser(true);
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.click("Get Started"));
+  ASSERT_TRUE(app.click(app.waitForWidget("Continue")));
+  ASSERT_TRUE(app.click(app.waitForWidget("Skip for now")));
+  ASSERT_TRUE(app.waitForWidget("Connect Your Fitness Devices"));
+  ASSERT_TRUE(app.click("Continue"));
+  const auto ringsShown = [&](const char* step) {
+    ASSERT_TRUE(app.waitForWidget(step));
+    app.settle();
+    int radios = 0;
+    for (auto* radio : app.window()->findChildren<QRadioButton*>()) {
+      if (!JourneyDriver::isShown(radio)) continue;
+      ++radios;
+      // The strongest contrast inside the indicator's square against the box around it.
+      const QImage image = app.window()->grab().toImage();
+      const QPoint at = radio->mapTo(app.window(), QPoint(0, 0));
+      const QColor box = image.pixelColor(at.x() > 2 ? at.x() - 2 : 0, at.y() + radio->height() / 2);
+      int strongest = 0;
+      for (int x = 0; x < std::min(radio->height(), radio->width()); ++x) {
+        for (int y = 0; y < radio->height(); ++y) {
+          const QColor c = image.pixelColor(at + QPoint(x, y));
+          strongest = std::max(strongest, std::abs(c.red() - box.red()) + std::abs(c.green() - box.green()) +
+                                              std::abs(c.blue() - box.blue()));
+        }
+      }
+      EXPECT_GE(strongest, 90) << step << ": the radio of \"" << radio->accessibleName().toStdString() << radio->text().toStdString()
+                               << "\"" << (radio->isChecked() ? " (chosen)" : "") << " does not stand out";
+    }
+    EXPECT_GE(radios, 2) << step;
+  };
+  ringsShown("Configure Your Training Zones");
+  ASSERT_TRUE(app.click("Continue"));
+  ringsShown("Create Your First Dashboard");
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, OnboardingJourney,

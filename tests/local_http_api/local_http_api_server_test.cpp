@@ -278,6 +278,16 @@ TEST_F(LocalApi, AQueryAnswersTheEnginesRows) {
   EXPECT_EQ(body["metadata"]["integrations"], Json::parse(R"(["garmin"])"));
 }
 
+// Values written form-encoded, as scripts' HTTP libraries write them: "+" is a blank, %2B a plus.
+TEST_F(LocalApi, AFormEncodedQueryReadsItsBlanksAndItsPlus) {
+  const auto r = get("/api/v1/query?variables=training.distance+,+tag&start=2025-01-15T00:00:00%2B02:00&end=2025-01-15");
+  ASSERT_EQ(r.status, 200) << r.body.toStdString();
+  EXPECT_EQ(askedNames_, QStringList({"training.distance", "tag"}));
+  const auto blanks = get("/api/v1/query?variables=+,+,&start=2025-01-01&end=2025-01-02");
+  EXPECT_EQ(blanks.status, 400);
+  EXPECT_EQ(json(blanks)["message"], "Variables parameter cannot be empty");
+}
+
 // A whole history's roll-up that the engine gives as a table is answered as the same rows.
 TEST_F(LocalApi, ARollUpThatComesAsATableAnswersItsRows) {
   auto table = std::make_shared<core::QueryTable>();

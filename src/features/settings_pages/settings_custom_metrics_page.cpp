@@ -102,6 +102,7 @@ QWidget* SettingsCustomMetricsPage::buildList() {
     layout->addWidget(none, 0, Qt::AlignHCenter);
     auto* add = new ui::VadavuvButton(l10n::uiText(l10n::MetricsText::customMetricsAddMetric));
     add->setObjectName(QStringLiteral("addFirstMetricButton"));
+    add->setIcon(ui::LucideIcon::plus);
     connect(add, &QAbstractButton::clicked, this, [this] { openForm(std::nullopt); });
     layout->addWidget(add, 0, Qt::AlignHCenter);
   } else {

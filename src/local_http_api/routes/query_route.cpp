@@ -167,7 +167,11 @@ void validate(const QueryRequest& r) {
 QString isoText(const QDateTime& at) { return DateTime::fromQDateTime(at).toIso8601String(); }
 
 ApiResponse handleQuery(const ApiRequest& request, const LocalHttpApiServices& services) {
-  const QueryRequest parsed = parseQueryParameters(QUrlQuery(request.url));
+  // A query string is form-encoded: "+" stands for a blank (how scripts' HTTP libraries and
+  // forms write "a, b"); a "+" meant as itself comes as %2B.
+  QString encoded = request.url.query(QUrl::FullyEncoded);
+  encoded.replace(QLatin1Char('+'), QStringLiteral("%20"));
+  const QueryRequest parsed = parseQueryParameters(QUrlQuery(encoded));
   QElapsedTimer timer;
   timer.start();
   getLogger().debug(QStringLiteral("HTTP API: Executing query with %1 metrics for date range %2 to %3")

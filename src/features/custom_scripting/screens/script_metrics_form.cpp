@@ -97,6 +97,7 @@ void ScriptMetricsForm::startAddingVariable() {
   variableFormTitle_->setText(l10n::uiText(l10n::ScriptText::scriptAddNewVariable));
   saveVariable_->setText(l10n::uiText(l10n::ScriptText::scriptSaveVariable));
   variablesBox_->show();
+  render();
 }
 
 void ScriptMetricsForm::startEditingVariable(std::size_t position) {
@@ -111,46 +112,74 @@ void ScriptMetricsForm::startEditingVariable(std::size_t position) {
   variableFormTitle_->setText(l10n::uiText(l10n::ScriptText::scriptEditVariable));
   saveVariable_->setText(l10n::uiText(l10n::ScriptText::scriptUpdateVariable));
   variablesBox_->show();
+  render();
 }
 
 void ScriptMetricsForm::closeVariableForm() {
   editedVariable_.reset();
   variableError_->clear();
   variablesBox_->hide();
+  render();
 }
 
 void ScriptMetricsForm::addPreCalculatedMetricsForm(QVBoxLayout* column) {
-  column->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptPreCalculatedMetrics), this));
-  preTitle_ = new QLabel(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated), this);
-  column->addWidget(preTitle_);
+  auto* preTitleRow = new QHBoxLayout();
+  preTitleRow->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptPreCalculatedMetrics), this), 1);
+  addPre_ = new QToolButton(this);
+  addPre_->setText(QStringLiteral("+"));
+  addPre_->setToolTip(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated));
+  addPre_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated));
+  preTitleRow->addWidget(addPre_);
+  column->addLayout(preTitleRow);
+  preBox_ = new QFrame(this);
+  auto* pf = new QVBoxLayout(preBox_);
+  preTitle_ = new QLabel(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated), preBox_);
+  pf->addWidget(preTitle_);
+  pf->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptPreCalculatedKinds), preBox_));
   auto* preRow = new QHBoxLayout();
-  preName_ = new QLineEdit(this);
+  preName_ = new QLineEdit(preBox_);
   preName_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptMetricNameHint));
   preName_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptMetricName));
-  preDays_ = new QLineEdit(QStringLiteral("1"), this);
+  preDays_ = new QLineEdit(QStringLiteral("1"), preBox_);
   preDays_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptLookbackDaysHint));
   preDays_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptLookbackDays));
-  savePre_ = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveMetric), this);
-  cancelPreEdit_ = new QPushButton(l10n::uiText(l10n::CommonText::cancelLabel), this);
-  cancelPreEdit_->hide();
+  savePre_ = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveMetric), preBox_);
+  cancelPre_ = new QPushButton(l10n::uiText(l10n::CommonText::cancelLabel), preBox_);
   // The name field gives up width first, so the button's text stays whole.
   preName_->setMinimumWidth(60);
   savePre_->setMinimumWidth(std::max(savePre_->sizeHint().width(),
                                      QPushButton(l10n::uiText(l10n::ScriptText::scriptUpdateMetric)).sizeHint().width()));
   preRow->addWidget(preName_, 3);
   preRow->addWidget(preDays_, 1);
-  preRow->addWidget(cancelPreEdit_);
+  preRow->addWidget(cancelPre_);
   preRow->addWidget(savePre_);
-  column->addLayout(preRow);
-  preError_ = new QLabel(this);
+  pf->addLayout(preRow);
+  preError_ = new QLabel(preBox_);
   preError_->setObjectName(QStringLiteral("scriptPreCalculatedError"));
   preError_->setTextFormat(Qt::PlainText);
   preError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  column->addWidget(preError_);
+  pf->addWidget(preError_);
+  preBox_->hide();
+  column->addWidget(preBox_);
   preList_ = new QVBoxLayout();
   column->addLayout(preList_);
+  connect(addPre_, &QToolButton::clicked, this, [this] {
+    // Inert while the form changes an entry: that edit is left by its Cancel or its Update.
+    if (!editedPre_) startAddingPreCalculated();
+  });
   connect(savePre_, &QPushButton::clicked, this, &ScriptMetricsForm::savePreCalculated);
-  connect(cancelPreEdit_, &QPushButton::clicked, this, &ScriptMetricsForm::closePreCalculatedEdit);
+  connect(cancelPre_, &QPushButton::clicked, this, &ScriptMetricsForm::closePreCalculatedEdit);
+}
+
+void ScriptMetricsForm::startAddingPreCalculated() {
+  editedPre_.reset();
+  preName_->clear();
+  preDays_->setText(QStringLiteral("1"));
+  preError_->clear();
+  preTitle_->setText(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated));
+  savePre_->setText(l10n::uiText(l10n::ScriptText::scriptSaveMetric));
+  preBox_->show();
+  render();
 }
 
 void ScriptMetricsForm::startEditingPreCalculated(int position) {
@@ -168,7 +197,8 @@ void ScriptMetricsForm::startEditingPreCalculated(int position) {
   preError_->clear();
   preTitle_->setText(l10n::uiText(l10n::ScriptText::scriptEditPreCalculated));
   savePre_->setText(l10n::uiText(l10n::ScriptText::scriptUpdateMetric));
-  cancelPreEdit_->show();
+  preBox_->show();
+  render();
 }
 
 void ScriptMetricsForm::closePreCalculatedEdit() {
@@ -178,7 +208,8 @@ void ScriptMetricsForm::closePreCalculatedEdit() {
   preError_->clear();
   preTitle_->setText(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated));
   savePre_->setText(l10n::uiText(l10n::ScriptText::scriptSaveMetric));
-  cancelPreEdit_->hide();
+  preBox_->hide();
+  render();
 }
 
 void ScriptMetricsForm::saveVariable() {
@@ -262,12 +293,11 @@ void ScriptMetricsForm::savePreCalculated() {
     preCalculated_ << entry;
   }
   closePreCalculatedEdit();
-  render();
 }
 
 void ScriptMetricsForm::render() {
   script_field_parts::clearLayout(variablesList_);
-  if (results_.empty()) {
+  if (results_.empty() && variablesBox_->isHidden()) {
     variablesList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptNoResultVariables)));
   }
   for (std::size_t i = 0; i < results_.size(); ++i) {
@@ -297,7 +327,7 @@ void ScriptMetricsForm::render() {
     variablesList_->addWidget(row);
   }
   script_field_parts::clearLayout(preList_);
-  if (preCalculated_.isEmpty()) {
+  if (preCalculated_.isEmpty() && preBox_->isHidden()) {
     preList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptNoPreCalculated)));
   }
   for (int i = 0; i < preCalculated_.size(); ++i) {

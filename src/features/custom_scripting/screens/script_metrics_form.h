@@ -42,6 +42,7 @@ class ScriptMetricsForm : public QWidget {
   void startEditingVariable(std::size_t position);
   void closeVariableForm();
   void saveVariable();
+  void startAddingPreCalculated();
   void startEditingPreCalculated(int position);
   void closePreCalculatedEdit();
   void savePreCalculated();
@@ -67,7 +68,10 @@ class ScriptMetricsForm : public QWidget {
   QLabel* preError_ = nullptr;
   QLabel* preTitle_ = nullptr;
   QPushButton* savePre_ = nullptr;
-  QPushButton* cancelPreEdit_ = nullptr;
+  QPushButton* cancelPre_ = nullptr;
+  QToolButton* addPre_ = nullptr;
+  // The add or edit form of a pre-calculated metric; hidden while neither runs.
+  QWidget* preBox_ = nullptr;
   std::optional<int> editedPre_;
 };
 

@@ -2,7 +2,12 @@
 
 #include "features/custom_scripting/screens/custom_script_field_parts.h"
 #include "features/custom_scripting/screens/script_metrics_form.h"
+#include "common_components/data_display/labeled_data.h"
 #include "l10n/texts/script_texts.h"
+#include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,7 +44,16 @@ ScriptPropertiesForm::ScriptPropertiesForm(QWidget* parent) : QWidget(parent) {
   metrics_ = new ScriptMetricsForm(this);
   pl->addWidget(metrics_);
 
-  used_ = script_field_parts::wrapped(QString(), this);
+  used_ = new QWidget(this);
+  used_->setObjectName(QStringLiteral("scriptUsedMetrics"));
+  auto* usedColumn = new QVBoxLayout(used_);
+  usedColumn->setContentsMargins(0, 0, 0, 0);
+  usedColumn->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptUsedMetrics), used_));
+  auto* chipsBox = new QWidget(used_);
+  usedChips_ = new ui::FlowLayout(chipsBox);
+  usedChips_->setContentsMargins(0, 0, 0, 0);
+  usedColumn->addWidget(chipsBox);
+  used_->hide();
   pl->addWidget(used_);
   pl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptTimeLimitNote), this));
   pl->addStretch();
@@ -63,7 +77,10 @@ void ScriptPropertiesForm::showNameError(const std::optional<QString>& error, bo
 }
 
 void ScriptPropertiesForm::showUsedMetrics(const QStringList& used) {
-  used_->setText(used.isEmpty() ? QString() : l10n::uiText(l10n::ScriptText::scriptUsedMetrics) + used.join(QStringLiteral(", ")));
+  script_field_parts::clearLayout(usedChips_);
+  const auto brightness = ui::currentTheme().colorScheme.dark ? ui::Brightness::dark : ui::Brightness::light;
+  for (const QString& name : used)
+    usedChips_->addWidget(new ui::components::OutlinedText(name, ui::getColorForVariable(name, brightness), usedChips_->parentWidget()));
   used_->setVisible(!used.isEmpty());
 }
 

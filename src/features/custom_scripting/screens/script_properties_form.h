@@ -11,6 +11,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace vadavuv::ui {
+class FlowLayout;
+}
+
 namespace vadavuv::custom_scripting {
 
 class ScriptMetricsForm;
@@ -47,7 +51,9 @@ class ScriptPropertiesForm : public QWidget {
   QComboBox* typeChoice_ = nullptr;
   QLabel* fixNote_ = nullptr;
   ScriptMetricsForm* metrics_ = nullptr;
-  QLabel* used_ = nullptr;
+  // The title "Used metrics" over one outlined name per metric the text reads.
+  QWidget* used_ = nullptr;
+  ui::FlowLayout* usedChips_ = nullptr;
 };
 
 }  // namespace vadavuv::custom_scripting

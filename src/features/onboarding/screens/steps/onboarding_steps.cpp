@@ -26,6 +26,7 @@
 #include "l10n/texts/integration_texts.h"
 #include "l10n/texts/onboarding_texts.h"
 #include "l10n/texts/common_texts.h"
+#include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -102,6 +103,8 @@ class OptionBox : public QFrame {
  public:
   OptionBox(QRadioButton* radio, QWidget* parent) : QFrame(parent), radio_(radio) {
     setCursor(Qt::PointingHandCursor);
+    // The kit's ring, so an option not chosen shows its radio on every theme.
+    ui::styleRadioButton(radio);
     QObject::connect(radio, &QRadioButton::toggled, this, [this] { restyle(); });
     restyle();
   }
