@@ -75,8 +75,9 @@ TEST_P(AssistantMessagePartsJourney, ToolProgressFormulasAndTheApprovalCardWhere
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "How fast was my season?"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
   ASSERT_TRUE(app.waitFor([&] {
-    auto* view = lastAnswer(chat);
-    return answer && view && view->message().currentToolName == QStringLiteral("season_summary");
+    const auto* conversation = chat->session()->conversation();
+    return answer && lastAnswer(chat) && conversation && !conversation->messages.empty() &&
+           conversation->messages.back().currentToolName == QStringLiteral("season_summary");
   })) << "the tool never ran";
   assistant::AgentMessageWidget* view = lastAnswer(chat);
   auto* delay = view->findChild<QTimer*>("agentChatToolProgressDelay");
