@@ -76,8 +76,14 @@ TEST_P(AssistantMessagePartsJourney, ToolProgressFormulasAndTheApprovalCardWhere
   ASSERT_TRUE(app.press(Qt::Key_Return));
   ASSERT_TRUE(app.waitFor([&] {
     const auto* conversation = chat->session()->conversation();
-    return answer && lastAnswer(chat) && conversation && !conversation->messages.empty() &&
-           conversation->messages.back().currentToolName == QStringLiteral("season_summary");
+    auto* shown = lastAnswer(chat);
+    if (!answer || !shown || !conversation || conversation->messages.empty() ||
+        conversation->messages.back().currentToolName != QStringLiteral("season_summary")) {
+      return false;
+    }
+    // The view has the running tool too: its wait runs, or its line is there.
+    auto* wait = shown->findChild<QTimer*>("agentChatToolProgressDelay");
+    return (wait && wait->isActive()) || shownIn(shown, "agentChatToolProgress");
   })) << "the tool never ran";
   assistant::AgentMessageWidget* view = lastAnswer(chat);
   auto* delay = view->findChild<QTimer*>("agentChatToolProgressDelay");

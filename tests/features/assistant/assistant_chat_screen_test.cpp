@@ -1,6 +1,7 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/mention_text_editing_controller.h"
 #include "features/assistant/screens/agent_chat_commands.h"
 #include "features/assistant/screens/agent_chat_history_menu.h"
 #include "features/assistant/screens/agent_chat_message_list.h"
@@ -719,8 +720,10 @@ TEST(AgentChat, ClearAllSaysTheConversationsStayAndCopyFillsTheClipboard) {
   EXPECT_TRUE(shownText.contains("Remove all conversations from this chat? They stay in Chat History.")) << shownText.toStdString();
   EXPECT_FALSE(shownText.contains("cannot be undone"));
   EXPECT_FALSE(chat.session()->conversation());
-  EXPECT_FALSE(chat.input()->field()->isEnabled());
-  EXPECT_EQ(chat.input()->field()->placeholderText(), "Start a new conversation first");
+  auto* field = chat.findChild<MentionTextEdit*>("agentChatField");
+  ASSERT_TRUE(field);
+  EXPECT_FALSE(field->isEnabled());
+  EXPECT_EQ(field->placeholderText(), "Start a new conversation first");
 }
 
 // A long history builds a bounded number of rows at once, after each key as at its opening;
