@@ -75,8 +75,23 @@ void StreamedPost::deliverHeaders() {
   if (auto onHeaders = callbacks_.onHeaders) onHeaders(status.toInt(), headers);
 }
 
+void StreamedPost::holdReceiveTimeout(bool held) {
+  if (held == receiveHeld_) return;
+  receiveHeld_ = held;
+  if (held) {
+    if (receiveTimer_) receiveTimer_->cancel();
+    receiveTimer_.reset();
+  } else if (reply_ && headersSent_) {
+    armReceiveTimer();
+  }
+}
+
 void StreamedPost::armReceiveTimer() {
   if (receiveTimer_) receiveTimer_->cancel();
+  if (receiveHeld_) {
+    receiveTimer_.reset();
+    return;
+  }
   QPointer<StreamedPost> self(this);
   receiveTimer_ = timers_->start(request_.receiveTimeout, this, [self] {
     if (!self || !self->reply_) return;

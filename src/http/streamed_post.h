@@ -70,6 +70,9 @@ class StreamedPost : public QObject {
   // Ends the request without any further callback.
   void cancelSilently();
   bool running() const { return reply_ != nullptr || refreshing_; }
+  // While held, the answer's silence is the caller's doing (it owes the other end something, as
+  // a tool's result) and does not count: the receive time starts over when let go.
+  void holdReceiveTimeout(bool held);
 
  private:
   void deliverHeaders();
@@ -88,6 +91,7 @@ class StreamedPost : public QObject {
   std::unique_ptr<HttpTimer> sendTimer_;
   std::unique_ptr<HttpTimer> receiveTimer_;
   bool headersSent_ = false;
+  bool receiveHeld_ = false;
   qint64 received_ = 0;
   std::optional<StreamedPostEnd::Kind> forcedEnd_;
   // A 401 held back while the session is renewed: its headers and the start of its body.

@@ -13,6 +13,7 @@
 #include "assistant_chat_steps.h"
 #include "data/vadavuv_database.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/mention_text_editing_controller.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
@@ -121,20 +122,30 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
 
   // "@tr" offers the training domain and "/" takes it; the newest run is offered first, Enter
   // chooses it.
-  QWidget* field = app.find("agentChatField", chat);
+  auto* field = app.find<assistant::MentionTextEdit>("agentChatField", chat);
+  ASSERT_TRUE(field);
+  // The mention list's rows as shown: each result's id and name.
+  auto offered = [&] {
+    std::vector<std::pair<QString, QString>> rows;
+    QWidget* list = app.find("agentChatMentionList");
+    if (!list || !list->isVisible()) return rows;
+    for (auto* row : list->findChildren<QWidget*>("agentChatMentionOption")) {
+      if (!row->isHidden()) rows.emplace_back(row->property("resultId").toString(), row->property("displayName").toString());
+    }
+    return rows;
+  };
   ASSERT_TRUE(app.type(field, "Compare with @tr"));
-  ASSERT_TRUE(app.waitFor([&] { return chat->input()->mentionOptions().size() == 1; }));
-  EXPECT_EQ(chat->input()->mentionOptions()[0].displayName, "@training/");
-  EXPECT_TRUE(app.find("agentChatMentionList"));
+  ASSERT_TRUE(app.waitFor([&] { return offered().size() == 1; }));
+  EXPECT_EQ(offered()[0].second, "@training/");
   ASSERT_TRUE(app.typeHere("/"));
-  EXPECT_EQ(chat->input()->text(), "Compare with @training/");
-  ASSERT_TRUE(app.waitFor([&] { return chat->input()->mentionOptions().size() == 2; })) << "no runs offered after the slash";
-  EXPECT_EQ(chat->input()->mentionOptions()[0].id, newer);
+  EXPECT_EQ(field->toPlainText(), "Compare with @training/");
+  ASSERT_TRUE(app.waitFor([&] { return offered().size() == 2; })) << "no runs offered after the slash";
+  EXPECT_EQ(offered()[0].first, newer);
   ASSERT_TRUE(app.press(Qt::Key_Return));
-  EXPECT_EQ(chat->input()->text(), "Compare with @training/" + newer);
+  EXPECT_EQ(field->toPlainText(), "Compare with @training/" + newer);
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatAttachment_" + newer, chat) != nullptr; }))
       << "the mentioned run shows no chip";
-  EXPECT_EQ(chat->input()->field()->chips().size(), 1u);
+  EXPECT_EQ(field->chips().size(), 1u);
 
   ASSERT_TRUE(app.click(app.find("agentChatSend", chat)));
   ASSERT_TRUE(app.waitFor([&] { return assistant.streamRequests().size() == 1; }));
@@ -146,7 +157,7 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
   EXPECT_LT(attached.find(older.toStdString()), attached.find(newer.toStdString())) << "not both, in the order chosen: " << sent;
   EXPECT_NE(attached.find(newer.toStdString()), std::string::npos) << sent;
   // Sent: the composer is empty and its chips are gone.
-  ASSERT_TRUE(app.waitFor([&] { return chat->pendingAttachments().empty() && chat->input()->text().isEmpty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return chat->pendingAttachments().empty() && field->toPlainText().isEmpty(); }));
   // The question shows with its two attachments.
   ASSERT_TRUE(app.waitFor([&] { return app.findAll("agentChatMessageAttachment", chat).size() == 2; }));
 

@@ -81,7 +81,9 @@ TEST_P(AssistantErrorCardsJourney, FailedPiecesAreCardsInTheirPlacesAndTheRestOf
   ASSERT_TRUE(app.press(Qt::Key_Return));
   ASSERT_TRUE(app.waitFor([&] {
     const auto views = chat->messageList()->views();
-    return !views.empty() && views.back()->message().assistantContentBlocks.size() >= 5 &&
+    const auto* conversation = chat->session()->conversation();
+    return !views.empty() && conversation && !conversation->messages.empty() &&
+           conversation->messages.back().assistantContentBlocks.size() >= 5 &&
            !chat->session()->notifier().state().isLoading;
   })) << "the answer did not arrive whole";
   app.settle();

@@ -75,8 +75,15 @@ TEST_P(AssistantMessagePartsJourney, ToolProgressFormulasAndTheApprovalCardWhere
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "How fast was my season?"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
   ASSERT_TRUE(app.waitFor([&] {
-    auto* view = lastAnswer(chat);
-    return answer && view && view->message().currentToolName == QStringLiteral("season_summary");
+    const auto* conversation = chat->session()->conversation();
+    auto* shown = lastAnswer(chat);
+    if (!answer || !shown || !conversation || conversation->messages.empty() ||
+        conversation->messages.back().currentToolName != QStringLiteral("season_summary")) {
+      return false;
+    }
+    // The view has the running tool too: its wait runs, or its line is there.
+    auto* wait = shown->findChild<QTimer*>("agentChatToolProgressDelay");
+    return (wait && wait->isActive()) || shownIn(shown, "agentChatToolProgress");
   })) << "the tool never ran";
   assistant::AgentMessageWidget* view = lastAnswer(chat);
   auto* delay = view->findChild<QTimer*>("agentChatToolProgressDelay");

@@ -64,15 +64,20 @@ TEST_P(AssistantPlanJourney, ThePlanCardCountsTheStepsFoldsWhenTheAnswerIsDoneAn
   ASSERT_TRUE(chat) << "no assistant chat opened";
   auto* input = app.find<assistant::AgentChatInputWidget>("agentChatInput", chat);
   ASSERT_TRUE(input);
+  // The send slot faded out lets taps through to what is under it.
+  auto sendOffered = [&] {
+    auto* send = app.find("agentChatSend", chat);
+    return send && !send->testAttribute(Qt::WA_TransparentForMouseEvents);
+  };
 
   // Nothing typed, nothing to send: the send button is not offered; typing brings it.
   app.settle();
-  EXPECT_FALSE(input->sendSlotShown());
+  EXPECT_FALSE(sendOffered());
   EXPECT_FALSE(app.click(app.find("agentChatSend", chat))) << "an empty composer took a press on send";
   EXPECT_TRUE(assistant.streamRequests().empty());
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Was this week harder than the last?"));
   app.settle();
-  EXPECT_TRUE(input->sendSlotShown());
+  EXPECT_TRUE(sendOffered());
   ASSERT_TRUE(app.press(Qt::Key_Return));
 
   // The plan shows over the composer as the backend reports it; Stop is offered meanwhile.
@@ -100,7 +105,7 @@ TEST_P(AssistantPlanJourney, ThePlanCardCountsTheStepsFoldsWhenTheAnswerIsDoneAn
   EXPECT_FALSE(app.find("agent_plan_progress_bar", chat));
   EXPECT_TRUE(app.find("agent_plan_done", chat)) << "no check for a finished plan";
   // The field is empty again and nothing runs: no send button.
-  EXPECT_FALSE(input->sendSlotShown());
+  EXPECT_FALSE(sendOffered());
 
   ASSERT_TRUE(app.click(app.find("agent_plan_toggle", chat)));
   EXPECT_TRUE(header->isExpanded());

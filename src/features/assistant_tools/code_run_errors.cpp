@@ -173,6 +173,46 @@ std::optional<std::pair<QString, qsizetype>> stringAt(const QString& code, qsize
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// What require, once reached, is called with: the module's name when it is a plain string,
+// else "require" itself.
+QString calledModule(const QString& code, qsizetype p) {
+  while (p < code.size() && code[p].isSpace()) ++p;
+  if (p < code.size() && code[p] == u'(') {
+    ++p;
+    while (p < code.size() && code[p].isSpace()) ++p;
+  }
+  const auto name = stringAt(code, p);
+  return name && !name->first.trimmed().isEmpty() ? name->first.trimmed() : QStringLiteral("require");
+}
+
+// Where a string naming require as a key ends: `t["require"]` (through _G or any table) and
+// `rawget(t, "require")` reach the function as its name does; -1 for any other string.
+qsizetype requireKeyEnd(const QString& code, qsizetype at, qsizetype end, const QString& text) {
+  if (text.trimmed() != QLatin1String("require")) return -1;
+  qsizetype before = at - 1;
+  while (before >= 0 && code[before].isSpace()) --before;
+  if (before < 0) return -1;
+  qsizetype after = end;
+  while (after < code.size() && code[after].isSpace()) ++after;
+  if (code[before] == u'[' && after < code.size() && code[after] == u']') {
+    // A key being set (`{["require"] = 1}`, `_G["require"] = nil`) reaches nothing.
+    qsizetype next = after + 1;
+    while (next < code.size() && code[next].isSpace()) ++next;
+    const bool assigned = next < code.size() && code[next] == u'=' && !(next + 1 < code.size() && code[next + 1] == u'=');
+    return assigned ? -1 : after + 1;
+  }
+  if (code[before] == u',' && after < code.size() && code[after] == u')') {
+    // The second argument of rawget.
+    qsizetype open = code.lastIndexOf(u'(', before);
+    qsizetype name = open - 1;
+    while (name >= 0 && code[name].isSpace()) --name;
+    if (name >= 5 && QStringView(code).mid(name - 5, 6) == u"rawget" && (name < 6 || !isNameChar(code[name - 6]))) {
+      return after + 1;
+    }
+  }
+  return -1;
+}
+
 // The module the code loads with require, read as Lua reads it: comments and strings that only
 // hold the word load nothing. "require" itself when what it loads is not a plain string.
 std::optional<QString> requiredModule(const QString& code) {
@@ -188,6 +228,7 @@ std::optional<QString> requiredModule(const QString& code) {
       continue;
     }
     if (const auto literal = stringAt(code, i)) {
+      if (const qsizetype key = requireKeyEnd(code, i, literal->second, literal->first); key >= 0) return calledModule(code, key);
       i = literal->second;
       continue;
     }
@@ -197,16 +238,7 @@ std::optional<QString> requiredModule(const QString& code) {
     }
     qsizetype end = i;
     while (end < code.size() && isNameChar(code[end])) ++end;
-    if (QStringView(code).mid(i, end - i) == u"require") {
-      qsizetype p = end;
-      while (p < code.size() && code[p].isSpace()) ++p;
-      if (p < code.size() && code[p] == u'(') {
-        ++p;
-        while (p < code.size() && code[p].isSpace()) ++p;
-      }
-      const auto name = stringAt(code, p);
-      return name && !name->first.trimmed().isEmpty() ? name->first.trimmed() : QStringLiteral("require");
-    }
+    if (QStringView(code).mid(i, end - i) == u"require") return calledModule(code, end);
     i = end;
   }
   return std::nullopt;

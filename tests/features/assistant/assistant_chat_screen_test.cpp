@@ -1,6 +1,7 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/mention_text_editing_controller.h"
 #include "features/assistant/screens/agent_chat_commands.h"
 #include "features/assistant/screens/agent_chat_history_menu.h"
 #include "features/assistant/screens/agent_chat_message_list.h"
@@ -16,6 +17,7 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
+#include <QPointer>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -181,19 +183,21 @@ TEST(AgentMessageView, AStreamedDeltaChangesOnlyTheTextAndAWidgetKeepsItsView) {
   view.show();
   QWidget* card = child(&view, "agentChatWidget");
   ASSERT_TRUE(card);
-  const int builds = view.rebuildCount();
+  // A rebuild makes the message's content again: the one seen now goes.
+  QPointer<QWidget> content = child(&view, "agentChatAssistantMessage");
+  ASSERT_TRUE(content);
   for (const char* more : {" was", " fast", " today."}) {
     m.content += more;
     view.setMessage(m);
   }
-  EXPECT_EQ(view.rebuildCount(), builds) << "a delta rebuilt the whole message";
+  EXPECT_TRUE(content) << "a delta rebuilt the whole message";
   auto bodies = view.findChildren<ui::VadavuvMarkdownBody*>("agentChatAssistantText");
   ASSERT_EQ(bodies.size(), 2);
   EXPECT_EQ(bodies[1]->markdownText(), "It was fast today.");
   // A new paragraph is a body of its own; the ones before it are left as they are.
   m.content += "\n\nNext";
   view.setMessage(m);
-  EXPECT_EQ(view.rebuildCount(), builds);
+  EXPECT_TRUE(content);
   bodies = view.findChildren<ui::VadavuvMarkdownBody*>("agentChatAssistantText");
   ASSERT_EQ(bodies.size(), 3);
   EXPECT_EQ(bodies[1]->markdownText(), "It was fast today.");
@@ -205,7 +209,7 @@ TEST(AgentMessageView, AStreamedDeltaChangesOnlyTheTextAndAWidgetKeepsItsView) {
   m.isStreaming = false;
   m.status = AgentMessageStatus::completed;
   view.setMessage(m);
-  EXPECT_GT(view.rebuildCount(), builds);
+  EXPECT_FALSE(content);
   EXPECT_EQ(child(&view, "agentChatWidget"), card);
   EXPECT_TRUE(child(&view, "agentChatCopyMessage"));
 }
@@ -662,7 +666,7 @@ TEST(AgentChat, ALongConversationBuildsItsLastMessagesAndEarlierOnesAtTheTop) {
   chat.show();
   processPendingEvents();
   ASSERT_EQ(chat.messageList()->views().size(), std::size_t(kInitialMessageViews));
-  EXPECT_EQ(chat.messageList()->views().front()->message().id, "m15");
+  EXPECT_EQ(chat.messageList()->views().front()->objectName(), "agentChatMessage_m15");
   auto* scroll = chat.findChild<QScrollArea*>("agentChatMessages");
   QWidget* viewport = scroll->viewport();
   // The user wheels up to the first built message; the earlier ones come in above it.
@@ -672,7 +676,7 @@ TEST(AgentChat, ALongConversationBuildsItsLastMessagesAndEarlierOnesAtTheTop) {
     processPendingEvents();
   }
   ASSERT_EQ(chat.messageList()->views().size(), c.messages.size());
-  EXPECT_EQ(chat.messageList()->views().front()->message().id, "m0");
+  EXPECT_EQ(chat.messageList()->views().front()->objectName(), "agentChatMessage_m0");
   // What was on screen stayed: the view did not jump to the new top or to the end.
   EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
   EXPECT_LT(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
@@ -716,8 +720,10 @@ TEST(AgentChat, ClearAllSaysTheConversationsStayAndCopyFillsTheClipboard) {
   EXPECT_TRUE(shownText.contains("Remove all conversations from this chat? They stay in Chat History.")) << shownText.toStdString();
   EXPECT_FALSE(shownText.contains("cannot be undone"));
   EXPECT_FALSE(chat.session()->conversation());
-  EXPECT_FALSE(chat.input()->field()->isEnabled());
-  EXPECT_EQ(chat.input()->field()->placeholderText(), "Start a new conversation first");
+  auto* field = chat.findChild<MentionTextEdit*>("agentChatField");
+  ASSERT_TRUE(field);
+  EXPECT_FALSE(field->isEnabled());
+  EXPECT_EQ(field->placeholderText(), "Start a new conversation first");
 }
 
 // A long history builds a bounded number of rows at once, after each key as at its opening;

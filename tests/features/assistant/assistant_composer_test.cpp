@@ -7,6 +7,8 @@
 #include "support/event_driving.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QLabel>
 #include <QTest>
@@ -19,6 +21,9 @@
 
 namespace vadavuv::assistant {
 namespace {
+
+// The composer's field, as the user types into it.
+MentionTextEdit* composerField(QWidget* input) { return input->findChild<MentionTextEdit*>("agentChatField"); }
 
 using search::SearchDomain;
 using search::SearchResult;
@@ -212,14 +217,30 @@ class ComposerMentions : public ::testing::Test {
     input = std::make_unique<AgentChatInputWidget>(std::move(options));
     input->resize(600, 120);
     input->show();
-    input->field()->setFocus();
     QApplication::setActiveWindow(input.get());
+    field()->setFocus();
+    // The list shows under a field that has the keyboard.
+    ASSERT_TRUE(pumpUntil([&] { return field()->hasFocus(); }));
   }
-  void type(const QString& text) { QTest::keyClicks(input->field(), text); }
-  void key(Qt::Key k) { QTest::keyClick(input->field(), k); }
+  MentionTextEdit* field() const { return input->findChild<MentionTextEdit*>("agentChatField"); }
+  QString text() const { return field()->toPlainText(); }
+  void type(const QString& text) { QTest::keyClicks(field(), text); }
+  void key(Qt::Key k) { QTest::keyClick(field(), k); }
+  // The list's rows as the user sees them: each result's id and name; none while it is closed.
+  std::vector<std::pair<QString, QString>> rows() const {
+    // Rows added to a list on screen show in the next turn of the event loop.
+    test::processPendingEvents();
+    std::vector<std::pair<QString, QString>> out;
+    auto* list = input->window()->findChild<QWidget*>("agentChatMentionList");
+    if (!list || !list->isVisible()) return out;
+    for (auto* row : list->findChildren<QWidget*>("agentChatMentionOption")) {
+      if (!row->isHidden()) out.emplace_back(row->property("resultId").toString(), row->property("displayName").toString());
+    }
+    return out;
+  }
   QStringList offered() const {
     QStringList out;
-    for (const auto& r : input->mentionOptions()) out << r.displayName;
+    for (const auto& [id, name] : rows()) out << name;
     return out;
   }
 
@@ -234,8 +255,8 @@ TEST_F(ComposerMentions, ADomainThenAnItemBecomeATokenAChipAndAnAttachment) {
   type("Compare @tr");
   EXPECT_EQ(offered(), QStringList{"@training/"});
   key(Qt::Key_Return);
-  EXPECT_EQ(input->text(), "Compare @training/");
-  ASSERT_TRUE(pumpUntil([&] { return input->mentionOptions().size() == 2; }));
+  EXPECT_EQ(text(), "Compare @training/");
+  ASSERT_TRUE(pumpUntil([&] { return rows().size() == 2; }));
   ASSERT_FALSE(search.calls.empty());
   const auto& call = search.calls.back();
   EXPECT_EQ(*call.options.domains, std::set<SearchDomain>{SearchDomain::training});
@@ -245,27 +266,27 @@ TEST_F(ComposerMentions, ADomainThenAnItemBecomeATokenAChipAndAnAttachment) {
   EXPECT_EQ(call.text, std::nullopt);
   key(Qt::Key_Down);
   key(Qt::Key_Return);
-  EXPECT_EQ(input->text(), "Compare @training/ride-2");
+  EXPECT_EQ(text(), "Compare @training/ride-2");
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(added[0].as<TrainingSessionAttachment>()->trainingSessionId, "ride-2");
-  EXPECT_TRUE(input->mentionOptions().empty());
-  const auto chips = input->field()->chips();
+  EXPECT_TRUE(rows().empty());
+  const auto chips = field()->chips();
   ASSERT_EQ(chips.size(), 1u);
   EXPECT_EQ(chips[0].label, trainingResult("ride-2", "cycling", 4).toDisplayString());
   // Enter with no list open sends, token and all; clearing reports the mention's attachment gone.
   key(Qt::Key_Return);
   EXPECT_EQ(sent, QStringList{"Compare @training/ride-2"});
   EXPECT_EQ(removed, std::vector<QString>{added[0].id});
-  EXPECT_TRUE(input->mentionTokens().empty());
+  EXPECT_TRUE(field()->chips().empty());
 }
 
 TEST_F(ComposerMentions, EditingIntoATokenOrRemovingItsChipKeepsTextAndAttachmentsInStep) {
   type("@training/ru");
-  ASSERT_TRUE(pumpUntil([&] { return !input->mentionOptions().empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !rows().empty(); }));
   EXPECT_EQ(search.calls.back().text, std::optional<QString>("ru"));
   key(Qt::Key_Return);
   ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(input->text(), "@training/run-1");
+  EXPECT_EQ(text(), "@training/run-1");
   type(" and more");
   EXPECT_TRUE(removed.empty());
   // The host shows the attachment as a chip; its remove takes the token's characters out and
@@ -277,58 +298,68 @@ TEST_F(ComposerMentions, EditingIntoATokenOrRemovingItsChipKeepsTextAndAttachmen
   ASSERT_TRUE(remove);
   QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
   ASSERT_TRUE(pumpUntil([&] { return !removed.empty(); }));
-  EXPECT_EQ(input->text(), " and more");
-  EXPECT_EQ(input->field()->cursorPosition(), 0);
+  EXPECT_EQ(text(), " and more");
+  EXPECT_EQ(field()->cursorPosition(), 0);
   EXPECT_EQ(removed, std::vector<QString>{added[0].id});
 
   // A second token, then one character of it deleted: plain text, attachment gone.
   removed.clear();
-  input->field()->setCursorPosition(int(input->text().size()));
+  // Back in the field, at its end.
+  field()->setFocus();
+  field()->setCursorPosition(int(text().size()));
   type(" @training/");
-  ASSERT_TRUE(pumpUntil([&] { return !input->mentionOptions().empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !rows().empty(); }));
   key(Qt::Key_Return);
   ASSERT_EQ(added.size(), 2u);
   key(Qt::Key_Backspace);
   EXPECT_EQ(removed, std::vector<QString>{added[1].id});
-  EXPECT_TRUE(input->field()->chips().empty());
+  EXPECT_TRUE(field()->chips().empty());
 }
 
 TEST_F(ComposerMentions, AChoiceReplacesOnlyFromTheAtToTheCursor) {
   type("see @trxyz end");
-  input->field()->setCursorPosition(7);  // right after "@tr"
+  field()->setCursorPosition(7);  // right after "@tr"
   ASSERT_EQ(offered(), QStringList{"@training/"});
   key(Qt::Key_Return);
-  EXPECT_EQ(input->text(), "see @training/xyz end");
-  EXPECT_EQ(input->field()->cursorPosition(), 14);
-  ASSERT_TRUE(pumpUntil([&] { return input->mentionOptions().size() == 2; }));
+  EXPECT_EQ(text(), "see @training/xyz end");
+  EXPECT_EQ(field()->cursorPosition(), 14);
+  ASSERT_TRUE(pumpUntil([&] { return rows().size() == 2; }));
   key(Qt::Key_Return);
-  EXPECT_EQ(input->text(), "see @training/run-1xyz end");
-  EXPECT_EQ(input->field()->cursorPosition(), 19);
+  EXPECT_EQ(text(), "see @training/run-1xyz end");
+  EXPECT_EQ(field()->cursorPosition(), 19);
   ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(input->mentionTokens().begin()->second.start, 4);
+  // The token runs from the "@": its chip's remove takes those characters out.
+  input->setAttachments(added);
+  auto* chip = input->findChild<QWidget*>("agentChatAttachment_" + added[0].id);
+  ASSERT_TRUE(chip);
+  auto* remove = chip->findChild<QWidget*>("agentAttachmentChipRemove");
+  ASSERT_TRUE(remove);
+  QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+  ASSERT_TRUE(pumpUntil([&] { return !removed.empty(); }));
+  EXPECT_EQ(text(), "see xyz end");
 }
 
 TEST_F(ComposerMentions, ASlashAfterAPrefixOfOneDomainCompletesIt) {
   type("@tr/");
-  EXPECT_EQ(input->text(), "@training/");
-  ASSERT_TRUE(pumpUntil([&] { return input->mentionOptions().size() == 2; }));
-  input->field()->clear();
+  EXPECT_EQ(text(), "@training/");
+  ASSERT_TRUE(pumpUntil([&] { return rows().size() == 2; }));
+  field()->clear();
   // Two domains start with "t": the slash is only a character, and "t" names no domain.
   type("@t/");
-  EXPECT_EQ(input->text(), "@t/");
-  EXPECT_TRUE(input->mentionOptions().empty());
+  EXPECT_EQ(text(), "@t/");
+  EXPECT_TRUE(rows().empty());
 }
 
 TEST_F(ComposerMentions, EscapeClosesTheListAndAHandTypedTokenStaysPlainText) {
   type("@");
-  EXPECT_EQ(input->mentionOptions().size(), 6u);
+  EXPECT_EQ(rows().size(), 6u);
   key(Qt::Key_Escape);
   key(Qt::Key_Backspace);
   type("@x");
-  EXPECT_TRUE(input->mentionOptions().empty());
-  input->field()->clear();
+  EXPECT_TRUE(rows().empty());
+  field()->clear();
   type("see @training/run-1 ");
-  EXPECT_TRUE(input->field()->chips().empty());
+  EXPECT_TRUE(field()->chips().empty());
   EXPECT_TRUE(added.empty());
 }
 
@@ -340,14 +371,14 @@ TEST_F(ComposerMentions, AnAnswerForAnOlderTextIsDroppedAndAFailureOffersNothing
   };
   type("@training/a");
   type("b");
-  ASSERT_TRUE(pumpUntil([&] { return offered() == QStringList{"running"} && input->mentionOptions()[0].id == "ab"; }));
+  ASSERT_TRUE(pumpUntil([&] { return offered() == QStringList{"running"} && rows()[0].first == "ab"; }));
   search.releaseOne();
   // The stale answer for "a" arrives and changes nothing.
   for (int i = 0; i < 20; ++i) test::processPendingEvents();
   QThreadPool::globalInstance()->waitForDone();
   test::processPendingEvents();
-  ASSERT_EQ(input->mentionOptions().size(), 1u);
-  EXPECT_EQ(input->mentionOptions()[0].id, "ab");
+  ASSERT_EQ(rows().size(), 1u);
+  EXPECT_EQ(rows()[0].first, "ab");
 
   struct Recording : Logger {
     explicit Recording(QStringList* out) : lines(out) {}
@@ -358,7 +389,7 @@ TEST_F(ComposerMentions, AnAnswerForAnOlderTextIsDroppedAndAFailureOffersNothing
   LogManager::installForTesting(std::make_unique<Recording>(&lines));
   search.fail = true;
   type("c");
-  ASSERT_TRUE(pumpUntil([&] { return input->mentionOptions().empty() && lines.join('\n').contains("[AgentChatInputMention] item search failed"); }));
+  ASSERT_TRUE(pumpUntil([&] { return rows().empty() && lines.join('\n').contains("[AgentChatInputMention] item search failed"); }));
   LogManager::resetForTesting();
 }
 
@@ -513,10 +544,10 @@ TEST(ComposerLayout, TheFieldGrowsToThreeLinesBelow850AndFourFrom850) {
     auto* input = new AgentChatInputWidget({}, &window);
     window.show();
     test::processPendingEvents();
-    EXPECT_EQ(input->field()->maxLines(), lines) << width;
+    EXPECT_EQ(composerField(input)->maxLines(), lines) << width;
     window.resize(width < 850 ? 1200 : 700, 700);
     test::processPendingEvents();
-    EXPECT_EQ(input->field()->maxLines(), width < 850 ? 4 : 3) << width << " resized";
+    EXPECT_EQ(composerField(input)->maxLines(), width < 850 ? 4 : 3) << width << " resized";
   }
 }
 
@@ -542,54 +573,56 @@ TEST(ComposerSend, TheSendSlotShowsWithTextOrWhileTheAssistantWorksAndStopCancel
     input->setGeometry(0, 0, width, 140);
     window.show();
     QApplication::setActiveWindow(&window);
-    input->field()->setFocus();
+    composerField(input)->setFocus();
     test::processPendingEvents();
     auto* send = input->findChild<QWidget*>("agentChatSend");
     auto* stop = input->findChild<QWidget*>("agentChatStop");
     ASSERT_TRUE(send && stop);
     EXPECT_EQ(send->size(), QSize(side, side));
+    // The slot's opacity as drawn; a slot faded out lets taps through.
+    auto opacity = [&] { return static_cast<QGraphicsOpacityEffect*>(send->graphicsEffect())->opacity(); };
     auto slotHidden = [&] {
       test::finishAnimations(input);
-      return !input->sendSlotShown() && input->sendSlotOpacity() == 0.0 && send->testAttribute(Qt::WA_TransparentForMouseEvents);
+      return opacity() == 0.0 && send->testAttribute(Qt::WA_TransparentForMouseEvents);
     };
     auto slotShown = [&] {
       test::finishAnimations(input);
-      return input->sendSlotShown() && input->sendSlotOpacity() == 1.0 && !send->testAttribute(Qt::WA_TransparentForMouseEvents);
+      return opacity() == 1.0 && !send->testAttribute(Qt::WA_TransparentForMouseEvents);
     };
     EXPECT_TRUE(slotHidden()) << "an empty composer offers to send";
     EXPECT_FALSE(stop->isVisibleTo(&window));
 
     // Blanks are nothing to send: the slot stays away and Enter sends nothing.
-    QTest::keyClicks(input->field(), "   ");
+    QTest::keyClicks(composerField(input), "   ");
     EXPECT_TRUE(slotHidden());
-    QTest::keyClick(input->field(), Qt::Key_Return);
+    QTest::keyClick(composerField(input), Qt::Key_Return);
     EXPECT_TRUE(sent.isEmpty());
-    input->field()->clear();
+    composerField(input)->clear();
 
     {
       // It fades in over 120 ms.
       test::FrozenAnimationClock clock;
-      QTest::keyClicks(input->field(), "hi");
+      QTest::keyClicks(composerField(input), "hi");
       test::processPendingEvents();
-      EXPECT_TRUE(input->sendSlotShown());
+      EXPECT_FALSE(send->testAttribute(Qt::WA_TransparentForMouseEvents));
       EXPECT_TRUE(send->isEnabled());
       clock.advance(40);
-      EXPECT_GT(input->sendSlotOpacity(), 0.0);
-      EXPECT_LT(input->sendSlotOpacity(), 1.0);
+      EXPECT_GT(opacity(), 0.0);
+      EXPECT_LT(opacity(), 1.0);
       clock.advance(100);
-      EXPECT_EQ(input->sendSlotOpacity(), 1.0);
+      EXPECT_EQ(opacity(), 1.0);
     }
-    QTest::keyClick(input->field(), Qt::Key_Backspace);
+    QTest::keyClick(composerField(input), Qt::Key_Backspace);
     EXPECT_TRUE(slotShown());
-    QTest::keyClick(input->field(), Qt::Key_Backspace);
+    QTest::keyClick(composerField(input), Qt::Key_Backspace);
     EXPECT_TRUE(slotHidden()) << "the slot stays after the text was erased";
 
-    QTest::keyClicks(input->field(), "How far?");
+    QTest::keyClicks(composerField(input), "How far?");
     ASSERT_TRUE(slotShown());
     QTest::mouseClick(send, Qt::LeftButton, {}, send->rect().center());
     test::processPendingEvents();
     EXPECT_EQ(sent, QStringList{"How far?"});
-    EXPECT_TRUE(input->text().isEmpty());
+    EXPECT_TRUE(composerField(input)->toPlainText().isEmpty());
     EXPECT_TRUE(slotHidden());
 
     // The assistant works: the slot shows with the field empty, the send button waits, Stop cancels.
@@ -602,9 +635,9 @@ TEST(ComposerSend, TheSendSlotShowsWithTextOrWhileTheAssistantWorksAndStopCancel
     QTest::mouseClick(stop, Qt::LeftButton, {}, stop->rect().center());
     test::processPendingEvents();
     EXPECT_EQ(stops, 1);
-    QTest::keyClicks(input->field(), "more");
-    QTest::keyClick(input->field(), Qt::Key_Return);
-    EXPECT_TRUE(input->text().isEmpty()) << "the field took keys while the assistant works";
+    QTest::keyClicks(composerField(input), "more");
+    QTest::keyClick(composerField(input), Qt::Key_Return);
+    EXPECT_TRUE(composerField(input)->toPlainText().isEmpty()) << "the field took keys while the assistant works";
     EXPECT_EQ(sent.size(), 1);
 
     input->setLoading(false);

@@ -6,6 +6,7 @@
 #include "features/assistant/api/assistant_backend.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/history/chat_history_provider.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/state/agent_chat_state.h"
@@ -26,7 +27,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,45 @@ AgentToolResult toolResult(const QString& callId, Json result) {
   r.toolCallId = callId;
   return r;
 }
+
+// The stored files replaced, by name, counted at the writer's rename; a name in `refused` has its
+// rename fail as a kill before it would leave it (the new bytes never take the old file's place).
+class StoredWrites {
+ public:
+  StoredWrites() {
+    setStoredFileFault([this](const QString& path, StoredFileStep step) {
+      if (step != StoredFileStep::rename) return 0;
+      std::lock_guard lock(mutex_);
+      const QString name = QFileInfo(path).fileName();
+      if (refused_.count(name)) return EIO;
+      ++counts_[name];
+      return 0;
+    });
+  }
+  ~StoredWrites() { setStoredFileFault({}); }
+  int of(const QString& name) const {
+    std::lock_guard lock(mutex_);
+    const auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
+  }
+  void reset() {
+    std::lock_guard lock(mutex_);
+    counts_.clear();
+  }
+  void refuse(const QString& name, bool refused) {
+    std::lock_guard lock(mutex_);
+    if (refused) {
+      refused_.insert(name);
+    } else {
+      refused_.erase(name);
+    }
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<QString, int> counts_;
+  std::set<QString> refused_;
+};
 
 // ---- what is written can be read ----
 
@@ -478,6 +522,85 @@ TEST(ChatHistory, ASaveWritesTheCopyItWasGivenAndLaterCopiesTakeItsPlace) {
   const Json stored = readFile(QDir(chatsOf(dir)).filePath(c.id + ".json"));
   ASSERT_EQ(stored["messages"].size(), 4u);
   EXPECT_EQ(stored["messages"][3]["content"], "four");
+}
+
+// A send asks for one save of the conversation: the question and the answer's placeholder in one
+// file write, and the index written once for the entry they change.
+TEST(ChatHistory, ASendIsOneSaveWritingItsFileAndTheIndexOnce) {
+  StreamingChat e;
+  FakeAssistantBackend::Turn open;
+  open.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}});
+  open.stayOpen = true;
+  e.fake.queueTurn(open);
+  auto chat = e.chat();
+  ChatHistoryProvider provider(e.history);
+  chat->notifier().setHistoryProvider(&provider);
+  // The chat outlives this provider: it saves through the repository again once the test ends.
+  struct Detach {
+    AgentChatStateNotifier& notifier;
+    ~Detach() { notifier.setHistoryProvider(nullptr); }
+  } detach{chat->notifier()};
+  int saves = 0;
+  QObject::connect(&provider, &ChatHistoryProvider::changed, [&] { ++saves; });
+  const QString id = chat->conversation()->id;
+  StoredWrites writes;
+  ASSERT_TRUE(chat->send("  How was my week?  ", {}));
+  e.history->waitForIdle();
+  test::processPendingEvents();
+  EXPECT_EQ(saves, 1) << "saves asked for one send";
+  EXPECT_EQ(writes.of(id + ".json"), 1);
+  EXPECT_EQ(writes.of("_index.json"), 1);
+  const Json file = e.stored(id);
+  ASSERT_EQ(file["messages"].size(), 2u);
+  EXPECT_EQ(file["messages"][0]["content"], "How was my week?");
+  ASSERT_TRUE(pumpUntil([&] { return e.server.openCount() == 1; }));
+  e.server.sendMore(FakeAssistantBackend::done());
+  ASSERT_TRUE(pumpUntil([&] { return !chat->isBusy(); }));
+}
+
+// A save that changes nothing the index holds leaves the index file alone. An index write killed
+// before its file took the old one's place: the index reads back whole as it was, and the next
+// save writes the entry the killed one did not (nothing believes it written).
+TEST(ChatHistory, TheIndexIsWrittenOnlyForAChangedEntryAndAKilledWriteLeavesItWhole) {
+  QTemporaryDir dir;
+  ChatHistoryRepository history(chatsOf(dir));
+  AgentConversation first = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("first"));
+  first.id = "201";
+  AgentConversation second = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("second"));
+  second.id = "202";
+  StoredWrites writes;
+  ASSERT_EQ(save(history, first), "");
+  ASSERT_EQ(save(history, first), "");
+  EXPECT_EQ(writes.of("201.json"), 2);
+  EXPECT_EQ(writes.of("_index.json"), 1);
+  // Another program's index in its place is read again, not overwritten from memory.
+  {
+    ChatHistoryRepository other(chatsOf(dir));
+    ASSERT_EQ(save(other, second), "");
+  }
+  first.title = "Renamed";
+  ASSERT_EQ(save(history, first), "");
+  EXPECT_EQ(listing(history).size(), 2u);
+  AgentConversation third = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("third"));
+  third.id = "203";
+  const QString indexPath = QDir(chatsOf(dir)).filePath("_index.json");
+  const QByteArray before = test::bytesOnDisk(indexPath);
+  writes.refuse("_index.json", true);
+  EXPECT_NE(save(history, third), "");
+  EXPECT_EQ(test::bytesOnDisk(indexPath), before);
+  auto ids = [&] {
+    ChatHistoryRepository reader(chatsOf(dir));
+    std::vector<QString> out;
+    for (const auto& m : listing(reader)) out.push_back(m.id);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(ids(), (std::vector<QString>{"201", "202"}));
+  writes.refuse("_index.json", false);
+  writes.reset();
+  ASSERT_EQ(save(history, third), "");
+  EXPECT_EQ(writes.of("_index.json"), 1);
+  EXPECT_EQ(ids(), (std::vector<QString>{"201", "202", "203"}));
 }
 
 // ---- the answer kept as it streams ----

@@ -10,6 +10,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -468,11 +469,13 @@ TEST(MessageBody, APieceLongerThanTheBoundIsCutAndShowAllShowsTheRestWhole) {
   EXPECT_FALSE(showAll->isEnabled()) << "the rest is still coming";
 
   // More deltas past the bound lay nothing out again.
-  const int rebuilds = view.rebuildCount();
+  // A rebuild makes the message's content again: the one seen now goes.
+  QPointer<QWidget> content = view.findChild<QWidget*>(QStringLiteral("agentChatAssistantMessage"));
+  ASSERT_TRUE(content);
   m.assistantContentBlocks[0].text += QStringLiteral(" And more.");
   m.content += QStringLiteral(" And more.");
   view.setMessage(m);
-  EXPECT_EQ(view.rebuildCount(), rebuilds);
+  EXPECT_TRUE(content);
 
   m.isStreaming = false;
   m.status = AgentMessageStatus::completed;
@@ -611,6 +614,51 @@ TEST(MessageBody, ShowAllOnAnAnswerOfAThousandWidgetsShowsEveryWidget) {
   EXPECT_TRUE(rest.contains("Week 1000:")) << rest.right(200).toStdString();
   EXPECT_TRUE(rest.contains("That was every week.")) << rest.right(200).toStdString();
   EXPECT_FALSE(rest.contains("\"version\""));
+}
+
+// A card folded while "Show all" adds the rest a few pieces a turn: the rest keeps what it showed
+// and goes on from there, and every widget is shown once at the end.
+TEST(MessageBody, AFoldWhileTheRestIsAddedContinuesItWhereItWas) {
+  AgentMessage m = AgentMessage::assistant();
+  m.id = QStringLiteral("weeks");
+  m.status = AgentMessageStatus::completed;
+  m.isStreaming = false;
+  m.content = weeklyWidgets(300);
+  AgentToolResult result;
+  result.toolName = QStringLiteral("vadavuv_query_tool");
+  result.success = true;
+  result.result = Json{{"rows", 52}};
+  result.timestamp = DateTime::now();
+  m.toolResults.push_back(result);
+  AgentMessageActions actions;
+  AgentMessageWidget view(m, &actions);
+  view.resize(700, 800);
+  view.show();
+  processPendingEvents();
+  auto shownWidgets = [&] {
+    QStringList ids;
+    for (auto* w : view.findChildren<QWidget*>(QStringLiteral("agentChatWidget"))) ids << w->property("embedId").toString();
+    return ids;
+  };
+  auto* showAll = view.findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
+  ASSERT_TRUE(showAll && showAll->isEnabled());
+  QTest::mouseClick(showAll, Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return view.findChild<QWidget*>(QStringLiteral("agentChatRestOfAnswer")) != nullptr; }));
+  // A few turns of the rest.
+  for (int turn = 0; turn < 3; ++turn) processPendingEvents();
+  const qsizetype before = shownWidgets().size();
+  ASSERT_LT(before, 300) << "the rest was all there before the fold";
+  auto* fold = view.findChild<QAbstractButton*>(QStringLiteral("agentChatToolResultDetails"));
+  ASSERT_TRUE(fold);
+  QTest::mouseClick(fold, Qt::LeftButton);
+  processPendingEvents();
+  EXPECT_GE(shownWidgets().size(), before) << "the rest started again from its beginning";
+  ASSERT_TRUE(pumpUntil([&] { return shownWidgets().size() >= 300; })) << shownWidgets().size() << " widgets shown";
+  for (int turn = 0; turn < 5; ++turn) processPendingEvents();
+  const QStringList ids = shownWidgets();
+  EXPECT_EQ(ids.size(), 300);
+  EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 300) << "a widget was shown twice";
+  EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("agentChatRestOfAnswer")).size(), 1);
 }
 
 // A table longer than a body holds, or cut at the shown bound: every part is a table under the

@@ -171,6 +171,44 @@ TEST(StreamEnd, AStreamThatSaysNothingFor90SecondsFailsTheTurn) {
   EXPECT_TRUE(pumpUntil([&] { return e.server.openCount() == 0; })) << "the request was left open";
 }
 
+// A decision that takes longer than the transport's 600 s wait for bytes: the wait does not run
+// while the backend waits for the call's result, and the answer goes on after the approval; the
+// transport's wait is back once the result went out.
+TEST(StreamEnd, AnApprovalTakingElevenMinutesKeepsTheStreamOpen) {
+  using std::chrono::seconds;
+  StreamingChat e;
+  e.mcp->registerTool("create_or_update_dashboard_widget", [](const Json&) { return Json{{"success", true}}; });
+  FakeAssistantBackend::Turn t;
+  t.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) + planStarted() +
+           FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", {{"title", "Run"}}}}, "c1");
+  t.stayOpen = true;
+  e.fake.queueTurn(t);
+  auto chat = e.chat();
+  bool ended = false;
+  bool ok = false;
+  chat->send("add a widget", {}, {}, [&](bool result) {
+    ended = true;
+    ok = result;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return !chat->conversation()->messages.back().pendingToolCalls.empty(); }));
+  for (int minute = 0; minute < 11; ++minute) {
+    e.timers->advance(seconds(60));
+    test::processPendingEvents();
+  }
+  ASSERT_FALSE(ended) << chat->conversation()->messages.back().streamError.value_or("").toStdString();
+  ASSERT_EQ(e.server.openCount(), 1) << "the request was ended while the user decided";
+  chat->approveToolCall("c1");
+  ASSERT_TRUE(pumpUntil([&] { return e.fake.toolResults().size() == 1; }));
+  const int receiveWaits = e.timers->startedCount(std::chrono::milliseconds(600000));
+  e.server.sendMore(FakeAssistantBackend::delta("Added. "));
+  ASSERT_TRUE(pumpUntil([&] { return chat->conversation()->messages.back().content == "Added. "; }));
+  EXPECT_GT(e.timers->startedCount(std::chrono::milliseconds(600000)), receiveWaits) << "the transport no longer waits for bytes";
+  e.server.sendMore(FakeAssistantBackend::done());
+  ASSERT_TRUE(pumpUntil([&] { return ended; }));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(chat->conversation()->messages.back().status, AgentMessageStatus::completed);
+}
+
 // Stop while a write waits for approval: the call is no longer pending in the file, and a late
 // decision changes nothing.
 TEST(StreamEnd, StopEndsACallWaitingForApproval) {

@@ -86,6 +86,21 @@ TEST_F(AssistantToolsTest, TheCodeCheckRefusesRequireByWhatItWouldLoad) {
       {"the function itself", "local r = require\nfunction main() return 1 end", "Import \"require\" is not allowed in sandboxed code execution"},
       {"a call with a name", "local n = 'x'\nlocal m = require(n)\nfunction main() return 1 end",
        "Import \"require\" is not allowed in sandboxed code execution"},
+      // Reached through the globals' table or any other: refused as the name is.
+      {"a field of _G", "local m = _G.require('lfs')\nfunction main() return 1 end", "Import \"lfs\" is not allowed in sandboxed code execution"},
+      {"_G indexed by a string", "local m = _G[\"require\"]('lfs')\nfunction main() return 1 end",
+       "Import \"lfs\" is not allowed in sandboxed code execution"},
+      {"_G indexed by a string, kept", "local r = _G[ 'require' ]\nfunction main() return 1 end",
+       "Import \"require\" is not allowed in sandboxed code execution"},
+      {"_G indexed by a long string", "local r = _G[ [[require]] ]\nfunction main() return 1 end",
+       "Import \"require\" is not allowed in sandboxed code execution"},
+      {"_G under another name", "local g = _G\nlocal r = g.require\nfunction main() return 1 end",
+       "Import \"require\" is not allowed in sandboxed code execution"},
+      {"rawget", "local r = rawget(_G, \"require\")\nfunction main() return 1 end",
+       "Import \"require\" is not allowed in sandboxed code execution"},
+      {"a key set to the word", "local t = {[\"require\"] = 1}\nfunction main() return t[\"require\"] == 1 and 1 or 0 end",
+       "Import \"require\" is not allowed in sandboxed code execution"},
+      {"a key that is only set", "local t = {[\"require\"] = 1}\nfunction main() return 1 end", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

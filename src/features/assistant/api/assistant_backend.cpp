@@ -211,6 +211,9 @@ class PostStream : public AssistantStream {
     post->cancelSilently();
     post->deleteLater();
   }
+  void holdSilence(bool held) override {
+    if (post_) post_->holdReceiveTimeout(held);
+  }
 
  private:
   QPointer<http::StreamedPost> post_;
@@ -390,6 +393,9 @@ class RetryingStream : public AssistantStream {
     wait_.reset();
     if (inner_) inner_->cancel();
     inner_.reset();
+  }
+  void holdSilence(bool held) override {
+    if (inner_) inner_->holdSilence(held);
   }
 
  private:

@@ -57,6 +57,9 @@ class AssistantStream {
  public:
   virtual ~AssistantStream() = default;
   virtual void cancel() = 0;
+  // While a tool runs or waits for the user, the backend waits for its result: its silence then
+  // is no sign of a lost connection.
+  virtual void holdSilence(bool held) { (void)held; }
 };
 
 // The client of the backend's assistant endpoints, on the UI thread: session start and

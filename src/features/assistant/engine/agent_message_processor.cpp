@@ -148,8 +148,8 @@ void AgentMessageProcessor::runAttempt() {
   if (t.appendUser) {
     AgentMessage user = AgentMessage::user(t.request.displayText);
     user.attachments = t.request.attachments;
+    // Stored with the answer's placeholder below, in one write.
     notifier_->addMessage(user);
-    notifier_->persistCurrentConversationNow();
   }
   const QString composed = composeMessageWithAttachments(t.request.backendText, t.request.attachments);
   getLogger().debug(QStringLiteral("Backend message: \n") + composed);
@@ -285,6 +285,8 @@ void AgentMessageProcessor::pump() {
   }
   if (!turn_) return;
   turn_->pumping = false;
+  // The transport's own wait for bytes stops while the turn holds the stream, as the idle rule does.
+  if (stream_) stream_->holdSilence(turn_->busy);
   if (!turn_->busy && turn_->queue.empty() && turn_->streamEnded) finishTurn(!turn_->sawError);
 }
 

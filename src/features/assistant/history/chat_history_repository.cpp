@@ -162,7 +162,67 @@ std::vector<ConversationMetadata> loadIndex(const QString& folder) {
   return list;
 }
 
+// What the worker last read or wrote of the index, and the file it was then: a save that finds
+// the same file changes the list in memory instead of reading it again, and writes it only when
+// its own entry changed. Any other file there (another program's, one gone) is read again.
+struct IndexFileStamp {
+  qint64 size = -1;
+  qint64 modifiedNs = 0;
+  qint64 inode = 0;
+  bool operator==(const IndexFileStamp&) const = default;
+};
+
+std::optional<IndexFileStamp> indexStamp(const QString& folder) {
+  const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kIndexName)));
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return IndexFileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, qint64(st.st_ino)};
+}
+
+bool sameEntry(const ConversationMetadata& a, const ConversationMetadata& b) { return a.toJson() == b.toJson(); }
+
 }  // namespace
+
+// Only the worker touches it.
+struct ChatHistoryRepository::IndexCache {
+  std::optional<std::vector<ConversationMetadata>> list;
+  std::optional<IndexFileStamp> stamp;
+
+  std::vector<ConversationMetadata>& read(const QString& folder) {
+    const auto now = indexStamp(folder);
+    if (!list || !stamp || !now || *now != *stamp) {
+      list = loadIndex(folder);
+      stamp = indexStamp(folder);
+    }
+    return *list;
+  }
+  QString write(const QString& folder) {
+    const QString error = writeIndex(folder, *list);
+    // A failed write leaves the file as it was, unknown to the list: it is read again next time.
+    if (error.isEmpty()) {
+      stamp = indexStamp(folder);
+    } else {
+      list.reset();
+      stamp.reset();
+    }
+    return error;
+  }
+  // The conversation's entry, the file written only when the entry is new or changed.
+  QString put(const QString& folder, const ConversationMetadata& meta) {
+    auto& entries = read(folder);
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const ConversationMetadata& m) { return m.id == meta.id; });
+    if (it != entries.end() && sameEntry(*it, meta)) return {};
+    if (it != entries.end()) entries.erase(it);
+    entries.push_back(meta);
+    sortNewestFirst(entries);
+    return write(folder);
+  }
+  QString remove(const QString& folder, const QString& id) {
+    auto& entries = read(folder);
+    std::erase_if(entries, [&](const ConversationMetadata& m) { return m.id == id; });
+    return write(folder);
+  }
+};
 
 bool isValidConversationId(const QString& id) {
   if (id.isEmpty() || id.size() > 30) return false;
@@ -217,7 +277,7 @@ ConversationMetadata ConversationMetadata::fromJson(const Json& json) {
 }
 
 ChatHistoryRepository::ChatHistoryRepository(QString folder, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), worker_(std::make_unique<QThreadPool>()) {
+    : QObject(parent), folder_(std::move(folder)), worker_(std::make_unique<QThreadPool>()), index_(std::make_shared<IndexCache>()) {
   // One thread: saves and deletes run in the order asked, each index rewrite after the last.
   worker_->setMaxThreadCount(1);
   worker_->setExpiryTimeout(-1);
@@ -273,7 +333,7 @@ void ChatHistoryRepository::saveConversation(const AgentConversation& conversati
   pending->conversation = conversation;
   if (done) pending->done.push_back(std::move(done));
   const QString folder = folder_;
-  enqueue([self, folder, pending] {
+  enqueue([self, folder, pending, index = index_] {
     std::optional<AgentConversation> conversation;
     std::vector<std::function<void(const QString&)>> dones;
     {
@@ -289,13 +349,7 @@ void ChatHistoryRepository::saveConversation(const AgentConversation& conversati
     } else {
       error = writeConversation(QDir(folder).filePath(meta.id + QStringLiteral(".json")), std::move(*conversation));
       conversation.reset();
-      if (error.isEmpty()) {
-        auto list = loadIndex(folder);
-        std::erase_if(list, [&](const ConversationMetadata& m) { return m.id == meta.id; });
-        list.push_back(meta);
-        sortNewestFirst(list);
-        error = writeIndex(folder, list);
-      }
+      if (error.isEmpty()) error = index->put(folder, meta);
     }
     if (!error.isEmpty()) getLogger().error(QStringLiteral("Could not save the conversation ") + meta.id, error);
     if (!dones.empty() && self) {
@@ -338,8 +392,8 @@ void ChatHistoryRepository::loadConversation(const QString& id,
 void ChatHistoryRepository::getAllMetadata(std::function<void(std::vector<ConversationMetadata>)> done) {
   QPointer<ChatHistoryRepository> self(this);
   const QString folder = folder_;
-  enqueue([self, folder, done] {
-    auto list = QDir(folder).exists() ? loadIndex(folder) : std::vector<ConversationMetadata>{};
+  enqueue([self, folder, done, index = index_] {
+    auto list = QDir(folder).exists() ? index->read(folder) : std::vector<ConversationMetadata>{};
     if (self) QMetaObject::invokeMethod(self.data(), [done, list = std::move(list)]() mutable { done(std::move(list)); }, Qt::QueuedConnection);
   });
 }
@@ -353,15 +407,11 @@ void ChatHistoryRepository::deleteConversation(const QString& id, std::function<
   deleted_.insert(id);
   Q_EMIT conversationDeleted(id);
   const QString folder = folder_;
-  enqueue([self, folder, id, done] {
+  enqueue([self, folder, id, done, index = index_] {
     QString error;
     const QString path = QDir(folder).filePath(id + QStringLiteral(".json"));
     if (QFileInfo::exists(path) && !QFile::remove(path)) error = QStringLiteral("Could not delete ") + path;
-    if (error.isEmpty() && QDir(folder).exists()) {
-      auto list = loadIndex(folder);
-      std::erase_if(list, [&](const ConversationMetadata& m) { return m.id == id; });
-      error = writeIndex(folder, list);
-    }
+    if (error.isEmpty() && QDir(folder).exists()) error = index->remove(folder, id);
     if (done && self) QMetaObject::invokeMethod(self.data(), [done, error] { done(error); }, Qt::QueuedConnection);
   });
 }

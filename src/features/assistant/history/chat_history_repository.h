@@ -66,6 +66,7 @@ class ChatHistoryRepository : public QObject {
 
  private:
   struct PendingSave;
+  struct IndexCache;
   template <class Work>
   void enqueue(Work work);
 
@@ -73,6 +74,8 @@ class ChatHistoryRepository : public QObject {
   std::unique_ptr<QThreadPool> worker_;
   // The last work asked, when it is a save that has not begun.
   std::shared_ptr<PendingSave> lastSave_;
+  // The index as the worker last knew it; shared with the work queued.
+  std::shared_ptr<IndexCache> index_;
   // Ids deleted in this run (ids are never reused).
   std::set<QString> deleted_;
 };

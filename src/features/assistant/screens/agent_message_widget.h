@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/model/agent_records.h"
+#include "features/assistant/screens/agent_message_parts.h"
 #include "features/assistant/screens/chat_widget_hooks.h"
 #include "features/assistant/screens/message_body.h"
 #include "features/assistant/screens/rendered_widget_actions.h"
@@ -97,7 +98,8 @@ class StreamingCursor : public QWidget {
 QString formatJsonData(const Json& value);
 
 // One message of the chat. A streamed delta changes only the text of its markdown pieces; the
-// rest is rebuilt when its structure changes (a tool result, an approval, a widget).
+// rest is rebuilt when its structure changes (a tool result, an approval, a widget). Its parts
+// (agent_message_parts.h) keep the state of their own cards.
 class AgentMessageWidget : public QWidget {
   Q_OBJECT
 
@@ -107,14 +109,11 @@ class AgentMessageWidget : public QWidget {
   ~AgentMessageWidget() override;
 
   void setMessage(const AgentMessage& message);
-  const AgentMessage& message() const { return message_; }
-  // How many times the whole view was rebuilt (a delta alone must not rebuild).
-  int rebuildCount() const { return rebuilds_; }
   // Fades the view in over 240 ms (a message first shown while it streams), once.
   void startEntranceFade();
   static constexpr int kEntranceFadeMs = 240;
   // A tool's progress line shows once it has run this long without a result.
-  static constexpr int kToolProgressDelayMs = 150;
+  static constexpr int kToolProgressDelayMs = MessageToolProgress::kDelayMs;
 
  private:
   QString structureKey() const;
@@ -122,96 +121,27 @@ class AgentMessageWidget : public QWidget {
   void updateTexts();
   QWidget* buildUser(QWidget* parent);
   QWidget* buildAssistant(QWidget* parent);
-  QWidget* buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent);
-  // A widget piece of the body: its view, or the card saying why it cannot be shown.
-  QWidget* buildEmbeddedWidget(const BodyPiece& piece, QWidget* parent);
-  // The cards drawn in place of what cannot be shown: a widget the text names but nobody
-  // registered (or a block that failed), and an embedded piece that failed (its text given).
-  static QWidget* widgetParseErrorCard(const QString& id, const QString& error, QWidget* parent);
-  static QWidget* embeddedContentErrorCard(const QString& text, QWidget* parent);
-  // A question, or the card saying why it cannot be shown.
-  QWidget* buildQuestionPrompt(const BodyPiece& piece, QWidget* parent);
-  bool awaitsDecision(const PendingToolCall& call) const;
-  QWidget* buildApprovalCard(QWidget* parent);
-  QHBoxLayout* buildApprovalHeader(const std::vector<const PendingToolCall*>& pending, bool open, QWidget* card);
-  QWidget* buildApprovalCall(const PendingToolCall& call, bool open, QWidget* parent);
-  void addApprovalParameters(QVBoxLayout* callColumn, const PendingToolCall& call, QWidget* callCard);
-  void addApprovalButtons(QVBoxLayout* callColumn, const QString& id, bool open, QWidget* callCard);
-  void addRejectInstructions(QVBoxLayout* callColumn, const QString& id, QWidget* callCard);
-  QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
+  // The tool results (but the answer's own), oldest first; then the widgets made for the message.
+  bool addToolResultsAndWidgets(QVBoxLayout* column, QWidget* box);
+  void addBody(QVBoxLayout* column, QWidget* box);
   QWidget* buildActions(QWidget* parent);
-  QWidget* buildToolProgress(QWidget* parent);
-  // A chevron that folds a part of the message open or shut (`folds` keeps which, by `key`); the
-  // message is drawn again after the click.
-  QWidget* foldButton(std::map<QString, bool> AgentMessageWidget::*folds, const QString& key, bool open,
-                      const QString& name, const QString& tooltip, QWidget* parent);
-  QWidget* buildQueryDetails(const Json& metadata, QWidget* parent);
-  QWidget* buildConfirmation(const Json& request, QWidget* parent);
   QWidget* buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent);
-  // What stands for the text past the shown bound: a notice with "Show all", then the rest.
-  QWidget* buildHiddenText(qsizetype hidden, QWidget* parent);
-  // The stream's error under the answer: an icon and its words in the error colour.
-  QWidget* buildStreamError(const QString& error, QWidget* parent);
-  void showAllText();
   void endEntranceFade();
-  bool hasResultOf(const QString& toolName) const;
-  // Follows the running tool on a new message value: its wait starts over with a new name.
-  void trackToolProgress();
 
   AgentMessage message_;
-  const AgentMessageActions* actions_;
-  // Shared with the chat: the chat's members go before its child messages do.
-  std::shared_ptr<MarkdownWidgetRegistry> embeds_;
   // The body's pieces as shown (cut at the bound), for the current message.
   ShownBody shown_;
+  MessageViewContext context_;
+  MessageEmbeds embeds_;
+  MessageToolCards toolCards_;
+  MessageAnswerText text_;
+  MessageRestOfAnswer rest_;
+  MessageToolProgress toolProgress_;
   QVBoxLayout* column_ = nullptr;
   QWidget* content_ = nullptr;
   QString key_;
-  int rebuilds_ = 0;
-  // Each markdown piece: its holder and one body per paragraph.
-  struct MarkdownPiece {
-    QPointer<QWidget> holder;
-    std::vector<QPointer<QWidget>> bodies;
-    QColor color;
-    // One body per paragraph (while streaming) or one for the whole piece.
-    bool split = true;
-  };
-  std::vector<MarkdownPiece> markdownPieces_;
-  QWidget* addMarkdownBody(MarkdownPiece& piece, const QString& text);
-  // Adds a body while this turn of the event loop has text to lay out left; else leaves it to
-  // the next turn (false).
-  bool addWithinTurn(MarkdownPiece& piece, const QString& text);
-  static constexpr qsizetype kTextPerTurn = 4 * 1024;
-  qsizetype turnText_ = kTextPerTurn;
-  bool continuation_ = false;
-  // Views of embedded widgets, kept for the life of this view (keyed by id and specification).
-  std::map<QString, QPointer<QWidget>> embedViews_;
-  std::map<QString, bool> expandedCalls_, rejectingCalls_, expandedResults_, expandedQueries_;
-  std::map<QString, QString> instructions_;
-  // Approval cards showing their parameters as JSON rather than the summary.
-  std::map<QString, bool> rawJson_;
   bool thinkingExpanded_ = false;
-  // "Show all" pressed; the rest of the body, once its text is laid out on a worker: its pieces,
-  // each markdown piece with its document.
-  bool showAll_ = false;
-  struct RestItem {
-    BodyPiece piece;
-    std::unique_ptr<QTextDocument> document;
-  };
-  std::vector<RestItem> rest_;
-  bool restReady_ = false;
-  // Where the rest is shown, and how many of its pieces so far: a few per turn of the event loop.
-  QPointer<QWidget> restBox_;
-  size_t restAdded_ = 0;
-  static constexpr size_t kRestPiecesPerTurn = 24;
-  void addRestPieces();
-  // The rest's layout while it runs; it stops when this view goes.
-  std::shared_ptr<AnswerLayout> restLayout_;
-  QPointer<QLabel> hiddenNotice_;
   QVariantAnimation* entranceFade_ = nullptr;
-  bool showToolProgress_ = false;
-  std::optional<QString> trackedToolName_;
-  QTimer* toolProgressDelay_ = nullptr;
 };
 
 }  // namespace vadavuv::assistant

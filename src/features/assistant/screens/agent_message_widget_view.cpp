@@ -1,3 +1,5 @@
+// The widgets a message embeds: their cards, their actions and the cards of what cannot be drawn.
+#include "features/assistant/screens/agent_message_parts.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "l10n/number_format.h"
 #include "features/assistant/screens/agent_chat_parts.h"
@@ -123,26 +125,70 @@ std::optional<QMargins> promptMargins(const std::optional<QuestionPromptPadding>
   return QMargins(qRound(padding->left), qRound(padding->top), qRound(padding->right), qRound(padding->bottom));
 }
 
-}  // namespace
-
-QWidget* AgentMessageWidget::widgetParseErrorCard(const QString& id, const QString& error, QWidget* parent) {
+// The cards drawn in place of what cannot be shown: a widget the text names but nobody
+// registered (or a block that failed), and an embedded piece that failed (its text given).
+QWidget* widgetParseErrorCard(const QString& id, const QString& error, QWidget* parent) {
   return errorCard(redCard(), QStringLiteral("agentChatWidgetError"), l10n::uiText(l10n::ChatText::chatWidgetParseError) + id, error, parent);
 }
 
-QWidget* AgentMessageWidget::embeddedContentErrorCard(const QString& text, QWidget* parent) {
+QWidget* embeddedContentErrorCard(const QString& text, QWidget* parent) {
   return errorCard(redCard(), QStringLiteral("agentChatEmbeddedError"), l10n::uiText(l10n::ChatText::chatEmbeddedContentErrorTitle), text, parent);
 }
 
-QWidget* AgentMessageWidget::buildQuestionPrompt(const BodyPiece& piece, QWidget* parent) {
+}  // namespace
+
+MessageEmbeds::MessageEmbeds(const MessageViewContext& context, std::shared_ptr<MarkdownWidgetRegistry> registry)
+    : context_(context), registry_(registry ? std::move(registry) : std::make_shared<MarkdownWidgetRegistry>()) {}
+
+MessageEmbeds::~MessageEmbeds() { registry_->release(context_.view); }
+
+void MessageEmbeds::beginRebuild(const QWidget* kept) {
+  for (auto& [id, view] : views_) {
+    if (view && !(kept && kept->isAncestorOf(view))) view->setParent(nullptr);
+  }
+  registry_->release(context_.view);
+}
+
+void MessageEmbeds::endRebuild() {
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (it->second && !it->second->parent()) {
+      delete it->second.data();
+      it = views_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void MessageEmbeds::registerWidget(const QString& embedId, const Json& spec) { registry_->registerWidget(embedId, spec, context_.view); }
+
+QWidget* MessageEmbeds::embeddedWidget(const BodyPiece& piece, QWidget* parent) {
+  if (piece.error) {
+    getLogger().error(QStringLiteral("Error processing embedded content: ") + *piece.error);
+    return embeddedContentErrorCard(l10n::uiText(l10n::ChatText::chatEmbeddedContentErrorPrefix) + *piece.error, parent);
+  }
+  std::optional<Json> spec = piece.spec;
+  if (spec) {
+    registerWidget(piece.widgetId, *spec);
+  } else {
+    spec = registry_->spec(piece.widgetId);
+  }
+  // The text names an embed nobody registered (or its object has not streamed in yet).
+  if (!spec && !piece.fromBlock) return widgetParseErrorCard(piece.widgetId, l10n::uiText(l10n::ChatText::chatWidgetNotFoundDetail), parent);
+  return widgetView(piece.widgetId, spec, parent);
+}
+
+QWidget* MessageEmbeds::questionPrompt(const BodyPiece& piece, QWidget* parent) {
   if (piece.error) {
     // The block's model could not be read.
     getLogger().error(QStringLiteral("Error processing structured question prompt block: ") + *piece.error);
     return embeddedContentErrorCard(l10n::uiText(l10n::ChatText::chatQuestionPromptErrorPrefix) + *piece.error, parent);
   }
   try {
-    const AgentMessageActions* actions = actions_;
+    const AgentMessageActions* actions = context_.actions;
     const QString prompt = piece.prompt;
-    const bool narrow = window() && window()->width() > 0 && window()->width() < 600;
+    const QWidget* window = context_.view->window();
+    const bool narrow = window && window->width() > 0 && window->width() < 600;
     return new chat_parts::QuestionPrompt(withVisibleDirectionControls(piece.text), [actions, prompt] {
       try {
         if (actions && actions->injectText) actions->injectText(prompt);
@@ -164,7 +210,7 @@ QWidget* AgentMessageWidget::buildQuestionPrompt(const BodyPiece& piece, QWidget
   }
 }
 
-QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
+QWidget* MessageEmbeds::widgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   if (!spec) {
     // A reference to an embed this chat never registered: an orange card that names it.
@@ -197,7 +243,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
                      parent);
   }
   const QString key = embedId + QChar(0x1F) + dumped;
-  if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
+  if (auto it = views_.find(key); it != views_.end() && it->second) {
     it->second->setParent(parent);
     it->second->show();
     return it->second;
@@ -216,9 +262,10 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   header->addWidget(titleLabel, 1);
   // The body: the widget, or its specification as JSON while the configuration is shown.
   QWidget* view = nullptr;
-  if (actions_ && actions_->widgetView) {
+  const AgentMessageActions* actions = context_.actions;
+  if (actions && actions->widgetView) {
     try {
-      view = actions_->widgetView(*spec, card);
+      view = actions->widgetView(*spec, card);
     } catch (const std::exception& e) {
       // The failure in the widget's place, said; the card is not kept, so a redraw tries again.
       delete card;
@@ -237,7 +284,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   QPointer<QWidget> viewRef(view);
   // A default that goes where the application sends it; a failure is logged and said in a toast.
   using Destination = std::function<void(const Json&, QWidget*)> ChatWidgetDestinations::*;
-  const ChatWidgetDestinations destinations = actions_ ? actions_->widgetDestinations : ChatWidgetDestinations{};
+  const ChatWidgetDestinations destinations = actions ? actions->widgetDestinations : ChatWidgetDestinations{};
   auto leadsTo = [cardRef, &destinations](Destination where, QString missing, QString logged, QString toast) {
     return [cardRef, go = destinations.*where, missing, logged, toast](const Json& widget) {
       if (!cardRef) return;
@@ -279,8 +326,8 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
     box->setVisible(showConfig);
     viewRef->setVisible(!showConfig);
   }, static_cast<ui::LucideIcon>(0xE093)};
-  const RenderedWidgetActionsConfig actionsConfig = actions_ ? actions_->widgetActions : RenderedWidgetActionsConfig{};
-  const bool phone = ui::app_layout::isMobileSize(window());
+  const RenderedWidgetActionsConfig actionsConfig = actions ? actions->widgetActions : RenderedWidgetActionsConfig{};
+  const bool phone = ui::app_layout::isMobileSize(context_.view->window());
   for (const auto& action : actionsConfig.getAllActions(*spec, addToDashboard, openInExplorer, toggleConfig)) {
     auto* button = new ui::VadavuvIconButton(action.icon, 16, phone, card);
     button->setObjectName(QStringLiteral("agentChatWidgetAction_") + action.id);
@@ -288,7 +335,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
     auto handler = action.onPressed;
     const Json widget = *spec;
     // After the click: an action may open a dialog or leave the page.
-    QPointer<QWidget> self(this);
+    QPointer<QWidget> self(context_.view);
     button->setOnPressed([self, handler, widget] {
       QTimer::singleShot(0, self, [handler, widget] {
         if (handler) handler(widget);
@@ -299,7 +346,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, phone, card);
   copy->setObjectName(QStringLiteral("agentChatWidgetCopy"));
   copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopyConfiguration));
-  QPointer<QWidget> self(this);
+  QPointer<QWidget> self(context_.view);
   copy->setOnPressed([config, self] {
     chat_parts::copyToClipboard(config);
     if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::ChatText::chatCopied), l10n::uiText(l10n::ChatText::chatConfigurationCopied));
@@ -307,7 +354,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   header->addWidget(copy);
   column->addLayout(header);
   column->addWidget(view);
-  embedViews_[key] = card;
+  views_[key] = card;
   return card;
 }
 
