@@ -41,8 +41,6 @@ std::uint64_t readUnsigned(const std::uint8_t* p, int width, Endian endian) {
   return v;
 }
 
-bool isUnitOrAbsent(const std::optional<double>& v, double unit) { return !v || *v == unit; }
-
 double roundHalfAwayFromZero(double x) { return std::round(x); }
 
 }  // namespace

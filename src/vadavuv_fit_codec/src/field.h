@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 #include "vadavuv_fit_codec/src/value.h"
 
 namespace vadavuv::fit {
+
+// A scale of 1 or an offset of 0, or none: the value needs no conversion.
+inline bool isUnitOrAbsent(const std::optional<double>& v, double unit) { return !v || *v == unit; }
 
 // The raw values of one field of one message, with the field's fixed attributes taken from a
 // static descriptor. The first slot is held inline: a decoded single-value field allocates
