@@ -53,7 +53,6 @@ class Field {
 
   // Empty for an index without a slot.
   RawValue encodedValue(int index) const;
-  std::vector<RawValue> encodedValues() const;
 
   // The decoded first value, or null (no slot, empty slot or the type's invalid raw value).
   Value getValue(const SubField* subField = nullptr) const;
@@ -68,7 +67,6 @@ class Field {
   // Fills the raw values from the field's own size bytes (FitError(range) when fewer are given).
   void readAllFromBytes(std::span<const std::uint8_t> bytes, Endian endian);
   void readStringsFromBytes(std::span<const std::uint8_t> bytes);
-  RawValue getEncodedValueFromBytes(std::span<const std::uint8_t> bytes, Endian endian) const;
 
   // Stores one raw value, growing a growable (or STRING) field; see the FitError(state) cases.
   void setEncodedValue(int index, RawValue raw);

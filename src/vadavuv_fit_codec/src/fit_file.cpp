@@ -45,10 +45,6 @@ DecodeOptions optionsOf(bool verifyCrc, bool recordsInPlace, std::function<void(
 
 FitFile FitFile::fromBytes(std::span<const std::uint8_t> bytes) { return decoded(bytes, optionsOf(true, false, logWarning)); }
 
-FitFile FitFile::fromBytesWithoutCrc(std::span<const std::uint8_t> bytes) {
-  return decoded(bytes, optionsOf(false, false, logWarning));
-}
-
 FitFile FitFile::overBytesWithoutCrc(std::span<const std::uint8_t> bytes) {
   return decoded(bytes, optionsOf(false, true, logWarning));
 }

@@ -19,10 +19,9 @@ class FitFile {
   // values in hexadecimal). A header whose data type is not ".FIT" is logged and decoding goes on.
   static FitFile fromBytes(std::span<const std::uint8_t> bytes);
   // The same without computing the CRC, for a caller that computes it beside the decoding
-  // (fileContentCrc) and checks it against crc() (checkFileCrc).
-  static FitFile fromBytesWithoutCrc(std::span<const std::uint8_t> bytes);
-  // The same, its records read from `bytes` where they are, without a copy: `bytes` must stay
-  // as they are for as long as the file (or a copy of its record list) lives.
+  // (fileContentCrc) and checks it against crc() (checkFileCrc), its records read from `bytes`
+  // where they are, without a copy: `bytes` must stay as they are for as long as the file (or a
+  // copy of its record list) lives.
   static FitFile overBytesWithoutCrc(std::span<const std::uint8_t> bytes);
   // The account exports' wellness files: a stored CRC that differs from the computed one is not
   // an error, and a header with another data type text prints ".FIT not in header" on standard
