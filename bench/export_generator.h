@@ -5,9 +5,9 @@
 // wellness FIT nights and the last year's days of monitoring) and a Polar export of the same
 // span (training sessions, daily activity, 24/7 heart rate, sleep results and scores and nightly
 // recovery as JSON, zipped).
-#include "features/training/fit/fit_codec/src/field_encoder.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
@@ -31,11 +31,11 @@ namespace vadavuv::bench {
 
 inline constexpr std::int64_t kFirstDayMs = 1420099200000;  // 2015-01-01 08:00 UTC
 
-inline void setField(fit::DataMessage& m, int id, fit::Value v) { fit::codec::setFieldValue(m, id, std::move(v)); }
+inline void setField(fit::DataMessage& m, int id, fit::Value v) { fit::setFieldValue(m, id, std::move(v)); }
 
 inline QByteArray activityFit(std::int64_t startMs, int seconds) {
-  fit::codec::FitFileBuilder builder;
-  auto id = std::make_shared<fit::codec::FileIdMessage>();
+  fit::FitFileBuilder builder;
+  auto id = std::make_shared<fit::FileIdMessage>();
   id->setType(4);
   id->setManufacturer(1);
   id->setProduct(3113);

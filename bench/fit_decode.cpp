@@ -25,10 +25,10 @@
 #include <memory>
 #include <string>
 
-#include "features/training/fit/fit_codec/src/field_encoder.h"
-#include "features/training/fit/fit_codec/src/fit_file.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "vadavuv_fit_codec/src/fit_file.h"
 #include "vadavuv_fit_codec/src/message_factory.h"
@@ -47,8 +47,8 @@ std::shared_ptr<DataMessage> message(int globalId) {
 }
 
 std::vector<std::uint8_t> buildActivity(int seconds) {
-  codec::FitFileBuilder builder;
-  auto fileId = std::make_shared<codec::FileIdMessage>();
+  FitFileBuilder builder;
+  auto fileId = std::make_shared<FileIdMessage>();
   fileId->setType(4);
   fileId->setManufacturer(1);
   fileId->setProduct(4315);
@@ -60,46 +60,46 @@ std::vector<std::uint8_t> buildActivity(int seconds) {
     auto m = message(20);
     const double speed = 3.0 + std::sin(s / 300.0);
     distance += speed;
-    codec::setFieldValue(*m, 253, kStart + s * 1000LL);
-    codec::setFieldValue(*m, 0, 60.17 + s * 1e-5);
-    codec::setFieldValue(*m, 1, 24.94 + s * 1e-5);
-    codec::setFieldValue(*m, 2, 20.0 + std::sin(s / 100.0) * 10);
-    codec::setFieldValue(*m, 3, std::int64_t{120 + s % 50});
-    codec::setFieldValue(*m, 4, std::int64_t{80 + s % 10});
-    codec::setFieldValue(*m, 5, distance);
-    codec::setFieldValue(*m, 6, speed);
-    codec::setFieldValue(*m, 7, std::int64_t{200 + s % 100});
-    codec::setFieldValue(*m, 13, std::int64_t{18});
-    codec::setFieldValue(*m, 78, 20.0 + std::sin(s / 100.0) * 10);
+    setFieldValue(*m, 253, kStart + s * 1000LL);
+    setFieldValue(*m, 0, 60.17 + s * 1e-5);
+    setFieldValue(*m, 1, 24.94 + s * 1e-5);
+    setFieldValue(*m, 2, 20.0 + std::sin(s / 100.0) * 10);
+    setFieldValue(*m, 3, std::int64_t{120 + s % 50});
+    setFieldValue(*m, 4, std::int64_t{80 + s % 10});
+    setFieldValue(*m, 5, distance);
+    setFieldValue(*m, 6, speed);
+    setFieldValue(*m, 7, std::int64_t{200 + s % 100});
+    setFieldValue(*m, 13, std::int64_t{18});
+    setFieldValue(*m, 78, 20.0 + std::sin(s / 100.0) * 10);
     builder.add(m);
   }
   // One lap per hour and one session, so that the file parses into a session.
   for (int h = 0; h * 3600 < seconds; ++h) {
     auto lap = message(19);
-    codec::setFieldValue(*lap, 253, kStart + (h + 1) * 3600000LL);
-    codec::setFieldValue(*lap, 2, kStart + h * 3600000LL);
-    codec::setFieldValue(*lap, 7, 3600.0);
-    codec::setFieldValue(*lap, 9, 10800.0);
+    setFieldValue(*lap, 253, kStart + (h + 1) * 3600000LL);
+    setFieldValue(*lap, 2, kStart + h * 3600000LL);
+    setFieldValue(*lap, 7, 3600.0);
+    setFieldValue(*lap, 9, 10800.0);
     builder.add(lap);
   }
   auto session = message(18);
-  codec::setFieldValue(*session, 253, kStart + seconds * 1000LL);
-  codec::setFieldValue(*session, 2, kStart);
-  codec::setFieldValue(*session, 5, std::int64_t{2});
-  codec::setFieldValue(*session, 7, static_cast<double>(seconds));
-  codec::setFieldValue(*session, 9, distance);
+  setFieldValue(*session, 253, kStart + seconds * 1000LL);
+  setFieldValue(*session, 2, kStart);
+  setFieldValue(*session, 5, std::int64_t{2});
+  setFieldValue(*session, 7, static_cast<double>(seconds));
+  setFieldValue(*session, 9, distance);
   builder.add(session);
   return builder.build().toBytes();
 }
 
 std::shared_ptr<DataMessage> messageWith(int globalId, std::initializer_list<std::pair<int, Value>> values) {
   auto m = message(globalId);
-  for (const auto& [id, value] : values) codec::setFieldValue(*m, id, value);
+  for (const auto& [id, value] : values) setFieldValue(*m, id, value);
   return m;
 }
 
 std::shared_ptr<DataMessage> wellnessFileId(std::int64_t type) {
-  auto fileId = std::make_shared<codec::FileIdMessage>();
+  auto fileId = std::make_shared<FileIdMessage>();
   fileId->setType(type);
   fileId->setManufacturer(1);
   fileId->setProduct(4315);
@@ -110,7 +110,7 @@ std::shared_ptr<DataMessage> wellnessFileId(std::int64_t type) {
 
 // A day of monitoring: one record a minute with heart rate, steps and the day's running totals.
 std::vector<std::uint8_t> buildMonitoringDay() {
-  codec::FitFileBuilder builder;
+  FitFileBuilder builder;
   builder.add(wellnessFileId(32));
   builder.add(messageWith(103, {{253, kStart}, {0, std::int64_t{1100000000}}, {1, std::int64_t{6}}, {5, std::int64_t{1700}}}));
   std::int64_t steps = 0;
@@ -132,7 +132,7 @@ std::vector<std::uint8_t> buildMonitoringDay() {
 
 // A night of sleep: levels every 30 s, HRV every 5 min, stress every 3 min, SpO2 every minute.
 std::vector<std::uint8_t> buildSleepNight() {
-  codec::FitFileBuilder builder;
+  FitFileBuilder builder;
   builder.add(wellnessFileId(49));
   const int seconds = 8 * 3600;
   for (int s = 0; s < seconds; s += 30) {
@@ -152,7 +152,7 @@ std::vector<std::uint8_t> buildSleepNight() {
 // whose raw form is 1 (texts "x"), times to the start instant.
 std::vector<std::uint8_t> buildOneOfEach(int* count) {
   const int activity[] = {0, 18, 19, 20, 21, 23, 33, 34, 78, 101, 132, 142, 160, 216, 225, 285, 312, 313, 317};
-  codec::FitFileBuilder builder;
+  FitFileBuilder builder;
   builder.add(wellnessFileId(4));
   *count = 1;
   for (const MessageClassEntry& row : MessageFactory::table()) {
@@ -169,7 +169,7 @@ std::vector<std::uint8_t> buildOneOfEach(int* count) {
         if (f.scale.value_or(1.0) == 1.0 && f.offset.value_or(0.0) == 0.0) v = std::int64_t{1};
       }
       try {
-        codec::setFieldValue(*m, f.id, v);
+        setFieldValue(*m, f.id, v);
       } catch (const std::exception&) {
         // a sub-field chosen by a field set before may want a wider raw value: leave it out
       }
@@ -225,9 +225,9 @@ void reportFile(const char* label, const std::vector<std::uint8_t>& bytes, int r
   volatile std::uint16_t sink = 0;
   std::size_t records = 0, built = 0;
   const auto crcPass = [&] { sink = crc16(bytes); };
-  const auto decode = [&] { records = FitFile::fromBytes(bytes).records().size(); };
+  const auto decode = [&] { records = FitFile::fromBytesIgnoringCrc(bytes).records().size(); };
   const auto read = [&] {
-    const FitFile file = FitFile::fromBytes(bytes);
+    const FitFile file = FitFile::fromBytesIgnoringCrc(bytes);
     built = 0;
     for (const FitRecord& r : file.records()) built += r.message && !r.message->isDefinition() ? 1 : 0;
   };
@@ -284,9 +284,9 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 int peakRun(const std::string& mode, const std::string& path, const std::string& label) {
   const std::vector<std::uint8_t> bytes = readFile(path);
   if (mode == "decode-own") {
-    codec::FitFileBuilder builder;
+    FitFileBuilder builder;
     builder.add(wellnessFileId(32));
-    (void)codec::FitFile::fromBytes(builder.build().toBytes()).records().size();
+    (void)FitFile::fromBytes(builder.build().toBytes()).records().size();
   }
   { std::ofstream("/proc/self/clear_refs") << "5"; }  // peak := current
   const long before = statusKb("VmRSS:");
@@ -294,7 +294,7 @@ int peakRun(const std::string& mode, const std::string& path, const std::string&
   std::string result;
   try {
     if (mode == "decode" || mode == "decode-own") {
-      const auto file = codec::FitFile::fromBytes(bytes);
+      const auto file = FitFile::fromBytes(bytes);
       result = std::to_string(file.records().size()) + " records";
     } else {
       const auto s = vadavuv::training::fitparser::parseFit(bytes);
@@ -354,8 +354,8 @@ int main(int argc, char** argv) {
   const int runs = 20;
   const double crcTime = secondsPerRun(runs, [&] { sink = crc16(bytes); });
   std::size_t records = 0;
-  const double decodeTime = secondsPerRun(runs, [&] { records = codec::FitFile::fromBytes(bytes).records().size(); });
-  const double decodeOnlyTime = secondsPerRun(runs, [&] { records = FitFile::fromBytes(bytes).records().size(); });
+  const double decodeTime = secondsPerRun(runs, [&] { records = FitFile::fromBytes(bytes).records().size(); });
+  const double decodeOnlyTime = secondsPerRun(runs, [&] { records = FitFile::fromBytesIgnoringCrc(bytes).records().size(); });
   const double parseTime =
       secondsPerRun(5, [&] { records += vadavuv::training::fitparser::parseFit(bytes).has_value() ? 0 : 1; });
   (void)sink;
@@ -365,7 +365,7 @@ int main(int argc, char** argv) {
   std::printf("decode (codec):      %8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc  (target < 5x)%s\n",
               decodeTime * 1e3, mb / decodeTime, static_cast<double>(records) / decodeTime, decodeTime / crcTime,
               over(decodeTime / crcTime, 5));
-  std::printf("decode (decode-only):%8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc  (target < 5x)%s\n",
+  std::printf("decode (any CRC):   %8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc  (target < 5x)%s\n",
               decodeOnlyTime * 1e3, mb / decodeOnlyTime, static_cast<double>(records) / decodeOnlyTime,
               decodeOnlyTime / crcTime, over(decodeOnlyTime / crcTime, 5));
   std::printf("parseFit:            %8.3f ms  %.2fx decode (codec)  (target < 3x)%s\n\n", parseTime * 1e3,

@@ -29,9 +29,9 @@
 #include "features/training/data/save_session.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "features/training/data/duckdb/training_sample_columns.h"
-#include "features/training/fit/fit_codec/src/field_encoder.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
@@ -74,11 +74,11 @@ constexpr std::int64_t kDayMs = 86'400'000;
 // one would share lap rows.
 std::int64_t kStartMs = kFirstStartMs;
 
-void set(fit::DataMessage& m, int id, fit::Value v) { fit::codec::setFieldValue(m, id, std::move(v)); }
+void set(fit::DataMessage& m, int id, fit::Value v) { fit::setFieldValue(m, id, std::move(v)); }
 
 QByteArray generatedFit(int seconds, int lapSeconds, int manufacturer) {
-  fit::codec::FitFileBuilder builder;
-  auto id = std::make_shared<fit::codec::FileIdMessage>();
+  fit::FitFileBuilder builder;
+  auto id = std::make_shared<fit::FileIdMessage>();
   id->setType(4);
   id->setManufacturer(manufacturer);
   id->setProduct(3113);

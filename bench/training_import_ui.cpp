@@ -16,9 +16,9 @@
 #include "features/explorer/training/explorer_controller.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_table.h"
-#include "features/training/fit/fit_codec/src/field_encoder.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/use_cases/manual_import_training_session/training_file_reader.h"
 #include "utils/process_memory.h"
@@ -48,12 +48,12 @@ using namespace vadavuv;
 
 namespace {
 
-void set(fit::DataMessage& m, int id, fit::Value v) { fit::codec::setFieldValue(m, id, std::move(v)); }
+void set(fit::DataMessage& m, int id, fit::Value v) { fit::setFieldValue(m, id, std::move(v)); }
 
 // A ride of `seconds` at 1 Hz from `startMs` with a lap every 10 minutes; `n` varies its figures.
 QByteArray rideFit(std::int64_t startMs, int seconds, int n) {
-  fit::codec::FitFileBuilder builder;
-  auto id = std::make_shared<fit::codec::FileIdMessage>();
+  fit::FitFileBuilder builder;
+  auto id = std::make_shared<fit::FileIdMessage>();
   id->setType(4);
   id->setManufacturer(1);
   id->setProduct(3113);

@@ -17,6 +17,7 @@
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/search/domain/domain_search.h"
+#include "features/training/data/queries/session_queries.h"
 #include "integrations/available_integrations.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/notice_texts.h"
@@ -197,11 +198,7 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
         const std::lock_guard<std::mutex> lock(*probeLock);
         info.integrations = probe->get(*database);
       }
-      for (const auto& row : database->select(QStringLiteral("SELECT DISTINCT type FROM training_sessions WHERE type IS NOT NULL "
-                                                             "AND type <> '' ORDER BY type"))) {
-        const db::SqlValue type = row.value(u"type");
-        if (const auto* text = std::get_if<QString>(&type)) info.sportTypes << *text;
-      }
+      info.sportTypes = training::storedSportTypes(*database);
       return info;
     };
   };

@@ -22,6 +22,7 @@
 #include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/training/data/queries/session_map_query.h"
+#include "features/training/data/queries/session_queries.h"
 #include "features/training/data/queries/session_script_source.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_app/training_wiring.h"
@@ -87,15 +88,6 @@ class NoSessionScripts : public training::AbstractSessionScriptSource {
   training::SessionScriptResult evaluateSingle(const training::SessionScript&, const Json&) override { return {}; }
 };
 
-std::vector<QString> sessionIdsStartingBetween(db::Database* database, const DateTime& from, const DateTime& to) {
-  std::vector<QString> ids;
-  if (!database) return ids;
-  for (const auto& row : database->select(QStringLiteral("SELECT id FROM training_sessions WHERE start_time >= ? AND start_time <= ? ORDER BY start_time"),
-                                          {from.milliseconds() / 1000, to.milliseconds() / 1000}))
-    if (const auto* id = std::get_if<QString>(&row.values()[0])) ids.push_back(*id);
-  return ids;
-}
-
 std::vector<QString> sleepIdsOfDay(db::Database* database, const QDate& day, const std::optional<QString>& integration) {
   std::vector<QString> ids;
   if (!database) throw std::runtime_error("The database is not available");
@@ -135,7 +127,9 @@ void fillStoreReads(assistant_tools::AssistantToolServices& s, const ToolStores&
     if (!database) throw std::runtime_error("The database is not available");
     return training::getTrainingSessionByIdAsMap(*database, training, *scripts())(id);
   };
-  s.sessionsStartingBetween = [database](const DateTime& from, const DateTime& to) { return sessionIdsStartingBetween(database.get(), from, to); };
+  s.sessionsStartingBetween = [database](const DateTime& from, const DateTime& to) {
+    return database ? training::sessionIdsStartingBetween(*database, from, to) : std::vector<QString>{};
+  };
   s.sleepsOfDay = [database](const QDate& day, const std::optional<QString>& integration) {
     return sleepIdsOfDay(database.get(), day, integration);
   };

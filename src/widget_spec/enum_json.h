@@ -29,14 +29,8 @@ template <class E>
 std::vector<E> enumValues() {
   return enumTexts(E{}).values();
 }
-// A select over all of E's members: their names in order, the position of a member (the count
-// when it is not one of them) and the member at a position (none outside).
-template <class E>
-QStringList enumChoiceNames() {
-  QStringList out;
-  for (E v : enumValues<E>()) out << enumName(v);
-  return out;
-}
+// A select over all of E's members: the position of a member (the count when it is not one of
+// them) and the member at a position (none outside).
 template <class E>
 int enumChoiceIndex(E value) {
   const std::vector<E> all = enumValues<E>();

@@ -1,4 +1,5 @@
 #include "common_components/vadavuv_clickable_path/vadavuv_clickable_path.h"
+#include "l10n/app_localizations.h"
 #include "platform/process_runner.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,20 @@ TEST_F(ClickablePathTest, ContextMenuCopiesAndOpens) {
   EXPECT_EQ(notices, QStringList{"Copied/Path copied to clipboard"});
   menu->actions()[1]->trigger();
   EXPECT_EQ(runner->calls.size(), 1u);
+}
+
+// The tooltip, the menu and the copy notice read from the text list: all Finnish in Finnish.
+TEST_F(ClickablePathTest, SpeaksFinnishInFinnish) {
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  VadavuvClickablePath widget("FIT-vienti", temp.path(), PathType::directory, PathStyle::card);
+  EXPECT_EQ(widget.toolTip(), QString::fromUtf8("Avaa tiedostonhallinnassa napsauttamalla"));
+  std::unique_ptr<QMenu> menu(widget.buildContextMenu());
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), QString::fromUtf8("Kopioi leikepöydälle"));
+  EXPECT_EQ(menu->actions()[1]->text(), QString::fromUtf8("Avaa tiedostonhallinnassa"));
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(notices, QStringList{QString::fromUtf8("Kopioitu/Polku kopioitu leikepöydälle")});
+  l10n::AppLocalizations::clearCurrent();
 }
 
 }  // namespace

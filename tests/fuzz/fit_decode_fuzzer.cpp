@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "features/training/fit/fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
 #include "vadavuv_fit_codec/src/fit_decoder.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DecodedFile decoded = decodeFile(bytes, options);
     touchValues(decoded);
     // Write the records back out and read the result again; it must decode.
-    codec::FitFile file(codec::FitFileHeader(decoded.header.recordsLength), decoded.records, 0);
+    FitFile file(FitFileHeader(decoded.header.recordsLength), decoded.records, 0);
     std::vector<std::uint8_t> written;
     try {
       written = file.toBytes();

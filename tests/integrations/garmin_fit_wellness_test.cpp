@@ -1,4 +1,4 @@
-// The wellness FIT parsers of the decode-only codec and the Garmin converters, on files from our
+// The wellness FIT parsers of the FIT codec and the Garmin converters, on files from our
 // encoder, and their road through the Garmin export run.
 #include "integrations/garmin/history_file_parsing/garmin_fit_wellness_converters.h"
 

@@ -30,7 +30,7 @@ std::shared_ptr<const FileIdMessage> onlyFileId(const FitFile& file) {
 }
 
 TEST(FitFileIdMessage, AccessorsReadTheFields) {
-  const FitFile file = FitFile::fromBytes(fileId(1, 4315, 1234567, 1000000000, true).finish());
+  const FitFile file = FitFile::fromBytesIgnoringCrc(fileId(1, 4315, 1234567, 1000000000, true).finish());
   ASSERT_EQ(file.records().size(), 2u);
   const auto fileIdMessage = onlyFileId(file);
   const FileIdMessage& m = *fileIdMessage;
@@ -48,7 +48,7 @@ TEST(FitFileIdMessage, AccessorsReadTheFields) {
 }
 
 TEST(FitFileIdMessage, InvalidAndMissingValuesReadAsNothing) {
-  const FitFile file = FitFile::fromBytes(fileId(263, 4315, 0, 0xFFFFFFFF, false).finish());
+  const FitFile file = FitFile::fromBytesIgnoringCrc(fileId(263, 4315, 0, 0xFFFFFFFF, false).finish());
   const auto fileIdMessage = onlyFileId(file);
   const FileIdMessage& m = *fileIdMessage;
   EXPECT_EQ(m.serialNumber(), std::nullopt);
@@ -60,7 +60,7 @@ TEST(FitFileIdMessage, InvalidAndMissingValuesReadAsNothing) {
 }
 
 TEST(FitFileIdMessage, TimeCreatedZeroIsTheFitEpoch) {
-  const FitFile file = FitFile::fromBytes(fileId(123, 1, 5, 0, false).finish());
+  const FitFile file = FitFile::fromBytesIgnoringCrc(fileId(123, 1, 5, 0, false).finish());
   EXPECT_EQ(onlyFileId(file)->timeCreated(), 631065600000);
   EXPECT_EQ(onlyFileId(file)->garminProduct(), std::nullopt);
 }

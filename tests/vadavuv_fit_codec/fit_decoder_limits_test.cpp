@@ -59,7 +59,7 @@ TEST(FitDecoderMemory, DecodedFormStaysCloseToTheFileSize) {
   };
   for (const auto& c : cases) {
     const std::int64_t before = liveHeapBytes();
-    const FitFile file = FitFile::fromBytes(c.bytes);
+    const FitFile file = FitFile::fromBytesIgnoringCrc(c.bytes);
     const double ratio = static_cast<double>(liveHeapBytes() - before) / static_cast<double>(c.bytes.size());
     EXPECT_LE(ratio, c.maxRatio) << c.name;
     EXPECT_GT(file.records().size(), 100'000u) << c.name;
@@ -68,7 +68,7 @@ TEST(FitDecoderMemory, DecodedFormStaysCloseToTheFileSize) {
 
 TEST(FitDecoderMemory, RecordsAreBuiltOnDemandWithTheirValues) {
   const Bytes bytes = activityRecords(3);
-  const FitFile file = FitFile::fromBytes(bytes);
+  const FitFile file = FitFile::fromBytesIgnoringCrc(bytes);
   ASSERT_EQ(file.records().size(), 4u);
   EXPECT_TRUE(file.records().isDefinition(0));
   EXPECT_EQ(file.records().globalId(3), RecordMessage::kGlobalId);
@@ -92,7 +92,7 @@ TEST(FitDecoderLimits, FilesPastTheLimitsAreRefused) {
   // A definition and 4 000 000 one-byte records: one record past the limit.
   const Bytes many = recordsFile(kMaxFitRecords, {}, {});
   EXPECT_NE(errorOf(many).find("more than 4000000 records"), std::string::npos) << errorOf(many);
-  EXPECT_THROW(FitFile::fromBytes(many), FitError);
+  EXPECT_THROW(FitFile::fromBytesIgnoringCrc(many), FitError);
 
   DecodeOptions small;
   small.maxRecords = 10;

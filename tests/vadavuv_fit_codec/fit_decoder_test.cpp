@@ -288,8 +288,8 @@ TEST(FitDecodeOnlyFile, IgnoresCrcMismatchButNeedsTheCrcBytes) {
   const Bytes good = goodFile();
   Bytes wrongCrc = good;
   wrongCrc.back() ^= 0x5A;
-  EXPECT_EQ(FitFile::fromBytes(wrongCrc).records().size(), 2u);
-  EXPECT_THROW(FitFile::fromBytes(cut(good, 2)), FitError);
+  EXPECT_EQ(FitFile::fromBytesIgnoringCrc(wrongCrc).records().size(), 2u);
+  EXPECT_THROW(FitFile::fromBytesIgnoringCrc(cut(good, 2)), FitError);
   EXPECT_THROW(decode(wrongCrc), FitError);
 }
 
@@ -299,12 +299,12 @@ TEST(FitDecodeOnlyFile, OtherHeaderTextIsOnlyAWarning) {
   lower[10] = 'i';
   lower[11] = 't';
   ::testing::internal::CaptureStdout();
-  const FitFile f = FitFile::fromBytes(lower);
+  const FitFile f = FitFile::fromBytesIgnoringCrc(lower);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), ".FIT not in header\n");
   EXPECT_EQ(f.records().size(), 2u);
   const FitFileHeader h = FitFileHeader::fromBytes(Bytes(lower.begin(), lower.begin() + 12));
-  EXPECT_EQ(h.recordsLength, 16u);
-  EXPECT_FALSE(h.crc.has_value());
+  EXPECT_EQ(h.recordsLength(), 16u);
+  EXPECT_FALSE(h.crc().has_value());
   try {
     FitFileHeader::fromBytes(Bytes(lower.begin(), lower.begin() + 13));
     FAIL();

@@ -240,7 +240,7 @@ TEST_P(FitMessageCatalogueTest, DecodesThroughItsClassByName) {
   FitBytes b;
   b.add({0x40, 0, 0, e.globalId & 0xFF, e.globalId >> 8, 0});
   b.add({0x00});
-  const FitFile file = FitFile::fromBytes(b.finish());
+  const FitFile file = FitFile::fromBytesIgnoringCrc(b.finish());
   ASSERT_EQ(file.records().size(), 2u);
   const FitRecord record = file.records()[1];
   EXPECT_TRUE(e.isItsClass(record));

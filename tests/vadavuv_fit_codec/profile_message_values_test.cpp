@@ -68,7 +68,7 @@ Bytes oneRecordFile(int globalId, const std::vector<FieldBytes>& fields) {
 
 // Kept so that the message outlives the decoded file's temporary record.
 std::shared_ptr<const DataMessage> decodeOne(int globalId, const std::vector<FieldBytes>& fields) {
-  const FitFile file = FitFile::fromBytes(oneRecordFile(globalId, fields));
+  const FitFile file = FitFile::fromBytesIgnoringCrc(oneRecordFile(globalId, fields));
   return file.records().at(1).shared<DataMessage>();
 }
 
@@ -332,7 +332,7 @@ TEST(FitProfileRepeatedDefinitions, AlternatingMessagesUnderOneLocalTypeKeepThei
     b.add({0x40, 0, 0, 0x13, 0x01, 2, 0, 1, kBtEnum, 253, 4, kBtUint32});
     b.add({0x00, k + 1}).addBytes(raw32(1000000000 + k));
   }
-  const FitFile file = FitFile::fromBytes(b.finish());
+  const FitFile file = FitFile::fromBytesIgnoringCrc(b.finish());
   ASSERT_EQ(file.records().size(), 12u);
   for (int k = 0; k < 3; ++k) {
     const auto definition = file.records()[static_cast<std::size_t>(4 * k)];
@@ -363,7 +363,7 @@ class FitProfileSizeErrorTest : public ::testing::TestWithParam<SizeErrorCase> {
 TEST_P(FitProfileSizeErrorTest, ADefinitionThatSplitsAValueFailsTheFile) {
   const SizeErrorCase& c = GetParam();
   try {
-    FitFile::fromBytes(oneRecordFile(c.globalId, {c.field}));
+    FitFile::fromBytesIgnoringCrc(oneRecordFile(c.globalId, {c.field}));
     FAIL() << "decoded";
   } catch (const FitError& e) {
     EXPECT_EQ(std::string(e.what()), c.message);

@@ -47,7 +47,6 @@ class ProgressBarEditor : public WidgetEditorFrame {
   QuerableMetricsDropdown2* metricPicker() const { return metric_; }
   ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
   FilterInput* filterInput() const { return filters_; }
-  ui::VadavuvTimeRangePicker* timeRangePicker() const { return timeRange_; }
   // The metric field's border colour and width in force.
   QColor metricBorderColor() const;
   double metricBorderWidth() const;

@@ -40,7 +40,6 @@ class TextQueryEditor : public WidgetEditorFrame {
 
   FilterInput* filterInput() const { return filters_; }
   QuerableMetricsDropdown2* metricPicker() const { return metric_; }
-  ui::VadavuvTimeRangePicker* timeRangePicker() const { return timeRange_; }
 
  private:
   ui::StatCardPresentation presentation() const;

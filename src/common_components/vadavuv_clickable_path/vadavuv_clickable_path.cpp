@@ -8,6 +8,8 @@
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/settings_texts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,7 +43,7 @@ QIcon menuIcon(LucideIcon icon) {
 VadavuvClickablePath::VadavuvClickablePath(const QString& label, const QString& path, PathType type, PathStyle style,
                                            LucideIcon icon, QWidget* parent)
     : QWidget(parent), label_(label), path_(path), type_(type), style_(style), icon_(icon) {
-  setToolTip(QStringLiteral("Click to open in file explorer"));
+  setToolTip(l10n::uiText(l10n::PlanningText::planningOpenInFileExplorer));
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   kit::followTheme(this);
@@ -79,14 +81,14 @@ void VadavuvClickablePath::openPath() {
 
 void VadavuvClickablePath::copyPath() {
   QApplication::clipboard()->setText(path_);
-  notice(PathNoticeKind::success, QStringLiteral("Copied"), QStringLiteral("Path copied to clipboard"));
+  notice(PathNoticeKind::success, l10n::uiText(l10n::CommonText::pathCopied), l10n::uiText(l10n::CommonText::pathCopiedMessage));
 }
 
 QMenu* VadavuvClickablePath::buildContextMenu() {
   auto* menu = new QMenu(this);
-  menu->addAction(menuIcon(LucideIcon::copy), QStringLiteral("Copy to clipboard"), this,
+  menu->addAction(menuIcon(LucideIcon::copy), l10n::uiText(l10n::SettingsText::settingsCopyToClipboard), this,
                   &VadavuvClickablePath::copyPath);
-  menu->addAction(menuIcon(LucideIcon::folderOpen), QStringLiteral("Open in file explorer"), this,
+  menu->addAction(menuIcon(LucideIcon::folderOpen), l10n::uiText(l10n::SettingsText::settingsOpenInFileExplorer), this,
                   &VadavuvClickablePath::openPath);
   return menu;
 }

@@ -38,7 +38,6 @@ class AddDashboardDialogContent : public QWidget {
   AddDashboardDialogContent(const l10n::AppLocalizations* texts, bool phone, CreateDashboardCallback onCreate,
                             QWidget* parent = nullptr);
 
-  int selectedTab() const { return tab_; }
   void selectTab(int index);
   dashboard::DashboardLayoutType layoutType() const { return layout_; }
   void setLayoutType(dashboard::DashboardLayoutType layout);

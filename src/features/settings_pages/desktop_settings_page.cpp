@@ -396,7 +396,7 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
     if (services.httpLogsPage)
       openLog = [column = QPointer<QWidget>(column), build = services.httpLogsPage] {
         navigation::WindowButtonScaffold::pushPage(navigation::PageNavigator::ofWindow(column), build(),
-                                                   QStringLiteral("HTTP API Request Log"));
+                                                   l10n::uiText(l10n::SettingsText::settingsHttpRequestLog));
       };
     layout->addWidget(card(new LocalHttpApiForm(services.advanced, openLog), QStringLiteral("localHttpApiCard")));
   }

@@ -143,6 +143,9 @@ VADAVUV_TEXT(commonClose, "Close", "Sulje")
 VADAVUV_TEXT(commonDelete, "Delete", "Poista")
 VADAVUV_TEXT(commonLoading, "Loading…", "Ladataan…")
 VADAVUV_TEXT(commonRetry, "Retry", "Yritä uudelleen")
+// A file path shown in the app, copied from its menu.
+VADAVUV_TEXT(pathCopied, "Copied", "Kopioitu")
+VADAVUV_TEXT(pathCopiedMessage, "Path copied to clipboard", "Polku kopioitu leikepöydälle")
 // Calendar names.
 VADAVUV_TEXT(monthJanuary, "January", "Tammikuu")
 VADAVUV_TEXT(monthFebruary, "February", "Helmikuu")

@@ -53,11 +53,6 @@ BaseType BaseTypeExtension::fromValue(int number) {
   return static_cast<BaseType>(number);
 }
 
-bool BaseTypeExtension::isSigned(BaseType type) {
-  return type == BaseType::SINT8 || type == BaseType::SINT16 || type == BaseType::SINT32 ||
-         type == BaseType::SINT64;
-}
-
 bool BaseTypeExtension::is64Bit(BaseType type) {
   return type == BaseType::SINT64 || type == BaseType::UINT64 || type == BaseType::UINT64Z;
 }
@@ -82,12 +77,5 @@ RawValue BaseTypeExtension::invalidRawValue(BaseType type) {
 }
 
 std::string BaseTypeExtension::toString(BaseType type) { return std::string("BaseType.") + nameOf(type); }
-
-std::string BaseTypeExtension::lowerCaseName(BaseType type) {
-  std::string name = nameOf(type);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name;
-}
 
 }  // namespace vadavuv::fit

@@ -51,12 +51,9 @@ struct BaseTypeExtension {
   // The invalid raw value, in the form raw values of this type are held (empty for STRING).
   static RawValue invalidRawValue(BaseType type);
   static bool isFloat(BaseType type) { return type == BaseType::FLOAT32 || type == BaseType::FLOAT64; }
-  static bool isSigned(BaseType type);
   static bool is64Bit(BaseType type);
   // "BaseType.UINT16" and the like.
   static std::string toString(BaseType type);
-  // "uint16" and the like: the main type name profile fields with units carry.
-  static std::string lowerCaseName(BaseType type);
 };
 
 }  // namespace vadavuv::fit

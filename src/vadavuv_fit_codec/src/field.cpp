@@ -41,8 +41,6 @@ std::uint64_t readUnsigned(const std::uint8_t* p, int width, Endian endian) {
   return v;
 }
 
-bool isUnitOrAbsent(const std::optional<double>& v, double unit) { return !v || *v == unit; }
-
 double roundHalfAwayFromZero(double x) { return std::round(x); }
 
 }  // namespace
@@ -142,13 +140,6 @@ void Field::store(Slot& s, RawValue&& raw) {
 RawValue Field::encodedValue(int index) const {
   if (index < 0 || static_cast<std::uint32_t>(index) >= length_) return std::monostate{};
   return toRaw(slot(static_cast<std::size_t>(index)));
-}
-
-std::vector<RawValue> Field::encodedValues() const {
-  std::vector<RawValue> out;
-  out.reserve(length_);
-  for (std::size_t i = 0; i < length_; ++i) out.push_back(toRaw(slot(i)));
-  return out;
 }
 
 bool Field::isInvalidRaw(const RawValue& raw) const {
@@ -255,18 +246,6 @@ Field::Slot Field::readSlot(const std::uint8_t* p, Endian endian) const {
     default: s.i = static_cast<std::int64_t>(u); break;
   }
   return s;
-}
-
-RawValue Field::getEncodedValueFromBytes(std::span<const std::uint8_t> bytes, Endian endian) const {
-  const int width = BaseTypeExtension::width(type());
-  if (bytes.size() < static_cast<std::size_t>(width)) {
-    throw FitError(FitErrorKind::range, "Value of field " + std::string(name()) + " needs " +
-                                            std::to_string(width) + " bytes");
-  }
-  if (type() == BaseType::STRING) {
-    return sanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), 1));
-  }
-  return toRaw(readSlot(bytes.data(), endian));
 }
 
 void Field::setEncodedValue(int index, RawValue raw) {

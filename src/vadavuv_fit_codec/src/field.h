@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 #include "vadavuv_fit_codec/src/value.h"
 
 namespace vadavuv::fit {
+
+// A scale of 1 or an offset of 0, or none: the value needs no conversion.
+inline bool isUnitOrAbsent(const std::optional<double>& v, double unit) { return !v || *v == unit; }
 
 // The raw values of one field of one message, with the field's fixed attributes taken from a
 // static descriptor. The first slot is held inline: a decoded single-value field allocates
@@ -49,7 +53,6 @@ class Field {
 
   // Empty for an index without a slot.
   RawValue encodedValue(int index) const;
-  std::vector<RawValue> encodedValues() const;
 
   // The decoded first value, or null (no slot, empty slot or the type's invalid raw value).
   Value getValue(const SubField* subField = nullptr) const;
@@ -64,7 +67,6 @@ class Field {
   // Fills the raw values from the field's own size bytes (FitError(range) when fewer are given).
   void readAllFromBytes(std::span<const std::uint8_t> bytes, Endian endian);
   void readStringsFromBytes(std::span<const std::uint8_t> bytes);
-  RawValue getEncodedValueFromBytes(std::span<const std::uint8_t> bytes, Endian endian) const;
 
   // Stores one raw value, growing a growable (or STRING) field; see the FitError(state) cases.
   void setEncodedValue(int index, RawValue raw);

@@ -52,8 +52,8 @@
 //     row decodes as GenericMessage).
 //  4. Test in tests/vadavuv_fit_codec/ (decode through FitFile::fromBytes of bytes you build).
 //
-// Both codec copies share these classes; writers add setters in the encoding copy
-// (features/training/fit/fit_codec) with codec::setFieldValue.
+// A class that a writer builds gets setters of its own, each through setFieldValue
+// (field_encoder.h).
 
 #include <cstdint>
 #include <optional>

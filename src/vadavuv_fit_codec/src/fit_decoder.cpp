@@ -475,23 +475,4 @@ void checkFileCrc(std::uint16_t computed, std::uint16_t stored) {
   }
 }
 
-FitRecord decodeRecord(std::span<const std::uint8_t> bytes,
-                       const std::vector<std::shared_ptr<DefinitionMessage>>& definitionsByLocalId,
-                       const DeveloperFieldDescriptions& developerFields) {
-  if (bytes.empty()) throw FitError(FitErrorKind::range, "Record is empty");
-  const RecordHeader header = RecordHeader::fromByte(bytes[0]);
-  const auto body = bytes.subspan(1);
-  if (header.isDefinition) return FitRecord{header, DefinitionMessage::fromBytes(body, header.hasDeveloperFields)};
-  const auto index = static_cast<std::size_t>(header.localId);
-  if (index >= definitionsByLocalId.size() || !definitionsByLocalId[index]) undefinedLocal(header.localId);
-  const auto& definition = definitionsByLocalId[index];
-  if (body.size() < static_cast<std::size_t>(definition->definedDataSize())) {
-    throw FitError(FitErrorKind::range, "Data record needs " + std::to_string(definition->definedDataSize()) +
-                                            " bytes, only " + std::to_string(body.size()) + " given");
-  }
-  auto message = MessageFactory::fromDefinition(definition, definition->getDeveloperFields(developerFields));
-  message->readFromBytes(body.first(static_cast<std::size_t>(definition->definedDataSize())));
-  return FitRecord{header, std::move(message)};
-}
-
 }  // namespace vadavuv::fit

@@ -12,7 +12,7 @@
 
 namespace vadavuv::fit {
 
-// The parts of a file header both codec copies read.
+// The parts of a file header a decoded file keeps.
 struct DecodedHeader {
   int headerSize = 0;
   int protocolMajor = 0;
@@ -78,11 +78,5 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
 std::uint16_t fileContentCrc(std::span<const std::uint8_t> bytes);
 // The FitError(crc) decodeFile raises when the computed and the stored CRC differ.
 void checkFileCrc(std::uint16_t computed, std::uint16_t stored);
-
-// One record starting at its header byte, with the definitions in force (for the record's own
-// decoding without a whole file; the decoder has its own faster path).
-FitRecord decodeRecord(std::span<const std::uint8_t> bytes,
-                       const std::vector<std::shared_ptr<DefinitionMessage>>& definitionsByLocalId,
-                       const DeveloperFieldDescriptions& developerFields);
 
 }  // namespace vadavuv::fit

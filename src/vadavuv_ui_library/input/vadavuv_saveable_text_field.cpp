@@ -14,6 +14,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "l10n/texts/common_texts.h"
 
 namespace vadavuv::ui {
 
@@ -78,7 +79,7 @@ VadavuvSaveableTextField::VadavuvSaveableTextField(const Options& options,
   tileRow->setContentsMargins(2, 2, 2, 2);
   tileRow->addStretch(1);
   hoverEditButton_ = new VadavuvIconButton(LucideIcon::pencil, 18, true, tile_);
-  hoverEditButton_->setTooltipText(QStringLiteral("Edit"));
+  hoverEditButton_->setTooltipText(l10n::uiText(l10n::CommonText::editLabel));
   hoverEditButton_->setOnPressed([this] { toggleEditing(); });
   hoverEditButton_->hide();
   tileRow->addWidget(hoverEditButton_);
@@ -95,7 +96,7 @@ VadavuvSaveableTextField::VadavuvSaveableTextField(const Options& options,
   field_ = new VadavuvDenseTextField(fieldOptions, editRow_);
   connect(field_, &OutlinedTextFieldBase::submitted, this, [this] { save(); });
   saveButton_ = new VadavuvIconButton(LucideIcon::check, 16, false, editRow_);
-  saveButton_->setTooltipText(QStringLiteral("Save"));
+  saveButton_->setTooltipText(l10n::uiText(l10n::CommonText::saveLabel));
   saveButton_->setColor(currentTheme().colorScheme.primary);
   connect(&ThemeController::instance(), &ThemeController::changed, saveButton_,
           [this] { saveButton_->setColor(currentTheme().colorScheme.primary); });

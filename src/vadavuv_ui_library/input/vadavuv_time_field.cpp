@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
+#include "l10n/texts/common_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,9 +37,9 @@ VadavuvTimeField::VadavuvTimeField(QTime time, bool showSeconds, QWidget* parent
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
-  hours_ = part(this, QStringLiteral("Hours"), 23);
-  minutes_ = part(this, QStringLiteral("Minutes"), 59);
-  seconds_ = part(this, QStringLiteral("Seconds"), 59);
+  hours_ = part(this, l10n::uiText(l10n::CommonText::timeFieldHours), 23);
+  minutes_ = part(this, l10n::uiText(l10n::CommonText::timeFieldMinutes), 59);
+  seconds_ = part(this, l10n::uiText(l10n::CommonText::timeFieldSeconds), 59);
   row->addWidget(hours_);
   row->addWidget(new QLabel(QStringLiteral(":"), this));
   row->addWidget(minutes_);

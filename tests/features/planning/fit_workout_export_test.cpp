@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/planning/export/garmin_fit_workout_exporter.h"
-#include "features/training/fit/fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ struct DecodedFitMessage {
 };
 
 std::vector<DecodedFitMessage> decodeWorkoutFile(const std::vector<std::uint8_t>& bytes) {
-  const auto file = fit::codec::FitFile::fromBytes(bytes);
+  const auto file = fit::FitFile::fromBytes(bytes);
   std::vector<DecodedFitMessage> out;
   for (const auto& record : file.records()) {
     const auto* m = record.dataMessage();

@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/vadavuv_time_range.h"
+#include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,13 +58,13 @@ std::optional<QDateTime> parseIso(const QString& text) {
 QString presetLabel(ui::VadavuvTimeRangeQuickSelection preset, const QString& typed) {
   using Q = ui::VadavuvTimeRangeQuickSelection;
   switch (preset) {
-    case Q::currentCalendarWeek: return QStringLiteral("Current Week");
-    case Q::pastRolling7days: return QStringLiteral("Last 7 Days");
-    case Q::currentCalendarMonth: return QStringLiteral("Current Month");
-    case Q::pastRolling28Days: return QStringLiteral("Last 28 Days");
-    case Q::currentCalendarYear: return QStringLiteral("Current Year");
-    case Q::pastRolling365Days: return QStringLiteral("Last 365 Days");
-    case Q::allTime: return QStringLiteral("All Time");
+    case Q::currentCalendarWeek:
+    case Q::pastRolling7days:
+    case Q::currentCalendarMonth:
+    case Q::pastRolling28Days:
+    case Q::currentCalendarYear:
+    case Q::pastRolling365Days:
+    case Q::allTime: return ui::quickSelectionLabel(preset);
     default: return typed;
   }
 }

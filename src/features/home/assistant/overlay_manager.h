@@ -48,8 +48,6 @@ class BaseAiChatOverlay : public QWidget {
 
   QWidget* card() const { return card_; }
   QWidget* content() const { return options_.child; }
-  // The card's height runs to its content's over 220 ms.
-  QVariantAnimation* heightAnimation() const { return heightAnimation_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

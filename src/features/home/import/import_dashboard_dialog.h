@@ -31,9 +31,7 @@ class ImportDashboardDialogContent : public QWidget {
                                std::function<void(const DashboardImport&)> onDone, QWidget* parent = nullptr);
 
   void setOnDone(std::function<void(const DashboardImport&)> onDone) { onDone_ = std::move(onDone); }
-  int selectedTab() const { return tab_; }
   void selectTab(int index);
-  bool isPreview() const { return preview_; }
   void setPreview(bool preview);
   QString errorText() const;
   QPlainTextEdit* editor() const { return editor_; }

@@ -33,7 +33,6 @@ class HomePageTopActions : public QWidget {
   ~HomePageTopActions() override;
 
   ui::VadavuvDropdownButton* selector() const { return selector_; }
-  ui::VadavuvIconButton* refreshButton() const { return refresh_; }
   ui::VadavuvOutlinedIconButton* editButton() const { return edit_; }
   ui::VadavuvIconButton* renameButton() const { return rename_; }
   ui::VadavuvOutlinedIconButton* addWidgetButton() const { return addWidget_; }

@@ -56,9 +56,7 @@ class AddEditWidgetDialog : public QWidget {
   const ui::VadavuvWidgetSpecV2& currentWidget() const { return current_; }
   bool isNewWidget() const { return isNewWidget_; }
   dashboard::LayoutMode layoutMode() const { return mode_; }
-  int selectedTabIndex() const { return tab_; }
   void setSelectedTabIndex(int index);
-  bool isAiChatCollapsed() const { return aiCollapsed_; }
   void setAiChatCollapsed(bool collapsed);
   bool isPreviewHighlighted() const { return highlight_->isOn(); }
   PreviewWidgetWrapper* preview() const { return preview_; }

@@ -1,11 +1,11 @@
 #include "features/planning/export/garmin_fit_workout_exporter.h"
 
 #include "features/planning/repositories/planning_repositories.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/schedule_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/workout_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/workout_step_message.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/schedule_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/workout_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/workout_step_message.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ namespace vadavuv::planning {
 
 namespace {
 
-using fit::codec::WorkoutStepMessage;
+using fit::WorkoutStepMessage;
 
 // FIT local date-times count from 1989-12-31 00:00 of the wall clock.
 constexpr qint64 kFitEpochUnixSeconds = 631065600;
@@ -154,7 +154,7 @@ void addTarget(WorkoutStepMessage& m, const WorkoutStep& step, double metresPerP
 
 // Appends the step (a repeat block: its steps, then the repeat step pointing back at the first
 // of them) and returns the next message index.
-int addWorkoutSteps(fit::codec::FitFileBuilder& builder, const WorkoutStep& step, int index, double metresPerPaceUnit) {
+int addWorkoutSteps(fit::FitFileBuilder& builder, const WorkoutStep& step, int index, double metresPerPaceUnit) {
   if (step.isRepeatBlock()) {
     if (step.steps->empty()) return index;  // nothing to repeat
     const int first = index;
@@ -203,23 +203,23 @@ qint64 fitLocalSeconds(const QDateTime& moment) {
   return local.toSecsSinceEpoch() + local.offsetFromUtc() - kFitEpochUnixSeconds;
 }
 
-void addHeaderMessages(fit::codec::FitFileBuilder& builder, const PlannedTrainingSession& session, int sport,
+void addHeaderMessages(fit::FitFileBuilder& builder, const PlannedTrainingSession& session, int sport,
                        const std::string& name, std::optional<std::string> description, int steps,
                        const GarminFitWorkoutExporter::Options& options) {
-  auto fileId = std::make_shared<fit::codec::FileIdMessage>();
+  auto fileId = std::make_shared<fit::FileIdMessage>();
   fileId->setType(5);
   fileId->setManufacturer(1);
   fileId->setProduct(0);
   fileId->setSerialNumber(options.nowMs() & 0xFFFFFFFF);
   fileId->setTimeCreated(options.nowMs());
   builder.add(fileId);
-  auto workout = std::make_shared<fit::codec::WorkoutMessage>();
+  auto workout = std::make_shared<fit::WorkoutMessage>();
   workout->setSport(sport);
   workout->setWorkoutName(name);
   workout->setWorkoutDescription(std::move(description));
   workout->setNumValidSteps(steps);
   builder.add(workout);
-  auto schedule = std::make_shared<fit::codec::ScheduleMessage>();
+  auto schedule = std::make_shared<fit::ScheduleMessage>();
   schedule->setManufacturer(1);
   schedule->setProduct(0);
   schedule->setSerialNumber(options.nowMs() & 0xFFFFFFFF);
@@ -334,7 +334,7 @@ QString GarminFitWorkoutExporter::unwritableReason(const TrainingSessionTemplate
 std::vector<std::uint8_t> GarminFitWorkoutExporter::workoutFileBytes(const PlannedTrainingSession& session,
                                                                      const TrainingSessionTemplate* t,
                                                                      const Options& options) {
-  fit::codec::FitFileBuilder builder;
+  fit::FitFileBuilder builder;
   const double metresPerPaceUnit = options.pacePerMile ? 1609.344 : 1000.0;
   if (t) {
     if (const QString reason = unwritableReason(*t); !reason.isEmpty()) throw PlanningFileError(reason.toStdString());

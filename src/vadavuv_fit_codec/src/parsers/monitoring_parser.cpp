@@ -24,7 +24,7 @@ std::optional<double> monitoringReal(const DataMessage& m, int id) { return toDo
 
 std::optional<ParsedDailyActivity> parseMonitoring(std::span<const std::uint8_t> bytes) {
   try {
-    const FitFile file = FitFile::fromBytes(bytes);
+    const FitFile file = FitFile::fromBytesIgnoringCrc(bytes);
     bool hasFileId = false;
     std::vector<FitRecord> kept;
     std::vector<std::pair<std::int64_t, const MonitoringMessage*>> timed;

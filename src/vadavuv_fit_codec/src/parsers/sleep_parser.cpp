@@ -232,7 +232,7 @@ void putSleepAssessment(ParsedSleep& sleep, const SleepMessages& messages) {
 
 std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
   try {
-    const FitFile file = FitFile::fromBytes(bytes);
+    const FitFile file = FitFile::fromBytesIgnoringCrc(bytes);
     // The list builds each record's message when asked; the kept records own them.
     std::vector<FitRecord> kept;
     for (const FitRecord& record : file.records()) {

@@ -255,11 +255,6 @@ void ClockGraphPainter::drawAverages(QPainter& p, const QPointF& c, double r) co
   }
 }
 
-bool ClockGraphPainter::needsRepaintComparedTo(const ClockGraphPainter& previous) const {
-  return !(previous.configuration_ == configuration_ && &previous.data_ == &data_ && previous.opacity_ == opacity_ &&
-           previous.faceColor_ == faceColor_);
-}
-
 LinearClockGraphPainter::LinearClockGraphPainter(std::vector<ClockGraphKDECurve> curves,
                                                  std::vector<ClockGraphAverageIndicator> averages, double opacity,
                                                  QColor textColor, std::optional<QPointF> hover)
@@ -448,11 +443,6 @@ void LinearClockGraphPainter::paint(QPainter& p, const QSizeF& size) const {
     p.drawText(QRectF(x - tw / 2, B + 8, tw, fm.height()), Qt::AlignCenter, text);
   }
   p.restore();
-}
-
-bool LinearClockGraphPainter::needsRepaintComparedTo(const LinearClockGraphPainter& previous) const {
-  return !(&previous.curves_ == &curves_ && &previous.averages_ == &averages_ && previous.opacity_ == opacity_ &&
-           previous.textColor_ == textColor_ && previous.hover_ == hover_);
 }
 
 }  // namespace vadavuv::ui

@@ -41,8 +41,6 @@ class ClockGraphPainter {
   std::pair<double, double> rangeSweep(const ClockGraphRange& range) const;
   bool drawsGlow() const { return opacity_ > 0.5; }
 
-  bool needsRepaintComparedTo(const ClockGraphPainter& previous) const;
-
  private:
   void drawFace(QPainter& p, const QSizeF& size, const QPointF& c, double r) const;
   void drawCurves(QPainter& p, const QPointF& c, double r) const;
@@ -87,8 +85,6 @@ class LinearClockGraphPainter {
   static QString labelText(double hour);
   // The x of each average drawn (those inside the plot).
   std::vector<double> averageLineXs(const QSizeF& size) const;
-
-  bool needsRepaintComparedTo(const LinearClockGraphPainter& previous) const;
 
  private:
   std::vector<ClockGraphKDECurve> curves_;

@@ -1,8 +1,8 @@
 #include "fit_fixture.h"
 
-#include "features/training/fit/fit_codec/src/field_encoder.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
 #include "vadavuv_fit_codec/src/message_factory.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
@@ -34,17 +34,17 @@ FitFixture& FitFixture::message(std::uint16_t globalId, FitFields f) {
 }
 
 std::vector<std::uint8_t> FitFixture::bytes() const {
-  fit::codec::FitFileBuilder builder;
+  fit::FitFileBuilder builder;
   for (const auto& [kind, globalId, fields] : messages_) {
     std::shared_ptr<fit::DataMessage> m;
     switch (kind) {
-      case Kind::fileId: m = std::make_shared<fit::codec::FileIdMessage>(); break;
+      case Kind::fileId: m = std::make_shared<fit::FileIdMessage>(); break;
       case Kind::session: m = std::make_shared<fit::SessionMessage>(); break;
       case Kind::lap: m = std::make_shared<fit::LapMessage>(); break;
       case Kind::record: m = std::make_shared<fit::RecordMessage>(); break;
       case Kind::other: m = fit::MessageFactory::create(fit::MessageFactory::find(globalId), {}); break;
     }
-    for (const auto& [id, value] : fields) fit::codec::setFieldValue(*m, id, value);
+    for (const auto& [id, value] : fields) fit::setFieldValue(*m, id, value);
     builder.add(m);
   }
   return builder.build().toBytes();

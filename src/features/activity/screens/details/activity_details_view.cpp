@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/graph_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -157,7 +158,7 @@ void ActivityDetailsView::build() {
     addSectionDivider();
     fullScreen_ = new ui::VadavuvIconButton(ui::LucideIcon::maximize2, 16, true, content_);
     fullScreen_->setObjectName(QStringLiteral("activityClassesFullScreen"));
-    fullScreen_->setTooltipText(QStringLiteral("Full Screen"));
+    fullScreen_->setTooltipText(l10n::uiText(l10n::GraphText::graphFullScreen));
     QPointer<ActivityDetailsView> self(this);
     fullScreen_->setOnPressed([self] {
       if (self) self->showClassesFullScreen();

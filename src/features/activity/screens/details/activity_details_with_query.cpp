@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+#include "l10n/texts/common_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,7 +150,7 @@ ActivityDetailsWithQuery::Page::Views ActivityDetailsWithQuery::views() {
                                   activityStateIcon(ui::lucideGlyph(ui::LucideIcon::circleAlert),
                                                     ui::currentTheme().colorScheme.error, nullptr),
                                   {QString::fromLatin1(kActivityLoadErrorTitle), error});
-    auto* retryButton = new ui::VadavuvButton(QStringLiteral("Retry"), holder);
+    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::commonRetry), holder);
     retryButton->setObjectName(QStringLiteral("activityRetryButton"));
     QPointer<ActivityDetailsWithQuery> self(this);
     retryButton->setOnPressed([self] {

@@ -17,6 +17,24 @@ bool isTrainingSessionStored(db::Database& database, const QString& sessionId) {
   return !database.select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {sessionId}).empty();
 }
 
+std::vector<QString> sessionIdsStartingBetween(db::Database& database, const DateTime& from, const DateTime& to) {
+  std::vector<QString> ids;
+  for (const auto& row : database.select(QStringLiteral("SELECT id FROM training_sessions WHERE start_time >= ? AND start_time <= ? ORDER BY start_time"),
+                                         {from.milliseconds() / 1000, to.milliseconds() / 1000}))
+    if (const auto* id = std::get_if<QString>(&row.values()[0])) ids.push_back(*id);
+  return ids;
+}
+
+QStringList storedSportTypes(db::Database& database) {
+  QStringList types;
+  for (const auto& row : database.select(QStringLiteral("SELECT DISTINCT type FROM training_sessions WHERE type IS NOT NULL "
+                                                        "AND type <> '' ORDER BY type"))) {
+    const db::SqlValue type = row.value(u"type");
+    if (const auto* text = std::get_if<QString>(&type)) types << *text;
+  }
+  return types;
+}
+
 namespace {
 
 struct LoadedRows {

@@ -4,6 +4,7 @@
 
 #include "features/training/data/duckdb/sample_column.h"
 #include "features/training/model/session_model.h"
+#include "utils/date_time.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -20,6 +21,10 @@ namespace vadavuv::training {
 
 // Whether the store holds a session with this id.
 bool isTrainingSessionStored(db::Database& database, const QString& sessionId);
+// The ids of the sessions starting from `from` to `to` (both included, whole seconds), earliest first.
+std::vector<QString> sessionIdsStartingBetween(db::Database& database, const DateTime& from, const DateTime& to);
+// The sport types the stored sessions name, each once, in order; blank types left out.
+QStringList storedSportTypes(db::Database& database);
 
 // One session with its sub-sessions, laps, device and samples, read table by table; none when
 // no session has the id. Sample loading never fails the read (the laps then carry no samples).

@@ -1,7 +1,7 @@
 #include "features/training/fit/fit_parser/fit_parser.h"
 
-#include "features/training/fit/fit_codec/src/fit_file.h"
-#include "features/training/fit/fit_codec/src/profile/profile_type.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/profile/profile_type.h"
 #include "features/training/fit/fit_parser/fit_message_mapping.h"
 #include "features/training/model/sample_statistics.h"
 #include "features/training/util/parsing_helpers/parsing_helpers.h"
@@ -31,12 +31,12 @@ namespace vadavuv::training::fitparser {
 
 namespace {
 
-using fit::codec::FileType;
-using fit::codec::Manufacturer;
+using fit::FileType;
+using fit::Manufacturer;
 
 // Records are built from the file's compact form when asked for; these look at the global number
 // first, so that only the messages sought are built.
-std::shared_ptr<const fit::FileIdMessage> firstFileId(const fit::codec::FitFile& file) {
+std::shared_ptr<const fit::FileIdMessage> firstFileId(const fit::FitFile& file) {
   const fit::FitRecordList& records = file.records();
   for (std::size_t i = 0; i < records.size(); ++i)
     if (!records.isDefinition(i) && records.globalId(i) == fit::FileIdMessage::kGlobalId)
@@ -46,7 +46,7 @@ std::shared_ptr<const fit::FileIdMessage> firstFileId(const fit::codec::FitFile&
 
 Manufacturer manufacturerOf(const fit::FileIdMessage& m) {
   const auto n = m.manufacturer();
-  return n ? fit::codec::ManufacturerExt::fromValue(*n) : Manufacturer::unknown;
+  return n ? fit::ManufacturerExt::fromValue(*n) : Manufacturer::unknown;
 }
 
 QString manufacturerText(Manufacturer m) {
@@ -56,7 +56,7 @@ QString manufacturerText(Manufacturer m) {
 }
 
 // time_created, else the first record's timestamp, else the file's content hash.
-QString creationKey(const fit::codec::FitFile& file, const fit::FileIdMessage& id, std::span<const std::uint8_t> bytes) {
+QString creationKey(const fit::FitFile& file, const fit::FileIdMessage& id, std::span<const std::uint8_t> bytes) {
   if (const auto t = id.timeCreated()) return QString::number(*t);
   const fit::FitRecordList& records = file.records();
   for (std::size_t i = 0; i < records.size(); ++i)
@@ -138,7 +138,7 @@ void forEachOnThreads(std::size_t count, int threads, const std::function<void(s
     if (failure) std::rethrow_exception(failure);
 }
 
-FitSessionMessages readSessionMessages(const fit::codec::FitFile& file, bool alone) {
+FitSessionMessages readSessionMessages(const fit::FitFile& file, bool alone) {
   FitSessionMessages out;
   const fit::FitRecordList& list = file.records();
   std::size_t records = 0;
@@ -333,7 +333,7 @@ void putMultisportFigures(TrainingSession& session, const std::vector<TrainingSu
 bool isValidFile(std::optional<std::int64_t> fileType) {
   if (!fileType) return false;
   try {
-    const FileType t = fit::codec::FileTypeExt::fromValue(*fileType);
+    const FileType t = fit::FileTypeExt::fromValue(*fileType);
     return t == FileType::activity || t == FileType::workout;
   } catch (const fit::FitError&) {
     return false;
@@ -341,12 +341,12 @@ bool isValidFile(std::optional<std::int64_t> fileType) {
 }
 
 QString parseProductName(std::int64_t product, std::optional<std::int64_t> manufacturer) {
-  if (manufacturer && fit::codec::ManufacturerExt::fromValue(*manufacturer) == Manufacturer::garmin)
-    return QString::fromStdString(fit::codec::GarminProductExt::toString(fit::codec::GarminProductExt::fromValue(product)));
+  if (manufacturer && fit::ManufacturerExt::fromValue(*manufacturer) == Manufacturer::garmin)
+    return QString::fromStdString(fit::GarminProductExt::toString(fit::GarminProductExt::fromValue(product)));
   return QStringLiteral("unknown");
 }
 
-Device parseDevice(const fit::codec::FitFile& file) {
+Device parseDevice(const fit::FitFile& file) {
   Device d;
   d.serialNumber = QString::number(-1);
   d.deviceType = QStringLiteral("unknown");
@@ -364,7 +364,7 @@ Device parseDevice(const fit::codec::FitFile& file) {
   return d;
 }
 
-std::optional<QString> createIdFromFileIdMessage(const fit::codec::FitFile& file,
+std::optional<QString> createIdFromFileIdMessage(const fit::FitFile& file,
                                                  const std::vector<TrainingSubSession>& subSessions,
                                                  std::span<const std::uint8_t> bytes) {
   const auto id = firstFileId(file);
@@ -387,7 +387,7 @@ namespace {
 // (both take some milliseconds a megabyte); below it the thread costs about what it saves.
 constexpr std::size_t kCrcBesideFrom = 256 * 1024;
 
-std::optional<TrainingSession> sessionOfFile(const fit::codec::FitFile& file, std::span<const std::uint8_t> bytes,
+std::optional<TrainingSession> sessionOfFile(const fit::FitFile& file, std::span<const std::uint8_t> bytes,
                                              const FitParseOptions& options) {
   const FitSessionMessages read = readSessionMessages(file, options.alone);
   if (!read.fileId || !isValidFile(read.fileId->type())) return std::nullopt;
@@ -447,17 +447,17 @@ std::optional<TrainingSession> sessionOfFile(const fit::codec::FitFile& file, st
 
 std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, const FitParseOptions& options) {
   if (bytes.size() < kCrcBesideFrom || bytes.size() > fit::kMaxFitFileBytes)
-    return sessionOfFile(fit::codec::FitFile::fromBytes(bytes), bytes, options);
+    return sessionOfFile(fit::FitFile::fromBytes(bytes), bytes, options);
   std::future<std::uint16_t> crc;
   try {
     crc = std::async(std::launch::async, [bytes] { return fit::fileContentCrc(bytes); });
   } catch (const std::system_error&) {
-    return sessionOfFile(fit::codec::FitFile::fromBytes(bytes), bytes, options);  // no thread to be had
+    return sessionOfFile(fit::FitFile::fromBytes(bytes), bytes, options);  // no thread to be had
   }
   // The faults in the order a decoding with the CRC has them: the decoding's own (the thread is
   // waited for as `crc` goes), then the CRC's, then those of what the records make.
   // The bytes outlive the file, which goes with this call: no copy of them.
-  const fit::codec::FitFile file = fit::codec::FitFile::overBytesWithoutCrc(bytes);
+  const fit::FitFile file = fit::FitFile::overBytesWithoutCrc(bytes);
   std::optional<TrainingSession> session;
   std::exception_ptr failure;
   try {

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 class FitFile;
 }
 
@@ -31,13 +31,13 @@ struct FitParseOptions {
 std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, const FitParseOptions& options = {});
 
 bool isValidFile(std::optional<std::int64_t> fileType);
-Device parseDevice(const fit::codec::FitFile& file);
+Device parseDevice(const fit::FitFile& file);
 QString parseProductName(std::int64_t product, std::optional<std::int64_t> manufacturer);
 
 // The session id from the file id; nullopt without file id message. Where the file lacks
 // time_created, the first record's timestamp takes its place, and without any timestamp the
 // file's SHA-256, so that two unrelated files never share an id.
-std::optional<QString> createIdFromFileIdMessage(const fit::codec::FitFile& file,
+std::optional<QString> createIdFromFileIdMessage(const fit::FitFile& file,
                                                  const std::vector<TrainingSubSession>& subSessions,
                                                  std::span<const std::uint8_t> bytes = {});
 

@@ -117,9 +117,8 @@ void removeSessionAfterConfirmation(QWidget* screen, const TableRowMenuDeps& dep
       deps.confirmDelete ? deps.confirmDelete(screen)
                          : ui::VadavuvDialog::confirmDestructive(
                                screen,
-                               QStringLiteral("Are you sure you want to delete this training session? This action "
-                                              "cannot be undone."),
-                               QStringLiteral("Delete Training Session"))
+                               l10n::uiText(l10n::ExplorerText::explorerDeleteSessionConfirm),
+                               l10n::uiText(l10n::ExplorerText::explorerDeleteSessionTitle))
                                .value_or(false);
   if (!confirmed) return;
   try {

@@ -1,5 +1,7 @@
 #include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
 
+#include "vadavuv_fit_codec/src/field_encoder.h"
+
 namespace vadavuv::fit {
 
 namespace file_id_table {
@@ -30,5 +32,15 @@ constexpr MessageDescriptor kDescriptor{FileIdMessage::kGlobalId, "file_id", kFi
 const MessageDescriptor& FileIdMessage::descriptor() { return file_id_table::kDescriptor; }
 
 FileIdMessage::FileIdMessage(MessageInit init) : DataMessage(file_id_table::kDescriptor, std::move(init)) {}
+
+void FileIdMessage::setType(std::optional<std::int64_t> value) { setFieldValue(*this, 0, optionalValue(value)); }
+void FileIdMessage::setManufacturer(std::optional<std::int64_t> value) { setFieldValue(*this, 1, optionalValue(value)); }
+void FileIdMessage::setProduct(std::optional<std::int64_t> value) { setFieldValue(*this, 2, optionalValue(value)); }
+void FileIdMessage::setSerialNumber(std::optional<std::int64_t> value) { setFieldValue(*this, 3, optionalValue(value)); }
+void FileIdMessage::setTimeCreated(std::optional<std::int64_t> value) { setFieldValue(*this, 4, optionalValue(value)); }
+void FileIdMessage::setNumber(std::optional<std::int64_t> value) { setFieldValue(*this, 5, optionalValue(value)); }
+void FileIdMessage::setProductName(std::optional<std::string> value) {
+  setFieldValue(*this, 8, optionalValue(value));
+}
 
 }  // namespace vadavuv::fit

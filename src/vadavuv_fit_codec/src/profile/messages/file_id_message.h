@@ -27,6 +27,16 @@ class FileIdMessage : public DataMessage {
   std::optional<std::int64_t> timeCreated() const { return intValue(4); }
   std::optional<std::int64_t> number() const { return intValue(5); }
   std::optional<std::string> productName() const { return textValue(8); }
+
+  // Setters for the writers; a null value clears the field.
+  void setType(std::optional<std::int64_t> value);
+  void setManufacturer(std::optional<std::int64_t> value);
+  void setProduct(std::optional<std::int64_t> value);
+  void setSerialNumber(std::optional<std::int64_t> value);
+  // Unix milliseconds.
+  void setTimeCreated(std::optional<std::int64_t> value);
+  void setNumber(std::optional<std::int64_t> value);
+  void setProductName(std::optional<std::string> value);
 };
 
 }  // namespace vadavuv::fit

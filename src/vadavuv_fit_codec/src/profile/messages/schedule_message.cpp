@@ -1,5 +1,7 @@
 #include "vadavuv_fit_codec/src/profile/messages/schedule_message.h"
 
+#include "vadavuv_fit_codec/src/field_encoder.h"
+
 namespace vadavuv::fit {
 
 namespace schedule_table {
@@ -30,5 +32,20 @@ constexpr MessageDescriptor kDescriptor{ScheduleMessage::kGlobalId, "schedule", 
 const MessageDescriptor& ScheduleMessage::descriptor() { return schedule_table::kDescriptor; }
 
 ScheduleMessage::ScheduleMessage(MessageInit init) : DataMessage(schedule_table::kDescriptor, std::move(init)) {}
+
+void ScheduleMessage::setManufacturer(std::optional<std::int64_t> value) {
+  setFieldValue(*this, 0, optionalValue(value));
+}
+void ScheduleMessage::setProduct(std::optional<std::int64_t> value) { setFieldValue(*this, 1, optionalValue(value)); }
+void ScheduleMessage::setSerialNumber(std::optional<std::int64_t> value) {
+  setFieldValue(*this, 2, optionalValue(value));
+}
+void ScheduleMessage::setTimeCreated(std::optional<std::int64_t> value) {
+  setFieldValue(*this, 3, optionalValue(value));
+}
+void ScheduleMessage::setType(std::optional<std::int64_t> value) { setFieldValue(*this, 5, optionalValue(value)); }
+void ScheduleMessage::setScheduledTime(std::optional<std::int64_t> value) {
+  setFieldValue(*this, 6, optionalValue(value));
+}
 
 }  // namespace vadavuv::fit

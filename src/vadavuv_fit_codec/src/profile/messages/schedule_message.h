@@ -16,6 +16,17 @@ class ScheduleMessage : public DataMessage {
   explicit ScheduleMessage(MessageInit init = {});
 
   std::optional<std::int64_t> type() const { return intValue(5); }
+
+  // Setters for the writers; a null value clears the field. manufacturer goes before product,
+  // whose sub-field it selects.
+  void setManufacturer(std::optional<std::int64_t> value);
+  void setProduct(std::optional<std::int64_t> value);
+  void setSerialNumber(std::optional<std::int64_t> value);
+  // Unix milliseconds.
+  void setTimeCreated(std::optional<std::int64_t> value);
+  void setType(std::optional<std::int64_t> value);
+  // Stored as given: the field has no date conversion.
+  void setScheduledTime(std::optional<std::int64_t> value);
 };
 
 }  // namespace vadavuv::fit

@@ -1,5 +1,7 @@
 #include "vadavuv_fit_codec/src/profile/messages/workout_message.h"
 
+#include "vadavuv_fit_codec/src/field_encoder.h"
+
 namespace vadavuv::fit {
 
 namespace workout_table {
@@ -23,5 +25,14 @@ constexpr MessageDescriptor kDescriptor{WorkoutMessage::kGlobalId, "workout", kF
 const MessageDescriptor& WorkoutMessage::descriptor() { return workout_table::kDescriptor; }
 
 WorkoutMessage::WorkoutMessage(MessageInit init) : DataMessage(workout_table::kDescriptor, std::move(init)) {}
+
+void WorkoutMessage::setSport(std::optional<std::int64_t> value) { setFieldValue(*this, 4, optionalValue(value)); }
+void WorkoutMessage::setNumValidSteps(std::optional<std::int64_t> value) {
+  setFieldValue(*this, 6, optionalValue(value));
+}
+void WorkoutMessage::setWorkoutName(std::optional<std::string> value) { setFieldValue(*this, 8, optionalValue(value)); }
+void WorkoutMessage::setWorkoutDescription(std::optional<std::string> value) {
+  setFieldValue(*this, 17, optionalValue(value));
+}
 
 }  // namespace vadavuv::fit

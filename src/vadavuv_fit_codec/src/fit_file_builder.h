@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "features/training/fit/fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
 #include "vadavuv_fit_codec/src/data_message.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 // Builds a file from data messages: every record under local type 0, a definition record
 // written whenever the one in force cannot carry the next message.
@@ -24,4 +24,4 @@ class FitFileBuilder {
   std::shared_ptr<DefinitionMessage> inForce_;  // local type 0
 };
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

@@ -1,9 +1,9 @@
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
 
-#include "features/training/fit/fit_codec/src/message_encoder.h"
+#include "vadavuv_fit_codec/src/message_encoder.h"
 #include "vadavuv_fit_codec/src/utils/crc.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 void FitFileBuilder::add(std::shared_ptr<DataMessage> message) {
   auto derived = definitionFromDataMessage(*message);
@@ -33,4 +33,4 @@ FitFile FitFileBuilder::build() const {
   return FitFile(header, records_, crc);
 }
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

@@ -2,17 +2,17 @@
 
 #include <limits>
 
-#include "features/training/fit/fit_codec/src/field_encoder.h"
-#include "features/training/fit/fit_codec/src/fit_file.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/message_encoder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
-#include "features/training/fit/fit_codec/src/profile/profile_type.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/message_encoder.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/profile/profile_type.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
 #include "vadavuv_fit_codec/src/profile/messages/field_description_message.h"
 #include "vadavuv_fit_codec/src/utils/crc.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -253,4 +253,4 @@ TEST(FitProfileTypes, Lookups) {
 }
 
 }  // namespace
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

@@ -1,11 +1,11 @@
-#include "features/training/fit/fit_codec/src/fit_file_header.h"
+#include "vadavuv_fit_codec/src/fit_file_header.h"
 
 #include <string>
 
 #include "vadavuv_fit_codec/src/fit_decoder.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 ProtocolVersion ProtocolVersion::fromBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) throw FitError(FitErrorKind::range, "Protocol version needs 1 byte");
@@ -69,4 +69,4 @@ std::vector<std::uint8_t> FitFileHeader::toBytes() const {
   return out;
 }
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

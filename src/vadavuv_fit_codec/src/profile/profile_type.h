@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 // Makers of FIT devices (profile type manufacturer). Only the values the system names are
 // listed; any other number reads as `unknown` so that a new maker never fails an import.
@@ -85,4 +85,4 @@ struct FileTypeExt {
   static std::string toString(FileType value) { return "FileType." + name(value); }
 };
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

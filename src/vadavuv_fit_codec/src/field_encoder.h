@@ -9,7 +9,7 @@
 #include "vadavuv_fit_codec/src/field.h"
 #include "vadavuv_fit_codec/src/value.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 // The longest text a field can hold: its size byte allows 255 bytes, one of them the final NUL.
 inline constexpr std::size_t kMaxTextBytes = 254;
@@ -33,4 +33,4 @@ void setFieldValue(DataMessage& message, int fieldId, const Value& value);
 inline Value optionalValue(const std::optional<std::int64_t>& v) { return v ? Value(*v) : Value(); }
 inline Value optionalValue(const std::optional<std::string>& v) { return v ? Value(*v) : Value(); }
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

@@ -1,10 +1,10 @@
-#include "features/training/fit/fit_codec/src/profile/profile_type.h"
+#include "vadavuv_fit_codec/src/profile/profile_type.h"
 
 #include <string_view>
 
 #include "vadavuv_fit_codec/src/fit_error.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 namespace {
 
@@ -118,4 +118,4 @@ FileType FileTypeExt::fromValue(std::int64_t number) {
 std::int64_t FileTypeExt::number(FileType value) { return byValue(kFileTypes, value)->number; }
 std::string FileTypeExt::name(FileType value) { return std::string(byValue(kFileTypes, value)->name); }
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

@@ -8,7 +8,7 @@
 #include "vadavuv_fit_codec/src/definition_message.h"
 #include "vadavuv_fit_codec/src/fit_record.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 std::uint8_t recordHeaderToByte(const RecordHeader& header);
 // Local type 0, the definition flag for a definition, the developer flag when it has developer
@@ -27,4 +27,4 @@ std::shared_ptr<DefinitionMessage> definitionFromDataMessage(const DataMessage& 
 // Whether `definition` can carry data laid out for `other`.
 bool supports(const DefinitionMessage& definition, const DefinitionMessage& other);
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 struct ProtocolVersion {
   int major = 2;
@@ -31,4 +31,4 @@ struct Fit {
   static constexpr ProfileVersion profileVersion{21, 60};
 };
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

@@ -1,11 +1,11 @@
-#include "features/training/fit/fit_codec/src/message_encoder.h"
+#include "vadavuv_fit_codec/src/message_encoder.h"
 
 #include <string>
 
-#include "features/training/fit/fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 std::uint8_t recordHeaderToByte(const RecordHeader& header) {
   if (header.isTimeCompressed) {
@@ -158,4 +158,4 @@ bool supports(const DefinitionMessage& d, const DefinitionMessage& other) {
   return true;
 }
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

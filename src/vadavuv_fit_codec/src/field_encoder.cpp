@@ -1,4 +1,4 @@
-#include "features/training/fit/fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
 
 #include <bit>
 #include <cmath>
@@ -7,11 +7,9 @@
 #include "vadavuv_fit_codec/src/fit_error.h"
 #include "vadavuv_fit_codec/src/utils/utf8.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 
 namespace {
-
-bool isUnitOrAbsent(const std::optional<double>& v, double unit) { return !v || *v == unit; }
 
 void putUnsigned(std::vector<std::uint8_t>& out, std::uint64_t v, int width, Endian endian) {
   const std::size_t at = out.size();
@@ -116,4 +114,4 @@ void setFieldValue(DataMessage& message, int fieldId, const Value& value) {
   setValue(*field, value, field->getValidSubField(message.fields()));
 }
 
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

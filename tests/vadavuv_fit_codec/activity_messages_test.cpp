@@ -5,29 +5,29 @@
 #include <string>
 #include <vector>
 
-#include "features/training/fit/fit_codec/src/field_encoder.h"
-#include "features/training/fit/fit_codec/src/fit_file.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/activity_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/climb_pro_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/device_info_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/event_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/gps_metadata_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/hr_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/hrv_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/jump_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/lap_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/length_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/record_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/segment_lap_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/session_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/set_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/split_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/split_summary_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/time_in_zone_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/totals_message.h"
+#include "vadavuv_fit_codec/src/field_encoder.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/profile/messages/activity_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/climb_pro_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/device_info_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/event_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/gps_metadata_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/hr_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/hrv_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/jump_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/length_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/record_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/segment_lap_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/session_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/set_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/split_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/split_summary_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/time_in_zone_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/totals_message.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 namespace {
 
 using Setter = std::pair<int, Value>;
@@ -226,4 +226,4 @@ TEST(ActivityMessageDecode, InvalidRawValuesAndUnknownFieldsReadAsNothing) {
 }
 
 }  // namespace
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit

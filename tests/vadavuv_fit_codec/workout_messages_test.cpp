@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "features/training/fit/fit_codec/src/fit_file.h"
-#include "features/training/fit/fit_codec/src/fit_file_builder.h"
-#include "features/training/fit/fit_codec/src/profile/messages/schedule_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/workout_message.h"
-#include "features/training/fit/fit_codec/src/profile/messages/workout_step_message.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/fit_file_builder.h"
+#include "vadavuv_fit_codec/src/profile/messages/schedule_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/workout_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/workout_step_message.h"
 
-namespace vadavuv::fit::codec {
+namespace vadavuv::fit {
 namespace {
 
 // The stored (encoded) first value of a field, as text; "null" when the field has none.
@@ -338,4 +338,4 @@ TEST(WorkoutFileRoundTrip, WorkoutScheduleAndStepsDecodeBack) {
 }
 
 }  // namespace
-}  // namespace vadavuv::fit::codec
+}  // namespace vadavuv::fit
