@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
+#include "features/training/data/queries/session_queries.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -58,8 +59,7 @@ QSet<QString> sessionIdsStoredWithSamples(db::Database& database, duck::DuckDBSe
 }
 
 bool sessionStoredWithSamples(db::Database& database, duck::DuckDBService* samples, const QString& id) {
-  if (database.select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {id}).empty())
-    return false;
+  if (!training::isTrainingSessionStored(database, id)) return false;
   return idsWithSamples(samples, &id).contains(id);
 }
 

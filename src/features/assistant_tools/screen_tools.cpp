@@ -4,6 +4,7 @@
 #include "features/assistant_tools/tool_date_time.h"
 #include "features/assistant_tools/tool_support.h"
 #include "features/assistant_tools/worker_tool.h"
+#include "features/training/data/queries/session_queries.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::assistant_tools {
@@ -20,7 +21,7 @@ bool storedSession(const AssistantToolServices& services, const QString& id) {
   const auto& database = services.database;
   // Without the store nothing tells an id that exists from one that does not.
   if (!database) throw std::runtime_error("The database is not available");
-  return !database->select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {id}).empty();
+  return training::isTrainingSessionStored(*database, id);
 }
 
 }  // namespace
