@@ -69,20 +69,21 @@ TEST(PhonePagesJourney, TheSessionsExplorerOpensOnItsTable) {
   ASSERT_TRUE(workbench);
   QWidget* sidebar = app.find("explorerSidebar", page);
   QWidget* table = app.find("explorerTable", page);
-  ASSERT_TRUE(sidebar && table);
+  auto* filter = page->findChild<QWidget*>(QStringLiteral("filterInput"));
+  ASSERT_TRUE(sidebar && table && filter);
   // Shut: nothing of the sidebar stands over the table, and its filter is not shown.
-  EXPECT_TRUE(workbench->isExplorerSidebarCollapsed());
+  EXPECT_TRUE(JourneyDriver::isShown(page->findChild<QWidget*>(QStringLiteral("expandExplorerSidebar"))));
   EXPECT_FALSE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
-  EXPECT_FALSE(JourneyDriver::isShown(workbench->filterEditor()));
+  EXPECT_FALSE(JourneyDriver::isShown(filter));
 
   // The user opens it: the filter is there, over the table; shut again, the table is free.
   ASSERT_TRUE(app.click("expandExplorerSidebar", page));
   app.settle();
-  EXPECT_TRUE(JourneyDriver::isShown(workbench->filterEditor()));
+  EXPECT_TRUE(JourneyDriver::isShown(filter));
   EXPECT_TRUE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
   ASSERT_TRUE(app.click("collapseExplorerSidebar", page));
   app.settle();
-  EXPECT_FALSE(JourneyDriver::isShown(workbench->filterEditor()));
+  EXPECT_FALSE(JourneyDriver::isShown(filter));
   EXPECT_FALSE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
 }
 

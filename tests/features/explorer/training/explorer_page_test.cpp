@@ -52,6 +52,26 @@ const ui::VadavuvMenuItem* find(const std::vector<ui::VadavuvMenuItem>& items, c
   return nullptr;
 }
 
+// The explorer's parts, found as the user meets them.
+ui::VadavuvDataTableWithColumnSelector* sessionsTable(const QWidget& explorer) {
+  return explorer.findChild<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable"));
+}
+
+// A row's check, as a click on it reports.
+void pick(const QWidget& explorer, const char* id) {
+  sessionsTable(explorer)->table()->config().onToggleRowSelection(QString::fromLatin1(id));
+}
+
+QString resultsText(const QWidget& explorer) {
+  return explorer.findChild<QLabel*>(QStringLiteral("explorerResults"))->text();
+}
+
+WorkbenchSection* workbenchSection(const QWidget& explorer) { return explorer.findChild<WorkbenchSection*>(); }
+
+training::TrainingMultiSessionGraphProvider* graphProvider(const QWidget& explorer) {
+  return explorer.findChild<training::TrainingMultiSessionGraphProvider*>();
+}
+
 class ExplorerPageTest : public ::testing::Test {
  protected:
   std::unique_ptr<SessionExplorerPageWithDrawer> makePage(MyRoutesTabBuilder routes = {}) {
@@ -98,31 +118,31 @@ TEST_F(ExplorerPageTest, ABurstOfSelectionsSyncsTheWorkbenchOnceAndAnEmptySelect
   queries.rows = {sessionRow("a", 300), sessionRow("b", 200), sessionRow("c", 100)};
   auto page = makePage();
   auto* wb = page->workbench();
-  EXPECT_EQ(wb->resultsText(), "3 results");
-  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
-  for (const char* id : {"a", "b", "c"}) wb->toggleSessionSelection(id);
+  EXPECT_EQ(resultsText(*wb), "3 results");
+  EXPECT_FALSE(workbenchSection(*wb)->isVisibleTo(page.get()));
+  for (const char* id : {"a", "b", "c"}) pick(*wb, id);
   EXPECT_TRUE(workbench.calls.empty());
   test::fireTimers(wb);
   test::processPendingEvents();
   ASSERT_EQ(workbench.calls.size(), 1u);
   EXPECT_EQ(workbench.calls[0], (QStringList{"a", "b", "c"}));
-  EXPECT_TRUE(wb->workbenchSection()->isVisibleTo(page.get()));
-  EXPECT_EQ(wb->table()->table()->config().selectedRowIds.size(), 3u);
+  EXPECT_TRUE(workbenchSection(*wb)->isVisibleTo(page.get()));
+  EXPECT_EQ(sessionsTable(*wb)->table()->config().selectedRowIds.size(), 3u);
 
   // A session added from the menu is not selected: the next sync takes it off again.
   page->state()->addToWorkbenchById("z");
   test::processPendingEvents();
-  wb->toggleSessionSelection("c");
+  pick(*wb, "c");
   test::fireTimers(wb);
   test::processPendingEvents();
   EXPECT_FALSE(page->state()->isInWorkbench("z"));
   EXPECT_FALSE(page->state()->isInWorkbench("c"));
 
-  wb->toggleSessionSelection("a");
-  wb->toggleSessionSelection("b");
+  pick(*wb, "a");
+  pick(*wb, "b");
   test::fireTimers(wb);
   EXPECT_TRUE(page->state()->workbenchSessions().empty());
-  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+  EXPECT_FALSE(workbenchSection(*wb)->isVisibleTo(page.get()));
 }
 
 // Rows deselected while their workbench load runs stay off the workbench when it ends.
@@ -131,12 +151,12 @@ TEST_F(ExplorerPageTest, ADeselectionDuringTheWorkbenchLoadKeepsThatSessionOff) 
   auto page = makePage();
   auto* wb = page->workbench();
   workbench.hold = true;
-  wb->toggleSessionSelection("a");
-  wb->toggleSessionSelection("b");
+  pick(*wb, "a");
+  pick(*wb, "b");
   test::fireTimers(wb);
   test::processPendingEvents();
   ASSERT_EQ(workbench.calls.size(), 1u);
-  wb->toggleSessionSelection("a");
+  pick(*wb, "a");
   test::fireTimers(wb);
   workbench.release();
   test::processPendingEvents();
@@ -144,16 +164,16 @@ TEST_F(ExplorerPageTest, ADeselectionDuringTheWorkbenchLoadKeepsThatSessionOff) 
   EXPECT_TRUE(page->state()->isInWorkbench("b"));
 
   // Everything deselected while a load runs: the workbench stays empty and hidden.
-  wb->toggleSessionSelection("a");
+  pick(*wb, "a");
   test::fireTimers(wb);
   test::processPendingEvents();
-  wb->toggleSessionSelection("a");
-  wb->toggleSessionSelection("b");
+  pick(*wb, "a");
+  pick(*wb, "b");
   test::fireTimers(wb);
   workbench.release();
   test::processPendingEvents();
   EXPECT_TRUE(page->state()->workbenchSessions().empty());
-  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+  EXPECT_FALSE(workbenchSection(*wb)->isVisibleTo(page.get()));
 }
 
 TEST_F(ExplorerPageTest, TheSidebarsEditorsFitItsCardOnAWideWindow) {
@@ -187,10 +207,10 @@ TEST_F(ExplorerPageTest, TheResultCountStaysSubduedAcrossAThemeSwitch) {
 TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {
   queries.rows = {sessionRow("a", 300)};
   auto page = makePage();
-  page->workbench()->toggleSessionSelection("a");
+  pick(*page->workbench(), "a");
   test::fireTimers(page->workbench());
   test::processPendingEvents();
-  auto* section = page->workbench()->workbenchSection();
+  auto* section = workbenchSection(*page->workbench());
   ASSERT_TRUE(section->map());
   ASSERT_EQ(section->map()->routes().size(), 1u);  // the grouping map holds the session's route
   EXPECT_EQ(section->map()->routes()[0].sessionId, "a");
@@ -215,10 +235,10 @@ TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {
 TEST_F(ExplorerPageTest, MaximizingACollapsedPaneOpensItFullSizeAndExpanded) {
   queries.rows = {sessionRow("a", 300)};
   auto page = makePage();
-  page->workbench()->toggleSessionSelection("a");
+  pick(*page->workbench(), "a");
   test::fireTimers(page->workbench());
   test::processPendingEvents();
-  auto* section = page->workbench()->workbenchSection();
+  auto* section = workbenchSection(*page->workbench());
   const auto press = [&](const char* pane, const char* button) {
     auto* p = section->findChild<QWidget*>(pane);
     ASSERT_TRUE(p);
@@ -256,9 +276,9 @@ TEST_F(ExplorerPageTest, ColumnGraphsOpenForMetricsOnly) {
   SessionExplorerPageWithDrawer page(std::move(services), std::move(menu), nullptr, {});
   page.resize(1400, 900);
   test::processPendingEvents();
-  ASSERT_TRUE(page.workbench()->table()->table()->config().onShowChart);
+  ASSERT_TRUE(sessionsTable(*page.workbench())->table()->config().onShowChart);
   for (const char* column : {"distance", "tags", "position_samples", "garmin.training.hr_max"})
-    page.workbench()->showColumnGraph(column);
+    sessionsTable(*page.workbench())->table()->config().onShowChart(column);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0].metric, "training.distance");
   EXPECT_EQ(opened[0].title, "distance");
@@ -272,16 +292,16 @@ TEST_F(ExplorerPageTest, SidebarColumnsAndTagsReachTheStateAndTable) {
   auto* wb = page->workbench();
   page->state()->updateSelectedColumns({"distance", "type"});
   test::processPendingEvents();
-  EXPECT_EQ(wb->table()->selectedColumns(), (QStringList{"distance", "type"}));
+  EXPECT_EQ(sessionsTable(*wb)->selectedColumns(), (QStringList{"distance", "type"}));
   EXPECT_EQ(queries.calls.back().metrics,
             (QStringList{"training.id", "training.start_time", "training.distance", "training.type", "tags"}));
   // Removing a column from its header reloads without it.
-  wb->table()->removeColumn("type");
+  sessionsTable(*wb)->removeColumn("type");
   test::processPendingEvents();
   EXPECT_EQ(page->state()->selectedColumns(), QStringList{"distance"});
-  EXPECT_TRUE(wb->table()->table()->config().columns.contains("tags"));
+  EXPECT_TRUE(sessionsTable(*wb)->table()->config().columns.contains("tags"));
   page->state()->setShowTags(false);
-  EXPECT_FALSE(wb->table()->table()->config().columns.contains("tags"));
+  EXPECT_FALSE(sessionsTable(*wb)->table()->config().columns.contains("tags"));
 }
 
 // The sport cell and the column chips read in the language in effect; the rows keep the stored
@@ -303,7 +323,7 @@ TEST_F(ExplorerPageTest, TheSportCellAndColumnChipsSpeakTheLanguageInEffect) {
     QStringList chips;
     for (auto* chip : page->workbench()->findChildren<ui::components::ColumnChip*>()) chips << chip->label();
     EXPECT_EQ(chips, c.chips) << c.locale;
-    auto* table = page->workbench()->table()->table();
+    auto* table = sessionsTable(*page->workbench())->table();
     int type = -1;
     for (int i = 0; i < static_cast<int>(table->columns().size()); ++i)
       if (table->columns()[static_cast<std::size_t>(i)].key == "type") type = i;
@@ -439,7 +459,7 @@ TEST_F(ExplorerPageTest, TheWorkbenchGraphOffersTheUsersSessionScripts) {
   std::unique_ptr<QWidget> built(buildSessionExplorerPage(std::move(services), {}));
   auto* page = qobject_cast<SessionExplorerPageWithDrawer*>(built.get());
   ASSERT_NE(page, nullptr);
-  training::TrainingMultiSessionGraphProvider* provider = page->workbench()->graphProvider();
+  training::TrainingMultiSessionGraphProvider* provider = graphProvider(*page->workbench());
   provider->initialize({Json{{"id", "a"}}}, std::nullopt);
   ASSERT_EQ(provider->localSessionScripts().size(), 1u);
   EXPECT_EQ(provider->localSessionScripts()[0].name, "hr_tss");
@@ -563,13 +583,13 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   page.resize(1400, 900);
   test::processPendingEvents();
 
-  auto* table = page.workbench()->table()->table();
+  auto* table = sessionsTable(*page.workbench())->table();
   ASSERT_EQ(table->rowCount(), kSessions);
-  EXPECT_EQ(page.workbench()->resultsText(), "5000 results");
+  EXPECT_EQ(resultsText(*page.workbench()), "5000 results");
   EXPECT_EQ(*ui::dataTableRowId(table->rowAt(0)), "s0");
   // The catalogue's first five training metrics are the columns before any edit, and the load
   // asks for them.
-  const QStringList shown = page.workbench()->table()->selectedColumns();
+  const QStringList shown = sessionsTable(*page.workbench())->selectedColumns();
   ASSERT_EQ(shown.size(), 5);
   for (const auto& column : shown) EXPECT_TRUE(page.state()->tableQueryNames().contains("training." + column)) << column.toStdString();
   EXPECT_EQ(page.state()->tableQueryNames().last(), "tags");
