@@ -23,6 +23,7 @@
 #include "navigation/ios/ios_tab_bar.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "support/sleep_side_list_parts.h"
 
 namespace vadavuv::test {
 namespace {
@@ -101,7 +102,7 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
   ASSERT_TRUE(app.goByPagesSheet("Sleep"));
   auto* page = app.first<explorer::SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(app.waitFor([&] { return !page->sideList()->isShowingLoading() && !page->sideList()->model()->rows().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*page->sideList()) && !test::sleepNightRows(*page->sideList())->rows().empty(); }));
   app.settle();
   auto* workbench = page->workbench();
   // Empty, the workbench keeps to its hint and leaves the list the page.
@@ -109,19 +110,19 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
   EXPECT_FALSE(JourneyDriver::isShown(workbench->clearButton()));
   EXPECT_GT(page->sideList()->height(), 2 * workbench->height());
 
-  QListView* list = page->sideList()->listView();
+  QListView* list = test::sleepNightsView(*page->sideList());
   const auto firstNight = [&] {
-    const auto& rows = page->sideList()->model()->rows();
+    const auto& rows = test::sleepNightRows(*page->sideList())->rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!rows[i].header) return int(i);
     return -1;
   };
   if (firstNight() < 0) {
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(page->sideList()->model()->index(0)).center()));
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->sideList())->index(0)).center()));
     app.settle();
   }
   ASSERT_TRUE(app.waitFor([&] { return firstNight() >= 0; }));
-  const QModelIndex night = page->sideList()->model()->index(firstNight());
+  const QModelIndex night = test::sleepNightRows(*page->sideList())->index(firstNight());
   ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(night).center() - QPoint(60, 0)));
   ASSERT_TRUE(app.waitFor([&] { return page->state()->workbench().size() == 1; })) << "the press put no night on the workbench";
   app.settle();

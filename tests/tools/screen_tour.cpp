@@ -42,6 +42,7 @@
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "support/sleep_side_list_parts.h"
 
 namespace vadavuv::test {
 namespace {
@@ -231,7 +232,7 @@ TEST(ScreenTour, Walk) {
       if (auto* page = app.first<explorer::SleepExplorerPageWithDrawer>()) {
         page->sideList()->activateRow(0);
         linger(app, 500);
-        const auto& rows = page->sideList()->model()->rows();
+        const auto& rows = test::sleepNightRows(*page->sideList())->rows();
         for (std::size_t i = 0; i < rows.size(); ++i) {
           if (!rows[i].header) {
             page->sideList()->activateRow(int(i));
