@@ -461,8 +461,8 @@ TEST_F(ExplorerPageTest, TheWorkbenchGraphOffersTheUsersSessionScripts) {
   ASSERT_NE(page, nullptr);
   training::TrainingMultiSessionGraphProvider* provider = graphProvider(*page->workbench());
   provider->initialize({Json{{"id", "a"}}}, std::nullopt);
-  ASSERT_EQ(provider->localSessionScripts().size(), 1u);
-  EXPECT_EQ(provider->localSessionScripts()[0].name, "hr_tss");
+  ASSERT_EQ(provider->scriptRuns().scripts().size(), 1u);
+  EXPECT_EQ(provider->scriptRuns().scripts()[0].name, "hr_tss");
 }
 
 TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutReload) {
