@@ -123,8 +123,8 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   ASSERT_TRUE(goToExplorer(app, "Sessions"));
   auto* sessions = app.first<SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(sessions) << "the sessions explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !sessions->state()->isLoading(); }));
-  EXPECT_TRUE(sessions->state()->sessionRows().empty());
+  ASSERT_TRUE(app.waitFor([&] { return !sessions->state()->table().isLoading(); }));
+  EXPECT_TRUE(sessions->state()->table().rows().empty());
   ASSERT_TRUE(goToExplorer(app, "Sleep"));
   auto* sleep = app.first<SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(sleep) << "the sleep explorer did not open";
@@ -139,8 +139,8 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   // The explorers show them; nothing was refreshed by hand.
   ASSERT_TRUE(goToExplorer(app, "Sessions"));
   ASSERT_EQ(app.first<SessionExplorerPageWithDrawer>(), sessions) << "the sessions explorer was built again";
-  EXPECT_TRUE(app.waitFor([&] { return sessions->state()->sessionRows().size() == 1; }))
-      << "the open sessions explorer lists " << sessions->state()->sessionRows().size() << " sessions";
+  EXPECT_TRUE(app.waitFor([&] { return sessions->state()->table().rows().size() == 1; }))
+      << "the open sessions explorer lists " << sessions->state()->table().rows().size() << " sessions";
   ASSERT_TRUE(goToExplorer(app, "Sleep"));
   ASSERT_EQ(app.first<SleepExplorerPageWithDrawer>(), sleep) << "the sleep explorer was built again";
   EXPECT_TRUE(app.waitFor([&] { return nightsListed(sleep) == 365; }))
@@ -173,8 +173,8 @@ TEST_P(AccountExportJourney, TheExplorersIntegrationColumnNamesEachProvider) {
   ASSERT_TRUE(goToExplorer(app, "Sessions"));
   auto* page = app.first<SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(page) << "the sessions explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !page->state()->isLoading() && page->state()->sessionRows().size() == 2; }))
-      << "the explorer lists " << page->state()->sessionRows().size() << " sessions";
+  ASSERT_TRUE(app.waitFor([&] { return !page->state()->table().isLoading() && page->state()->table().rows().size() == 2; }))
+      << "the explorer lists " << page->state()->table().rows().size() << " sessions";
   app.settle();
   QTableView* view = nullptr;
   for (auto* t : page->findChildren<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable")))

@@ -64,7 +64,7 @@ TEST(PhonePagesJourney, TheSessionsExplorerOpensOnItsTable) {
   ASSERT_TRUE(app.goByPagesSheet("Sessions"));
   auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(app.waitFor([&] { return page->state()->sessionRows().size() == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return page->state()->table().rows().size() == 1; }));
   app.settle();
   auto* workbench = app.first<explorer::SessionExplorerWorkbenchWidget>(page);
   ASSERT_TRUE(workbench);

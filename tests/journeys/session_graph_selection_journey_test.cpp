@@ -59,7 +59,7 @@ training::TrainingSessionDetails* openRideFromExplorer(JourneyDriver& app) {
     return nullptr;
   }
   auto* state = page->state();
-  if (!app.waitFor([&] { return !state->isLoading() && state->sessionRows().size() == 1; })) {
+  if (!app.waitFor([&] { return !state->table().isLoading() && state->table().rows().size() == 1; })) {
     ADD_FAILURE() << "the explorer does not list the ride";
     return nullptr;
   }

@@ -193,10 +193,10 @@ TEST(ScreenTour, Walk) {
     // The workbenches with something on them.
     if (s.name == "02_sessions") {
       if (auto* page = app.first<explorer::SessionExplorerPageWithDrawer>()) {
-        const auto& rows = page->state()->sessionRows();
+        const auto& rows = page->state()->table().rows();
         QStringList ids;
         for (std::size_t i = 0; i < rows.size() && i < 2; ++i) ids << QString::fromStdString(rows[i].value("id", std::string()));
-        if (!ids.isEmpty()) page->state()->addMultipleToWorkbench(ids);
+        if (!ids.isEmpty()) page->state()->workbench().addMultiple(ids);
         shoot(app, s.name + QStringLiteral("_workbench"));
         if (!ids.isEmpty()) {
           app.objects().trainingSessionScreens().openDetailsById(ids.front());

@@ -88,9 +88,9 @@ void ExplorerSessionsColumn::buildTable() {
 }
 
 void ExplorerSessionsColumn::refresh() {
-  results_->setText(QString::number(state_->sessionRows().size()) +
+  results_->setText(QString::number(state_->table().rows().size()) +
                     l10n::uiText(l10n::ExplorerText::explorerResultsSuffix));
-  olderHint_->setVisible(state_->hasOlderSessions() && !state_->isLoading());
+  olderHint_->setVisible(state_->table().hasOlderSessions() && !state_->table().isLoading());
   refreshTable();
 }
 
@@ -112,14 +112,14 @@ void ExplorerSessionsColumn::refreshTable() {
   table_->setAvailableMetrics(std::move(offered));
   table_->setSelectedColumns(state_->selectedColumns());
   table_->setShowTags(state_->showTags());
-  if (state_->rowsVersion() != shownRowsVersion_) {
-    shownRowsVersion_ = state_->rowsVersion();
-    table_->table()->setTags(tableTagsOf(state_->sessionRows()));
-    table_->setRows(state_->sessionRows());
+  if (state_->table().rowsVersion() != shownRowsVersion_) {
+    shownRowsVersion_ = state_->table().rowsVersion();
+    table_->table()->setTags(tableTagsOf(state_->table().rows()));
+    table_->setRows(state_->table().rows());
   }
   const QStringList& picked = selection_->ids();
   table_->table()->setSelectedRowIds(QSet<QString>(picked.begin(), picked.end()));
-  QHash<QString, QColor> colors = state_->sessionColors();
+  QHash<QString, QColor> colors = state_->workbench().colors();
   for (const auto& id : picked) {
     if (!colors.contains(id)) colors.insert(id, ui::generateSeededColor(id));
   }

@@ -92,7 +92,7 @@ QWidget* ExplorerSidebar::buildInside() {
   refreshButton_->setObjectName(QStringLiteral("refreshExplorerData"));
   refreshButton_->setTooltipText(l10n::uiText(l10n::ExplorerText::explorerRefreshData));
   refreshButton_->setOnPressed([this] {
-    if (!state_->isLoading()) state_->loadTrainingSessions();
+    if (!state_->table().isLoading()) state_->loadTrainingSessions();
   });
   top->addWidget(collapse);
   top->addWidget(expandButton_);
@@ -175,7 +175,7 @@ QWidget* ExplorerSidebar::buildColumnsSection() {
 }
 
 void ExplorerSidebar::refresh() {
-  refreshButton_->setEnabledInput(!state_->isLoading());
+  refreshButton_->setEnabledInput(!state_->table().isLoading());
   timeRange_->setTimeRange(state_->timeRange());
   showTags_->setValue(state_->showTags());
   refreshColumns();

@@ -67,7 +67,7 @@ void SessionExplorerWorkbenchWidget::refresh() {
 }
 
 void SessionExplorerWorkbenchWidget::refreshWorkbench() {
-  const auto& sessions = state_->workbenchSessions();
+  const auto& sessions = state_->workbench().sessions();
   workbench_->setVisible(!sessions.empty());
   if (sessions.empty()) {
     explorerSection_->setMinimumHeight(720);
@@ -79,7 +79,7 @@ void SessionExplorerWorkbenchWidget::refreshWorkbench() {
   std::vector<Json> maps;
   maps.reserve(sessions.size());
   for (const auto& s : sessions) maps.push_back(s.toMapDomainPrefixed());
-  graphProvider_->initialize(std::move(maps), state_->sessionColors());
+  graphProvider_->initialize(std::move(maps), state_->workbench().colors());
   if (!sessions.empty()) workbench_->refresh();
 }
 

@@ -31,28 +31,28 @@ void WorkbenchSelection::toggle(const QString& id) {
 void WorkbenchSelection::clear() {
   timer_->stop();
   ids_.clear();
-  state_->clearWorkbench();
+  state_->workbench().clear();
   Q_EMIT changed();
 }
 
 void WorkbenchSelection::syncWorkbench() {
   if (ids_.isEmpty()) {
-    if (!state_->workbenchSessions().empty() || !state_->loadingWorkbenchIds().isEmpty()) state_->clearWorkbench();
+    if (!state_->workbench().sessions().empty() || !state_->workbench().loadingIds().isEmpty()) state_->workbench().clear();
     return;
   }
   QStringList stale;
-  for (const auto& s : state_->workbenchSessions()) {
+  for (const auto& s : state_->workbench().sessions()) {
     if (!ids_.contains(s.id)) stale << s.id;
   }
-  for (const auto& id : state_->loadingWorkbenchIds()) {
+  for (const auto& id : state_->workbench().loadingIds()) {
     if (!ids_.contains(id)) stale << id;
   }
-  for (const auto& id : stale) state_->removeFromWorkbenchById(id);
+  for (const auto& id : stale) state_->workbench().remove(id);
   QStringList missing;
   for (const auto& id : ids_) {
-    if (!state_->isInWorkbench(id)) missing << id;
+    if (!state_->workbench().contains(id)) missing << id;
   }
-  if (!missing.isEmpty()) state_->addMultipleToWorkbench(missing);
+  if (!missing.isEmpty()) state_->workbench().addMultiple(missing);
 }
 
 }  // namespace vadavuv::explorer

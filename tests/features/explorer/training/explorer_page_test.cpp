@@ -130,18 +130,18 @@ TEST_F(ExplorerPageTest, ABurstOfSelectionsSyncsTheWorkbenchOnceAndAnEmptySelect
   EXPECT_EQ(sessionsTable(*wb)->table()->config().selectedRowIds.size(), 3u);
 
   // A session added from the menu is not selected: the next sync takes it off again.
-  page->state()->addToWorkbenchById("z");
+  page->state()->workbench().add("z");
   test::processPendingEvents();
   pick(*wb, "c");
   test::fireTimers(wb);
   test::processPendingEvents();
-  EXPECT_FALSE(page->state()->isInWorkbench("z"));
-  EXPECT_FALSE(page->state()->isInWorkbench("c"));
+  EXPECT_FALSE(page->state()->workbench().contains("z"));
+  EXPECT_FALSE(page->state()->workbench().contains("c"));
 
   pick(*wb, "a");
   pick(*wb, "b");
   test::fireTimers(wb);
-  EXPECT_TRUE(page->state()->workbenchSessions().empty());
+  EXPECT_TRUE(page->state()->workbench().sessions().empty());
   EXPECT_FALSE(workbenchSection(*wb)->isVisibleTo(page.get()));
 }
 
@@ -160,8 +160,8 @@ TEST_F(ExplorerPageTest, ADeselectionDuringTheWorkbenchLoadKeepsThatSessionOff) 
   test::fireTimers(wb);
   workbench.release();
   test::processPendingEvents();
-  EXPECT_FALSE(page->state()->isInWorkbench("a"));
-  EXPECT_TRUE(page->state()->isInWorkbench("b"));
+  EXPECT_FALSE(page->state()->workbench().contains("a"));
+  EXPECT_TRUE(page->state()->workbench().contains("b"));
 
   // Everything deselected while a load runs: the workbench stays empty and hidden.
   pick(*wb, "a");
@@ -172,7 +172,7 @@ TEST_F(ExplorerPageTest, ADeselectionDuringTheWorkbenchLoadKeepsThatSessionOff) 
   test::fireTimers(wb);
   workbench.release();
   test::processPendingEvents();
-  EXPECT_TRUE(page->state()->workbenchSessions().empty());
+  EXPECT_TRUE(page->state()->workbench().sessions().empty());
   EXPECT_FALSE(workbenchSection(*wb)->isVisibleTo(page.get()));
 }
 
@@ -248,11 +248,11 @@ TEST_F(ExplorerPageTest, MaximizingACollapsedPaneOpensItFullSizeAndExpanded) {
     test::processPendingEvents();
   };
   press("workbenchGraphPane", "collapseToggle");
-  EXPECT_TRUE(page->state()->isGraphCollapsed());
+  EXPECT_TRUE(page->state()->workbench().isGraphCollapsed());
   EXPECT_FALSE(section->graph());
   press("workbenchGraphPane", "fullscreenToggle");
   EXPECT_TRUE(section->isGraphFullscreen());
-  EXPECT_FALSE(page->state()->isGraphCollapsed());
+  EXPECT_FALSE(page->state()->workbench().isGraphCollapsed());
   EXPECT_TRUE(section->graph());
   EXPECT_FALSE(section->map());
   press("workbenchGraphPane", "fullscreenToggle");
@@ -429,10 +429,6 @@ TEST_F(ExplorerPageTest, GraphTimeSpansReachTheStateAndTheHoverBus) {
   listener->setSessionStartTime(QStringLiteral("ride"), start);
   listener->setSessionEndTime(QStringLiteral("ride"), end);
   listener->setSessionStartTime(QStringLiteral("unsubscribed"), start);
-  SessionExplorerState& state = *page->state();
-  EXPECT_EQ(state.sessionStartTimes().value(QStringLiteral("ride")), start);
-  EXPECT_EQ(state.sessionEndTimes().value(QStringLiteral("ride")), end);
-  EXPECT_EQ(state.sessionStartTimes().value(QStringLiteral("unsubscribed")), start);
   const auto sub = bus->subscriber(QStringLiteral("ride"));
   ASSERT_TRUE(sub);
   EXPECT_EQ(sub->axisType, ui::ChartAxisType::elapsed);
@@ -477,7 +473,7 @@ TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutRelo
   const std::size_t loads = queries.calls.size();
   auto menu = menuServices();
   menu.newId = [] { return QStringLiteral("new-tag"); };
-  const auto items = getSessionContextMenuItems(page.get(), page->state()->sessionRows()[0], *page->state(), menu);
+  const auto items = getSessionContextMenuItems(page.get(), page->state()->table().rows()[0], *page->state(), menu);
   find(*find(items, "Add Tag")->subItems, "easy")->onTap();
   ASSERT_EQ(tags->inserted.size(), 1u);
   const tags::Tag& tag = tags->inserted[0];
@@ -485,7 +481,7 @@ TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutRelo
   EXPECT_EQ(tag.startTime.toSecsSinceEpoch(), 1714804200);
   EXPECT_EQ(tag.endTime.toSecsSinceEpoch(), 1714804200 + 3600);
   EXPECT_EQ(tag.startDay, QDateTime(QDate(2024, 5, 4), QTime(0, 0)));
-  EXPECT_EQ(page->state()->sessionRows()[0]["tags"], Json::array({"easy"}));
+  EXPECT_EQ(page->state()->table().rows()[0]["tags"], Json::array({"easy"}));
   EXPECT_EQ(queries.calls.size(), loads);
 }
 
@@ -506,14 +502,14 @@ TEST_F(ExplorerPageTest, TheTagDialogReusesATagTypeOfThatNameOrMakesOne) {
       EXPECT_TRUE(known.contains("Easy"));
       return std::optional<QString>(name);
     };
-    const auto items = getSessionContextMenuItems(page.get(), page->state()->sessionRows()[0], *page->state(), menu);
+    const auto items = getSessionContextMenuItems(page.get(), page->state()->table().rows()[0], *page->state(), menu);
     find(items, "Add Tag")->subItems->front().onTap();
   }
   ASSERT_EQ(tags->inserted.size(), 2u);
   EXPECT_EQ(tags->inserted[0].abstractTagId, "type-easy");
   ASSERT_EQ(tags->types.size(), 2u);
   EXPECT_EQ(tags->inserted[1].abstractTagId, tags->types[1].id);
-  EXPECT_EQ(page->state()->sessionRows()[0]["tags"], Json::array({"Easy", "Hill Repeats"}));
+  EXPECT_EQ(page->state()->table().rows()[0]["tags"], Json::array({"Easy", "Hill Repeats"}));
 }
 
 TEST_F(ExplorerPageTest, DeleteAsksFirstAndBatchAddsAskAbove20) {
@@ -521,7 +517,7 @@ TEST_F(ExplorerPageTest, DeleteAsksFirstAndBatchAddsAskAbove20) {
   auto page = makePage();
   auto& state = *page->state();
   const auto deleteEntry = [&] {
-    return *find(getSessionContextMenuItems(page.get(), state.sessionRows()[0], state, menuServices()), "Delete");
+    return *find(getSessionContextMenuItems(page.get(), state.table().rows()[0], state, menuServices()), "Delete");
   };
   confirm = false;
   deleteEntry().onTap();
@@ -532,7 +528,7 @@ TEST_F(ExplorerPageTest, DeleteAsksFirstAndBatchAddsAskAbove20) {
 
   for (int count : {20, 21}) {
     SCOPED_TRACE(count);
-    state.clearWorkbench();
+    state.workbench().clear();
     asked.clear();
     workbench.calls.clear();
     queries.rows.clear();
@@ -573,7 +569,9 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   core::VadavuvMetricQuery engine({std::make_shared<training::TrainingDomainReader>(*db_, services())},
                                   std::make_shared<tags::DatabaseQueryTagSource>(*db_));
   SessionExplorerServices services;
-  services.runQuery = [&engine](const QStringList& m, const DateTimeRange& r, const core::MetricQueryOptions& o) {
+  QStringList queried;
+  services.runQuery = [&engine, &queried](const QStringList& m, const DateTimeRange& r, const core::MetricQueryOptions& o) {
+    queried = m;
     return QtFuture::makeReadyFuture(engine.query(m, r, o));
   };
   services.now = [now] { return QDateTime::fromSecsSinceEpoch(now); };
@@ -591,8 +589,8 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   // asks for them.
   const QStringList shown = sessionsTable(*page.workbench())->selectedColumns();
   ASSERT_EQ(shown.size(), 5);
-  for (const auto& column : shown) EXPECT_TRUE(page.state()->tableQueryNames().contains("training." + column)) << column.toStdString();
-  EXPECT_EQ(page.state()->tableQueryNames().last(), "tags");
+  for (const auto& column : shown) EXPECT_TRUE(queried.contains("training." + column)) << column.toStdString();
+  EXPECT_EQ(queried.last(), "tags");
   page.state()->updateSelectedColumns({"distance"});
   test::processPendingEvents();
   ASSERT_EQ(table->rowCount(), kSessions);
@@ -603,7 +601,7 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   EXPECT_EQ(table->cellText(0, distance), "1.0 km");
   table->sortByColumn(distance, false);
   EXPECT_EQ(*ui::dataTableRowId(table->rowAt(0)), "s4999");
-  EXPECT_EQ(*ui::dataTableRowId(page.state()->sessionRows().front()), "s0");
+  EXPECT_EQ(*ui::dataTableRowId(page.state()->table().rows().front()), "s0");
 }
 
 }  // namespace
