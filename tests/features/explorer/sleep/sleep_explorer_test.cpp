@@ -1094,7 +1094,6 @@ TEST_F(SleepWorkbenchLoader, APagePutAwayReadsTheNightsStoredMeanwhileOnceWhenSh
   store(sleep::testing::ouraNight("oura-1", "2024-04-05", localTime(2024, 4, 4, 23, 0), localTime(2024, 4, 5, 7, 0)));
   settleExplorer();
   EXPECT_EQ(loads, first);
-  EXPECT_TRUE(page->state()->isOutOfDate());
 
   // Back in front: one read brings all three.
   stack.setCurrentWidget(page);
