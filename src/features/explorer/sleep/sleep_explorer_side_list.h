@@ -46,7 +46,6 @@ class SleepExplorerSideList : public QWidget, public SleepSideListLooks {
   // workbench.
   void activateRow(int row);
   std::vector<ui::VadavuvMenuItem> contextMenuItems(int row);
-  void showContextMenu(int row, const QPoint& globalPosition);
 
   // The night's date as its row and its details title show it.
   QString itemDate(const SleepSessionSearchResult& sleep) const override;
@@ -60,6 +59,7 @@ class SleepExplorerSideList : public QWidget, public SleepSideListLooks {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void showContextMenu(int row, const QPoint& globalPosition);
   void buildList();
   void connectButtons();
   void repaintNight(const QString& id);

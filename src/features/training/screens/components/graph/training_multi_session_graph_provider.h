@@ -53,7 +53,6 @@ class TrainingMultiSessionGraphProvider : public QObject {
   void hideTrackball();
 
   const std::vector<Json>& sessionMaps() const { return sessionMaps_; }
-  const std::vector<QColor>& sessionColors() const { return sessionColors_; }
   const QHash<QString, DateTime>& earliestTimestamps() const { return earliestTimestamps_; }
   const std::vector<MultiSessionSeries>& chartSeries() const { return chartSeries_; }
   const std::vector<std::pair<QString, std::vector<MultiSessionSeries>>>& seriesByVariable() const {
