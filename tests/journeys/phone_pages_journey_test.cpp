@@ -107,7 +107,7 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
   auto* workbench = page->workbench();
   // Empty, the workbench keeps to its hint and leaves the list the page.
   EXPECT_TRUE(workbench->isShowingEmptyState());
-  EXPECT_FALSE(JourneyDriver::isShown(workbench->clearButton()));
+  EXPECT_FALSE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"))));
   EXPECT_GT(page->sideList()->height(), 2 * workbench->height());
 
   QListView* list = test::sleepNightsView(*page->sideList());
@@ -128,12 +128,12 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
   app.settle();
 
   ASSERT_FALSE(workbench->isShowingEmptyState());
-  EXPECT_TRUE(JourneyDriver::isShown(workbench->clearButton()));
+  EXPECT_TRUE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"))));
   // The workbench has no scroll of its own: the page scrolls down to the graph, which is seen
   // whole; the list above keeps several nights in view.
-  EXPECT_EQ(workbench->scrollArea()->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(workbench->findChild<QScrollArea*>(QStringLiteral("sleepWorkbenchScroll"))->verticalScrollBar()->maximum(), 0);
   EXPECT_GE(list->viewport()->height(), 3 * list->visualRect(night).height());
-  QScrollBar* pageBar = page->pageScroll()->verticalScrollBar();
+  QScrollBar* pageBar = page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->verticalScrollBar();
   ASSERT_GT(pageBar->maximum(), 0) << "the page does not scroll to the workbench";
   // Presses in the scroll bar's track below its handle, a page at a time, down to the end.
   for (int press = 0; press < 20 && pageBar->value() < pageBar->maximum(); ++press) {
@@ -141,8 +141,8 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
     app.settle();
   }
   ASSERT_EQ(pageBar->value(), pageBar->maximum());
-  const QRect graph = phonePagesRectInWindow(workbench->graphRegion());
-  EXPECT_TRUE(phonePagesRectInWindow(page->pageScroll()->viewport()).contains(graph))
+  const QRect graph = phonePagesRectInWindow(workbench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion")));
+  EXPECT_TRUE(phonePagesRectInWindow(page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->viewport()).contains(graph))
       << "the graph region is cut by the page's bottom edge";
   EXPECT_GE(graph.height(), 260);
   EXPECT_TRUE(JourneyDriver::isShown(workbench->graph()));

@@ -240,7 +240,7 @@ TEST(ScreenTour, Walk) {
           }
         }
         shoot(app, s.name + QStringLiteral("_workbench"));
-        page->pageScroll()->verticalScrollBar()->setValue(page->pageScroll()->verticalScrollBar()->maximum());
+        page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->verticalScrollBar()->setValue(page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->verticalScrollBar()->maximum());
         shoot(app, s.name + QStringLiteral("_workbench_scrolled"));
         auto items = page->sideList()->contextMenuItems(1);
         if (!items.empty()) {

@@ -516,16 +516,16 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   auto* page = root.content()->findChild<explorer::SessionExplorerPageWithDrawer*>();
   ASSERT_TRUE(page);
   ASSERT_TRUE(page->hasMyRoutesTab());
-  EXPECT_FALSE(page->sessionsTab()->isVisibleTo(root.window()));  // the page's own row gives way
-  tabs->myRoutesTab()->click();
+  EXPECT_FALSE(page->findChild<QAbstractButton*>("explorerSessionsTab")->isVisibleTo(root.window()));  // the page's own row gives way
+  tabs->findChild<QAbstractButton*>("topBarRoutesTab")->click();
   EXPECT_EQ(page->currentTab(), 1);
-  EXPECT_TRUE(tabs->myRoutesTab()->isChecked());
+  EXPECT_TRUE(tabs->findChild<QAbstractButton*>("topBarRoutesTab")->isChecked());
   // The selection's fill moves over 160 ms.
-  auto* fade = tabs->myRoutesTab()->findChild<QVariantAnimation*>("explorerTabFade");
+  auto* fade = tabs->findChild<QAbstractButton*>("topBarRoutesTab")->findChild<QVariantAnimation*>("explorerTabFade");
   ASSERT_TRUE(fade);
   EXPECT_EQ(fade->duration(), 160);
   EXPECT_EQ(fade->endValue().toDouble(), 1.0);
-  tabs->sessionsTab()->click();
+  tabs->findChild<QAbstractButton*>("topBarSessionsTab")->click();
   EXPECT_EQ(page->currentTab(), 0);
   // Back on Home the top bar carries the dashboard commands instead.
   shell->controller().showPage(navigation::kHomePage);

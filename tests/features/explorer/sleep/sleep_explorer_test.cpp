@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVariantAnimation>
@@ -432,12 +433,12 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   EXPECT_FALSE(clear->isEnabled());
 
   // The view toggle flips its tooltip and keeps the region within 60 % of the window.
-  bench->viewToggle()->click();
-  EXPECT_EQ(bench->viewToggle()->toolTip(), "Minimize");
-  bench->viewToggle()->click();
-  EXPECT_EQ(bench->viewToggle()->toolTip(), "Maximize");
-  EXPECT_LE(bench->graphRegion()->maximumHeight(), 600);
-  EXPECT_GE(bench->graphRegion()->minimumHeight(), 200);
+  bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->click();
+  EXPECT_EQ(bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->toolTip(), "Minimize");
+  bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->click();
+  EXPECT_EQ(bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->toolTip(), "Maximize");
+  EXPECT_LE(bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->maximumHeight(), 600);
+  EXPECT_GE(bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->minimumHeight(), 200);
 }
 
 // What a workbench shows, read from its provider, graph, tabs and the side list, to compare a
@@ -652,23 +653,23 @@ TEST_F(SleepExplorerPageTest, TheGraphAreaFadesAndSlidesInAndTheToggleStandsOnFr
   auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering->graphicsEffect());
   ASSERT_NE(fade, nullptr);
   EXPECT_LT(fade->opacity(), 0.5);
-  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->graphRegion()->height())));
+  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->height())));
   // A layout pass meanwhile (here a resize) leaves the slide where the animation has it.
   page->resize(1500, 1000);
   settleExplorer();
-  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->graphRegion()->height())));
+  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->height())));
   test::finishAnimations(bench);
   EXPECT_EQ(bench->enteringChild(), nullptr);
   EXPECT_EQ(entering->graphicsEffect(), nullptr);
   EXPECT_EQ(entering->y(), 0);
 
-  bench->viewToggle()->click();
+  bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->click();
   EXPECT_EQ(bench->enteringChild(), entering);
   test::finishAnimations(bench);
   EXPECT_EQ(bench->enteringChild(), nullptr);
   settleExplorer();
-  ASSERT_NE(bench->toggleBackdrop(), nullptr);
-  EXPECT_EQ(bench->toggleBackdrop()->geometry(), bench->viewToggle()->geometry());
+  ASSERT_NE(bench->findChild<QWidget*>(QStringLiteral("sleepGraphToggleBackdrop")), nullptr);
+  EXPECT_EQ(bench->findChild<QWidget*>(QStringLiteral("sleepGraphToggleBackdrop"))->geometry(), bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->geometry());
 }
 
 // A month opens over 200 ms, its nights' rows growing from nothing while they fade in, and

@@ -345,9 +345,9 @@ TEST_F(ExplorerPageTest, WithoutARoutesBuilderThereIsNoRoutesTabAndWithOneTheTab
     return new QWidget;
   });
   ASSERT_TRUE(page->hasMyRoutesTab());
-  page->myRoutesTab()->click();
+  page->findChild<QAbstractButton*>("explorerRoutesTab")->click();
   EXPECT_EQ(page->currentTab(), 1);
-  EXPECT_TRUE(page->myRoutesTab()->isChecked());
+  EXPECT_TRUE(page->findChild<QAbstractButton*>("explorerRoutesTab")->isChecked());
   goBack();
   EXPECT_EQ(page->currentTab(), 0);
 }
