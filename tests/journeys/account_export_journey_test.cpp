@@ -61,7 +61,7 @@ qint64 countOf(JourneyDriver& app, const QString& table) {
 // The nights the sleep explorer's side list holds, summed over its months.
 int nightsListed(SleepExplorerPageWithDrawer* page) {
   int nights = 0;
-  for (const auto& row : test::sleepNightRows(*page->sideList())->rows()) {
+  for (const auto& row : test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows()) {
     if (row.header) nights += row.count;
   }
   return nights;
@@ -128,7 +128,7 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   ASSERT_TRUE(goToExplorer(app, "Sleep"));
   auto* sleep = app.first<SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(sleep) << "the sleep explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*sleep->sideList()); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*sleep->findChild<explorer::SleepExplorerSideList*>()); }));
   EXPECT_EQ(nightsListed(sleep), 0);
 
   QString report;
@@ -145,7 +145,7 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   ASSERT_EQ(app.first<SleepExplorerPageWithDrawer>(), sleep) << "the sleep explorer was built again";
   EXPECT_TRUE(app.waitFor([&] { return nightsListed(sleep) == 365; }))
       << "the open sleep explorer lists " << nightsListed(sleep) << " nights; it says \""
-      << test::sleepEmptyText(*sleep->sideList()).toStdString() << "\"";
+      << test::sleepEmptyText(*sleep->findChild<explorer::SleepExplorerSideList*>()).toStdString() << "\"";
 }
 
 // The explorer's table: the texts of column `header`, row by row; empty when there is none.
@@ -287,7 +287,7 @@ TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
   app.settle();
   int row = -1;
   ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, QStringLiteral("Open Details"), &row));
-  const auto& rows = test::sleepNightRows(*explorerPage->sideList())->rows();
+  const auto& rows = test::sleepNightRows(*explorerPage->findChild<explorer::SleepExplorerSideList*>())->rows();
   const vadavuv::sleep::SleepSessionSearchResult night = explorerPage->state()->allSleeps()[rows[std::size_t(row)].sleep];
 
   vadavuv::sleep::SleepDetails* details = nullptr;

@@ -159,7 +159,7 @@ TEST_P(AccountsLanguageJourney, ANightsDetailsAreTitledWithTheFinnishKindOfSleep
                             : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));
   auto* explorerPage = app.first<explorer::SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !test::sleepNightRows(*explorerPage->sideList())->rows().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepNightRows(*explorerPage->findChild<explorer::SleepExplorerSideList*>())->rows().empty(); }));
   app.settle();
   ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, uiText(SleepText::sleepOpenDetails)));
   sleep::SleepDetails* details = nullptr;
@@ -210,24 +210,24 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
                             : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));
   auto* page = app.first<explorer::SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(page) << "the sleep explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*page->sideList()) && !test::sleepNightRows(*page->sideList())->rows().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*page->findChild<explorer::SleepExplorerSideList*>()) && !test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows().empty(); }));
   app.settle();
-  QListView* list = test::sleepNightsView(*page->sideList());
+  QListView* list = test::sleepNightsView(*page->findChild<explorer::SleepExplorerSideList*>());
   const auto nightRows = [&] {
     std::vector<int> rows;
-    const auto& all = test::sleepNightRows(*page->sideList())->rows();
+    const auto& all = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows();
     for (std::size_t i = 0; i < all.size(); ++i)
       if (!all[i].header) rows.push_back(int(i));
     return rows;
   };
   if (nightRows().empty()) {
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->sideList())->index(0)).center()));
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(0)).center()));
     app.settle();
   }
   ASSERT_TRUE(app.waitFor([&] { return nightRows().size() == 2; })) << "the month does not hold both nights";
   // Each night pressed left of its menu button joins the workbench.
   for (std::size_t n = 0; n < 2; ++n) {
-    const QModelIndex night = test::sleepNightRows(*page->sideList())->index(nightRows()[n]);
+    const QModelIndex night = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(nightRows()[n]);
     list->scrollTo(night);
     app.settle();
     ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(night).center() - QPoint(60, 0)));

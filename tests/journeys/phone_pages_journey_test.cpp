@@ -102,27 +102,27 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
   ASSERT_TRUE(app.goByPagesSheet("Sleep"));
   auto* page = app.first<explorer::SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*page->sideList()) && !test::sleepNightRows(*page->sideList())->rows().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*page->findChild<explorer::SleepExplorerSideList*>()) && !test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows().empty(); }));
   app.settle();
   auto* workbench = page->workbench();
   // Empty, the workbench keeps to its hint and leaves the list the page.
   EXPECT_TRUE(workbench->isShowingEmptyState());
   EXPECT_FALSE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"))));
-  EXPECT_GT(page->sideList()->height(), 2 * workbench->height());
+  EXPECT_GT(page->findChild<explorer::SleepExplorerSideList*>()->height(), 2 * workbench->height());
 
-  QListView* list = test::sleepNightsView(*page->sideList());
+  QListView* list = test::sleepNightsView(*page->findChild<explorer::SleepExplorerSideList*>());
   const auto firstNight = [&] {
-    const auto& rows = test::sleepNightRows(*page->sideList())->rows();
+    const auto& rows = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!rows[i].header) return int(i);
     return -1;
   };
   if (firstNight() < 0) {
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->sideList())->index(0)).center()));
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(0)).center()));
     app.settle();
   }
   ASSERT_TRUE(app.waitFor([&] { return firstNight() >= 0; }));
-  const QModelIndex night = test::sleepNightRows(*page->sideList())->index(firstNight());
+  const QModelIndex night = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(firstNight());
   ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(night).center() - QPoint(60, 0)));
   ASSERT_TRUE(app.waitFor([&] { return page->state()->workbench().size() == 1; })) << "the press put no night on the workbench";
   app.settle();

@@ -11,16 +11,16 @@ namespace vadavuv::test {
 
 ::testing::AssertionResult openFirstNightsDetails(JourneyDriver& app, explorer::SleepExplorerPageWithDrawer* page,
                                                   const QString& openDetails, int* row) {
-  QListView* list = test::sleepNightsView(*page->sideList());
+  QListView* list = test::sleepNightsView(*page->findChild<explorer::SleepExplorerSideList*>());
   const auto firstNight = [&] {
-    const auto& rows = test::sleepNightRows(*page->sideList())->rows();
+    const auto& rows = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (!rows[i].header) return int(i);
     }
     return -1;
   };
   if (firstNight() < 0) {
-    if (auto pressed = app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->sideList())->index(0)).center());
+    if (auto pressed = app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(0)).center());
         !pressed)
       return pressed;
     app.settle();
@@ -29,7 +29,7 @@ namespace vadavuv::test {
     return ::testing::AssertionFailure() << "a press on the month header opened no month";
   const int night = firstNight();
   if (row) *row = night;
-  const QModelIndex index = test::sleepNightRows(*page->sideList())->index(night);
+  const QModelIndex index = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(night);
   list->scrollTo(index);
   app.settle();
   const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);

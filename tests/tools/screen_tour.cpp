@@ -230,19 +230,19 @@ TEST(ScreenTour, Walk) {
     }
     if (s.name == "03_sleep") {
       if (auto* page = app.first<explorer::SleepExplorerPageWithDrawer>()) {
-        page->sideList()->activateRow(0);
+        page->findChild<explorer::SleepExplorerSideList*>()->activateRow(0);
         linger(app, 500);
-        const auto& rows = test::sleepNightRows(*page->sideList())->rows();
+        const auto& rows = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows();
         for (std::size_t i = 0; i < rows.size(); ++i) {
           if (!rows[i].header) {
-            page->sideList()->activateRow(int(i));
+            page->findChild<explorer::SleepExplorerSideList*>()->activateRow(int(i));
             break;
           }
         }
         shoot(app, s.name + QStringLiteral("_workbench"));
         page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->verticalScrollBar()->setValue(page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->verticalScrollBar()->maximum());
         shoot(app, s.name + QStringLiteral("_workbench_scrolled"));
-        auto items = page->sideList()->contextMenuItems(1);
+        auto items = page->findChild<explorer::SleepExplorerSideList*>()->contextMenuItems(1);
         if (!items.empty()) {
           items[0].onTap();
           shoot(app, QStringLiteral("31_sleep_details"));

@@ -107,7 +107,6 @@ class SleepExplorerPageWithDrawer : public QWidget {
   ~SleepExplorerPageWithDrawer() override;
 
   SleepExplorerState* state() const { return state_; }
-  SleepExplorerSideList* sideList() const { return sideList_; }
   SleepExplorerWorkbenchWidget* workbench() const { return workbench_; }
   bool isStacked() const { return stacked_; }
 

@@ -266,7 +266,7 @@ class SleepExplorerPageTest : public ::testing::Test {
     page->show();
     settleExplorer();
   }
-  SleepExplorerSideList* list() { return page->sideList(); }
+  SleepExplorerSideList* list() { return page->findChild<explorer::SleepExplorerSideList*>(); }
   void type(const QString& text) {
     test::sleepFilterField(*list())->setText(text);
     test::fireTimers(list());
@@ -356,7 +356,7 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   FakeSleepStore none;
   SleepExplorerPageWithDrawer empty(none.services(), {});
   settleExplorer();
-  EXPECT_EQ(test::sleepEmptyText(*empty.sideList()), "No sleep data");
+  EXPECT_EQ(test::sleepEmptyText(*empty.findChild<explorer::SleepExplorerSideList*>()), "No sleep data");
   EXPECT_TRUE(empty.workbench()->isShowingEmptyState());
 
   // A load that failed says so, not that there are no nights.
@@ -364,7 +364,7 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   failing.loadSearchResults = [] { return QtFuture::makeReadyFuture(SleepSearchLoad{{}, QStringLiteral("disk I/O error")}); };
   SleepExplorerPageWithDrawer broken(failing, {});
   settleExplorer();
-  EXPECT_EQ(test::sleepEmptyText(*broken.sideList()), "Sleep data could not be loaded: disk I/O error");
+  EXPECT_EQ(test::sleepEmptyText(*broken.findChild<explorer::SleepExplorerSideList*>()), "Sleep data could not be loaded: disk I/O error");
 }
 
 TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNightsLoad) {
@@ -381,16 +381,16 @@ TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNigh
   SleepExplorerPageWithDrawer page(services, {});
   settleExplorer();
   ASSERT_FALSE(pending.empty());
-  EXPECT_TRUE(test::sleepListShowsLoading(*page.sideList()));
-  EXPECT_TRUE(test::sleepEmptyText(*page.sideList()).isEmpty());  // no "Loading..." text
-  EXPECT_TRUE(page.sideList()->findChild<ui::VadavuvProgressIndicator*>(QStringLiteral("sleepSideListProgress"))->isIndeterminate());
+  EXPECT_TRUE(test::sleepListShowsLoading(*page.findChild<explorer::SleepExplorerSideList*>()));
+  EXPECT_TRUE(test::sleepEmptyText(*page.findChild<explorer::SleepExplorerSideList*>()).isEmpty());  // no "Loading..." text
+  EXPECT_TRUE(page.findChild<explorer::SleepExplorerSideList*>()->findChild<ui::VadavuvProgressIndicator*>(QStringLiteral("sleepSideListProgress"))->isIndeterminate());
   for (auto& promise : pending) {
     promise->addResult(SleepSearchLoad{store.records, std::nullopt});
     promise->finish();
   }
   settleExplorer();
-  EXPECT_FALSE(test::sleepListShowsLoading(*page.sideList()));
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), QStringList{"2024-03"});
+  EXPECT_FALSE(test::sleepListShowsLoading(*page.findChild<explorer::SleepExplorerSideList*>()));
+  EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), QStringList{"2024-03"});
 }
 
 TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
@@ -1020,7 +1020,7 @@ TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
   SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
   ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
   ASSERT_EQ(page.state()->allSleeps().size(), 2u);
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03", "2024-02"}));
+  EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-03", "2024-02"}));
   page.state()->addToWorkbench("g-1");
   ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->workbench().empty(); }));
   EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
@@ -1037,7 +1037,7 @@ TEST_F(SleepWorkbenchLoader, AnUnreadableRowIsLeftOutAndAFailedLoadSaysSo) {
     SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
     ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
     ASSERT_EQ(page.state()->allSleeps().size(), 1u);
-    EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03"}));
+    EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-03"}));
     EXPECT_FALSE(page.state()->loadError());
   }
   db().execute(QStringLiteral("DROP TABLE garmin_sleeps"));
@@ -1045,8 +1045,8 @@ TEST_F(SleepWorkbenchLoader, AnUnreadableRowIsLeftOutAndAFailedLoadSaysSo) {
   ASSERT_TRUE(test::pumpUntil([&] { return !broken.state()->isLoading(); }));
   EXPECT_TRUE(broken.state()->allSleeps().empty());
   EXPECT_TRUE(broken.state()->loadError());
-  EXPECT_TRUE(test::sleepEmptyText(*broken.sideList()).startsWith(QStringLiteral("Sleep data could not be loaded: ")))
-      << test::sleepEmptyText(*broken.sideList()).toStdString();
+  EXPECT_TRUE(test::sleepEmptyText(*broken.findChild<explorer::SleepExplorerSideList*>()).startsWith(QStringLiteral("Sleep data could not be loaded: ")))
+      << test::sleepEmptyText(*broken.findChild<explorer::SleepExplorerSideList*>()).toStdString();
 }
 
 // Nights stored while the explorer is open (an import, a sync) show without a refresh by hand,
@@ -1059,7 +1059,7 @@ TEST_F(SleepWorkbenchLoader, ThePageFollowsNightsStoredWhileItIsOpen) {
 
   store(sleep::testing::garminNight("g-1", "2024-02-07", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
   ASSERT_TRUE(test::pumpUntil([&] { return page.state()->allSleeps().size() == 1u; }));
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-02"}));
+  EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-02"}));
 
   // A burst: each store announces itself, the last ones while a load runs.
   store(sleep::testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
@@ -1067,7 +1067,7 @@ TEST_F(SleepWorkbenchLoader, ThePageFollowsNightsStoredWhileItIsOpen) {
   store(sleep::testing::ouraNight("oura-1", "2024-04-05", localTime(2024, 4, 4, 23, 0), localTime(2024, 4, 5, 7, 0)));
   store(sleep::testing::appleNight("a-1", "2024-05-08", localTime(2024, 5, 7, 23, 0), localTime(2024, 5, 8, 7, 0)));
   ASSERT_TRUE(test::pumpUntil([&] { return page.state()->allSleeps().size() == 4u && !page.state()->isLoading(); }));
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-05", "2024-04", "2024-03", "2024-02"}));
+  EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-05", "2024-04", "2024-03", "2024-02"}));
 }
 
 TEST_F(SleepWorkbenchLoader, APagePutAwayReadsTheNightsStoredMeanwhileOnceWhenShownAgain) {
@@ -1100,7 +1100,7 @@ TEST_F(SleepWorkbenchLoader, APagePutAwayReadsTheNightsStoredMeanwhileOnceWhenSh
   stack.setCurrentWidget(page);
   ASSERT_TRUE(test::pumpUntil([&] { return page->state()->allSleeps().size() == 3u && !page->state()->isLoading(); }));
   EXPECT_EQ(loads, first + 1);
-  EXPECT_EQ(page->sideList()->shownMonthKeys(), (QStringList{"2024-04", "2024-03", "2024-02"}));
+  EXPECT_EQ(page->findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-04", "2024-03", "2024-02"}));
 }
 
 // "Open Details" opening the night as the shell's page does: a pushed page below 850 px, a detail
@@ -1135,9 +1135,9 @@ TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop
   auto* page = qobject_cast<SleepExplorerPageWithDrawer*>(built.get());
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(test::pumpUntil([&] { return !page->state()->isLoading(); }));
-  page->sideList()->activateRow(0);
+  page->findChild<explorer::SleepExplorerSideList*>()->activateRow(0);
   settleExplorer();
-  const auto menu = page->sideList()->contextMenuItems(1);
+  const auto menu = page->findChild<explorer::SleepExplorerSideList*>()->contextMenuItems(1);
   ASSERT_EQ(menu.size(), 3u);
 
   navigator.resize(500, 900);
