@@ -15,6 +15,7 @@
 #include "data/vadavuv_database.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "features/sleep/screens/graph/sleep_multi_session_graph.h"
 #include "features/sleep/sleep_store_fixture.h"
@@ -242,7 +243,7 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
   QWidget* stagesChip = app.find(QStringLiteral("sleepGraphChip_hypnogram"), graph);
   ASSERT_TRUE(stagesChip) << "no chip of the stages";
   ASSERT_TRUE(app.click(stagesChip->findChild<ui::VadavuvCheckbox*>()));
-  ASSERT_TRUE(app.waitFor([&] { return page->workbench()->graphProvider()->selectedVariables().contains(QStringLiteral("hypnogram")); }));
+  ASSERT_TRUE(app.waitFor([&] { return page->workbench()->findChild<sleep::SleepMultiSessionGraphProvider*>()->selectedVariables().contains(QStringLiteral("hypnogram")); }));
   ASSERT_TRUE(app.click(graph->visualizationsButton()));
   ASSERT_TRUE(app.waitFor([&] { return graph->isVisualizationPopoverOpen(); }));
   ASSERT_TRUE(app.click(uiText(SleepText::sleepShowCombinedAverage), graph->visualizationPopover()));

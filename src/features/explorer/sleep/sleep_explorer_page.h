@@ -50,7 +50,6 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   explicit SleepExplorerWorkbenchWidget(SleepExplorerState* state, QWidget* parent = nullptr);
   ~SleepExplorerWorkbenchWidget() override;
 
-  sleep::SleepMultiSessionGraphProvider* graphProvider() const { return provider_; }
   sleep::SleepMultiSessionGraph* graph() const { return graph_; }
   std::vector<ui::components::VadavuvExplorerTab*> tabs() const { return tabs_; }
   bool isShowingEmptyState() const;

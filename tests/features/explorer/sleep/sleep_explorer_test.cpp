@@ -412,17 +412,17 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   ASSERT_EQ(bench->tabs().size(), 2u);
   EXPECT_TRUE(clear->isEnabled());
   EXPECT_EQ(bench->tabs()[0]->title(), page->state()->workbench()[0].date.toString("yyyy-MM-dd"));
-  EXPECT_EQ(bench->graphProvider()->sessions().size(), 2u);
-  EXPECT_FALSE(bench->graphProvider()->chartSeries().empty());
-  EXPECT_EQ(bench->graphProvider()->sessionColors()[0], *page->state()->getColorForSleep(page->state()->workbench()[0].id));
+  EXPECT_EQ(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->sessions().size(), 2u);
+  EXPECT_FALSE(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->chartSeries().empty());
+  EXPECT_EQ(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->sessionColors()[0], *page->state()->getColorForSleep(page->state()->workbench()[0].id));
 
   // Hovering a tab marks its night; removing it clears the mark.
   const QString firstId = page->state()->workbench()[0].id;
-  bench->graphProvider()->setHoveredSessionId(firstId);
-  EXPECT_EQ(bench->graphProvider()->hoveredSessionId(), firstId);
+  bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->setHoveredSessionId(firstId);
+  EXPECT_EQ(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->hoveredSessionId(), firstId);
   bench->tabs()[0]->closeButton()->click();
   settleExplorer();
-  EXPECT_FALSE(bench->graphProvider()->hoveredSessionId().has_value());
+  EXPECT_FALSE(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->hoveredSessionId().has_value());
   EXPECT_EQ(page->state()->workbench().size(), 1u);
 
   // A second tap on a night takes it out again.
@@ -468,7 +468,7 @@ std::string describe(const sleep::SleepGraphSeries& s) {
 
 WorkbenchPicture pictureOf(SleepExplorerWorkbenchWidget& bench, SleepExplorerSideList& list, SleepExplorerState& state) {
   WorkbenchPicture pic;
-  auto* provider = bench.graphProvider();
+  auto* provider = bench.findChild<sleep::SleepMultiSessionGraphProvider*>();
   for (const auto& m : provider->sessions()) pic.sessions.push_back(sleep::SleepMultiSessionGraphProvider::sessionIdOf(m).value_or("?"));
   for (const auto& v : provider->availableVariables()) pic.availableVariables.push_back(v);
   for (const auto& v : provider->selectedVariables()) pic.selectedVariables.push_back(v);
@@ -565,7 +565,7 @@ TEST(SleepExplorerWorkbenchSteps, AddingAndRemovingOneNightShowsWhatABuildInOneG
     bench.resize(1200, 900);
     list.show();
     bench.show();
-    auto* provider = bench.graphProvider();
+    auto* provider = bench.findChild<sleep::SleepMultiSessionGraphProvider*>();
     if (o.averages) provider->toggleShowAverages();
     if (o.nightAverages) provider->toggleShowIndividualAverages();
     if (o.timeOfDay) provider->setXAxisMode(sleep::SleepXAxisDisplayMode::timeOfDay);
@@ -590,7 +590,7 @@ TEST(SleepExplorerWorkbenchSteps, AddingAndRemovingOneNightShowsWhatABuildInOneG
       freshBench.resize(1200, 900);
       freshList.show();
       freshBench.show();
-      auto* p = freshBench.graphProvider();
+      auto* p = freshBench.findChild<sleep::SleepMultiSessionGraphProvider*>();
       if (o.averages) p->toggleShowAverages();
       if (o.nightAverages) p->toggleShowIndividualAverages();
       if (o.timeOfDay) p->setXAxisMode(sleep::SleepXAxisDisplayMode::timeOfDay);
@@ -1023,7 +1023,7 @@ TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
   EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-03", "2024-02"}));
   page.state()->addToWorkbench("g-1");
   ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->workbench().empty(); }));
-  EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
+  EXPECT_EQ(page.workbench()->findChild<sleep::SleepMultiSessionGraphProvider*>()->sessions().size(), 1u);
 }
 
 // Rows stored before days were checked, whose day is no date, are left out of the list; the
