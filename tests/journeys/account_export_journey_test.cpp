@@ -43,6 +43,7 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
+#include "support/sleep_side_list_parts.h"
 
 namespace vadavuv::test {
 namespace {
@@ -60,7 +61,7 @@ qint64 countOf(JourneyDriver& app, const QString& table) {
 // The nights the sleep explorer's side list holds, summed over its months.
 int nightsListed(SleepExplorerPageWithDrawer* page) {
   int nights = 0;
-  for (const auto& row : page->sideList()->model()->rows()) {
+  for (const auto& row : test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows()) {
     if (row.header) nights += row.count;
   }
   return nights;
@@ -122,12 +123,12 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   ASSERT_TRUE(goToExplorer(app, "Sessions"));
   auto* sessions = app.first<SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(sessions) << "the sessions explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !sessions->state()->isLoading(); }));
-  EXPECT_TRUE(sessions->state()->sessionRows().empty());
+  ASSERT_TRUE(app.waitFor([&] { return !sessions->state()->table().isLoading(); }));
+  EXPECT_TRUE(sessions->state()->table().rows().empty());
   ASSERT_TRUE(goToExplorer(app, "Sleep"));
   auto* sleep = app.first<SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(sleep) << "the sleep explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !sleep->sideList()->isShowingLoading(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*sleep->findChild<explorer::SleepExplorerSideList*>()); }));
   EXPECT_EQ(nightsListed(sleep), 0);
 
   QString report;
@@ -138,13 +139,13 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   // The explorers show them; nothing was refreshed by hand.
   ASSERT_TRUE(goToExplorer(app, "Sessions"));
   ASSERT_EQ(app.first<SessionExplorerPageWithDrawer>(), sessions) << "the sessions explorer was built again";
-  EXPECT_TRUE(app.waitFor([&] { return sessions->state()->sessionRows().size() == 1; }))
-      << "the open sessions explorer lists " << sessions->state()->sessionRows().size() << " sessions";
+  EXPECT_TRUE(app.waitFor([&] { return sessions->state()->table().rows().size() == 1; }))
+      << "the open sessions explorer lists " << sessions->state()->table().rows().size() << " sessions";
   ASSERT_TRUE(goToExplorer(app, "Sleep"));
   ASSERT_EQ(app.first<SleepExplorerPageWithDrawer>(), sleep) << "the sleep explorer was built again";
   EXPECT_TRUE(app.waitFor([&] { return nightsListed(sleep) == 365; }))
       << "the open sleep explorer lists " << nightsListed(sleep) << " nights; it says \""
-      << sleep->sideList()->emptyText().toStdString() << "\"";
+      << test::sleepEmptyText(*sleep->findChild<explorer::SleepExplorerSideList*>()).toStdString() << "\"";
 }
 
 // The explorer's table: the texts of column `header`, row by row; empty when there is none.
@@ -172,8 +173,8 @@ TEST_P(AccountExportJourney, TheExplorersIntegrationColumnNamesEachProvider) {
   ASSERT_TRUE(goToExplorer(app, "Sessions"));
   auto* page = app.first<SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(page) << "the sessions explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !page->state()->isLoading() && page->state()->sessionRows().size() == 2; }))
-      << "the explorer lists " << page->state()->sessionRows().size() << " sessions";
+  ASSERT_TRUE(app.waitFor([&] { return !page->state()->table().isLoading() && page->state()->table().rows().size() == 2; }))
+      << "the explorer lists " << page->state()->table().rows().size() << " sessions";
   app.settle();
   QTableView* view = nullptr;
   for (auto* t : page->findChildren<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable")))
@@ -286,7 +287,7 @@ TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
   app.settle();
   int row = -1;
   ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, QStringLiteral("Open Details"), &row));
-  const auto& rows = explorerPage->sideList()->model()->rows();
+  const auto& rows = test::sleepNightRows(*explorerPage->findChild<explorer::SleepExplorerSideList*>())->rows();
   const vadavuv::sleep::SleepSessionSearchResult night = explorerPage->state()->allSleeps()[rows[std::size_t(row)].sleep];
 
   vadavuv::sleep::SleepDetails* details = nullptr;

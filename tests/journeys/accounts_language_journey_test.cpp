@@ -15,6 +15,7 @@
 #include "data/vadavuv_database.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "features/sleep/screens/graph/sleep_multi_session_graph.h"
 #include "features/sleep/sleep_store_fixture.h"
@@ -33,6 +34,7 @@
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "support/sleep_side_list_parts.h"
 
 namespace vadavuv::test {
 namespace {
@@ -158,7 +160,7 @@ TEST_P(AccountsLanguageJourney, ANightsDetailsAreTitledWithTheFinnishKindOfSleep
                             : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));
   auto* explorerPage = app.first<explorer::SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !explorerPage->sideList()->model()->rows().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepNightRows(*explorerPage->findChild<explorer::SleepExplorerSideList*>())->rows().empty(); }));
   app.settle();
   ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, uiText(SleepText::sleepOpenDetails)));
   sleep::SleepDetails* details = nullptr;
@@ -209,24 +211,24 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
                             : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));
   auto* page = app.first<explorer::SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(page) << "the sleep explorer did not open";
-  ASSERT_TRUE(app.waitFor([&] { return !page->sideList()->isShowingLoading() && !page->sideList()->model()->rows().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*page->findChild<explorer::SleepExplorerSideList*>()) && !test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows().empty(); }));
   app.settle();
-  QListView* list = page->sideList()->listView();
+  QListView* list = test::sleepNightsView(*page->findChild<explorer::SleepExplorerSideList*>());
   const auto nightRows = [&] {
     std::vector<int> rows;
-    const auto& all = page->sideList()->model()->rows();
+    const auto& all = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows();
     for (std::size_t i = 0; i < all.size(); ++i)
       if (!all[i].header) rows.push_back(int(i));
     return rows;
   };
   if (nightRows().empty()) {
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(page->sideList()->model()->index(0)).center()));
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(0)).center()));
     app.settle();
   }
   ASSERT_TRUE(app.waitFor([&] { return nightRows().size() == 2; })) << "the month does not hold both nights";
   // Each night pressed left of its menu button joins the workbench.
   for (std::size_t n = 0; n < 2; ++n) {
-    const QModelIndex night = page->sideList()->model()->index(nightRows()[n]);
+    const QModelIndex night = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(nightRows()[n]);
     list->scrollTo(night);
     app.settle();
     ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(night).center() - QPoint(60, 0)));
@@ -241,7 +243,7 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
   QWidget* stagesChip = app.find(QStringLiteral("sleepGraphChip_hypnogram"), graph);
   ASSERT_TRUE(stagesChip) << "no chip of the stages";
   ASSERT_TRUE(app.click(stagesChip->findChild<ui::VadavuvCheckbox*>()));
-  ASSERT_TRUE(app.waitFor([&] { return page->workbench()->graphProvider()->selectedVariables().contains(QStringLiteral("hypnogram")); }));
+  ASSERT_TRUE(app.waitFor([&] { return page->workbench()->findChild<sleep::SleepMultiSessionGraphProvider*>()->selectedVariables().contains(QStringLiteral("hypnogram")); }));
   ASSERT_TRUE(app.click(graph->visualizationsButton()));
   ASSERT_TRUE(app.waitFor([&] { return graph->isVisualizationPopoverOpen(); }));
   ASSERT_TRUE(app.click(uiText(SleepText::sleepShowCombinedAverage), graph->visualizationPopover()));

@@ -67,7 +67,7 @@ training::TrainingSessionDetails* openFromExplorer(JourneyDriver& app) {
   auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
   if (!page) return nullptr;
   auto* state = page->state();
-  if (!app.waitFor([&] { return !state->isLoading() && state->sessionRows().size() == 1; })) return nullptr;
+  if (!app.waitFor([&] { return !state->table().isLoading() && state->table().rows().size() == 1; })) return nullptr;
   app.settle();
   ui::VadavuvDataTableWithColumnSelector* table = nullptr;
   for (auto* t : page->findChildren<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable")))

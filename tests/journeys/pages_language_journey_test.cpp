@@ -81,7 +81,7 @@ void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
   }));
   auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(app.waitFor([&] { return !page->state()->workbenchSessions().empty(); }))
+  ASSERT_TRUE(app.waitFor([&] { return !page->state()->workbench().sessions().empty(); }))
       << "the session did not come onto the workbench";
   app.settle();
   app.fireTimers();

@@ -23,6 +23,7 @@
 #include "navigation/ios/ios_tab_bar.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "support/sleep_side_list_parts.h"
 
 namespace vadavuv::test {
 namespace {
@@ -63,26 +64,27 @@ TEST(PhonePagesJourney, TheSessionsExplorerOpensOnItsTable) {
   ASSERT_TRUE(app.goByPagesSheet("Sessions"));
   auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(app.waitFor([&] { return page->state()->sessionRows().size() == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return page->state()->table().rows().size() == 1; }));
   app.settle();
   auto* workbench = app.first<explorer::SessionExplorerWorkbenchWidget>(page);
   ASSERT_TRUE(workbench);
   QWidget* sidebar = app.find("explorerSidebar", page);
   QWidget* table = app.find("explorerTable", page);
-  ASSERT_TRUE(sidebar && table);
+  auto* filter = page->findChild<QWidget*>(QStringLiteral("filterInput"));
+  ASSERT_TRUE(sidebar && table && filter);
   // Shut: nothing of the sidebar stands over the table, and its filter is not shown.
-  EXPECT_TRUE(workbench->isExplorerSidebarCollapsed());
+  EXPECT_TRUE(JourneyDriver::isShown(page->findChild<QWidget*>(QStringLiteral("expandExplorerSidebar"))));
   EXPECT_FALSE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
-  EXPECT_FALSE(JourneyDriver::isShown(workbench->filterEditor()));
+  EXPECT_FALSE(JourneyDriver::isShown(filter));
 
   // The user opens it: the filter is there, over the table; shut again, the table is free.
   ASSERT_TRUE(app.click("expandExplorerSidebar", page));
   app.settle();
-  EXPECT_TRUE(JourneyDriver::isShown(workbench->filterEditor()));
+  EXPECT_TRUE(JourneyDriver::isShown(filter));
   EXPECT_TRUE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
   ASSERT_TRUE(app.click("collapseExplorerSidebar", page));
   app.settle();
-  EXPECT_FALSE(JourneyDriver::isShown(workbench->filterEditor()));
+  EXPECT_FALSE(JourneyDriver::isShown(filter));
   EXPECT_FALSE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
 }
 
@@ -100,38 +102,38 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
   ASSERT_TRUE(app.goByPagesSheet("Sleep"));
   auto* page = app.first<explorer::SleepExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(app.waitFor([&] { return !page->sideList()->isShowingLoading() && !page->sideList()->model()->rows().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::sleepListShowsLoading(*page->findChild<explorer::SleepExplorerSideList*>()) && !test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows().empty(); }));
   app.settle();
   auto* workbench = page->workbench();
   // Empty, the workbench keeps to its hint and leaves the list the page.
   EXPECT_TRUE(workbench->isShowingEmptyState());
-  EXPECT_FALSE(JourneyDriver::isShown(workbench->clearButton()));
-  EXPECT_GT(page->sideList()->height(), 2 * workbench->height());
+  EXPECT_FALSE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"))));
+  EXPECT_GT(page->findChild<explorer::SleepExplorerSideList*>()->height(), 2 * workbench->height());
 
-  QListView* list = page->sideList()->listView();
+  QListView* list = test::sleepNightsView(*page->findChild<explorer::SleepExplorerSideList*>());
   const auto firstNight = [&] {
-    const auto& rows = page->sideList()->model()->rows();
+    const auto& rows = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!rows[i].header) return int(i);
     return -1;
   };
   if (firstNight() < 0) {
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(page->sideList()->model()->index(0)).center()));
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(0)).center()));
     app.settle();
   }
   ASSERT_TRUE(app.waitFor([&] { return firstNight() >= 0; }));
-  const QModelIndex night = page->sideList()->model()->index(firstNight());
+  const QModelIndex night = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(firstNight());
   ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(night).center() - QPoint(60, 0)));
   ASSERT_TRUE(app.waitFor([&] { return page->state()->workbench().size() == 1; })) << "the press put no night on the workbench";
   app.settle();
 
   ASSERT_FALSE(workbench->isShowingEmptyState());
-  EXPECT_TRUE(JourneyDriver::isShown(workbench->clearButton()));
+  EXPECT_TRUE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"))));
   // The workbench has no scroll of its own: the page scrolls down to the graph, which is seen
   // whole; the list above keeps several nights in view.
-  EXPECT_EQ(workbench->scrollArea()->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(workbench->findChild<QScrollArea*>(QStringLiteral("sleepWorkbenchScroll"))->verticalScrollBar()->maximum(), 0);
   EXPECT_GE(list->viewport()->height(), 3 * list->visualRect(night).height());
-  QScrollBar* pageBar = page->pageScroll()->verticalScrollBar();
+  QScrollBar* pageBar = page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->verticalScrollBar();
   ASSERT_GT(pageBar->maximum(), 0) << "the page does not scroll to the workbench";
   // Presses in the scroll bar's track below its handle, a page at a time, down to the end.
   for (int press = 0; press < 20 && pageBar->value() < pageBar->maximum(); ++press) {
@@ -139,8 +141,8 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
     app.settle();
   }
   ASSERT_EQ(pageBar->value(), pageBar->maximum());
-  const QRect graph = phonePagesRectInWindow(workbench->graphRegion());
-  EXPECT_TRUE(phonePagesRectInWindow(page->pageScroll()->viewport()).contains(graph))
+  const QRect graph = phonePagesRectInWindow(workbench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion")));
+  EXPECT_TRUE(phonePagesRectInWindow(page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->viewport()).contains(graph))
       << "the graph region is cut by the page's bottom edge";
   EXPECT_GE(graph.height(), 260);
   EXPECT_TRUE(JourneyDriver::isShown(workbench->graph()));

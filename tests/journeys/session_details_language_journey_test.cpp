@@ -94,8 +94,8 @@ training::TrainingSessionDetails* openFromExplorer(JourneyDriver& app) {
 // submenus read; on a phone the Metrics sheet.
 void expectFinnishGraphMenus(JourneyDriver& app, training::TrainingMultiValueGraph* graph) {
   if (app.isPhone()) {
-    ASSERT_TRUE(JourneyDriver::isShown(graph->mobileControlButton())) << "the phone graph has no Metrics button";
-    EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(graph->mobileControlButton())); },
+    ASSERT_TRUE(JourneyDriver::isShown(graph->findChild<QWidget*>(QStringLiteral("graphMobileSettingsButton")))) << "the phone graph has no Metrics button";
+    EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(graph->findChild<QWidget*>(QStringLiteral("graphMobileSettingsButton")))); },
                               [&](QWidget* sheet) {
                                 app.settle();
                                 expectNoEnglish(sheet, QStringLiteral("kaavion muuttujat"));
@@ -103,7 +103,7 @@ void expectFinnishGraphMenus(JourneyDriver& app, training::TrainingMultiValueGra
                               }));
     return;
   }
-  QMenuBar* bar = graph->toolbar()->menuBar();
+  QMenuBar* bar = graph->toolbar()->findChild<QMenuBar*>(QStringLiteral("graphMenuBar"));
   ASSERT_TRUE(JourneyDriver::isShown(bar)) << "the desktop graph shows its menus in a menubar";
   expectNoEnglish(bar, QStringLiteral("kaavion valikkorivi"));
   const QList<QAction*> menus = bar->actions();
@@ -136,7 +136,7 @@ void expectFinnishGraphMenus(JourneyDriver& app, training::TrainingMultiValueGra
 // phone opens the panel instead), closed unsaved.
 void expectFinnishThresholdDialog(JourneyDriver& app, training::TrainingMultiValueGraph* graph) {
   if (app.isPhone()) return;
-  QMenuBar* bar = graph->toolbar()->menuBar();
+  QMenuBar* bar = graph->toolbar()->findChild<QMenuBar*>(QStringLiteral("graphMenuBar"));
   QAction* thresholds = nullptr;
   for (QAction* a : bar->actions())
     if (a->text() == uiText(GraphText::graphMenuThresholds)) thresholds = a;

@@ -41,15 +41,15 @@ TEST_P(SessionExplorerJourney, OlderSessionsAreOfferedAndTheChosenRangeOutlivesA
   auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
   auto* state = page->state();
-  ASSERT_TRUE(app.waitFor([&] { return !state->isLoading() && state->hasOlderSessions(); }))
+  ASSERT_TRUE(app.waitFor([&] { return !state->table().isLoading() && state->table().hasOlderSessions(); }))
       << "the explorer does not know of the older run";
   app.settle();
-  EXPECT_TRUE(state->sessionRows().empty()) << "the run is outside the first 28 days";
+  EXPECT_TRUE(state->table().rows().empty()) << "the run is outside the first 28 days";
   QWidget* hint = app.find("explorerOlderSessions", page);
   ASSERT_TRUE(hint && JourneyDriver::isShown(hint)) << "nothing says that older sessions exist";
 
   ASSERT_TRUE(app.click("Show All Time", hint));
-  ASSERT_TRUE(app.waitFor([&] { return !state->isLoading() && state->sessionRows().size() == 1; }))
+  ASSERT_TRUE(app.waitFor([&] { return !state->table().isLoading() && state->table().rows().size() == 1; }))
       << "all time does not show the run";
   app.settle();
   EXPECT_FALSE(JourneyDriver::isShown(app.find("explorerOlderSessions", page)));
@@ -60,7 +60,7 @@ TEST_P(SessionExplorerJourney, OlderSessionsAreOfferedAndTheChosenRangeOutlivesA
   ASSERT_TRUE(page);
   state = page->state();
   EXPECT_EQ(state->timeRange().type, ui::VadavuvTimeRangeQuickSelection::allTime);
-  ASSERT_TRUE(app.waitFor([&] { return !state->isLoading() && state->sessionRows().size() == 1; }))
+  ASSERT_TRUE(app.waitFor([&] { return !state->table().isLoading() && state->table().rows().size() == 1; }))
       << "after a restart the explorer forgot its range";
 }
 
@@ -92,7 +92,7 @@ TEST_P(SessionExplorerJourney, ATaggedRunShowsItsTagAndItsMenuColumnIsOnScreen) 
     auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
     if (!page) return nullptr;
     auto* state = page->state();
-    if (!app.waitFor([&] { return !state->isLoading() && state->sessionRows().size() == 1; })) return nullptr;
+    if (!app.waitFor([&] { return !state->table().isLoading() && state->table().rows().size() == 1; })) return nullptr;
     app.settle();
     table = nullptr;
     for (auto* t : page->findChildren<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable")))
@@ -153,7 +153,7 @@ TEST_P(SessionExplorerJourney, TheTablesDatesFollowTheChosenDateFormat) {
   const auto shownDates = [&] {
     QStringList out;
     auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
-    if (!page || page->state()->isLoading() || page->state()->sessionRows().size() != 1) return out;
+    if (!page || page->state()->table().isLoading() || page->state()->table().rows().size() != 1) return out;
     for (auto* t : page->findChildren<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable"))) {
       if (!JourneyDriver::isShown(t)) continue;
       auto* model = t->table()->view()->model();

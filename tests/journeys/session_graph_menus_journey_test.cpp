@@ -111,7 +111,7 @@ TEST_P(SessionGraphMenusJourney, TheVariablesMenuMovesSpeedToTheLeftAxis) {
   ASSERT_EQ(graph->axisSides().at(QStringLiteral("speed")), training::YAxisSide::right);
 
   if (GetParam() == JourneyDriver::desktop()) {
-    QMenuBar* bar = graph->toolbar()->menuBar();
+    QMenuBar* bar = graph->toolbar()->findChild<QMenuBar*>(QStringLiteral("graphMenuBar"));
     ASSERT_TRUE(JourneyDriver::isShown(bar)) << "the desktop graph shows its menus in a menubar";
     ASSERT_TRUE(chooseSpeedSide(app, bar, QStringLiteral("Left")));
     ASSERT_TRUE(app.waitFor([&] { return graph->axisSides().at(QStringLiteral("speed")) == training::YAxisSide::left; }));
@@ -128,8 +128,8 @@ TEST_P(SessionGraphMenusJourney, TheVariablesMenuMovesSpeedToTheLeftAxis) {
     EXPECT_TRUE(app.press(Qt::Key_Escape));
     EXPECT_TRUE(app.press(Qt::Key_Escape));
   } else {
-    ASSERT_TRUE(JourneyDriver::isShown(graph->mobileControlButton())) << "the phone graph has no Metrics button";
-    EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(graph->mobileControlButton())); },
+    ASSERT_TRUE(JourneyDriver::isShown(graph->findChild<QWidget*>(QStringLiteral("graphMobileSettingsButton")))) << "the phone graph has no Metrics button";
+    EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(graph->findChild<QWidget*>(QStringLiteral("graphMobileSettingsButton")))); },
                               [&](QWidget* sheet) {
                                 ASSERT_TRUE(app.click(QStringLiteral("axis_speed_Left"), sheet));
                                 ASSERT_TRUE(app.press(Qt::Key_Escape));
@@ -164,7 +164,7 @@ TEST(SessionGraphOptimalBandJourney, TheFullScreenGraphBandsTheOptimalZone) {
   app.settle();
   ASSERT_EQ(samplesChart(graph)->bandCount(QStringLiteral("zones")), 0u) << "a zone is banded before any is asked for";
 
-  QMenuBar* bar = graph->toolbar()->menuBar();
+  QMenuBar* bar = graph->toolbar()->findChild<QMenuBar*>(QStringLiteral("graphMenuBar"));
   ASSERT_TRUE(JourneyDriver::isShown(bar));
   ASSERT_TRUE(chooseFromBar(app, bar, QStringLiteral("Zones"), QStringLiteral("Show Optimal HR Zone")));
   ASSERT_TRUE(app.waitFor([&] { return samplesChart(graph) && samplesChart(graph)->bandCount(QStringLiteral("zones")) == 1; }))

@@ -59,7 +59,7 @@ training::TrainingSessionDetails* openRideFromExplorer(JourneyDriver& app) {
     return nullptr;
   }
   auto* state = page->state();
-  if (!app.waitFor([&] { return !state->isLoading() && state->sessionRows().size() == 1; })) {
+  if (!app.waitFor([&] { return !state->table().isLoading() && state->table().rows().size() == 1; })) {
     ADD_FAILURE() << "the explorer does not list the ride";
     return nullptr;
   }
@@ -163,7 +163,7 @@ TEST_P(SessionGraphSelectionJourney, ADragOverTheGraphSelectsARangeThatOpensInDe
   EXPECT_NEAR(from, 450, 15);
   EXPECT_NEAR(to, 1350, 15);
   EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 1u);
-  ASSERT_TRUE(JourneyDriver::isShown(graph->statsCard())) << "the selection shows no card";
+  ASSERT_TRUE(JourneyDriver::isShown(graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll")))) << "the selection shows no card";
   ASSERT_TRUE(JourneyDriver::isShown(graph->selectionActions()));
 
   // The figures of the records strictly inside the range.
@@ -176,7 +176,7 @@ TEST_P(SessionGraphSelectionJourney, ADragOverTheGraphSelectsARangeThatOpensInDe
     low = std::min(low, heartRateAt(k));
   }
   ASSERT_GT(count, 0);
-  QWidget* card = graph->statsCard();
+  QWidget* card = graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll"));
   EXPECT_EQ(figure(card, QStringLiteral("Avg HR")), QString::number(std::lround(double(sum) / count)));
   EXPECT_EQ(figure(card, QStringLiteral("Max HR")), QString::number(high));
   EXPECT_EQ(figure(card, QStringLiteral("Min HR")), QString::number(low));
@@ -193,7 +193,7 @@ TEST_P(SessionGraphSelectionJourney, ADragOverTheGraphSelectsARangeThatOpensInDe
   })) << "View in detail opened no snapshot";
   app.settle();
   EXPECT_FALSE(selection->hasSelection()) << "View in detail left the selection";
-  QWidget* stats = snapshot->graph()->statisticsCard();
+  QWidget* stats = snapshot->graph()->findChild<QWidget*>(QStringLiteral("snapshotStatistics"));
   ASSERT_TRUE(JourneyDriver::isShown(stats));
   EXPECT_EQ(figure(stats, QStringLiteral("Avg HR")), QString::number(std::lround(double(sum) / count)));
   EXPECT_EQ(figure(stats, QStringLiteral("Max HR")), QString::number(high));

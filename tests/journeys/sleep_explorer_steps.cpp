@@ -5,21 +5,22 @@
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "support/journey_driver.h"
+#include "support/sleep_side_list_parts.h"
 
 namespace vadavuv::test {
 
 ::testing::AssertionResult openFirstNightsDetails(JourneyDriver& app, explorer::SleepExplorerPageWithDrawer* page,
                                                   const QString& openDetails, int* row) {
-  QListView* list = page->sideList()->listView();
+  QListView* list = test::sleepNightsView(*page->findChild<explorer::SleepExplorerSideList*>());
   const auto firstNight = [&] {
-    const auto& rows = page->sideList()->model()->rows();
+    const auto& rows = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (!rows[i].header) return int(i);
     }
     return -1;
   };
   if (firstNight() < 0) {
-    if (auto pressed = app.clickAt(list->viewport(), list->visualRect(page->sideList()->model()->index(0)).center());
+    if (auto pressed = app.clickAt(list->viewport(), list->visualRect(test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(0)).center());
         !pressed)
       return pressed;
     app.settle();
@@ -28,7 +29,7 @@ namespace vadavuv::test {
     return ::testing::AssertionFailure() << "a press on the month header opened no month";
   const int night = firstNight();
   if (row) *row = night;
-  const QModelIndex index = page->sideList()->model()->index(night);
+  const QModelIndex index = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->index(night);
   list->scrollTo(index);
   app.settle();
   const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);

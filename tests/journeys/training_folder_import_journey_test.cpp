@@ -191,8 +191,8 @@ TEST_P(TrainingFolderImportJourney, QuitHalfWayKeepsWholeSessionsAndTheSecondImp
   ASSERT_TRUE(page);
   page->state()->showAllTime();
   ASSERT_TRUE(app.waitFor([&] {
-    return !page->state()->isLoading() && page->state()->sessionRows().size() == static_cast<std::size_t>(kept.size());
-  })) << "the explorer lists " << page->state()->sessionRows().size() << " of " << kept.size() << " stored sessions";
+    return !page->state()->table().isLoading() && page->state()->table().rows().size() == static_cast<std::size_t>(kept.size());
+  })) << "the explorer lists " << page->state()->table().rows().size() << " of " << kept.size() << " stored sessions";
 
   // The whole folder again: the rest come in, nothing twice, and the open explorer follows.
   ASSERT_TRUE(chooseWholeFolder(app, folder));
@@ -209,10 +209,10 @@ TEST_P(TrainingFolderImportJourney, QuitHalfWayKeepsWholeSessionsAndTheSecondImp
     return false;
   })) << "no notice says " << summary.toStdString();
   EXPECT_TRUE(app.waitFor([&] {
-    return !page->state()->isLoading() && page->state()->sessionRows().size() == static_cast<std::size_t>(kFiles);
-  })) << "the open explorer lists " << page->state()->sessionRows().size() << " sessions";
+    return !page->state()->table().isLoading() && page->state()->table().rows().size() == static_cast<std::size_t>(kFiles);
+  })) << "the open explorer lists " << page->state()->table().rows().size() << " sessions";
   QSet<QString> listed;
-  for (const auto& row : page->state()->sessionRows()) listed.insert(QString::fromStdString(row.value("id", std::string())));
+  for (const auto& row : page->state()->table().rows()) listed.insert(QString::fromStdString(row.value("id", std::string())));
   EXPECT_EQ(listed, all);
 }
 

@@ -42,6 +42,7 @@
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "support/sleep_side_list_parts.h"
 
 namespace vadavuv::test {
 namespace {
@@ -192,10 +193,10 @@ TEST(ScreenTour, Walk) {
     // The workbenches with something on them.
     if (s.name == "02_sessions") {
       if (auto* page = app.first<explorer::SessionExplorerPageWithDrawer>()) {
-        const auto& rows = page->state()->sessionRows();
+        const auto& rows = page->state()->table().rows();
         QStringList ids;
         for (std::size_t i = 0; i < rows.size() && i < 2; ++i) ids << QString::fromStdString(rows[i].value("id", std::string()));
-        if (!ids.isEmpty()) page->state()->addMultipleToWorkbench(ids);
+        if (!ids.isEmpty()) page->state()->workbench().addMultiple(ids);
         shoot(app, s.name + QStringLiteral("_workbench"));
         if (!ids.isEmpty()) {
           app.objects().trainingSessionScreens().openDetailsById(ids.front());
@@ -229,19 +230,19 @@ TEST(ScreenTour, Walk) {
     }
     if (s.name == "03_sleep") {
       if (auto* page = app.first<explorer::SleepExplorerPageWithDrawer>()) {
-        page->sideList()->activateRow(0);
+        page->findChild<explorer::SleepExplorerSideList*>()->activateRow(0);
         linger(app, 500);
-        const auto& rows = page->sideList()->model()->rows();
+        const auto& rows = test::sleepNightRows(*page->findChild<explorer::SleepExplorerSideList*>())->rows();
         for (std::size_t i = 0; i < rows.size(); ++i) {
           if (!rows[i].header) {
-            page->sideList()->activateRow(int(i));
+            page->findChild<explorer::SleepExplorerSideList*>()->activateRow(int(i));
             break;
           }
         }
         shoot(app, s.name + QStringLiteral("_workbench"));
-        page->pageScroll()->verticalScrollBar()->setValue(page->pageScroll()->verticalScrollBar()->maximum());
+        page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->verticalScrollBar()->setValue(page->findChild<QScrollArea*>(QStringLiteral("sleepExplorerPageScroll"))->verticalScrollBar()->maximum());
         shoot(app, s.name + QStringLiteral("_workbench_scrolled"));
-        auto items = page->sideList()->contextMenuItems(1);
+        auto items = page->findChild<explorer::SleepExplorerSideList*>()->contextMenuItems(1);
         if (!items.empty()) {
           items[0].onTap();
           shoot(app, QStringLiteral("31_sleep_details"));

@@ -516,16 +516,16 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   auto* page = root.content()->findChild<explorer::SessionExplorerPageWithDrawer*>();
   ASSERT_TRUE(page);
   ASSERT_TRUE(page->hasMyRoutesTab());
-  EXPECT_FALSE(page->sessionsTab()->isVisibleTo(root.window()));  // the page's own row gives way
-  tabs->myRoutesTab()->click();
+  EXPECT_FALSE(page->findChild<QAbstractButton*>("explorerSessionsTab")->isVisibleTo(root.window()));  // the page's own row gives way
+  tabs->findChild<QAbstractButton*>("topBarRoutesTab")->click();
   EXPECT_EQ(page->currentTab(), 1);
-  EXPECT_TRUE(tabs->myRoutesTab()->isChecked());
+  EXPECT_TRUE(tabs->findChild<QAbstractButton*>("topBarRoutesTab")->isChecked());
   // The selection's fill moves over 160 ms.
-  auto* fade = tabs->myRoutesTab()->findChild<QVariantAnimation*>("explorerTabFade");
+  auto* fade = tabs->findChild<QAbstractButton*>("topBarRoutesTab")->findChild<QVariantAnimation*>("explorerTabFade");
   ASSERT_TRUE(fade);
   EXPECT_EQ(fade->duration(), 160);
   EXPECT_EQ(fade->endValue().toDouble(), 1.0);
-  tabs->sessionsTab()->click();
+  tabs->findChild<QAbstractButton*>("topBarSessionsTab")->click();
   EXPECT_EQ(page->currentTab(), 0);
   // Back on Home the top bar carries the dashboard commands instead.
   shell->controller().showPage(navigation::kHomePage);
@@ -566,7 +566,12 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   auto* sidebar = explorer->findChild<QWidget*>("explorerSidebar");
   auto* table = explorer->findChild<QWidget*>("explorerTable");
   auto* section = explorer->findChild<QWidget*>("explorerSection");
-  ASSERT_TRUE(sidebar && table && section);
+  auto* slot = explorer->findChild<QWidget*>("explorerSidebarSlot");
+  auto* filter = explorer->findChild<QWidget*>("filterInput");
+  ASSERT_TRUE(sidebar && table && section && slot && filter);
+  // Shut, the sidebar shows its expand button; floating, the card is wider than its room in the row.
+  const auto collapsed = [&] { return explorer->findChild<QWidget*>("expandExplorerSidebar")->isVisibleTo(root.window()); };
+  const auto floating = [&] { return sidebar->width() > slot->width(); };
   ASSERT_TRUE(sidebar->isVisibleTo(root.window()));
   const auto press = [&](const char* name) {
     explorer->findChild<ui::VadavuvIconButton*>(name)->click();
@@ -575,15 +580,15 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   };
   if (phone) {
     // A phone opens on the table: the sidebar is the shut strip until the user opens it.
-    EXPECT_TRUE(explorer->isExplorerSidebarCollapsed());
+    EXPECT_TRUE(collapsed());
     EXPECT_EQ(sidebar->width(), 48);
     EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
-    EXPECT_FALSE(explorer->filterEditor()->isVisibleTo(root.window()));
+    EXPECT_FALSE(filter->isVisibleTo(root.window()));
     press("expandExplorerSidebar");
   }
   const QRect card = sidebar->geometry();
   const QRect rows(table->mapTo(section, QPoint(0, 0)), table->size());
-  EXPECT_EQ(explorer->isExplorerSidebarFloating(), phone);
+  EXPECT_EQ(floating(), phone);
   EXPECT_EQ(card.height(), section->height());
   if (phone) {
     // Opened: the card lies over the table, which starts after the 48 px strip.
@@ -591,12 +596,12 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
     EXPECT_EQ(rows.left(), 48 + 16);
     EXPECT_EQ(rows.right(), section->width() - 1);
     EXPECT_TRUE(card.intersects(rows));
-    ASSERT_TRUE(explorer->filterEditor()->isVisibleTo(root.window()));
+    ASSERT_TRUE(filter->isVisibleTo(root.window()));
     // A resize keeps what the user chose.
     root.resize(GetParam() - 20, 900);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(explorer->isExplorerSidebarCollapsed());
+    EXPECT_FALSE(collapsed());
   } else {
     EXPECT_EQ(card.width(), 300);
     EXPECT_EQ(rows.left(), 300 + 16);
@@ -606,7 +611,7 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   explorer->findChild<ui::VadavuvIconButton*>("collapseExplorerSidebar")->click();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(explorer->isExplorerSidebarFloating());
+  EXPECT_FALSE(floating());
   EXPECT_EQ(sidebar->width(), 48);
   EXPECT_LT(explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->mapTo(sidebar, QPoint(0, 0)).y(), 48);
   EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
@@ -617,7 +622,7 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->click();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  EXPECT_EQ(explorer->isExplorerSidebarFloating(), phone);
+  EXPECT_EQ(floating(), phone);
   if (phone) {
     EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
     EXPECT_EQ(table->mapTo(section, QPoint(table->width(), 0)).x(), section->width());

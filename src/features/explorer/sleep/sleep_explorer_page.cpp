@@ -119,6 +119,7 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("sleepWorkbenchScroll"));
   scroll_ = scroll;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

@@ -50,22 +50,14 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   explicit SleepExplorerWorkbenchWidget(SleepExplorerState* state, QWidget* parent = nullptr);
   ~SleepExplorerWorkbenchWidget() override;
 
-  sleep::SleepMultiSessionGraphProvider* graphProvider() const { return provider_; }
   sleep::SleepMultiSessionGraph* graph() const { return graph_; }
   std::vector<ui::components::VadavuvExplorerTab*> tabs() const { return tabs_; }
-  ui::VadavuvButtonDestructive* clearButton() const { return clear_; }
-  ui::VadavuvIconButton* viewToggle() const { return toggle_; }
   bool isShowingEmptyState() const;
-  QWidget* graphRegion() const { return region_; }
   void setGraphMaximized(bool on);
   // The phone form: the workbench is as tall as its content (the page scrolls, not the
   // workbench), its graph at half the window's height; an empty one keeps to its hint.
   void setPhoneForm(bool phone);
   bool isPhoneForm() const { return phone_; }
-  // The workbench's own scroll (on a phone its content fits it).
-  QScrollArea* scrollArea() const { return scroll_; }
-  // The frosted backdrop under the view toggle.
-  QWidget* toggleBackdrop() const { return backdrop_; }
   // The child fading and sliding in (150 ms), null once it stands in place.
   QWidget* enteringChild() const;
 
@@ -114,11 +106,8 @@ class SleepExplorerPageWithDrawer : public QWidget {
   ~SleepExplorerPageWithDrawer() override;
 
   SleepExplorerState* state() const { return state_; }
-  SleepExplorerSideList* sideList() const { return sideList_; }
   SleepExplorerWorkbenchWidget* workbench() const { return workbench_; }
   bool isStacked() const { return stacked_; }
-  // The page's one scroll: on a phone the list stands above the workbench and both scroll by it.
-  QScrollArea* pageScroll() const { return pageScroll_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

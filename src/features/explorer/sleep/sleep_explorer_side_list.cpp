@@ -18,7 +18,6 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QTimer>
-#include <QVariantAnimation>
 #include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::explorer {
@@ -33,12 +32,15 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   options.label = l10n::uiText(l10n::SleepText::sleepFilter);
   options.hint = l10n::uiText(l10n::SleepText::sleepFilterHint);
   filter_ = new ui::VadavuvDenseTextField(options, this);
+  filter_->setObjectName(QStringLiteral("sleepFilterField"));
   column->addWidget(filter_);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   refresh_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, this);
+  refresh_->setObjectName(QStringLiteral("sleepRefreshButton"));
   refresh_->setTooltipText(l10n::uiText(l10n::SleepText::sleepRefresh));
   expand_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowUpDown, 18, true, this);
+  expand_->setObjectName(QStringLiteral("sleepExpandCollapseButton"));
   expand_->setTooltipText(l10n::uiText(l10n::SleepText::sleepExpandCollapseAll));
   sort_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowDown, 18, true, this);
   sort_->setObjectName(QStringLiteral("sleepSortButton"));
@@ -47,18 +49,53 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   buttons->addWidget(sort_);
   buttons->addStretch(1);
   column->addLayout(buttons);
+  buildList();
+  column->addLayout(stack_, 1);
+  reveal_ = new SleepMonthReveal(list_, [this] { rebuildRows(); }, this);
+  motion_ = new SleepRowMotion(list_, [this](const QString& id) { repaintNight(id); }, this);
 
+  debounce_ = new QTimer(this);
+  debounce_->setObjectName(QStringLiteral("sleepFilterDebounce"));
+  debounce_->setSingleShot(true);
+  debounce_->setInterval(300);
+  connect(debounce_, &QTimer::timeout, this, [this] {
+    searchQuery_ = filter_->text();
+    hasAutoExpanded_ = false;
+    applyFilter(searchQuery_);
+  });
+  connect(filter_, &ui::VadavuvDenseTextField::textChanged, debounce_, qOverload<>(&QTimer::start));
+  connectButtons();
+  if (state_) connect(state_, &SleepExplorerState::changed, this, [this] {
+      updateSortButton();
+      if (!filter_->text().isEmpty()) {
+        applyFilter(filter_->text());
+      } else {
+        matches_.clear();
+        rebuildRows();
+      }
+      if (state_) motion_->followWorkbench(*state_);
+    });
+  list_->viewport()->installEventFilter(this);
+  updateSortButton();
+  rebuildRows();
+  if (state_) motion_->followWorkbench(*state_);
+}
+
+// The list of nights, with the text that stands in for it and the progress while the nights load.
+void SleepExplorerSideList::buildList() {
   stack_ = new QStackedLayout;
   empty_ = new QLabel(this);
+  empty_->setObjectName(QStringLiteral("sleepSideListEmpty"));
   empty_->setTextFormat(Qt::PlainText);
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setWordWrap(true);
   loading_ = new QWidget(this);
+  loading_->setObjectName(QStringLiteral("sleepSideListLoading"));
   auto* loadingColumn = new QVBoxLayout(loading_);
   loadingColumn->addStretch(1);
-  progress_ = new ui::VadavuvProgressIndicator(QString(), 0.0, loading_);
-  progress_->setObjectName(QStringLiteral("sleepSideListProgress"));
-  loadingColumn->addWidget(progress_);
+  auto* progress = new ui::VadavuvProgressIndicator(QString(), 0.0, loading_);
+  progress->setObjectName(QStringLiteral("sleepSideListProgress"));
+  loadingColumn->addWidget(progress);
   loadingColumn->addStretch(1);
   list_ = new QListView(this);
   list_->setObjectName(QStringLiteral("sleepSideListView"));
@@ -74,21 +111,33 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   list_->viewport()->setAttribute(Qt::WA_Hover);
   model_ = new SleepSideListModel(this);
   list_->setModel(model_);
-  list_->setItemDelegate(new SleepSideListDelegate(this, state, this));
+  list_->setItemDelegate(new SleepSideListDelegate(this, state_, this));
   stack_->addWidget(empty_);
   stack_->addWidget(loading_);
   stack_->addWidget(list_);
-  column->addLayout(stack_, 1);
-
-  debounce_ = new QTimer(this);
-  debounce_->setSingleShot(true);
-  debounce_->setInterval(300);
-  connect(debounce_, &QTimer::timeout, this, [this] {
-    searchQuery_ = filter_->text();
-    hasAutoExpanded_ = false;
-    applyFilter(searchQuery_);
+  connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    // Where the button was let go, not where the pointer is now (a touch, a synthetic press, or a
+    // pointer that moved on before the view handled it).
+    const QPoint at = lastReleaseAt_;
+    const QRect rowRect = list_->visualRect(index);
+    if (!index.data(SleepSideListModel::kIsHeaderRole).toBool() &&
+        SleepSideListDelegate::menuButtonRect(rowRect).contains(at)) {
+      showContextMenu(index.row(), list_->viewport()->mapToGlobal(SleepSideListDelegate::menuButtonRect(rowRect).topRight()));
+      return;
+    }
+    activateRow(index.row());
   });
-  connect(filter_, &ui::VadavuvDenseTextField::textChanged, this, [this] { onSearchChanged(); });
+  connect(list_, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const QModelIndex index = list_->indexAt(pos);
+    if (!index.isValid() || index.data(SleepSideListModel::kIsHeaderRole).toBool()) return;
+    QPoint global = list_->viewport()->mapToGlobal(pos);
+    // Shifted up unless the pointer is near the window's bottom edge.
+    if (window() && window()->mapFromGlobal(global).y() < window()->height() - 160) global.ry() -= 16;
+    showContextMenu(index.row(), global);
+  });
+}
+
+void SleepExplorerSideList::connectButtons() {
   refresh_->setOnPressed([this] {
     if (!state_) return;
     // The filter follows the new list once it is in.
@@ -112,40 +161,6 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   sort_->setOnPressed([this] {
     if (state_) state_->toggleSortOrder();
   });
-  connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-    // Where the button was let go, not where the pointer is now (a touch, a synthetic press, or a
-    // pointer that moved on before the view handled it).
-    const QPoint at = lastReleaseAt_;
-    const QRect rowRect = list_->visualRect(index);
-    if (!index.data(SleepSideListModel::kIsHeaderRole).toBool() &&
-        SleepSideListDelegate::menuButtonRect(rowRect).contains(at)) {
-      showContextMenu(index.row(), list_->viewport()->mapToGlobal(SleepSideListDelegate::menuButtonRect(rowRect).topRight()));
-      return;
-    }
-    activateRow(index.row());
-  });
-  connect(list_, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
-    const QModelIndex index = list_->indexAt(pos);
-    if (!index.isValid() || index.data(SleepSideListModel::kIsHeaderRole).toBool()) return;
-    QPoint global = list_->viewport()->mapToGlobal(pos);
-    // Shifted up unless the pointer is near the window's bottom edge.
-    if (window() && window()->mapFromGlobal(global).y() < window()->height() - 160) global.ry() -= 16;
-    showContextMenu(index.row(), global);
-  });
-  if (state_) connect(state_, &SleepExplorerState::changed, this, [this] {
-      updateSortButton();
-      if (!filter_->text().isEmpty()) {
-        applyFilter(filter_->text());
-      } else {
-        filtered_ = false;
-        rebuildRows();
-      }
-      updateBorderColors();
-    });
-  list_->viewport()->installEventFilter(this);
-  updateSortButton();
-  rebuildRows();
-  updateBorderColors();
 }
 
 void SleepExplorerSideList::updateSortButton() {
@@ -157,8 +172,6 @@ void SleepExplorerSideList::updateSortButton() {
 
 SleepExplorerSideList::~SleepExplorerSideList() { debounce_->stop(); }
 
-void SleepExplorerSideList::onSearchChanged() { debounce_->start(); }
-
 QStringList SleepExplorerSideList::sortedMonthKeys() const {
   QStringList keys;
   if (!state_) return keys;
@@ -168,47 +181,21 @@ QStringList SleepExplorerSideList::sortedMonthKeys() const {
 }
 
 QStringList SleepExplorerSideList::shownMonthKeys() const {
-  return !searchQuery_.isEmpty() && filtered_ ? filteredMonthKeys_ : sortedMonthKeys();
+  return !searchQuery_.isEmpty() && matches_.isActive() ? matches_.monthKeys() : sortedMonthKeys();
 }
 
 void SleepExplorerSideList::applyFilter(const QString& text) {
   if (!state_) return;
-  auto kept = std::move(filteredByMonth_);
-  auto keptKeys = std::move(filteredMonthKeys_);
-  filteredByMonth_.clear();
-  filteredMonthKeys_.clear();
   if (text.isEmpty()) {
-    filtered_ = false;
+    matches_.clear();
     rebuildRows();
     return;
   }
-  const QString lowered = text.toLower();
-  // A notification that left the list, the text and the order alike (a night joining the
-  // workbench) keeps the matches found before.
-  const bool same = filtered_ && lowered == filteredText_ && filteredListVersion_ == state_->listVersion() &&
-                    filteredAscending_ == state_->sortAscending();
-  if (same) {
-    filteredByMonth_ = std::move(kept);
-    filteredMonthKeys_ = std::move(keptKeys);
-  } else {
-    const auto& all = state_->allSleeps();
-    for (const auto& [key, list] : state_->sessionsByMonth()) {
-      std::vector<std::size_t> matching;
-      for (std::size_t i : list)
-        if (sleepMatchesFilter(all[i], lowered)) matching.push_back(i);
-      if (!matching.empty()) filteredByMonth_[key] = std::move(matching);
-    }
-    for (const QString& key : sortedMonthKeys())
-      if (filteredByMonth_.count(key)) filteredMonthKeys_ << key;
-  }
-  filteredText_ = lowered;
-  filteredListVersion_ = state_->listVersion();
-  filteredAscending_ = state_->sortAscending();
-  filtered_ = true;
+  matches_.apply(*state_, text.toLower(), sortedMonthKeys());
   rebuildRows();
-  if (!filteredMonthKeys_.isEmpty() && !hasAutoExpanded_) {
+  if (!matches_.monthKeys().isEmpty() && !hasAutoExpanded_) {
     hasAutoExpanded_ = true;
-    if (!state_->expandedMonths().count(filteredMonthKeys_.front())) state_->toggleMonth(filteredMonthKeys_.front());
+    if (!state_->expandedMonths().count(matches_.monthKeys().front())) state_->toggleMonth(matches_.monthKeys().front());
   }
 }
 
@@ -218,7 +205,7 @@ void SleepExplorerSideList::rebuildRows() {
     stack_->setCurrentWidget(loading_);
     return;
   }
-  const bool useFilter = !searchQuery_.isEmpty() && filtered_;
+  const bool useFilter = !searchQuery_.isEmpty() && matches_.isActive();
   const QStringList months = shownMonthKeys();
   if (months.isEmpty()) {
     if (state_->loadError())
@@ -233,28 +220,18 @@ void SleepExplorerSideList::rebuildRows() {
   for (const QString& key : months) {
     const std::vector<std::size_t>* nights = nullptr;
     if (useFilter) {
-      auto it = filteredByMonth_.find(key);
-      if (it != filteredByMonth_.end()) nights = &it->second;
+      nights = matches_.nightsOf(key);
     } else {
       auto it = state_->sessionsByMonth().find(key);
       if (it != state_->sessionsByMonth().end()) nights = &it->second;
     }
     const bool open = state_->expandedMonths().count(key) > 0;
-    if (rowsShownOnce_) {
-      const bool wasOpen = openShownMonths_.count(key) > 0;
-      if (open && !wasOpen) animateMonth(key, true);
-      if (!open && wasOpen) animateMonth(key, false);
-    }
-    if (open) {
-      openShownMonths_.insert(key);
-    } else {
-      openShownMonths_.erase(key);
-    }
+    reveal_->follow(key, open);
     rows.push_back({true, key, nights ? static_cast<int>(nights->size()) : 0, open, 0});
-    if ((open || closingMonths_.count(key)) && nights)
+    if ((open || reveal_->isClosing(key)) && nights)
       for (std::size_t i : *nights) rows.push_back({false, key, 0, false, i});
   }
-  rowsShownOnce_ = true;
+  reveal_->markShown();
   // The same rows over the same list (a night joining the workbench): the view keeps its layout
   // and only the borders repaint.
   if (rows == model_->rows() && rowsListVersion_ == state_->listVersion() && stack_->currentWidget() == list_) return;
@@ -266,65 +243,17 @@ void SleepExplorerSideList::rebuildRows() {
   stack_->setCurrentWidget(list_);
 }
 
-double SleepExplorerSideList::monthReveal(const QString& month) const {
-  const auto it = monthReveal_.find(month);
-  return it == monthReveal_.end() ? 1.0 : it->second;
-}
+double SleepExplorerSideList::monthReveal(const QString& month) const { return reveal_->reveal(month); }
 
-void SleepExplorerSideList::animateMonth(const QString& month, bool opening) {
-  double from = opening ? 0.0 : 1.0;
-  if (auto running = monthAnimations_.find(month); running != monthAnimations_.end()) {
-    // Reversed halfway: go on from where it stands.
-    from = monthReveal(month);
-    running->second->stop();
-    running->second->deleteLater();
-    monthAnimations_.erase(running);
-  }
-  if (opening) {
-    closingMonths_.erase(month);
-  } else {
-    closingMonths_.insert(month);
-  }
-  monthReveal_[month] = from;
-  auto* animation = new QVariantAnimation(this);
-  animation->setDuration(200);
-  animation->setEasingCurve(QEasingCurve::InOutCubic);
-  animation->setStartValue(from);
-  animation->setEndValue(opening ? 1.0 : 0.0);
-  monthAnimations_[month] = animation;
-  connect(animation, &QVariantAnimation::valueChanged, this, [this, month](const QVariant& v) {
-    monthReveal_[month] = v.toDouble();
-    list_->doItemsLayout();
-    list_->viewport()->update();
-  });
-  connect(animation, &QVariantAnimation::finished, this, [this, month, animation, opening] {
-    animation->deleteLater();
-    monthAnimations_.erase(month);
-    monthReveal_.erase(month);
-    if (!opening) {
-      // Closed: its rows go now.
-      closingMonths_.erase(month);
-      rebuildRows();
-      return;
-    }
-    list_->doItemsLayout();
-  });
-  animation->start();
-}
+bool SleepExplorerSideList::isMonthAnimating(const QString& month) const { return reveal_->isAnimating(month); }
 
-QColor SleepExplorerSideList::borderColor(const QString& sleepId) const {
-  if (const auto fade = borderFades_.find(sleepId); fade != borderFades_.end())
-    return fade->second->currentValue().value<QColor>();
-  if (const auto last = lastBorderColor_.find(sleepId); last != lastBorderColor_.end()) return last->second;
-  return QColor(Qt::transparent);
-}
+QColor SleepExplorerSideList::borderColor(const QString& sleepId) const { return motion_->borderColor(sleepId); }
 
-QVariantAnimation* SleepExplorerSideList::borderAnimation(const QString& sleepId) const {
-  const auto it = borderFades_.find(sleepId);
-  return it == borderFades_.end() ? nullptr : it->second;
-}
+double SleepExplorerSideList::itemScale(const QString& sleepId) const { return motion_->itemScale(sleepId); }
 
-void SleepExplorerSideList::updateNightRows(const QString& id) {
+double SleepExplorerSideList::headerHover(const QString& month) const { return motion_->headerHover(month); }
+
+void SleepExplorerSideList::repaintNight(const QString& id) {
   // A fading border or a growing card repaints its own row, not the whole list: each frame of
   // a night joining the workbench otherwise painted every visible card again.
   if (!state_) {
@@ -338,59 +267,6 @@ void SleepExplorerSideList::updateNightRows(const QString& id) {
     // The outline and the grown card reach a few pixels past the row.
     list_->viewport()->update(list_->visualRect(model_->index(static_cast<int>(r))).adjusted(-8, -8, 8, 8));
   }
-}
-
-void SleepExplorerSideList::updateBorderColors() {
-  if (!state_) return;
-  // Only nights whose aim can change: those on the workbench and those that were.
-  std::set<QString> ids;
-  for (const auto& night : state_->workbench()) ids.insert(night.id);
-  for (const auto& [id, colour] : lastBorderColor_) ids.insert(id);
-  for (const QString& id : ids) {
-    std::optional<QColor> target;
-    if (state_->isInWorkbench(id)) target = state_->getColorForSleep(id);
-    const auto last = lastBorderColor_.find(id);
-    const std::optional<QColor> previous = last == lastBorderColor_.end() ? std::nullopt : std::optional<QColor>(last->second);
-    if (target == previous) continue;
-    // Transparent ends keep the colour's hue, so the fade does not pass through grey.
-    QColor from = previous ? *previous : (target ? *target : QColor(Qt::transparent));
-    if (!previous) from.setAlpha(0);
-    QColor to = target ? *target : from;
-    if (!target) to.setAlpha(0);
-    if (target) {
-      lastBorderColor_[id] = *target;
-    } else {
-      lastBorderColor_.erase(id);
-    }
-    if (const auto running = borderFades_.find(id); running != borderFades_.end()) {
-      running->second->stop();
-      running->second->deleteLater();
-      borderFades_.erase(running);
-    }
-    auto* fade = new QVariantAnimation(this);
-    fade->setDuration(300);
-    fade->setEasingCurve(QEasingCurve::InOutCubic);
-    fade->setStartValue(from);
-    fade->setEndValue(to);
-    borderFades_[id] = fade;
-    connect(fade, &QVariantAnimation::valueChanged, list_->viewport(), [this, id] { updateNightRows(id); });
-    connect(fade, &QVariantAnimation::finished, this, [this, id, fade] {
-      fade->deleteLater();
-      if (const auto it = borderFades_.find(id); it != borderFades_.end() && it->second == fade) borderFades_.erase(it);
-      updateNightRows(id);
-    });
-    fade->start();
-  }
-}
-
-double SleepExplorerSideList::itemScale(const QString& sleepId) const {
-  const auto it = itemScale_.find(sleepId);
-  return it == itemScale_.end() ? 1.0 : it->second;
-}
-
-QVariantAnimation* SleepExplorerSideList::scaleAnimation(const QString& sleepId) const {
-  const auto it = scaleAnimations_.find(sleepId);
-  return it == scaleAnimations_.end() ? nullptr : it->second;
 }
 
 bool SleepExplorerSideList::eventFilter(QObject* watched, QEvent* event) {
@@ -409,8 +285,8 @@ bool SleepExplorerSideList::eventFilter(QObject* watched, QEvent* event) {
         } else if (index.isValid()) {
           month = index.data(SleepSideListModel::kMonthKeyRole).toString();
         }
-        setHoveredSleep(id);
-        setHoveredMonth(month);
+        motion_->setHoveredSleep(id);
+        motion_->setHoveredMonth(month);
         break;
       }
       case QEvent::MouseButtonRelease:
@@ -418,8 +294,8 @@ bool SleepExplorerSideList::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::Leave:
       case QEvent::HoverLeave:
-        setHoveredSleep(std::nullopt);
-        setHoveredMonth(std::nullopt);
+        motion_->setHoveredSleep(std::nullopt);
+        motion_->setHoveredMonth(std::nullopt);
         break;
       default:
         break;
@@ -427,91 +303,6 @@ bool SleepExplorerSideList::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
-
-void SleepExplorerSideList::setHoveredSleep(const std::optional<QString>& id) {
-  if (id == hoveredSleep_) return;
-  if (hoveredSleep_) animateScale(*hoveredSleep_, 1.0);
-  hoveredSleep_ = id;
-  if (id) animateScale(*id, 1.02);
-}
-
-double SleepExplorerSideList::headerHover(const QString& month) const {
-  const auto it = headerHover_.find(month);
-  return it == headerHover_.end() ? 0.0 : it->second;
-}
-
-QVariantAnimation* SleepExplorerSideList::headerHoverAnimation(const QString& month) const {
-  const auto it = headerHoverAnimations_.find(month);
-  return it == headerHoverAnimations_.end() ? nullptr : it->second;
-}
-
-void SleepExplorerSideList::setHoveredMonth(const std::optional<QString>& month) {
-  if (month == hoveredMonth_) return;
-  if (hoveredMonth_) animateHeaderHover(*hoveredMonth_, 0.0);
-  hoveredMonth_ = month;
-  if (month) animateHeaderHover(*month, 1.0);
-}
-
-void SleepExplorerSideList::animateHeaderHover(const QString& month, double target) {
-  const double from = headerHover(month);
-  if (const auto running = headerHoverAnimations_.find(month); running != headerHoverAnimations_.end()) {
-    running->second->stop();
-    running->second->deleteLater();
-    headerHoverAnimations_.erase(running);
-  }
-  if (from == target) return;
-  auto* fade = new QVariantAnimation(this);
-  fade->setDuration(150);
-  fade->setEasingCurve(QEasingCurve::InOutCubic);
-  fade->setStartValue(from);
-  fade->setEndValue(target);
-  headerHoverAnimations_[month] = fade;
-  headerHover_[month] = from;
-  connect(fade, &QVariantAnimation::valueChanged, this, [this, month](const QVariant& v) {
-    headerHover_[month] = v.toDouble();
-    list_->viewport()->update();
-  });
-  connect(fade, &QVariantAnimation::finished, this, [this, month, fade, target] {
-    fade->deleteLater();
-    if (const auto it = headerHoverAnimations_.find(month); it != headerHoverAnimations_.end() && it->second == fade)
-      headerHoverAnimations_.erase(it);
-    if (target == 0.0) headerHover_.erase(month);
-    list_->viewport()->update();
-  });
-  fade->start();
-}
-
-void SleepExplorerSideList::animateScale(const QString& id, double target) {
-  const double from = itemScale(id);
-  if (const auto running = scaleAnimations_.find(id); running != scaleAnimations_.end()) {
-    running->second->stop();
-    running->second->deleteLater();
-    scaleAnimations_.erase(running);
-  }
-  if (from == target) return;
-  auto* grow = new QVariantAnimation(this);
-  grow->setDuration(150);
-  grow->setEasingCurve(QEasingCurve::OutCubic);
-  grow->setStartValue(from);
-  grow->setEndValue(target);
-  scaleAnimations_[id] = grow;
-  itemScale_[id] = from;
-  connect(grow, &QVariantAnimation::valueChanged, this, [this, id](const QVariant& v) {
-    itemScale_[id] = v.toDouble();
-    updateNightRows(id);
-  });
-  connect(grow, &QVariantAnimation::finished, this, [this, id, grow, target] {
-    grow->deleteLater();
-    if (const auto it = scaleAnimations_.find(id); it != scaleAnimations_.end() && it->second == grow) scaleAnimations_.erase(it);
-    if (target == 1.0) itemScale_.erase(id);
-    updateNightRows(id);
-  });
-  grow->start();
-}
-
-bool SleepExplorerSideList::isShowingLoading() const { return stack_->currentWidget() == loading_; }
-
-QString SleepExplorerSideList::emptyText() const { return stack_->currentWidget() == empty_ ? empty_->text() : QString(); }
 
 QString SleepExplorerSideList::itemDate(const SleepSessionSearchResult& sleep) const {
   const QString pattern = sleepItemDatePattern(ui::DateFormatHelper::activePattern(this));

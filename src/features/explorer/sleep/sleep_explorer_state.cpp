@@ -29,10 +29,29 @@ QColor sleepSeededColor(const QString& id) {
   return QColor::fromHslF(static_cast<float>(hue), static_cast<float>(saturation), static_cast<float>(lightness));
 }
 
-const std::set<QString>& SleepExplorerState::supportedIntegrations() {
+namespace {
+
+const std::set<QString>& supportedIntegrations() {
   static const std::set<QString> names{QStringLiteral("polar"), QStringLiteral("garmin"), QStringLiteral("apple_health")};
   return names;
 }
+
+// The nights the explorer shows (Oura's long sleeps and the other providers' nights), newest
+// first.
+std::vector<SleepSessionSearchResult> shownNights(std::vector<SleepSessionSearchResult> records) {
+  std::vector<SleepSessionSearchResult> kept;
+  kept.reserve(records.size());
+  for (auto& r : records) {
+    const bool oura = r.integration == QLatin1String("oura");
+    if ((oura && r.type == QLatin1String("long_sleep")) || (!oura && supportedIntegrations().count(r.integration)))
+      kept.push_back(std::move(r));
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const SleepSessionSearchResult& a, const SleepSessionSearchResult& b) { return a.date > b.date; });
+  return kept;
+}
+
+}  // namespace
 
 SleepExplorerState::SleepExplorerState(SleepExplorerServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
@@ -53,22 +72,6 @@ void SleepExplorerState::setInView(bool inView) {
     outOfDate_ = false;
     loadSleepSessions();
   }
-}
-
-void SleepExplorerState::setSleeps(std::vector<SleepSessionSearchResult> records) {
-  std::vector<SleepSessionSearchResult> kept;
-  kept.reserve(records.size());
-  for (auto& r : records) {
-    const bool oura = r.integration == QLatin1String("oura");
-    if ((oura && r.type == QLatin1String("long_sleep")) || (!oura && supportedIntegrations().count(r.integration)))
-      kept.push_back(std::move(r));
-  }
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const SleepSessionSearchResult& a, const SleepSessionSearchResult& b) { return a.date > b.date; });
-  allSleeps_ = std::move(kept);
-  byMonth_.clear();
-  for (std::size_t i = 0; i < allSleeps_.size(); ++i) byMonth_[sleepMonthKey(allSleeps_[i].date)].push_back(i);
-  ++listVersion_;
 }
 
 void SleepExplorerState::loadSleepSessions() {
@@ -104,7 +107,10 @@ void SleepExplorerState::loadSleepSessions() {
       loadError_ = result.error;
     } else {
       loadError_.reset();
-      setSleeps(std::move(result.records));
+      allSleeps_ = shownNights(std::move(result.records));
+      byMonth_.clear();
+      for (std::size_t i = 0; i < allSleeps_.size(); ++i) byMonth_[sleepMonthKey(allSleeps_[i].date)].push_back(i);
+      ++listVersion_;
     }
     --loading_;
     listLoading_ = false;

@@ -55,7 +55,6 @@ class SleepExplorerState : public QObject {
   // it is read again once the page is in view, instead of being rebuilt on the window's thread
   // after every batch nobody sees.
   void setInView(bool inView);
-  bool isOutOfDate() const { return outOfDate_; }
   // Month key -> that month's nights (indices into allSleeps), newest first.
   const std::map<QString, std::vector<std::size_t>>& sessionsByMonth() const { return byMonth_; }
   const std::vector<SleepSessionSearchResult>& allSleeps() const { return allSleeps_; }
@@ -82,16 +81,12 @@ class SleepExplorerState : public QObject {
   // Bumped whenever the list of nights is replaced.
   quint64 listVersion() const { return listVersion_; }
 
-  static const std::set<QString>& supportedIntegrations();
-
  Q_SIGNALS:
   void changed();
   // A load finished (successfully or not); for callers that wait on one.
   void sleepsLoaded();
 
  private:
-  void setSleeps(std::vector<SleepSessionSearchResult> records);
-
   SleepExplorerServices services_;
   std::vector<SleepSessionSearchResult> allSleeps_;
   std::map<QString, std::vector<std::size_t>> byMonth_;

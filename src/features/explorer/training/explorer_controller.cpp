@@ -4,12 +4,9 @@
 
 #include "core/queryable_metrics_provider.h"
 #include "features/explorer/training/explorer_rows.h"
-#include "features/training/screens/details_view/session_tag_store.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/color/color_utils.h"
 
-#include <QFutureWatcher>
 #include <QUuid>
 
 #include <algorithm>
@@ -24,15 +21,22 @@ QString withoutTrainingPrefix(const QString& variable) {
   return variable.startsWith(QLatin1String("training.")) ? variable.mid(9) : variable;
 }
 
-// Runs `onResult` on the UI thread when the future ends, unless `context` is gone by then.
-template <class T, class F>
-void whenFinished(QObject* context, QFuture<T> future, F onResult) {
-  auto* watcher = new QFutureWatcher<T>(context);
-  QObject::connect(watcher, &QFutureWatcher<T>::finished, context, [watcher, onResult = std::move(onResult)]() mutable {
-    watcher->deleteLater();
-    onResult(watcher->future());
-  });
-  watcher->setFuture(future);
+// The names a table load asks for: the chosen columns' variables, or before any column edit the
+// columns shown (the catalogue's first), so they do not stay empty.
+QStringList tableQueryNames(const std::vector<ui::VadavuvQuerableMetric>& selected, bool columnsEdited,
+                            const QStringList& shownColumns) {
+  QStringList variables;
+  for (const auto& m : selected) variables << m.variable;
+  const bool useSelection = !selected.empty() || columnsEdited;
+  QStringList names = sessionTableQueryNames(variables, useSelection);
+  if (useSelection) return names;
+  const int tagsAt = static_cast<int>(names.indexOf(QStringLiteral("tags")));
+  int insertAt = tagsAt < 0 ? static_cast<int>(names.size()) : tagsAt;
+  for (const auto& column : shownColumns) {
+    const QString variable = column.contains(QLatin1Char('.')) ? column : QStringLiteral("training.") + column;
+    if (!names.contains(variable)) names.insert(insertAt++, variable);
+  }
+  return names;
 }
 
 }  // namespace
@@ -43,6 +47,15 @@ SessionExplorerState::SessionExplorerState(SessionExplorerServices services, QOb
       // An import's commits load the table at most once a second, and not while the page is out
       // of sight.
       storeChanges_(std::make_unique<StoreChangeGate>(this, [this] { loadTrainingSessions(); })) {
+  ExplorerTableServices table{services_.runQuery, services_.tags, services_.oldestSessionStart};
+  table_ = new ExplorerTable(std::move(table), [this] {
+    return ExplorerTableQuery{tableQueryNames(selectedMetrics_, columnsEdited_, selectedColumns()),
+                              timeRange_.toDateTimeRangeAt(services_.now()), filters_};
+  }, this);
+  workbench_ = new ExplorerWorkbench(services_.loadWorkbench, this);
+  connect(table_, &ExplorerTable::changed, this, &SessionExplorerState::changed);
+  connect(table_, &ExplorerTable::loaded, this, &SessionExplorerState::sessionsLoaded);
+  connect(workbench_, &ExplorerWorkbench::changed, this, &SessionExplorerState::changed);
   if (!services_.now) services_.now = [] { return QDateTime::currentDateTime(); };
   const QDateTime now = services_.now();
   timeRange_.start = now.addSecs(-kRolling28DaysSeconds);
@@ -58,7 +71,7 @@ SessionExplorerState::SessionExplorerState(SessionExplorerServices services, QOb
   }
 }
 
-SessionExplorerState::~SessionExplorerState() { *alive_ = false; }
+SessionExplorerState::~SessionExplorerState() = default;
 
 namespace {
 
@@ -79,12 +92,10 @@ void resubscribeElapsed(ui::ChartHoverBus* bus, const QString& chartId, std::opt
 }  // namespace
 
 void SessionExplorerState::setSessionStartTime(const QString& chartId, const QDateTime& time) {
-  sessionStartTimes_.insert(chartId, time);
   resubscribeElapsed(services_.hoverBus.get(), chartId, time, std::nullopt);
 }
 
 void SessionExplorerState::setSessionEndTime(const QString& chartId, const QDateTime& time) {
-  sessionEndTimes_.insert(chartId, time);
   resubscribeElapsed(services_.hoverBus.get(), chartId, std::nullopt, time);
 }
 
@@ -122,27 +133,6 @@ QStringList SessionExplorerState::selectedColumns() const {
   return out;
 }
 
-QStringList SessionExplorerState::selectedVariables() const {
-  QStringList out;
-  for (const auto& m : selectedMetrics_) out << m.variable;
-  return out;
-}
-
-QStringList SessionExplorerState::tableQueryNames() const {
-  const bool useSelection = !selectedMetrics_.empty() || columnsEdited_;
-  QStringList names = sessionTableQueryNames(selectedVariables(), useSelection);
-  if (useSelection) return names;
-  // Before any column edit the table shows the catalogue's first columns: ask for them too, so
-  // they do not stay empty.
-  const int tagsAt = static_cast<int>(names.indexOf(QStringLiteral("tags")));
-  int insertAt = tagsAt < 0 ? static_cast<int>(names.size()) : tagsAt;
-  for (const auto& column : selectedColumns()) {
-    const QString variable = column.contains(QLatin1Char('.')) ? column : QStringLiteral("training.") + column;
-    if (!names.contains(variable)) names.insert(insertAt++, variable);
-  }
-  return names;
-}
-
 void SessionExplorerState::updateSelectedColumns(const QStringList& columns) {
   selectedMetrics_.clear();
   columnsEdited_ = true;
@@ -157,10 +147,7 @@ void SessionExplorerState::updateSelectedColumns(const QStringList& columns) {
 
 void SessionExplorerState::updateFilters(std::vector<ui::VadavuvFilter> filters) {
   filters_ = std::move(filters);
-  setFilterQuery(filterQueryText(filters_));
-}
-
-void SessionExplorerState::setFilterQuery(const QString& query) {
+  const QString query = filterQueryText(filters_);
   if (query == filterQuery_) return;
   filterQuery_ = query;
   loadTrainingSessions();
@@ -183,154 +170,9 @@ void SessionExplorerState::setShowTags(bool value) {
   Q_EMIT changed();
 }
 
-void SessionExplorerState::toggleGraphCollapsed() {
-  isGraphCollapsed_ = !isGraphCollapsed_;
-  Q_EMIT changed();
-}
-
-void SessionExplorerState::toggleMapCollapsed() {
-  isMapCollapsed_ = !isMapCollapsed_;
-  Q_EMIT changed();
-}
-
-void SessionExplorerState::loadTrainingSessions() {
-  // A change made while a load runs is carried out by one more load when that one ends.
-  if (isLoading_) {
-    reloadPending_ = true;
-    return;
-  }
-  runLoad();
-}
+void SessionExplorerState::loadTrainingSessions() { table_->load(); }
 
 void SessionExplorerState::setShown(bool shown) { storeChanges_->setShown(shown); }
-
-void SessionExplorerState::runLoad() {
-  isLoading_ = true;
-  reloadPending_ = false;
-  Q_EMIT changed();
-  if (!services_.runQuery) {
-    isLoading_ = false;
-    Q_EMIT changed();
-    Q_EMIT sessionsLoaded();
-    return;
-  }
-  core::MetricQueryOptions options;
-  options.filters = filters_;
-  options.orderBy = QStringLiteral("start_time");
-  options.orderDirection = ui::OrderType::descending;
-  options.performDateCombining = false;
-  QFuture<core::MetricQueryResult> future;
-  try {
-    future = services_.runQuery(tableQueryNames(), timeRange_.toDateTimeRangeAt(services_.now()), options);
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error loading sessions with metric query"), errorText(e));
-    isLoading_ = false;
-    Q_EMIT changed();
-    Q_EMIT sessionsLoaded();
-    return;
-  }
-  // The rows are shaped where the query ran, so thousands of them cost the UI thread nothing.
-  struct PreparedRows {
-    std::vector<Json> rows;
-    std::optional<QString> error;
-  };
-  QFuture<PreparedRows> prepared = future.then([](const core::MetricQueryResult& result) {
-    PreparedRows out;
-    if (!result.errors.empty()) {
-      QStringList messages;
-      for (const auto& e : result.errors) messages << e.domain + QStringLiteral(": ") + e.message;
-      out.error = messages.join(QStringLiteral("; "));
-      return out;
-    }
-    out.rows.reserve(result.rows.size());
-    for (const auto& row : result.rows) out.rows.push_back(shortenRowKeys(row));
-    sortNewestFirst(out.rows);
-    return out;
-  });
-  whenFinished(this, prepared, [this](QFuture<PreparedRows> done) {
-    try {
-      // Taken, not copied: a copy stood beside the future's own rows until the watcher went.
-      PreparedRows result = done.takeResult();
-      if (result.error) {
-        getLogger().error(QStringLiteral("Error loading sessions with metric query"), *result.error);
-      } else {
-        sessionRows_ = std::move(result.rows);
-        ++rowsVersion_;
-      }
-      hasOlderSessions_ = false;
-      if (services_.oldestSessionStart) {
-        const auto oldest = services_.oldestSessionStart();
-        const auto shown = timeRange_.toDateTimeRangeAt(services_.now());
-        hasOlderSessions_ = oldest && shown.start.isValid() && *oldest < shown.start;
-      }
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error loading sessions with metric query"), errorText(e));
-    }
-    isLoading_ = false;
-    Q_EMIT changed();
-    Q_EMIT sessionsLoaded();
-    if (reloadPending_) runLoad();
-  });
-}
-
-void SessionExplorerState::addTagToSession(const QString& sessionId, const Json& tag) {
-  try {
-    for (auto& row : sessionRows_) {
-      if (extractSessionId(row) != sessionId || !row.contains("id")) continue;
-      Json objects = row.contains("_tagObjects") && row["_tagObjects"].is_array() ? row["_tagObjects"] : Json::array();
-      Json names = row.contains("tags") && row["tags"].is_array() ? row["tags"] : Json::array();
-      const bool known = std::any_of(objects.begin(), objects.end(), [&](const Json& o) {
-        return o.is_object() && o.contains("id") && tag.contains("id") && o["id"] == tag["id"];
-      });
-      if (!known) {
-        const QString name = tagMapName(tag);
-        if (!name.isEmpty()) names.push_back(name.toStdString());
-        objects.push_back(tag);
-        Json copy = row;
-        copy["tags"] = std::move(names);
-        copy["_tagObjects"] = std::move(objects);
-        row = std::move(copy);
-        ++rowsVersion_;
-      }
-      break;
-    }
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error adding tag to session"), errorText(e));
-    return;
-  }
-  Q_EMIT changed();
-}
-
-void SessionExplorerState::removeTagFromSession(const QString& sessionId, const QString& tagId) {
-  try {
-    if (services_.tags) services_.tags->deleteTag(tagId);
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error removing tag from session"), errorText(e));
-    throw;
-  }
-  const std::string wanted = tagId.toStdString();
-  for (auto& row : sessionRows_) {
-    const auto id = row.find("id");
-    if (id == row.end() || id->is_null() || jsonValueText(*id) != sessionId) continue;
-    Json kept = Json::array();
-    Json names = Json::array();
-    if (row.contains("_tagObjects") && row["_tagObjects"].is_array()) {
-      for (const auto& o : row["_tagObjects"]) {
-        if (o.is_object() && o.contains("id") && o["id"].is_string() && o["id"].get<std::string>() == wanted) continue;
-        kept.push_back(o);
-        const QString name = tagMapName(o);
-        if (!name.isEmpty()) names.push_back(name.toStdString());
-      }
-    }
-    Json copy = row;
-    copy["_tagObjects"] = std::move(kept);
-    copy["tags"] = std::move(names);
-    row = std::move(copy);
-    ++rowsVersion_;
-    break;
-  }
-  Q_EMIT changed();
-}
 
 void SessionExplorerState::deleteSessionById(const QString& id) {
   try {
@@ -340,78 +182,8 @@ void SessionExplorerState::deleteSessionById(const QString& id) {
     getLogger().error(QStringLiteral("Error deleting training session: ") + id, errorText(e));
     throw;
   }
-  removeFromWorkbenchById(id);
+  workbench_->remove(id);
   loadTrainingSessions();
-}
-
-bool SessionExplorerState::isInWorkbench(const QString& id) const {
-  return std::any_of(workbench_.begin(), workbench_.end(), [&](const auto& s) { return s.id == id; });
-}
-
-void SessionExplorerState::addToWorkbenchById(const QString& id) {
-  if (isInWorkbench(id) || workbenchLoading_.contains(id)) return;
-  loadIntoWorkbench({id}, QStringLiteral("Error adding session to workbench: "));
-}
-
-void SessionExplorerState::addMultipleToWorkbench(const QStringList& ids) {
-  QStringList wanted;
-  for (const auto& id : ids) {
-    if (!isInWorkbench(id) && !workbenchLoading_.contains(id) && !wanted.contains(id)) wanted << id;
-  }
-  if (wanted.isEmpty()) return;
-  loadIntoWorkbench(wanted, QStringLiteral("Error adding multiple sessions to workbench: "));
-}
-
-void SessionExplorerState::loadIntoWorkbench(const QStringList& ids, const QString& failureText) {
-  if (!services_.loadWorkbench) return;
-  const quint64 load = ++workbenchLoadCount_;
-  for (const auto& id : ids) workbenchLoading_.insert(id, load);
-  ++pendingWorkbenchLoads_;
-  whenFinished(this, services_.loadWorkbench(ids), [this, ids, load, failureText](QFuture<WorkbenchLoadResult> done) {
-    --pendingWorkbenchLoads_;
-    QSet<QString> wanted;
-    for (const auto& id : ids) {
-      if (workbenchLoading_.value(id) != load) continue;
-      wanted.insert(id);
-      workbenchLoading_.remove(id);
-    }
-    WorkbenchLoadResult result;
-    try {
-      result = done.takeResult();
-    } catch (const std::exception& e) {
-      result.error = errorText(e);
-    }
-    if (result.error) {
-      getLogger().error(failureText + *result.error, *result.error);
-      Q_EMIT workbenchLoaded();
-      return;
-    }
-    // Ids taken off the workbench (deselected, deleted) while loading stay off.
-    bool added = false;
-    for (auto& record : result.records) {
-      if (!wanted.contains(record.id) || isInWorkbench(record.id)) continue;
-      if (!sessionColors_.contains(record.id)) sessionColors_.insert(record.id, ui::generateSeededColor(record.id));
-      workbench_.push_back(std::move(record));
-      added = true;
-    }
-    if (added) Q_EMIT changed();
-    Q_EMIT workbenchLoaded();
-  });
-}
-
-void SessionExplorerState::removeFromWorkbenchById(const QString& id) {
-  workbenchLoading_.remove(id);
-  workbench_.erase(std::remove_if(workbench_.begin(), workbench_.end(), [&](const auto& s) { return s.id == id; }),
-                   workbench_.end());
-  sessionColors_.remove(id);
-  Q_EMIT changed();
-}
-
-void SessionExplorerState::clearWorkbench() {
-  workbench_.clear();
-  workbenchLoading_.clear();
-  sessionColors_.clear();
-  Q_EMIT changed();
 }
 
 QFuture<core::MetricQueryResult> SessionExplorerState::querySessionIds(const QString& metric, const QString& value) {

@@ -82,7 +82,7 @@ void quickTag(QWidget* screen, SessionExplorerState& state, const SessionContext
     tag.sessionId = sessionId;
     tag.integration = type.integration;
     services.tags->insertTag(tag);
-    state.addTagToSession(sessionId, tagMap(tag, type));
+    state.table().addTag(sessionId, tagMap(tag, type));
     ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::CommonText::successTitle), typeName(type) + l10n::uiText(l10n::ExplorerText::explorerAssignedSuffix));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error assigning quick tag"), errorText(e));
@@ -170,7 +170,7 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
         if (!confirm(alive, n, confirmText(n))) return;
       }
       if (!statePtr) return;
-      statePtr->addMultipleToWorkbench(ids);
+      statePtr->workbench().addMultiple(ids);
       if (alive) ui::showVadavuvSuccessSnackbar(alive, l10n::uiText(l10n::CommonText::successTitle), successText(n));
     } catch (const std::exception& e) {
       getLogger().error(failureLog, errorText(e));
@@ -210,7 +210,7 @@ void assignNamedTag(QWidget* screen, SessionExplorerState& state, const SessionC
     tag.startDay = dateOnly(start.toLocalTime());
     tag.endDay = tag.startDay;
     services.tags->insertTag(tag);
-    state.addTagToSession(sessionId, tagMap(tag, *type));
+    state.table().addTag(sessionId, tagMap(tag, *type));
     ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ExplorerText::explorerTagsAssigned));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
@@ -343,7 +343,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
   add.icon = LucideIcon::plus;
   add.label = l10n::uiText(l10n::ExplorerText::explorerAddToWorkbench);
   add.onTap = [statePtr, id] {
-    if (statePtr) statePtr->addToWorkbenchById(id);
+    if (statePtr) statePtr->workbench().add(id);
   };
   items.push_back(add);
 
@@ -478,7 +478,7 @@ VadavuvMenuItem sessionRemoveTagItem(const SessionMenuTarget& target, const std:
     entry.onTap = [screen, statePtr, id, tagId] {
       if (!statePtr) return;
       try {
-        statePtr->removeTagFromSession(id, tagId);
+        statePtr->table().removeTag(id, tagId);
         ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ExplorerText::explorerTagRemoved));
       } catch (const std::exception&) {
         // Logged by the state.

@@ -72,8 +72,6 @@ class ExplorerTopBarTabs : public QWidget {
 
  public:
   explicit ExplorerTopBarTabs(std::shared_ptr<ExplorerTabController> tabs, QWidget* parent = nullptr);
-  QAbstractButton* sessionsTab() const { return sessions_; }
-  QAbstractButton* myRoutesTab() const { return routes_; }
 
  private:
   std::shared_ptr<ExplorerTabController> tabs_;
@@ -98,8 +96,6 @@ class SessionExplorerPageWithDrawer : public QWidget {
   SessionExplorerState* state() const { return state_; }
   SessionExplorerWorkbenchWidget* workbench() const { return workbench_; }
   bool hasMyRoutesTab() const { return routesButton_ != nullptr; }
-  QAbstractButton* sessionsTab() const { return sessionsButton_; }
-  QAbstractButton* myRoutesTab() const { return routesButton_; }
   int currentTab() const;
   // The shell shows the tab switch in its top bar; the page's own row then stays hidden.
   void setOwnTabsShown(bool shown);

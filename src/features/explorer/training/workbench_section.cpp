@@ -61,9 +61,9 @@ ui::SessionMapWidget* WorkbenchSection::map() const { return map_ ? map_->sessio
 bool WorkbenchSection::isWide() const { return width() > kWideLayoutWidth; }
 
 void WorkbenchSection::refresh() {
-  hoverIndex_.rebuild(state_->workbenchSessions());
-  if (!built_ || builtWide_ != isWide() || builtMapCollapsed_ != state_->isMapCollapsed() ||
-      builtGraphCollapsed_ != state_->isGraphCollapsed()) {
+  hoverIndex_.rebuild(state_->workbench().sessions());
+  if (!built_ || builtWide_ != isWide() || builtMapCollapsed_ != state_->workbench().isMapCollapsed() ||
+      builtGraphCollapsed_ != state_->workbench().isGraphCollapsed()) {
     rebuildBody();
   }
   updateMapRoutes();
@@ -71,11 +71,11 @@ void WorkbenchSection::refresh() {
 
 void WorkbenchSection::updateMapRoutes() {
   QStringList ids;
-  for (const auto& s : state_->workbenchSessions()) ids << s.id;
+  for (const auto& s : state_->workbench().sessions()) ids << s.id;
   if (!map_ || ids == shownIds_) return;
   shownIds_ = ids;
   auto sessions = std::make_shared<std::vector<training::TrainingSessionWithTags>>();
-  for (const auto& s : state_->workbenchSessions()) {
+  for (const auto& s : state_->workbench().sessions()) {
     if (s.hasPositionSamples()) sessions->push_back({s.toTrainingSession(), {}});
   }
   map_->setSessions(std::move(sessions));
@@ -106,9 +106,9 @@ QWidget* WorkbenchSection::buildToggle(bool isMap, bool collapsed, bool fullscre
   const bool wasCollapsed = collapsed;
   collapse->setOnPressed([this, isMap, fullscreen, wasCollapsed] {
     if (isMap) {
-      state_->toggleMapCollapsed();
+      state_->workbench().toggleMapCollapsed();
     } else {
-      state_->toggleGraphCollapsed();
+      state_->workbench().toggleGraphCollapsed();
     }
     // Expanding a collapsed pane shown full-size leaves the full-size view.
     if (fullscreen && wasCollapsed) {
@@ -123,8 +123,8 @@ QWidget* WorkbenchSection::buildToggle(bool isMap, bool collapsed, bool fullscre
     else graphFullscreen_ = !fullscreen;
     // A collapsed pane opens full-size and expanded.
     if (!fullscreen && wasCollapsed) {
-      if (isMap) state_->toggleMapCollapsed();
-      else state_->toggleGraphCollapsed();
+      if (isMap) state_->workbench().toggleMapCollapsed();
+      else state_->workbench().toggleGraphCollapsed();
     }
     rebuildBody();
     updateMapRoutes();
@@ -157,7 +157,7 @@ QWidget* WorkbenchSection::buildPane(bool isMap, bool fullscreen, bool collapsed
     training::MultiSessionMap::Options options;
     options.initialZoom = 12;
     options.map = mapServices_;
-    options.sessionColors = state_->sessionColors();
+    options.sessionColors = state_->workbench().colors();
     options.onHover = [this](const training::MapHoverEvent& e) { handleMapHover(e.sessionId, e.position); };
     options.onHoverEnd = [this] { handleMapHover(std::nullopt, std::nullopt); };
     options.onShowTrainingSession = [open = openSession_](const training::TrainingSessionWithTags& s) {
@@ -182,8 +182,8 @@ void WorkbenchSection::rebuildBody() {
   builtWide_ = isWide();
   // Stacked panes need the section's full height; side by side they share it.
   setMinimumHeight(builtWide_ ? 400 : 600);
-  builtMapCollapsed_ = state_->isMapCollapsed();
-  builtGraphCollapsed_ = state_->isGraphCollapsed();
+  builtMapCollapsed_ = state_->workbench().isMapCollapsed();
+  builtGraphCollapsed_ = state_->workbench().isGraphCollapsed();
   // The old panes go at once from the tree (a toggle may be running its own press) and are
   // deleted later.
   const auto drop = [](QWidget* w) {
@@ -205,19 +205,19 @@ void WorkbenchSection::rebuildBody() {
   graph_ = nullptr;
   shownIds_.clear();
   if (mapFullscreen_) {
-    bodyLayout_->addWidget(buildPane(true, true, state_->isMapCollapsed(), builtWide_), 1);
+    bodyLayout_->addWidget(buildPane(true, true, state_->workbench().isMapCollapsed(), builtWide_), 1);
     return;
   }
   if (graphFullscreen_) {
-    bodyLayout_->addWidget(buildPane(false, true, state_->isGraphCollapsed(), builtWide_), 1);
+    bodyLayout_->addWidget(buildPane(false, true, state_->workbench().isGraphCollapsed(), builtWide_), 1);
     return;
   }
   auto* split = new QBoxLayout(builtWide_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   split->setSpacing(12);
-  QWidget* mapPane = buildPane(true, false, state_->isMapCollapsed(), builtWide_);
-  QWidget* graphPane = buildPane(false, false, state_->isGraphCollapsed(), builtWide_);
-  const bool mapStrip = !builtWide_ && state_->isMapCollapsed();
-  const bool graphStrip = !builtWide_ && state_->isGraphCollapsed();
+  QWidget* mapPane = buildPane(true, false, state_->workbench().isMapCollapsed(), builtWide_);
+  QWidget* graphPane = buildPane(false, false, state_->workbench().isGraphCollapsed(), builtWide_);
+  const bool mapStrip = !builtWide_ && state_->workbench().isMapCollapsed();
+  const bool graphStrip = !builtWide_ && state_->workbench().isGraphCollapsed();
   split->addWidget(mapPane, mapStrip ? 0 : 1);
   split->addWidget(graphPane, graphStrip ? 0 : 1);
   bodyLayout_->addLayout(split, 1);

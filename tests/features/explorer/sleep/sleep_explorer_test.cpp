@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVariantAnimation>
@@ -38,6 +39,7 @@
 #include "support/event_driving.h"
 #include "support/local_time.h"
 #include "support/signal_count.h"
+#include "support/sleep_side_list_parts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -264,15 +266,15 @@ class SleepExplorerPageTest : public ::testing::Test {
     page->show();
     settleExplorer();
   }
-  SleepExplorerSideList* list() { return page->sideList(); }
+  SleepExplorerSideList* list() { return page->findChild<explorer::SleepExplorerSideList*>(); }
   void type(const QString& text) {
-    list()->filterField()->setText(text);
+    test::sleepFilterField(*list())->setText(text);
     test::fireTimers(list());
     settleExplorer();
   }
   // The row of the first night shown.
   int firstNightRow() {
-    const auto& rows = list()->model()->rows();
+    const auto& rows = test::sleepNightRows(*list())->rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!rows[i].header) return static_cast<int>(i);
     return -1;
@@ -286,7 +288,7 @@ class SleepExplorerPageTest : public ::testing::Test {
     settleExplorer();
     const int row = firstNightRow();
     if (row < 0) return {-1, QString()};
-    return {row, page->state()->allSleeps()[list()->model()->rows()[static_cast<std::size_t>(row)].sleep].id};
+    return {row, page->state()->allSleeps()[test::sleepNightRows(*list())->rows()[static_cast<std::size_t>(row)].sleep].id};
   }
 
   FakeSleepStore store;
@@ -302,14 +304,13 @@ TEST_F(SleepExplorerPageTest, FilterShowsMatchingMonthsOpensTheFirstOnceAndClear
   EXPECT_EQ(list()->shownMonthKeys().front(), "2024-12");  // newest first
 
   // Several keystrokes within the pause filter once, when the timer fires.
-  list()->filterField()->setText("g");
-  list()->filterField()->setText("gar");
-  EXPECT_TRUE(list()->debounceTimer()->isActive());
-  EXPECT_TRUE(list()->searchQuery().isEmpty());
+  test::sleepFilterField(*list())->setText("g");
+  test::sleepFilterField(*list())->setText("gar");
+  EXPECT_TRUE(list()->findChild<QTimer*>(QStringLiteral("sleepFilterDebounce"))->isActive());
+  EXPECT_EQ(list()->shownMonthKeys().size(), 12);
   type("garmin");
-  EXPECT_EQ(list()->searchQuery(), "garmin");
   EXPECT_TRUE(page->state()->expandedMonths().count("2024-12"));
-  for (const auto& row : list()->model()->rows()) {
+  for (const auto& row : test::sleepNightRows(*list())->rows()) {
     if (!row.header) {
       EXPECT_EQ(page->state()->allSleeps()[row.sleep].integration, "garmin");
     }
@@ -318,7 +319,7 @@ TEST_F(SleepExplorerPageTest, FilterShowsMatchingMonthsOpensTheFirstOnceAndClear
   type("2024-03");
   EXPECT_EQ(list()->shownMonthKeys(), QStringList{"2024-03"});
   type("nothing like it");
-  EXPECT_EQ(list()->emptyText(), "No sleep data matches your search");
+  EXPECT_EQ(test::sleepEmptyText(*list()), "No sleep data matches your search");
   type("");
   EXPECT_EQ(list()->shownMonthKeys().size(), 12);
   EXPECT_TRUE(page->state()->expandedMonths().count("2024-12"));  // opened meanwhile, stays open
@@ -327,35 +328,35 @@ TEST_F(SleepExplorerPageTest, FilterShowsMatchingMonthsOpensTheFirstOnceAndClear
 TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   open(1600);
   // The sort button names the order in force, with an arrow of its own for each.
-  EXPECT_EQ(list()->sortButton()->toolTip(), "Sort Newest First");
-  const ui::LucideIcon newestIcon = list()->sortButton()->iconGlyph();
-  list()->sortButton()->click();
+  EXPECT_EQ(test::sleepListButton(*list(), "sleepSortButton")->toolTip(), "Sort Newest First");
+  const ui::LucideIcon newestIcon = test::sleepListButton(*list(), "sleepSortButton")->iconGlyph();
+  test::sleepListButton(*list(), "sleepSortButton")->click();
   settleExplorer();
   EXPECT_EQ(list()->shownMonthKeys().front(), "2024-01");
-  EXPECT_EQ(list()->sortButton()->toolTip(), "Sort Oldest First");
-  EXPECT_NE(list()->sortButton()->iconGlyph(), newestIcon);
+  EXPECT_EQ(test::sleepListButton(*list(), "sleepSortButton")->toolTip(), "Sort Oldest First");
+  EXPECT_NE(test::sleepListButton(*list(), "sleepSortButton")->iconGlyph(), newestIcon);
   list()->activateRow(0);  // open January
   settleExplorer();
-  const auto& rows = list()->model()->rows();
+  const auto& rows = test::sleepNightRows(*list())->rows();
   ASSERT_FALSE(rows[1].header);
   EXPECT_GE(page->state()->allSleeps()[rows[1].sleep].date, page->state()->allSleeps()[rows[2].sleep].date);
 
-  list()->expandCollapseButton()->click();
+  test::sleepListButton(*list(), "sleepExpandCollapseButton")->click();
   EXPECT_EQ(page->state()->expandedMonths().size(), 12u);
-  list()->expandCollapseButton()->click();
+  test::sleepListButton(*list(), "sleepExpandCollapseButton")->click();
   EXPECT_TRUE(page->state()->expandedMonths().empty());
 
   // While a filter hides months, a press after all were opened opens them again.
-  list()->expandCollapseButton()->click();
+  test::sleepListButton(*list(), "sleepExpandCollapseButton")->click();
   type("2024-03");
   ASSERT_EQ(list()->shownMonthKeys().size(), 1);
-  list()->expandCollapseButton()->click();
+  test::sleepListButton(*list(), "sleepExpandCollapseButton")->click();
   EXPECT_EQ(page->state()->expandedMonths().size(), 12u);
 
   FakeSleepStore none;
   SleepExplorerPageWithDrawer empty(none.services(), {});
   settleExplorer();
-  EXPECT_EQ(empty.sideList()->emptyText(), "No sleep data");
+  EXPECT_EQ(test::sleepEmptyText(*empty.findChild<explorer::SleepExplorerSideList*>()), "No sleep data");
   EXPECT_TRUE(empty.workbench()->isShowingEmptyState());
 
   // A load that failed says so, not that there are no nights.
@@ -363,7 +364,7 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   failing.loadSearchResults = [] { return QtFuture::makeReadyFuture(SleepSearchLoad{{}, QStringLiteral("disk I/O error")}); };
   SleepExplorerPageWithDrawer broken(failing, {});
   settleExplorer();
-  EXPECT_EQ(broken.sideList()->emptyText(), "Sleep data could not be loaded: disk I/O error");
+  EXPECT_EQ(test::sleepEmptyText(*broken.findChild<explorer::SleepExplorerSideList*>()), "Sleep data could not be loaded: disk I/O error");
 }
 
 TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNightsLoad) {
@@ -380,16 +381,16 @@ TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNigh
   SleepExplorerPageWithDrawer page(services, {});
   settleExplorer();
   ASSERT_FALSE(pending.empty());
-  EXPECT_TRUE(page.sideList()->isShowingLoading());
-  EXPECT_TRUE(page.sideList()->emptyText().isEmpty());  // no "Loading..." text
-  EXPECT_TRUE(page.sideList()->loadingIndicator()->isIndeterminate());
+  EXPECT_TRUE(test::sleepListShowsLoading(*page.findChild<explorer::SleepExplorerSideList*>()));
+  EXPECT_TRUE(test::sleepEmptyText(*page.findChild<explorer::SleepExplorerSideList*>()).isEmpty());  // no "Loading..." text
+  EXPECT_TRUE(page.findChild<explorer::SleepExplorerSideList*>()->findChild<ui::VadavuvProgressIndicator*>(QStringLiteral("sleepSideListProgress"))->isIndeterminate());
   for (auto& promise : pending) {
     promise->addResult(SleepSearchLoad{store.records, std::nullopt});
     promise->finish();
   }
   settleExplorer();
-  EXPECT_FALSE(page.sideList()->isShowingLoading());
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), QStringList{"2024-03"});
+  EXPECT_FALSE(test::sleepListShowsLoading(*page.findChild<explorer::SleepExplorerSideList*>()));
+  EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), QStringList{"2024-03"});
 }
 
 TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
@@ -411,17 +412,17 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   ASSERT_EQ(bench->tabs().size(), 2u);
   EXPECT_TRUE(clear->isEnabled());
   EXPECT_EQ(bench->tabs()[0]->title(), page->state()->workbench()[0].date.toString("yyyy-MM-dd"));
-  EXPECT_EQ(bench->graphProvider()->sessions().size(), 2u);
-  EXPECT_FALSE(bench->graphProvider()->chartSeries().empty());
-  EXPECT_EQ(bench->graphProvider()->sessionColors()[0], *page->state()->getColorForSleep(page->state()->workbench()[0].id));
+  EXPECT_EQ(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->sessions().size(), 2u);
+  EXPECT_FALSE(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->chartSeries().empty());
+  EXPECT_EQ(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->sessionColors()[0], *page->state()->getColorForSleep(page->state()->workbench()[0].id));
 
   // Hovering a tab marks its night; removing it clears the mark.
   const QString firstId = page->state()->workbench()[0].id;
-  bench->graphProvider()->setHoveredSessionId(firstId);
-  EXPECT_EQ(bench->graphProvider()->hoveredSessionId(), firstId);
+  bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->setHoveredSessionId(firstId);
+  EXPECT_EQ(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->hoveredSessionId(), firstId);
   bench->tabs()[0]->closeButton()->click();
   settleExplorer();
-  EXPECT_FALSE(bench->graphProvider()->hoveredSessionId().has_value());
+  EXPECT_FALSE(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->hoveredSessionId().has_value());
   EXPECT_EQ(page->state()->workbench().size(), 1u);
 
   // A second tap on a night takes it out again.
@@ -432,12 +433,12 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   EXPECT_FALSE(clear->isEnabled());
 
   // The view toggle flips its tooltip and keeps the region within 60 % of the window.
-  bench->viewToggle()->click();
-  EXPECT_EQ(bench->viewToggle()->toolTip(), "Minimize");
-  bench->viewToggle()->click();
-  EXPECT_EQ(bench->viewToggle()->toolTip(), "Maximize");
-  EXPECT_LE(bench->graphRegion()->maximumHeight(), 600);
-  EXPECT_GE(bench->graphRegion()->minimumHeight(), 200);
+  bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->click();
+  EXPECT_EQ(bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->toolTip(), "Minimize");
+  bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->click();
+  EXPECT_EQ(bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->toolTip(), "Maximize");
+  EXPECT_LE(bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->maximumHeight(), 600);
+  EXPECT_GE(bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->minimumHeight(), 200);
 }
 
 // What a workbench shows, read from its provider, graph, tabs and the side list, to compare a
@@ -467,7 +468,7 @@ std::string describe(const sleep::SleepGraphSeries& s) {
 
 WorkbenchPicture pictureOf(SleepExplorerWorkbenchWidget& bench, SleepExplorerSideList& list, SleepExplorerState& state) {
   WorkbenchPicture pic;
-  auto* provider = bench.graphProvider();
+  auto* provider = bench.findChild<sleep::SleepMultiSessionGraphProvider*>();
   for (const auto& m : provider->sessions()) pic.sessions.push_back(sleep::SleepMultiSessionGraphProvider::sessionIdOf(m).value_or("?"));
   for (const auto& v : provider->availableVariables()) pic.availableVariables.push_back(v);
   for (const auto& v : provider->selectedVariables()) pic.selectedVariables.push_back(v);
@@ -496,7 +497,7 @@ WorkbenchPicture pictureOf(SleepExplorerWorkbenchWidget& bench, SleepExplorerSid
   auto* row = bench.tabs().empty() ? nullptr : bench.tabs().front()->parentWidget();
   if (row)
     for (int i = 0; i < row->layout()->count(); ++i) pic.layoutTabs.push_back(row->layout()->itemAt(i)->widget()->objectName());
-  for (const auto& r : list.model()->rows()) {
+  for (const auto& r : test::sleepNightRows(list)->rows()) {
     QString text = r.header ? QStringLiteral("month ") + r.month : state.allSleeps()[r.sleep].id;
     if (!r.header) text += QLatin1Char('|') + list.borderColor(state.allSleeps()[r.sleep].id).name(QColor::HexArgb);
     pic.rows.push_back(text);
@@ -564,7 +565,7 @@ TEST(SleepExplorerWorkbenchSteps, AddingAndRemovingOneNightShowsWhatABuildInOneG
     bench.resize(1200, 900);
     list.show();
     bench.show();
-    auto* provider = bench.graphProvider();
+    auto* provider = bench.findChild<sleep::SleepMultiSessionGraphProvider*>();
     if (o.averages) provider->toggleShowAverages();
     if (o.nightAverages) provider->toggleShowIndividualAverages();
     if (o.timeOfDay) provider->setXAxisMode(sleep::SleepXAxisDisplayMode::timeOfDay);
@@ -589,7 +590,7 @@ TEST(SleepExplorerWorkbenchSteps, AddingAndRemovingOneNightShowsWhatABuildInOneG
       freshBench.resize(1200, 900);
       freshList.show();
       freshBench.show();
-      auto* p = freshBench.graphProvider();
+      auto* p = freshBench.findChild<sleep::SleepMultiSessionGraphProvider*>();
       if (o.averages) p->toggleShowAverages();
       if (o.nightAverages) p->toggleShowIndividualAverages();
       if (o.timeOfDay) p->setXAxisMode(sleep::SleepXAxisDisplayMode::timeOfDay);
@@ -652,23 +653,23 @@ TEST_F(SleepExplorerPageTest, TheGraphAreaFadesAndSlidesInAndTheToggleStandsOnFr
   auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering->graphicsEffect());
   ASSERT_NE(fade, nullptr);
   EXPECT_LT(fade->opacity(), 0.5);
-  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->graphRegion()->height())));
+  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->height())));
   // A layout pass meanwhile (here a resize) leaves the slide where the animation has it.
   page->resize(1500, 1000);
   settleExplorer();
-  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->graphRegion()->height())));
+  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->height())));
   test::finishAnimations(bench);
   EXPECT_EQ(bench->enteringChild(), nullptr);
   EXPECT_EQ(entering->graphicsEffect(), nullptr);
   EXPECT_EQ(entering->y(), 0);
 
-  bench->viewToggle()->click();
+  bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->click();
   EXPECT_EQ(bench->enteringChild(), entering);
   test::finishAnimations(bench);
   EXPECT_EQ(bench->enteringChild(), nullptr);
   settleExplorer();
-  ASSERT_NE(bench->toggleBackdrop(), nullptr);
-  EXPECT_EQ(bench->toggleBackdrop()->geometry(), bench->viewToggle()->geometry());
+  ASSERT_NE(bench->findChild<QWidget*>(QStringLiteral("sleepGraphToggleBackdrop")), nullptr);
+  EXPECT_EQ(bench->findChild<QWidget*>(QStringLiteral("sleepGraphToggleBackdrop"))->geometry(), bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->geometry());
 }
 
 // A month opens over 200 ms, its nights' rows growing from nothing while they fade in, and
@@ -679,13 +680,13 @@ TEST_F(SleepExplorerPageTest, AMonthOpensAndClosesAnimated) {
   const QString month = list()->shownMonthKeys().front();
   const auto nightsOf = [this, &month] {
     int n = 0;
-    for (const auto& row : list()->model()->rows()) n += !row.header && row.month == month;
+    for (const auto& row : test::sleepNightRows(*list())->rows()) n += !row.header && row.month == month;
     return n;
   };
   const auto rowHeight = [this] {
     const int row = firstNightRow();
-    list()->listView()->doItemsLayout();
-    return list()->listView()->visualRect(list()->model()->index(row)).height();
+    test::sleepNightsView(*list())->doItemsLayout();
+    return test::sleepNightsView(*list())->visualRect(test::sleepNightRows(*list())->index(row)).height();
   };
   EXPECT_DOUBLE_EQ(list()->monthReveal(month), 1.0);
   list()->activateRow(0);
@@ -715,23 +716,23 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   StillAnimationClock clock;
   const auto [row, id] = openOnTheFirstNight();
   ASSERT_GE(row, 0);
-  auto* view = list()->listView();
+  auto* view = test::sleepNightsView(*list());
   const auto borderPixel = [&] {
     view->doItemsLayout();
-    const QRect r = view->visualRect(list()->model()->index(row));
+    const QRect r = view->visualRect(test::sleepNightRows(*list())->index(row));
     return view->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
   };
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
-  EXPECT_EQ(list()->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
   // The rows fit the list's width beside its vertical scroll bar: nothing scrolls sideways.
   view->doItemsLayout();
-  EXPECT_LE(view->visualRect(list()->model()->index(0)).right(), view->viewport()->width());
+  EXPECT_LE(view->visualRect(test::sleepNightRows(*list())->index(0)).right(), view->viewport()->width());
   EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 
   list()->activateRow(row);
   ASSERT_TRUE(test::pumpUntil([&] { return page->state()->isInWorkbench(id); }));
   const QColor colour = *page->state()->getColorForSleep(id);
-  QVariantAnimation* fade = list()->borderAnimation(id);
+  QVariantAnimation* fade = test::sleepRowMotion(*list())->borderAnimation(id);
   ASSERT_NE(fade, nullptr);
   EXPECT_EQ(fade->duration(), 300);
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
@@ -742,52 +743,52 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   EXPECT_LT(halfway.alpha(), 255);
   EXPECT_EQ(halfway.rgb(), colour.rgb());
   test::finishAnimations(list());
-  EXPECT_EQ(list()->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
   EXPECT_EQ(borderPixel().rgb(), colour.rgb());
 
   // Another change of the explorer rebuilds the item with the same colour: nothing animates.
   page->state()->toggleMonth(list()->shownMonthKeys().back());
   settleExplorer();
-  EXPECT_EQ(list()->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
 
   // Under the pointer, then off it.
   const auto moveTo = [&](int target) {
     view->doItemsLayout();
-    const QPoint at = view->visualRect(list()->model()->index(target)).center();
+    const QPoint at = view->visualRect(test::sleepNightRows(*list())->index(target)).center();
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &move);
   };
   moveTo(row);
-  EXPECT_EQ(list()->hoveredSleepId(), id);
-  QVariantAnimation* grow = list()->scaleAnimation(id);
+  EXPECT_EQ(test::sleepRowMotion(*list())->hoveredSleepId(), id);
+  QVariantAnimation* grow = test::sleepRowMotion(*list())->scaleAnimation(id);
   ASSERT_NE(grow, nullptr);
   EXPECT_EQ(grow->duration(), 150);
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.02);
   moveTo(0);  // the month's header: no night under the pointer
-  EXPECT_FALSE(list()->hoveredSleepId().has_value());
-  ASSERT_NE(list()->scaleAnimation(id), nullptr);
+  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredSleepId().has_value());
+  ASSERT_NE(test::sleepRowMotion(*list())->scaleAnimation(id), nullptr);
   // The header takes its hover colours over 150 ms, and gives them back when the pointer leaves.
-  const QString month = list()->model()->rows()[0].month;
-  EXPECT_EQ(list()->hoveredMonth(), month);
-  ASSERT_NE(list()->headerHoverAnimation(month), nullptr);
-  EXPECT_EQ(list()->headerHoverAnimation(month)->duration(), 150);
+  const QString month = test::sleepNightRows(*list())->rows()[0].month;
+  EXPECT_EQ(test::sleepRowMotion(*list())->hoveredMonth(), month);
+  ASSERT_NE(test::sleepRowMotion(*list())->headerHoverAnimation(month), nullptr);
+  EXPECT_EQ(test::sleepRowMotion(*list())->headerHoverAnimation(month)->duration(), 150);
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 1.0);
   moveTo(row);
-  EXPECT_FALSE(list()->hoveredMonth().has_value());
-  ASSERT_NE(list()->headerHoverAnimation(month), nullptr);
+  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredMonth().has_value());
+  ASSERT_NE(test::sleepRowMotion(*list())->headerHoverAnimation(month), nullptr);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(view->viewport(), &leave);
-  EXPECT_FALSE(list()->hoveredSleepId().has_value());
+  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredSleepId().has_value());
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
 
@@ -795,7 +796,7 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   list()->activateRow(row);
   settleExplorer();
   EXPECT_FALSE(page->state()->isInWorkbench(id));
-  ASSERT_NE(list()->borderAnimation(id), nullptr);
+  ASSERT_NE(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
   test::finishAnimations(list());
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
@@ -808,7 +809,7 @@ TEST_F(SleepExplorerPageTest, ABordersFadeAndACardsGrowthRepaintOnlyThatCard) {
   StillAnimationClock clock;
   const auto [row, id] = openOnTheFirstNight();
   ASSERT_GE(row, 0);
-  auto* view = list()->listView();
+  auto* view = test::sleepNightsView(*list());
   struct PaintedRegion : QObject {
     QRegion region;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -820,7 +821,7 @@ TEST_F(SleepExplorerPageTest, ABordersFadeAndACardsGrowthRepaintOnlyThatCard) {
   ASSERT_TRUE(test::pumpUntil([&] { return page->state()->isInWorkbench(id); }));
   settleExplorer();
   view->doItemsLayout();
-  const QRect card = view->visualRect(list()->model()->index(row));
+  const QRect card = view->visualRect(test::sleepNightRows(*list())->index(row));
   ASSERT_TRUE(card.isValid());
   view->viewport()->installEventFilter(&painted);
   const auto frame = [&](const char* what, QVariantAnimation* animation) {
@@ -836,7 +837,7 @@ TEST_F(SleepExplorerPageTest, ABordersFadeAndACardsGrowthRepaintOnlyThatCard) {
     EXPECT_TRUE(card.adjusted(-8, -8, 8, 8).contains(painted.region.boundingRect()))
         << painted.region.boundingRect().height() << " px high for a " << card.height() << " px card";
   };
-  frame("the border's fade", list()->borderAnimation(id));
+  frame("the border's fade", test::sleepRowMotion(*list())->borderAnimation(id));
   // Its last frame too: the fade's end colour reaches the screen.
   painted.region = QRegion();
   test::finishAnimations(list());
@@ -848,7 +849,7 @@ TEST_F(SleepExplorerPageTest, ABordersFadeAndACardsGrowthRepaintOnlyThatCard) {
   QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QCoreApplication::sendEvent(view->viewport(), &move);
-  frame("the card's growth", list()->scaleAnimation(id));
+  frame("the card's growth", test::sleepRowMotion(*list())->scaleAnimation(id));
   view->viewport()->removeEventFilter(&painted);
 }
 
@@ -891,11 +892,11 @@ TEST_F(SleepExplorerPageTest, ThePhoneListShowsSeveralNights) {
   settleExplorer();
   const auto nightsInView = [&] {
     int n = 0;
-    const QRect viewport = list()->listView()->viewport()->rect();
-    const auto& rows = list()->model()->rows();
+    const QRect viewport = test::sleepNightsView(*list())->viewport()->rect();
+    const auto& rows = test::sleepNightRows(*list())->rows();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       if (rows[static_cast<std::size_t>(r)].header) continue;
-      if (viewport.contains(list()->listView()->visualRect(list()->model()->index(r, 0)))) ++n;
+      if (viewport.contains(test::sleepNightsView(*list())->visualRect(test::sleepNightRows(*list())->index(r, 0)))) ++n;
     }
     return n;
   };
@@ -921,7 +922,7 @@ TEST_F(SleepExplorerPageTest, TheMenuOpensDetailsAndAddsAWholeMonth) {
   EXPECT_EQ(items[2].label, "Add all from month");
   items[0].onTap();
   ASSERT_EQ(opened.size(), 1u);
-  const auto& night0 = page->state()->allSleeps()[list()->model()->rows()[static_cast<std::size_t>(row)].sleep];
+  const auto& night0 = page->state()->allSleeps()[test::sleepNightRows(*list())->rows()[static_cast<std::size_t>(row)].sleep];
   EXPECT_EQ(std::get<0>(opened[0]), night0.id);
   EXPECT_EQ(std::get<1>(opened[0]), "oura");
   EXPECT_EQ(std::get<2>(opened[0]), "Sleep " + night0.date.toString("yyyy-MM-dd"));
@@ -930,7 +931,7 @@ TEST_F(SleepExplorerPageTest, TheMenuOpensDetailsAndAddsAWholeMonth) {
   items[1].onTap();
   settleExplorer();
   int ouraInMonth = 0;
-  for (const auto& r : list()->model()->rows())
+  for (const auto& r : test::sleepNightRows(*list())->rows())
     if (!r.header && r.month == night0.date.toString("yyyy-MM")) ++ouraInMonth;
   items[2].onTap();
   // One night after another, each once.
@@ -1019,10 +1020,10 @@ TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
   SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
   ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
   ASSERT_EQ(page.state()->allSleeps().size(), 2u);
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03", "2024-02"}));
+  EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-03", "2024-02"}));
   page.state()->addToWorkbench("g-1");
   ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->workbench().empty(); }));
-  EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
+  EXPECT_EQ(page.workbench()->findChild<sleep::SleepMultiSessionGraphProvider*>()->sessions().size(), 1u);
 }
 
 // Rows stored before days were checked, whose day is no date, are left out of the list; the
@@ -1036,7 +1037,7 @@ TEST_F(SleepWorkbenchLoader, AnUnreadableRowIsLeftOutAndAFailedLoadSaysSo) {
     SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
     ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
     ASSERT_EQ(page.state()->allSleeps().size(), 1u);
-    EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03"}));
+    EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-03"}));
     EXPECT_FALSE(page.state()->loadError());
   }
   db().execute(QStringLiteral("DROP TABLE garmin_sleeps"));
@@ -1044,8 +1045,8 @@ TEST_F(SleepWorkbenchLoader, AnUnreadableRowIsLeftOutAndAFailedLoadSaysSo) {
   ASSERT_TRUE(test::pumpUntil([&] { return !broken.state()->isLoading(); }));
   EXPECT_TRUE(broken.state()->allSleeps().empty());
   EXPECT_TRUE(broken.state()->loadError());
-  EXPECT_TRUE(broken.sideList()->emptyText().startsWith(QStringLiteral("Sleep data could not be loaded: ")))
-      << broken.sideList()->emptyText().toStdString();
+  EXPECT_TRUE(test::sleepEmptyText(*broken.findChild<explorer::SleepExplorerSideList*>()).startsWith(QStringLiteral("Sleep data could not be loaded: ")))
+      << test::sleepEmptyText(*broken.findChild<explorer::SleepExplorerSideList*>()).toStdString();
 }
 
 // Nights stored while the explorer is open (an import, a sync) show without a refresh by hand,
@@ -1058,7 +1059,7 @@ TEST_F(SleepWorkbenchLoader, ThePageFollowsNightsStoredWhileItIsOpen) {
 
   store(sleep::testing::garminNight("g-1", "2024-02-07", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
   ASSERT_TRUE(test::pumpUntil([&] { return page.state()->allSleeps().size() == 1u; }));
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-02"}));
+  EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-02"}));
 
   // A burst: each store announces itself, the last ones while a load runs.
   store(sleep::testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
@@ -1066,7 +1067,7 @@ TEST_F(SleepWorkbenchLoader, ThePageFollowsNightsStoredWhileItIsOpen) {
   store(sleep::testing::ouraNight("oura-1", "2024-04-05", localTime(2024, 4, 4, 23, 0), localTime(2024, 4, 5, 7, 0)));
   store(sleep::testing::appleNight("a-1", "2024-05-08", localTime(2024, 5, 7, 23, 0), localTime(2024, 5, 8, 7, 0)));
   ASSERT_TRUE(test::pumpUntil([&] { return page.state()->allSleeps().size() == 4u && !page.state()->isLoading(); }));
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-05", "2024-04", "2024-03", "2024-02"}));
+  EXPECT_EQ(page.findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-05", "2024-04", "2024-03", "2024-02"}));
 }
 
 TEST_F(SleepWorkbenchLoader, APagePutAwayReadsTheNightsStoredMeanwhileOnceWhenShownAgain) {
@@ -1094,13 +1095,12 @@ TEST_F(SleepWorkbenchLoader, APagePutAwayReadsTheNightsStoredMeanwhileOnceWhenSh
   store(sleep::testing::ouraNight("oura-1", "2024-04-05", localTime(2024, 4, 4, 23, 0), localTime(2024, 4, 5, 7, 0)));
   settleExplorer();
   EXPECT_EQ(loads, first);
-  EXPECT_TRUE(page->state()->isOutOfDate());
 
   // Back in front: one read brings all three.
   stack.setCurrentWidget(page);
   ASSERT_TRUE(test::pumpUntil([&] { return page->state()->allSleeps().size() == 3u && !page->state()->isLoading(); }));
   EXPECT_EQ(loads, first + 1);
-  EXPECT_EQ(page->sideList()->shownMonthKeys(), (QStringList{"2024-04", "2024-03", "2024-02"}));
+  EXPECT_EQ(page->findChild<explorer::SleepExplorerSideList*>()->shownMonthKeys(), (QStringList{"2024-04", "2024-03", "2024-02"}));
 }
 
 // "Open Details" opening the night as the shell's page does: a pushed page below 850 px, a detail
@@ -1135,9 +1135,9 @@ TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop
   auto* page = qobject_cast<SleepExplorerPageWithDrawer*>(built.get());
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(test::pumpUntil([&] { return !page->state()->isLoading(); }));
-  page->sideList()->activateRow(0);
+  page->findChild<explorer::SleepExplorerSideList*>()->activateRow(0);
   settleExplorer();
-  const auto menu = page->sideList()->contextMenuItems(1);
+  const auto menu = page->findChild<explorer::SleepExplorerSideList*>()->contextMenuItems(1);
   ASSERT_EQ(menu.size(), 3u);
 
   navigator.resize(500, 900);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 namespace vadavuv::explorer {
 namespace {
 
@@ -43,12 +45,12 @@ TEST_F(SessionExplorerStateTest, LoadShortensKeysAndSortsNewestFirst) {
   Json newer = {{"training.id", "b"}, {"garmin.training.start_time", core::dateTimeValue(DateTime::fromMicroseconds(9'000'000, false))}};
   queries.rows = {older, newer};
   load();
-  ASSERT_EQ(state->sessionRows().size(), 2u);
-  EXPECT_EQ(state->sessionRows()[0]["id"], "b");
+  ASSERT_EQ(state->table().rows().size(), 2u);
+  EXPECT_EQ(state->table().rows()[0]["id"], "b");
   ASSERT_EQ(queries.calls.size(), 1u);
   EXPECT_FALSE(queries.calls[0].options.performDateCombining);
   EXPECT_EQ(queries.calls[0].options.orderBy, QString("start_time"));
-  EXPECT_FALSE(state->isLoading());
+  EXPECT_FALSE(state->table().isLoading());
 }
 
 TEST_F(SessionExplorerStateTest, OnlyRealChangesReload) {
@@ -89,7 +91,7 @@ TEST_F(SessionExplorerStateTest, AChangeDuringALoadRunsOneMoreLoadAfterIt) {
             (QStringList{"training.id", "training.start_time", "training.distance", "training.calories", "tags"}));
   queries.release();
   test::processPendingEvents();
-  EXPECT_FALSE(state->isLoading());
+  EXPECT_FALSE(state->table().isLoading());
 }
 
 // An import stores a session every few tens of milliseconds: the table loads once at the first
@@ -113,10 +115,13 @@ TEST(SessionExplorerStoreChanges, ABurstOfStoredSessionsLoadsTheTableOnceASecond
   // machine past a second could add one).
   EXPECT_GE(queries.calls.size(), 2u);
   EXPECT_LE(queries.calls.size(), 3u);
-  EXPECT_TRUE(state.storeChanges().waiting());
+  // The gate's timer holds the rest of the burst.
+  auto* gate = state.findChild<QTimer*>();
+  ASSERT_TRUE(gate);
+  EXPECT_TRUE(gate->isActive());
   test::fireTimers(&state);
   const std::size_t shownLoads = queries.calls.size();
-  EXPECT_FALSE(state.storeChanges().waiting());
+  EXPECT_FALSE(gate->isActive());
 
   state.setShown(false);
   for (int saved = 0; saved < 50; ++saved) {
@@ -135,53 +140,53 @@ TEST_F(SessionExplorerStateTest, TagsChangeRowsInPlace) {
   load();
   const Json tag = {{"id", "t1"}, {"customName", nullptr}, {"tagTypeCode", "race"}};
   testing::SignalCount changes(state.get(), &SessionExplorerState::changed);
-  state->addTagToSession("s", tag);
-  state->addTagToSession("s", tag);
+  state->table().addTag("s", tag);
+  state->table().addTag("s", tag);
   EXPECT_EQ(changes.count(), 2);
-  EXPECT_EQ(state->sessionRows()[0]["tags"], Json::array({"race"}));
-  EXPECT_EQ(state->sessionRows()[0]["_tagObjects"].size(), 1u);
+  EXPECT_EQ(state->table().rows()[0]["tags"], Json::array({"race"}));
+  EXPECT_EQ(state->table().rows()[0]["_tagObjects"].size(), 1u);
 
-  state->removeTagFromSession("s", "t1");
+  state->table().removeTag("s", "t1");
   EXPECT_EQ(tags->deleted, QStringList{"t1"});
-  EXPECT_TRUE(state->sessionRows()[0]["tags"].empty());
+  EXPECT_TRUE(state->table().rows()[0]["tags"].empty());
   // A session that is not in the table: the tag row still goes.
-  state->removeTagFromSession("elsewhere", "t2");
+  state->table().removeTag("elsewhere", "t2");
   EXPECT_EQ(tags->deleted, (QStringList{"t1", "t2"}));
 
   tags->failDelete = true;
-  state->addTagToSession("s", tag);
-  EXPECT_THROW(state->removeTagFromSession("s", "t1"), std::exception);
-  EXPECT_EQ(state->sessionRows()[0]["_tagObjects"].size(), 1u);
+  state->table().addTag("s", tag);
+  EXPECT_THROW(state->table().removeTag("s", "t1"), std::exception);
+  EXPECT_EQ(state->table().rows()[0]["_tagObjects"].size(), 1u);
 }
 
 TEST_F(SessionExplorerStateTest, WorkbenchAddsOnceKeepsColoursAndDeleteTakesSessionsOff) {
-  state->addMultipleToWorkbench({});
+  state->workbench().addMultiple({});
   EXPECT_TRUE(workbench.calls.empty());
-  state->addMultipleToWorkbench({"a", "b", "a"});
-  state->addToWorkbenchById("a");  // loading already
+  state->workbench().addMultiple({"a", "b", "a"});
+  state->workbench().add("a");  // loading already
   test::processPendingEvents();
   ASSERT_EQ(workbench.calls.size(), 1u);
   EXPECT_EQ(workbench.calls[0], (QStringList{"a", "b"}));
-  ASSERT_EQ(state->workbenchSessions().size(), 2u);
-  const QColor colour = state->sessionColors().value("a");
-  state->addMultipleToWorkbench({"a", "b"});
+  ASSERT_EQ(state->workbench().sessions().size(), 2u);
+  const QColor colour = state->workbench().colors().value("a");
+  state->workbench().addMultiple({"a", "b"});
   EXPECT_EQ(workbench.calls.size(), 1u);
 
-  state->removeFromWorkbenchById("a");
-  EXPECT_FALSE(state->sessionColors().contains("a"));
-  state->addToWorkbenchById("a");
+  state->workbench().remove("a");
+  EXPECT_FALSE(state->workbench().colors().contains("a"));
+  state->workbench().add("a");
   test::processPendingEvents();
-  EXPECT_EQ(state->sessionColors().value("a"), colour);
+  EXPECT_EQ(state->workbench().colors().value("a"), colour);
 
   state->deleteSessionById("b");
   test::processPendingEvents();
   EXPECT_EQ(deleted, QStringList{"b"});
-  EXPECT_FALSE(state->isInWorkbench("b"));
+  EXPECT_FALSE(state->workbench().contains("b"));
   EXPECT_EQ(queries.calls.size(), 1u);
 
   failDelete = true;
   EXPECT_THROW(state->deleteSessionById("a"), std::exception);
-  EXPECT_TRUE(state->isInWorkbench("a"));
+  EXPECT_TRUE(state->workbench().contains("a"));
 }
 
 // A load's future holds its sessions until something takes them out; the workbench takes them,
@@ -196,10 +201,10 @@ TEST_F(SessionExplorerStateTest, WorkbenchTakesItsSessionsOutOfTheirLoads) {
   };
   services.now = [] { return QDateTime(QDate(2024, 5, 4), QTime(12, 0)); };
   SessionExplorerState explorer(std::move(services));
-  explorer.addMultipleToWorkbench({"a", "b"});
-  explorer.addToWorkbenchById("c");
+  explorer.workbench().addMultiple({"a", "b"});
+  explorer.workbench().add("c");
   test::processPendingEvents();
-  ASSERT_EQ(explorer.workbenchSessions().size(), 3u);
+  ASSERT_EQ(explorer.workbench().sessions().size(), 3u);
   ASSERT_EQ(loads.size(), 2u);
   for (const auto& f : loads) EXPECT_EQ(f.resultCount(), 0);
 }
@@ -208,23 +213,23 @@ TEST_F(SessionExplorerStateTest, WorkbenchTakesItsSessionsOutOfTheirLoads) {
 // nothing back; a session asked for again in the meantime comes in once.
 TEST_F(SessionExplorerStateTest, LateWorkbenchLoadsOfSessionsTakenOffAreDropped) {
   workbench.hold = true;
-  state->addMultipleToWorkbench({"a", "b"});
-  state->addToWorkbenchById("c");
-  state->removeFromWorkbenchById("a");
-  state->clearWorkbench();  // drops "b" and "c" as well
-  state->addToWorkbenchById("b");
+  state->workbench().addMultiple({"a", "b"});
+  state->workbench().add("c");
+  state->workbench().remove("a");
+  state->workbench().clear();  // drops "b" and "c" as well
+  state->workbench().add("b");
   state->deleteSessionById("d");
   workbench.release();
   test::processPendingEvents();
-  ASSERT_EQ(state->workbenchSessions().size(), 1u);
-  EXPECT_EQ(state->workbenchSessions()[0].id, "b");
-  EXPECT_FALSE(state->isWorkbenchLoading());
+  ASSERT_EQ(state->workbench().sessions().size(), 1u);
+  EXPECT_EQ(state->workbench().sessions()[0].id, "b");
+  EXPECT_FALSE(state->workbench().isLoading());
 
-  state->addToWorkbenchById("d");
+  state->workbench().add("d");
   state->deleteSessionById("d");
   workbench.release();
   test::processPendingEvents();
-  EXPECT_FALSE(state->isInWorkbench("d")) << "a deleted session came back on the workbench";
+  EXPECT_FALSE(state->workbench().contains("d")) << "a deleted session came back on the workbench";
 }
 
 }  // namespace

@@ -52,6 +52,26 @@ const ui::VadavuvMenuItem* find(const std::vector<ui::VadavuvMenuItem>& items, c
   return nullptr;
 }
 
+// The explorer's parts, found as the user meets them.
+ui::VadavuvDataTableWithColumnSelector* sessionsTable(const QWidget& explorer) {
+  return explorer.findChild<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable"));
+}
+
+// A row's check, as a click on it reports.
+void pick(const QWidget& explorer, const char* id) {
+  sessionsTable(explorer)->table()->config().onToggleRowSelection(QString::fromLatin1(id));
+}
+
+QString resultsText(const QWidget& explorer) {
+  return explorer.findChild<QLabel*>(QStringLiteral("explorerResults"))->text();
+}
+
+WorkbenchSection* workbenchSection(const QWidget& explorer) { return explorer.findChild<WorkbenchSection*>(); }
+
+training::TrainingMultiSessionGraphProvider* graphProvider(const QWidget& explorer) {
+  return explorer.findChild<training::TrainingMultiSessionGraphProvider*>();
+}
+
 class ExplorerPageTest : public ::testing::Test {
  protected:
   std::unique_ptr<SessionExplorerPageWithDrawer> makePage(MyRoutesTabBuilder routes = {}) {
@@ -98,31 +118,31 @@ TEST_F(ExplorerPageTest, ABurstOfSelectionsSyncsTheWorkbenchOnceAndAnEmptySelect
   queries.rows = {sessionRow("a", 300), sessionRow("b", 200), sessionRow("c", 100)};
   auto page = makePage();
   auto* wb = page->workbench();
-  EXPECT_EQ(wb->resultsText(), "3 results");
-  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
-  for (const char* id : {"a", "b", "c"}) wb->toggleSessionSelection(id);
+  EXPECT_EQ(resultsText(*wb), "3 results");
+  EXPECT_FALSE(workbenchSection(*wb)->isVisibleTo(page.get()));
+  for (const char* id : {"a", "b", "c"}) pick(*wb, id);
   EXPECT_TRUE(workbench.calls.empty());
   test::fireTimers(wb);
   test::processPendingEvents();
   ASSERT_EQ(workbench.calls.size(), 1u);
   EXPECT_EQ(workbench.calls[0], (QStringList{"a", "b", "c"}));
-  EXPECT_TRUE(wb->workbenchSection()->isVisibleTo(page.get()));
-  EXPECT_EQ(wb->table()->table()->config().selectedRowIds.size(), 3u);
+  EXPECT_TRUE(workbenchSection(*wb)->isVisibleTo(page.get()));
+  EXPECT_EQ(sessionsTable(*wb)->table()->config().selectedRowIds.size(), 3u);
 
   // A session added from the menu is not selected: the next sync takes it off again.
-  page->state()->addToWorkbenchById("z");
+  page->state()->workbench().add("z");
   test::processPendingEvents();
-  wb->toggleSessionSelection("c");
+  pick(*wb, "c");
   test::fireTimers(wb);
   test::processPendingEvents();
-  EXPECT_FALSE(page->state()->isInWorkbench("z"));
-  EXPECT_FALSE(page->state()->isInWorkbench("c"));
+  EXPECT_FALSE(page->state()->workbench().contains("z"));
+  EXPECT_FALSE(page->state()->workbench().contains("c"));
 
-  wb->toggleSessionSelection("a");
-  wb->toggleSessionSelection("b");
+  pick(*wb, "a");
+  pick(*wb, "b");
   test::fireTimers(wb);
-  EXPECT_TRUE(page->state()->workbenchSessions().empty());
-  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+  EXPECT_TRUE(page->state()->workbench().sessions().empty());
+  EXPECT_FALSE(workbenchSection(*wb)->isVisibleTo(page.get()));
 }
 
 // Rows deselected while their workbench load runs stay off the workbench when it ends.
@@ -131,29 +151,29 @@ TEST_F(ExplorerPageTest, ADeselectionDuringTheWorkbenchLoadKeepsThatSessionOff) 
   auto page = makePage();
   auto* wb = page->workbench();
   workbench.hold = true;
-  wb->toggleSessionSelection("a");
-  wb->toggleSessionSelection("b");
+  pick(*wb, "a");
+  pick(*wb, "b");
   test::fireTimers(wb);
   test::processPendingEvents();
   ASSERT_EQ(workbench.calls.size(), 1u);
-  wb->toggleSessionSelection("a");
+  pick(*wb, "a");
   test::fireTimers(wb);
   workbench.release();
   test::processPendingEvents();
-  EXPECT_FALSE(page->state()->isInWorkbench("a"));
-  EXPECT_TRUE(page->state()->isInWorkbench("b"));
+  EXPECT_FALSE(page->state()->workbench().contains("a"));
+  EXPECT_TRUE(page->state()->workbench().contains("b"));
 
   // Everything deselected while a load runs: the workbench stays empty and hidden.
-  wb->toggleSessionSelection("a");
+  pick(*wb, "a");
   test::fireTimers(wb);
   test::processPendingEvents();
-  wb->toggleSessionSelection("a");
-  wb->toggleSessionSelection("b");
+  pick(*wb, "a");
+  pick(*wb, "b");
   test::fireTimers(wb);
   workbench.release();
   test::processPendingEvents();
-  EXPECT_TRUE(page->state()->workbenchSessions().empty());
-  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+  EXPECT_TRUE(page->state()->workbench().sessions().empty());
+  EXPECT_FALSE(workbenchSection(*wb)->isVisibleTo(page.get()));
 }
 
 TEST_F(ExplorerPageTest, TheSidebarsEditorsFitItsCardOnAWideWindow) {
@@ -187,10 +207,10 @@ TEST_F(ExplorerPageTest, TheResultCountStaysSubduedAcrossAThemeSwitch) {
 TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {
   queries.rows = {sessionRow("a", 300)};
   auto page = makePage();
-  page->workbench()->toggleSessionSelection("a");
+  pick(*page->workbench(), "a");
   test::fireTimers(page->workbench());
   test::processPendingEvents();
-  auto* section = page->workbench()->workbenchSection();
+  auto* section = workbenchSection(*page->workbench());
   ASSERT_TRUE(section->map());
   ASSERT_EQ(section->map()->routes().size(), 1u);  // the grouping map holds the session's route
   EXPECT_EQ(section->map()->routes()[0].sessionId, "a");
@@ -215,10 +235,10 @@ TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {
 TEST_F(ExplorerPageTest, MaximizingACollapsedPaneOpensItFullSizeAndExpanded) {
   queries.rows = {sessionRow("a", 300)};
   auto page = makePage();
-  page->workbench()->toggleSessionSelection("a");
+  pick(*page->workbench(), "a");
   test::fireTimers(page->workbench());
   test::processPendingEvents();
-  auto* section = page->workbench()->workbenchSection();
+  auto* section = workbenchSection(*page->workbench());
   const auto press = [&](const char* pane, const char* button) {
     auto* p = section->findChild<QWidget*>(pane);
     ASSERT_TRUE(p);
@@ -228,11 +248,11 @@ TEST_F(ExplorerPageTest, MaximizingACollapsedPaneOpensItFullSizeAndExpanded) {
     test::processPendingEvents();
   };
   press("workbenchGraphPane", "collapseToggle");
-  EXPECT_TRUE(page->state()->isGraphCollapsed());
+  EXPECT_TRUE(page->state()->workbench().isGraphCollapsed());
   EXPECT_FALSE(section->graph());
   press("workbenchGraphPane", "fullscreenToggle");
   EXPECT_TRUE(section->isGraphFullscreen());
-  EXPECT_FALSE(page->state()->isGraphCollapsed());
+  EXPECT_FALSE(page->state()->workbench().isGraphCollapsed());
   EXPECT_TRUE(section->graph());
   EXPECT_FALSE(section->map());
   press("workbenchGraphPane", "fullscreenToggle");
@@ -256,9 +276,9 @@ TEST_F(ExplorerPageTest, ColumnGraphsOpenForMetricsOnly) {
   SessionExplorerPageWithDrawer page(std::move(services), std::move(menu), nullptr, {});
   page.resize(1400, 900);
   test::processPendingEvents();
-  ASSERT_TRUE(page.workbench()->table()->table()->config().onShowChart);
+  ASSERT_TRUE(sessionsTable(*page.workbench())->table()->config().onShowChart);
   for (const char* column : {"distance", "tags", "position_samples", "garmin.training.hr_max"})
-    page.workbench()->showColumnGraph(column);
+    sessionsTable(*page.workbench())->table()->config().onShowChart(column);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0].metric, "training.distance");
   EXPECT_EQ(opened[0].title, "distance");
@@ -272,16 +292,16 @@ TEST_F(ExplorerPageTest, SidebarColumnsAndTagsReachTheStateAndTable) {
   auto* wb = page->workbench();
   page->state()->updateSelectedColumns({"distance", "type"});
   test::processPendingEvents();
-  EXPECT_EQ(wb->table()->selectedColumns(), (QStringList{"distance", "type"}));
+  EXPECT_EQ(sessionsTable(*wb)->selectedColumns(), (QStringList{"distance", "type"}));
   EXPECT_EQ(queries.calls.back().metrics,
             (QStringList{"training.id", "training.start_time", "training.distance", "training.type", "tags"}));
   // Removing a column from its header reloads without it.
-  wb->table()->removeColumn("type");
+  sessionsTable(*wb)->removeColumn("type");
   test::processPendingEvents();
   EXPECT_EQ(page->state()->selectedColumns(), QStringList{"distance"});
-  EXPECT_TRUE(wb->table()->table()->config().columns.contains("tags"));
+  EXPECT_TRUE(sessionsTable(*wb)->table()->config().columns.contains("tags"));
   page->state()->setShowTags(false);
-  EXPECT_FALSE(wb->table()->table()->config().columns.contains("tags"));
+  EXPECT_FALSE(sessionsTable(*wb)->table()->config().columns.contains("tags"));
 }
 
 // The sport cell and the column chips read in the language in effect; the rows keep the stored
@@ -303,7 +323,7 @@ TEST_F(ExplorerPageTest, TheSportCellAndColumnChipsSpeakTheLanguageInEffect) {
     QStringList chips;
     for (auto* chip : page->workbench()->findChildren<ui::components::ColumnChip*>()) chips << chip->label();
     EXPECT_EQ(chips, c.chips) << c.locale;
-    auto* table = page->workbench()->table()->table();
+    auto* table = sessionsTable(*page->workbench())->table();
     int type = -1;
     for (int i = 0; i < static_cast<int>(table->columns().size()); ++i)
       if (table->columns()[static_cast<std::size_t>(i)].key == "type") type = i;
@@ -325,9 +345,9 @@ TEST_F(ExplorerPageTest, WithoutARoutesBuilderThereIsNoRoutesTabAndWithOneTheTab
     return new QWidget;
   });
   ASSERT_TRUE(page->hasMyRoutesTab());
-  page->myRoutesTab()->click();
+  page->findChild<QAbstractButton*>("explorerRoutesTab")->click();
   EXPECT_EQ(page->currentTab(), 1);
-  EXPECT_TRUE(page->myRoutesTab()->isChecked());
+  EXPECT_TRUE(page->findChild<QAbstractButton*>("explorerRoutesTab")->isChecked());
   goBack();
   EXPECT_EQ(page->currentTab(), 0);
 }
@@ -409,10 +429,6 @@ TEST_F(ExplorerPageTest, GraphTimeSpansReachTheStateAndTheHoverBus) {
   listener->setSessionStartTime(QStringLiteral("ride"), start);
   listener->setSessionEndTime(QStringLiteral("ride"), end);
   listener->setSessionStartTime(QStringLiteral("unsubscribed"), start);
-  SessionExplorerState& state = *page->state();
-  EXPECT_EQ(state.sessionStartTimes().value(QStringLiteral("ride")), start);
-  EXPECT_EQ(state.sessionEndTimes().value(QStringLiteral("ride")), end);
-  EXPECT_EQ(state.sessionStartTimes().value(QStringLiteral("unsubscribed")), start);
   const auto sub = bus->subscriber(QStringLiteral("ride"));
   ASSERT_TRUE(sub);
   EXPECT_EQ(sub->axisType, ui::ChartAxisType::elapsed);
@@ -439,10 +455,10 @@ TEST_F(ExplorerPageTest, TheWorkbenchGraphOffersTheUsersSessionScripts) {
   std::unique_ptr<QWidget> built(buildSessionExplorerPage(std::move(services), {}));
   auto* page = qobject_cast<SessionExplorerPageWithDrawer*>(built.get());
   ASSERT_NE(page, nullptr);
-  training::TrainingMultiSessionGraphProvider* provider = page->workbench()->graphProvider();
+  training::TrainingMultiSessionGraphProvider* provider = graphProvider(*page->workbench());
   provider->initialize({Json{{"id", "a"}}}, std::nullopt);
-  ASSERT_EQ(provider->localSessionScripts().size(), 1u);
-  EXPECT_EQ(provider->localSessionScripts()[0].name, "hr_tss");
+  ASSERT_EQ(provider->scriptRuns().scripts().size(), 1u);
+  EXPECT_EQ(provider->scriptRuns().scripts()[0].name, "hr_tss");
 }
 
 TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutReload) {
@@ -457,7 +473,7 @@ TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutRelo
   const std::size_t loads = queries.calls.size();
   auto menu = menuServices();
   menu.newId = [] { return QStringLiteral("new-tag"); };
-  const auto items = getSessionContextMenuItems(page.get(), page->state()->sessionRows()[0], *page->state(), menu);
+  const auto items = getSessionContextMenuItems(page.get(), page->state()->table().rows()[0], *page->state(), menu);
   find(*find(items, "Add Tag")->subItems, "easy")->onTap();
   ASSERT_EQ(tags->inserted.size(), 1u);
   const tags::Tag& tag = tags->inserted[0];
@@ -465,7 +481,7 @@ TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutRelo
   EXPECT_EQ(tag.startTime.toSecsSinceEpoch(), 1714804200);
   EXPECT_EQ(tag.endTime.toSecsSinceEpoch(), 1714804200 + 3600);
   EXPECT_EQ(tag.startDay, QDateTime(QDate(2024, 5, 4), QTime(0, 0)));
-  EXPECT_EQ(page->state()->sessionRows()[0]["tags"], Json::array({"easy"}));
+  EXPECT_EQ(page->state()->table().rows()[0]["tags"], Json::array({"easy"}));
   EXPECT_EQ(queries.calls.size(), loads);
 }
 
@@ -486,14 +502,14 @@ TEST_F(ExplorerPageTest, TheTagDialogReusesATagTypeOfThatNameOrMakesOne) {
       EXPECT_TRUE(known.contains("Easy"));
       return std::optional<QString>(name);
     };
-    const auto items = getSessionContextMenuItems(page.get(), page->state()->sessionRows()[0], *page->state(), menu);
+    const auto items = getSessionContextMenuItems(page.get(), page->state()->table().rows()[0], *page->state(), menu);
     find(items, "Add Tag")->subItems->front().onTap();
   }
   ASSERT_EQ(tags->inserted.size(), 2u);
   EXPECT_EQ(tags->inserted[0].abstractTagId, "type-easy");
   ASSERT_EQ(tags->types.size(), 2u);
   EXPECT_EQ(tags->inserted[1].abstractTagId, tags->types[1].id);
-  EXPECT_EQ(page->state()->sessionRows()[0]["tags"], Json::array({"Easy", "Hill Repeats"}));
+  EXPECT_EQ(page->state()->table().rows()[0]["tags"], Json::array({"Easy", "Hill Repeats"}));
 }
 
 TEST_F(ExplorerPageTest, DeleteAsksFirstAndBatchAddsAskAbove20) {
@@ -501,7 +517,7 @@ TEST_F(ExplorerPageTest, DeleteAsksFirstAndBatchAddsAskAbove20) {
   auto page = makePage();
   auto& state = *page->state();
   const auto deleteEntry = [&] {
-    return *find(getSessionContextMenuItems(page.get(), state.sessionRows()[0], state, menuServices()), "Delete");
+    return *find(getSessionContextMenuItems(page.get(), state.table().rows()[0], state, menuServices()), "Delete");
   };
   confirm = false;
   deleteEntry().onTap();
@@ -512,7 +528,7 @@ TEST_F(ExplorerPageTest, DeleteAsksFirstAndBatchAddsAskAbove20) {
 
   for (int count : {20, 21}) {
     SCOPED_TRACE(count);
-    state.clearWorkbench();
+    state.workbench().clear();
     asked.clear();
     workbench.calls.clear();
     queries.rows.clear();
@@ -553,7 +569,9 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   core::VadavuvMetricQuery engine({std::make_shared<training::TrainingDomainReader>(*db_, services())},
                                   std::make_shared<tags::DatabaseQueryTagSource>(*db_));
   SessionExplorerServices services;
-  services.runQuery = [&engine](const QStringList& m, const DateTimeRange& r, const core::MetricQueryOptions& o) {
+  QStringList queried;
+  services.runQuery = [&engine, &queried](const QStringList& m, const DateTimeRange& r, const core::MetricQueryOptions& o) {
+    queried = m;
     return QtFuture::makeReadyFuture(engine.query(m, r, o));
   };
   services.now = [now] { return QDateTime::fromSecsSinceEpoch(now); };
@@ -563,16 +581,16 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   page.resize(1400, 900);
   test::processPendingEvents();
 
-  auto* table = page.workbench()->table()->table();
+  auto* table = sessionsTable(*page.workbench())->table();
   ASSERT_EQ(table->rowCount(), kSessions);
-  EXPECT_EQ(page.workbench()->resultsText(), "5000 results");
+  EXPECT_EQ(resultsText(*page.workbench()), "5000 results");
   EXPECT_EQ(*ui::dataTableRowId(table->rowAt(0)), "s0");
   // The catalogue's first five training metrics are the columns before any edit, and the load
   // asks for them.
-  const QStringList shown = page.workbench()->table()->selectedColumns();
+  const QStringList shown = sessionsTable(*page.workbench())->selectedColumns();
   ASSERT_EQ(shown.size(), 5);
-  for (const auto& column : shown) EXPECT_TRUE(page.state()->tableQueryNames().contains("training." + column)) << column.toStdString();
-  EXPECT_EQ(page.state()->tableQueryNames().last(), "tags");
+  for (const auto& column : shown) EXPECT_TRUE(queried.contains("training." + column)) << column.toStdString();
+  EXPECT_EQ(queried.last(), "tags");
   page.state()->updateSelectedColumns({"distance"});
   test::processPendingEvents();
   ASSERT_EQ(table->rowCount(), kSessions);
@@ -583,7 +601,7 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   EXPECT_EQ(table->cellText(0, distance), "1.0 km");
   table->sortByColumn(distance, false);
   EXPECT_EQ(*ui::dataTableRowId(table->rowAt(0)), "s4999");
-  EXPECT_EQ(*ui::dataTableRowId(page.state()->sessionRows().front()), "s0");
+  EXPECT_EQ(*ui::dataTableRowId(page.state()->table().rows().front()), "s0");
 }
 
 }  // namespace

@@ -147,13 +147,13 @@ TEST_F(ProviderTest, FirstInitializeSelectsHeartRateAndBuildsOneSeriesPerSession
   flushGraphProviderEvents();
   EXPECT_EQ(spy.count(), 1);
   EXPECT_FALSE(provider.isLoading());
-  EXPECT_EQ(provider.availableStandardVariables(), (QStringList{"hr", "power", "speed"}));
-  EXPECT_EQ(provider.selectedVariables(), QStringList{"hr"});
+  EXPECT_EQ(provider.choices().availableStandardVariables(), (QStringList{"hr", "power", "speed"}));
+  EXPECT_EQ(provider.choices().selectedVariables(), QStringList{"hr"});
   ASSERT_EQ(provider.chartSeries().size(), 2u);
   EXPECT_EQ(provider.chartSeries()[0].key, "series_a_hr_0");
   EXPECT_EQ(provider.chartSeries()[1].key, "series_b_hr_1");
   EXPECT_EQ(provider.chartSeries()[1].name, "Cycling 2 - Hr");
-  EXPECT_EQ(provider.chartSeries()[1].color, TrainingMultiSessionGraphProvider::sessionColorPalette()[1]);
+  EXPECT_EQ(provider.chartSeries()[1].color, multiSessionColorPalette()[1]);
 }
 
 TEST_F(ProviderTest, AveragesInTimeOfDayJoinSessionsOfDifferentDays) {
@@ -175,7 +175,7 @@ TEST_F(ProviderTest, RightSideAndPerVariableLayout) {
   provider.initialize(twoSessions(), std::nullopt);
   provider.setVariableAxisSide("power", TrainingGraphYAxisSide::right);
   provider.toggleVariable("power");
-  EXPECT_EQ(provider.selectedVariables(), (QStringList{"hr", "power"}));
+  EXPECT_EQ(provider.choices().selectedVariables(), (QStringList{"hr", "power"}));
   ASSERT_EQ(provider.chartSeries().size(), 3u);
   EXPECT_TRUE(provider.chartSeries()[2].onSecondaryAxis);
   EXPECT_EQ(provider.chartSeries()[2].key, "series_b_power_2");
@@ -220,11 +220,11 @@ TEST_F(ProviderTest, SessionWithoutIntegrationOrIdIsNamedAndSkipped) {
 TEST_F(ProviderTest, FirstSelectionFallsBackToSpeedThenPaceThenNothing) {
   provider.initialize({session("a", "r", {{"pace", samples({{t0, 5}})}, {"cadence", samples({{t0, 80}})}})},
                       std::nullopt);
-  EXPECT_EQ(provider.selectedVariables(), QStringList{"pace"});
+  EXPECT_EQ(provider.choices().selectedVariables(), QStringList{"pace"});
   TrainingMultiSessionGraphProvider other;
   other.initialize({session("a", "r", {{"cadence", samples({{t0, 80}})}})}, std::nullopt);
-  EXPECT_TRUE(other.selectedVariables().isEmpty());
-  EXPECT_EQ(other.availableChipVariables(), QStringList{"cadence"});
+  EXPECT_TRUE(other.choices().selectedVariables().isEmpty());
+  EXPECT_EQ(other.choices().availableChipVariables(), QStringList{"cadence"});
 }
 
 TEST_F(ProviderTest, OutsideHoverShowsTheTrackballAtTheNearestSampleWithinTenSeconds) {
@@ -232,8 +232,8 @@ TEST_F(ProviderTest, OutsideHoverShowsTheTrackballAtTheNearestSampleWithinTenSec
   provider.toggleVariable("speed");  // a's series: hr (2 samples), speed (t0 only)
   auto trackball = std::make_shared<FakeTrackball>();
   auto mapper = std::make_shared<LinearMapper>();
-  provider.registerTrackball(trackball);
-  provider.registerChartController("series_a_hr_0", mapper);
+  provider.trackballLink().registerTrackball(trackball);
+  provider.trackballLink().registerChartController("series_a_hr_0", mapper);
 
   provider.showTrackballAtTimestamp("a", DateTime::fromMicroseconds((t0 + 1400) * 1000, false));
   ASSERT_EQ(trackball->shown.size(), 1u);
@@ -284,12 +284,12 @@ TEST_F(ProviderTest, ScriptVariablesBecomeSeriesWithTheirOwnColour) {
                                 Json{{"time", std::to_string(t0)}, {"value", 5}}, 42, Json{{"value", 3}}});
   TrainingMultiSessionGraphProvider withScripts(scripts);
   withScripts.initialize(twoSessions(), std::nullopt);
-  ASSERT_EQ(withScripts.localSessionScripts().size(), 1u);
+  ASSERT_EQ(withScripts.scriptRuns().scripts().size(), 1u);
   withScripts.toggleVariable("effort");
-  ASSERT_TRUE(test::pumpUntil([&] { return !withScripts.hasScriptRunsPending(); }));
-  EXPECT_TRUE(withScripts.availableChipVariables().contains("effort"));
+  ASSERT_TRUE(test::pumpUntil([&] { return !withScripts.scriptRuns().hasRunsPending(); }));
+  EXPECT_TRUE(withScripts.choices().availableChipVariables().contains("effort"));
   // Seven default colours minus three available standard variables: palette entry 4 (red).
-  EXPECT_EQ(withScripts.variableColors().value("effort"), TrainingMultiSessionGraphProvider::sessionColorPalette()[4]);
+  EXPECT_EQ(withScripts.choices().colorOf("effort"), multiSessionColorPalette()[4]);
   const auto& series = withScripts.chartSeries();
   ASSERT_EQ(series.size(), 4u);  // hr and effort for each session
   EXPECT_EQ(series[1].name, "Running 1 - Effort (Custom)");
@@ -317,16 +317,16 @@ TEST_F(ProviderTest, AScriptRunsOffTheUiThreadAndOncePerSession) {
   TrainingMultiSessionGraphProvider provider(scripts);
   provider.initialize(twoSessions(), std::nullopt);
   provider.toggleVariable("effort");  // returns while both runs wait at the gate
-  EXPECT_TRUE(provider.hasScriptRunsPending());
+  EXPECT_TRUE(provider.scriptRuns().hasRunsPending());
   provider.setXAxisMode(TrainingGraphXAxisDisplayMode::timeOfDay);  // a redraw starts nothing new
   scripts->gate = true;
   scripts->gate.notify_all();
-  ASSERT_TRUE(test::pumpUntil([&] { return !provider.hasScriptRunsPending(); }));
+  ASSERT_TRUE(test::pumpUntil([&] { return !provider.scriptRuns().hasRunsPending(); }));
   EXPECT_EQ(scripts->runs.load(), 2);
   const auto& series = provider.chartSeries();
   EXPECT_EQ(std::count_if(series.begin(), series.end(), [](const auto& s) { return s.name.contains("Effort"); }), 2);
   provider.setXAxisMode(TrainingGraphXAxisDisplayMode::timeFromStart);
-  EXPECT_FALSE(provider.hasScriptRunsPending());
+  EXPECT_FALSE(provider.scriptRuns().hasRunsPending());
   EXPECT_EQ(scripts->runs.load(), 2);
 }
 

@@ -267,7 +267,7 @@ TEST_F(GraphTest, ADragSelectsARangeWithItsCardAndMiniChart) {
   EXPECT_NEAR(start, 300, 5);
   EXPECT_NEAR(end, 1200, 5);
   EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 1u);
-  EXPECT_FALSE(graph->statsCard()->isHidden());
+  EXPECT_FALSE(graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll"))->isHidden());
   EXPECT_FALSE(graph->selectionActions()->isHidden());
   EXPECT_EQ(graph->charts().count(session.id + QStringLiteral("_mini")), 1u);
   EXPECT_EQ(graph->trackballSync()->chartCount(), 2u);
@@ -276,7 +276,7 @@ TEST_F(GraphTest, ADragSelectsARangeWithItsCardAndMiniChart) {
   selection->clearSelection();
   send(surface, QEvent::MouseButtonPress, pointAt(chart, 100), Qt::RightButton, Qt::RightButton);
   EXPECT_FALSE(selection->isSelecting());
-  EXPECT_TRUE(graph->statsCard()->isHidden());
+  EXPECT_TRUE(graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll"))->isHidden());
   EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 0u);
 }
 
@@ -345,14 +345,14 @@ TEST_F(GraphTest, ViewInDetailOpensTheSnapshotOfTheSelection) {
   TrainingSessionSamplesGraph* snapshot = wrapper->graph();
   const auto figures = [snapshot] {
     QStringList labels;
-    for (QWidget* w : snapshot->statisticsCard()->findChildren<QWidget*>()) {
+    for (QWidget* w : snapshot->findChild<QWidget*>(QStringLiteral("snapshotStatistics"))->findChildren<QWidget*>()) {
       if (w->objectName().startsWith(QLatin1String("stat_"))) labels << w->objectName().mid(5);
     }
     return labels;
   };
   EXPECT_EQ(figures(), (QStringList{"Avg HR", "Max HR", "Min HR", "Avg Speed", "Max Speed", "Avg Pace", "Best Pace",
                                     "Avg Power", "Max Power", "Duration"}));
-  auto* duration = snapshot->statisticsCard()->findChild<QWidget*>(QStringLiteral("stat_Duration"));
+  auto* duration = snapshot->findChild<QWidget*>(QStringLiteral("snapshotStatistics"))->findChild<QWidget*>(QStringLiteral("stat_Duration"));
   ASSERT_NE(duration, nullptr);
   EXPECT_EQ(duration->findChildren<QLabel*>().first()->text(), "00:01:00");
   wrapper->graph()->controller()->toggleVariable(QStringLiteral("hr"));
@@ -363,7 +363,7 @@ TEST_F(GraphTest, ViewInDetailOpensTheSnapshotOfTheSelection) {
   for (const char* key : {"speed", "pace", "power"}) wrapper->graph()->controller()->toggleVariable(QString::fromLatin1(key));
   settle();
   EXPECT_EQ(figures(), QStringList{"Duration"});
-  EXPECT_FALSE(snapshot->statisticsCard()->isHidden());
+  EXPECT_FALSE(snapshot->findChild<QWidget*>(QStringLiteral("snapshotStatistics"))->isHidden());
 }
 
 // The snapshot's value axes are named after the first variable drawn on each side; the right
@@ -431,7 +431,7 @@ TEST_F(GraphTest, TheSelectionCardFollowsTheVariablesShown) {
   settle();
   const auto figures = [graph] {
     QStringList labels;
-    for (QWidget* w : graph->statsCard()->findChildren<QWidget*>())
+    for (QWidget* w : graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll"))->findChildren<QWidget*>())
       if (w->objectName().startsWith(QLatin1String("stat_"))) labels << w->objectName().mid(5);
     return labels;
   };
@@ -568,8 +568,8 @@ TEST_F(GraphTest, TheToolbarFoldsIntoMoreBelow760Pixels) {
   for (const auto& [width, more] : {std::pair{760, false}, std::pair{759, true}}) {
     graph->resize(width, graph->height());
     graph->layout()->activate();
-    EXPECT_EQ(graph->toolbar()->moreButton()->isVisibleTo(graph->toolbar()), more) << width;
-    EXPECT_EQ(graph->toolbar()->menuBar()->isVisibleTo(graph->toolbar()), !more) << width;
+    EXPECT_EQ(graph->toolbar()->findChild<QWidget*>(QStringLiteral("graphMoreButton"))->isVisibleTo(graph->toolbar()), more) << width;
+    EXPECT_EQ(graph->toolbar()->findChild<QMenuBar*>(QStringLiteral("graphMenuBar"))->isVisibleTo(graph->toolbar()), !more) << width;
   }
   QMenu* popup = graph->toolbar()->buildOverflowMenu();
   QStringList titles;
@@ -583,7 +583,7 @@ TEST_F(GraphTest, TheToolbarFoldsIntoMoreBelow760Pixels) {
 // them rather than leaving the old ones hidden under the bar.
 TEST_F(GraphTest, TheMenubarMenusFillAsTheyOpenAndRefreshesLeaveNoneBehind) {
   auto* graph = makeGraph();
-  QMenuBar* bar = graph->toolbar()->menuBar();
+  QMenuBar* bar = graph->toolbar()->findChild<QMenuBar*>(QStringLiteral("graphMenuBar"));
   const auto menusUnderTheBar = [bar] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
@@ -627,7 +627,7 @@ TEST_F(GraphTest, PhoneWidthsUseTheMetricsSheet) {
   auto* graph = makeGraph();
   graph->resize(380, 800);
   settle();
-  EXPECT_TRUE(graph->mobileControlButton()->isVisibleTo(graph));
+  EXPECT_TRUE(graph->findChild<QWidget*>(QStringLiteral("graphMobileSettingsButton"))->isVisibleTo(graph));
   EXPECT_FALSE(graph->toolbar()->isVisibleTo(graph));
   bool sawSheet = false;
   ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* d) {
@@ -677,7 +677,7 @@ TEST_F(GraphTest, TheFullScreenDialogSharesThePagesSettingsAndSelection) {
   section.selection()->endSelection();
   section.settings()->setUseMultipleGraphs(true);
   settle();
-  EXPECT_FALSE(dialog->graph()->statsCard()->isHidden());
+  EXPECT_FALSE(dialog->graph()->findChild<QWidget*>(QStringLiteral("graphStatsScroll"))->isHidden());
   EXPECT_EQ(dialog->graph()->charts().count(QStringLiteral("multi_graph_hr")), 1u);
   dialog->close();
 }

@@ -29,8 +29,6 @@ class GraphToolbar : public QWidget {
 
   void refresh();
   bool showsOverflowButton() const { return width() < narrowWidth_; }
-  QMenuBar* menuBar() const { return bar_; }
-  ui::VadavuvOutlinedIconButton* moreButton() const { return more_; }
   // The popup of the "More" button, built now (it shows when `show` is set).
   QMenu* buildOverflowMenu();
   // Runs the entry at this path of the named menu ({"Hr", "Right"}), as choosing it would;

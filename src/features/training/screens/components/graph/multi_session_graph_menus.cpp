@@ -27,24 +27,24 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
     const Mode m = mode;
     xAxis.entries.push_back(GraphMenuEntry{.text = text,
                                            .action = act([m](auto& pr) { pr.setXAxisMode(m); }),
-                                           .checked = provider.xAxisMode() == m});
+                                           .checked = provider.choices().xAxisMode() == m});
   }
 
   GraphMenu variables{l10n::uiText(l10n::ExplorerText::workbenchVariables), {}, ui::LucideIcon::none};
-  if (provider.availableChipVariables().isEmpty() && provider.localSessionScripts().empty()) {
+  if (provider.choices().availableChipVariables().isEmpty() && provider.scriptRuns().scripts().empty()) {
     variables.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchNoVariables), .enabled = false});
   } else {
     // The session scripts are offered beside the standard variables so that one can be chosen
     // for the first time.
-    QStringList offered = provider.availableChipVariables();
-    for (const auto& script : provider.localSessionScripts())
+    QStringList offered = provider.choices().availableChipVariables();
+    for (const auto& script : provider.scriptRuns().scripts())
       if (!offered.contains(script.name)) offered << script.name;
     for (const QString& v : offered) {
-      const bool selected = provider.selectedVariables().contains(v);
-      const Side side = provider.sideOf(v);
+      const bool selected = provider.choices().selectedVariables().contains(v);
+      const Side side = provider.choices().sideOf(v);
       auto choose = [v](Side s) {
         return [v, s](TrainingMultiSessionGraphProvider& pr) {
-          if (!pr.selectedVariables().contains(v)) pr.toggleVariable(v);
+          if (!pr.choices().selectedVariables().contains(v)) pr.toggleVariable(v);
           pr.setVariableAxisSide(v, s);
         };
       };
@@ -54,7 +54,7 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
           GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisRight), .action = act(choose(Side::right)), .checked = selected && side == Side::right},
           GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchNone),
                          .action = act([v](auto& pr) {
-                           if (pr.selectedVariables().contains(v)) pr.toggleVariable(v);
+                           if (pr.choices().selectedVariables().contains(v)) pr.toggleVariable(v);
                          }),
                          .checked = !selected},
       };
@@ -62,16 +62,16 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
     }
   }
 
-  const bool multiple = provider.showMultipleGraphs();
+  const bool multiple = provider.choices().showMultipleGraphs();
   GraphMenu layout{l10n::uiText(l10n::ExplorerText::workbenchLayout),
                    {GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchSingleGraph),
                                    .action = act([](auto& pr) {
-                                     if (pr.showMultipleGraphs()) pr.toggleMultipleGraphs();
+                                     if (pr.choices().showMultipleGraphs()) pr.toggleMultipleGraphs();
                                    }),
                                    .checked = !multiple},
                     GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchMultipleGraphs),
                                    .action = act([](auto& pr) {
-                                     if (!pr.showMultipleGraphs()) pr.toggleMultipleGraphs();
+                                     if (!pr.choices().showMultipleGraphs()) pr.toggleMultipleGraphs();
                                    }),
                                    .checked = multiple}},
                    ui::LucideIcon::none};
@@ -80,7 +80,7 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
   if (provider.sessionMaps().size() > 1)
     options.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchShowAverages),
                                              .action = act([](auto& pr) { pr.toggleShowAverages(); }),
-                                             .checked = provider.showAverages()});
+                                             .checked = provider.choices().showAverages()});
   return {xAxis, variables, layout, options};
 }
 

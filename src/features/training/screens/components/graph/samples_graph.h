@@ -65,8 +65,6 @@ class TrainingSessionSamplesGraph : public QWidget {
 
   TrainingSessionSamplesGraphController* controller() const { return controller_; }
   ui::ChartView* chart() const { return chart_; }
-  // The "Statistics" card; hidden when it has no figures.
-  QWidget* statisticsCard() const { return statsCard_; }
   // The chart takes the height its title and chips leave, without its usual least 300 (a tile's
   // fixed height holds the whole graph), with tighter room around, no statistics and the chips
   // in one row that scrolls sideways; narrower than 600 px its time labels are the elapsed

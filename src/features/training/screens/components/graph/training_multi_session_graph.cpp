@@ -155,7 +155,7 @@ void TrainingMultiSessionGraph::rebuild() {
   }
   if (!trackballRegistered_) {
     trackballRegistered_ = true;
-    provider_->registerTrackball(trackball_);
+    provider_->trackballLink().registerTrackball(trackball_);
   }
 
   QPointer<TrainingMultiSessionGraphProvider> provider = provider_;
@@ -163,21 +163,21 @@ void TrainingMultiSessionGraph::rebuild() {
       [provider] { return provider ? multiSessionGraphMenus(*provider) : std::vector<GraphMenu>{}; }, 520, 240, body_);
   layout->addWidget(toolbar_);
 
-  const QStringList& selected = provider_->selectedVariables();
-  const bool offersSomething = !provider_->availableChipVariables().isEmpty() || !provider_->localSessionScripts().empty();
+  const QStringList& selected = provider_->choices().selectedVariables();
+  const bool offersSomething = !provider_->choices().availableChipVariables().isEmpty() || !provider_->scriptRuns().scripts().empty();
   if (selected.isEmpty() && offersSomething) return showState(l10n::uiText(l10n::SessionText::compareSelectVariables), "empty_state");
 
-  if (!provider_->showMultipleGraphs()) {
+  if (!provider_->choices().showMultipleGraphs()) {
     if (!selected.isEmpty() && provider_->chartSeries().empty())
       return showState(l10n::uiText(l10n::SessionText::compareNoData), "no_data_state");
     QString secondaryTitle;
     for (const QString& v : selected)
-      if (provider_->sideOf(v) == TrainingGraphYAxisSide::right) {
+      if (provider_->choices().sideOf(v) == TrainingGraphYAxisSide::right) {
         secondaryTitle = ui::cap(v);
         break;
       }
     auto* chart = buildChart(provider_->chartSeries(), selected.isEmpty() ? l10n::uiText(l10n::SessionText::compareLeftAxis) : ui::cap(selected.first()),
-                             provider_->anyRightSide(), secondaryTitle, true);
+                             provider_->choices().anyRightSide(), secondaryTitle, true);
     chart->setObjectName(QStringLiteral("single_graph"));
     singleChart_ = chart;
     connect(chart, &ui::ChartView::trackballMoved, this, &TrainingMultiSessionGraph::handleTrackballMoved);
@@ -215,7 +215,7 @@ void TrainingMultiSessionGraph::rebuild() {
 ui::ChartView* TrainingMultiSessionGraph::buildChart(const std::vector<MultiSessionSeries>& series,
                                                      const QString& primaryTitle, bool withSecondary,
                                                      const QString& secondaryTitle, bool registerSeries) {
-  const bool timeOfDay = provider_->xAxisMode() == TrainingGraphXAxisDisplayMode::timeOfDay;
+  const bool timeOfDay = provider_->choices().xAxisMode() == TrainingGraphXAxisDisplayMode::timeOfDay;
   auto* chart = new ui::ChartView(body_);
   charts_.push_back(chart);
   if (timeOfDay) {
@@ -260,7 +260,7 @@ ui::ChartView* TrainingMultiSessionGraph::buildChart(const std::vector<MultiSess
       mapper->chart = chart;
       mapper->axis = spec.axis;
       mappers_.push_back(mapper);
-      provider_->registerChartController(s.key, mapper);
+      provider_->trackballLink().registerChartController(s.key, mapper);
     }
   }
   chart->setLegendVisible(true);
@@ -293,7 +293,7 @@ void TrainingMultiSessionGraph::handleTrackballMoved(double) {
   const MultiSessionPoint* p = pointAtX(s, static_cast<qint64>(rest->x));
   if (!p || p->sessionId.isEmpty()) return;
   std::optional<DateTime> time;
-  if (provider_->xAxisMode() == TrainingGraphXAxisDisplayMode::timeFromStart) {
+  if (provider_->choices().xAxisMode() == TrainingGraphXAxisDisplayMode::timeFromStart) {
     const auto earliest = provider_->earliestTimestamps().find(p->sessionId);
     if (earliest == provider_->earliestTimestamps().end()) return;
     time = earliest.value().plusSeconds(p->x);

@@ -81,13 +81,11 @@ class TrainingMultiValueGraph : public QWidget {
   std::map<QString, ui::ChartView*> charts() const;
   int chartsBuilt() const { return chartsBuilt_; }
   GraphTrackballSync* trackballSync() const { return sync_; }
-  QWidget* statsCard() const { return statsCard_; }
   QWidget* selectionActions() const { return selectionActions_; }
   // The toolbar's menus, built from the state of the moment (the menubar and the "More" popup).
   std::vector<GraphMenu> menus();
   GraphToolbar* toolbar() const { return toolbar_; }
-  // Phone widths: the settings button that opens the "Metrics" sheet instead of the toolbar.
-  QWidget* mobileControlButton() const { return mobileButton_; }
+  // Phone widths: the settings button opens the "Metrics" sheet instead of the toolbar.
   void openMetricsSheet();
   void confirmClearAllThresholds();
   // Rebuilds the chart area now instead of on the next event-loop turn.
