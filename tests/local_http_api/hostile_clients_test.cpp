@@ -165,6 +165,26 @@ int serverEndOf(const RawClient& client, int serverPort) {
   return found;
 }
 
+// What the process logs while it lives; the workers write from their own threads.
+class LogCapture {
+ public:
+  LogCapture() {
+    LogManager::setConsoleSink([this](const QString& text) {
+      std::lock_guard lock(mutex_);
+      lines_ << text;
+    });
+  }
+  ~LogCapture() { LogManager::setConsoleSink(nullptr); }
+  int linesWith(const QString& part) {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(lines_.filter(part).size());
+  }
+
+ private:
+  std::mutex mutex_;
+  QStringList lines_;
+};
+
 bool eventually(const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
   while (std::chrono::steady_clock::now() < end) {
@@ -274,6 +294,7 @@ TEST_F(HostileClients, AStreamedBodyIsCutAtTheLimit) {
 // Each wait has its deadline: a connection that sends nothing, one whose headers trickle and one
 // whose body trickles are closed when theirs passes, and not before.
 TEST_F(HostileClients, SlowAndIdleConnectionsAreClosedAtTheirDeadlines) {
+  LogCapture console;
   start();
   RawClient idle(port_);
   RawClient slowHeaders(port_);
@@ -283,6 +304,9 @@ TEST_F(HostileClients, SlowAndIdleConnectionsAreClosedAtTheirDeadlines) {
   slowBody.send(head("POST", "/api/v1/training/templates", true,
                      "Content-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"title\":"));
   ASSERT_TRUE(eventually([&] { return server_->openConnections() == 3; }));
+  // The slow body's headers are read before the clock moves: on a loaded machine its worker may
+  // come to them late, and the idle deadline would then close it too.
+  ASSERT_TRUE(eventually([&] { return console.linesWith(QStringLiteral(": POST /api/v1/training/templates")) == 1; }));
   // While they are held, other clients are served.
   EXPECT_EQ(health().status, 200);
   ASSERT_TRUE(eventually([&] { return server_->openConnections() == 3; }));
@@ -294,7 +318,8 @@ TEST_F(HostileClients, SlowAndIdleConnectionsAreClosedAtTheirDeadlines) {
   EXPECT_TRUE(slowHeaders.readToClose());
   EXPECT_FALSE(slowBody.closedByServer());
 
-  advance(limits_.bodyDeadline);
+  // Past the body's own deadline however late its read began.
+  advance(limits_.bodyDeadline + 1s);
   ASSERT_TRUE(eventually([&] { return server_->openConnections() == 0; }));
   EXPECT_TRUE(slowBody.readToClose());
   EXPECT_EQ(health().status, 200);
@@ -423,25 +448,6 @@ TEST_F(HostileClients, ManyDatesAreOneWriteWithinABound) {
   EXPECT_EQ(planned_->getPlannedSessions().size(), static_cast<std::size_t>(kMaxScheduledDates));
 }
 
-// What the process logs while it lives; the workers write from their own threads.
-class LogCapture {
- public:
-  LogCapture() {
-    LogManager::setConsoleSink([this](const QString& text) {
-      std::lock_guard lock(mutex_);
-      lines_ << text;
-    });
-  }
-  ~LogCapture() { LogManager::setConsoleSink(nullptr); }
-  int linesWith(const QString& part) {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(lines_.filter(part).size());
-  }
-
- private:
-  std::mutex mutex_;
-  QStringList lines_;
-};
 
 // A guesser, however many clients it uses, gets five tries and then locks sign-ins for a time that
 // doubles at each further failure; while locked the right password is refused too, and the log
