@@ -25,6 +25,7 @@
 #include "l10n/locale_provider.h"
 #include "l10n/texts/settings_texts.h"
 #include "platform/preferences_store.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
@@ -135,11 +136,10 @@ void checkRelationalDatabaseFile(DamagedDatabasePrompt* prompt) {
   if (auto damage = db::findRelationalDatabaseDamage(path)) resolveDamagedFile(*damage, prompt);
 }
 
-void registerRelationalDatabase(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
-  if (!registry.isRegistered<db::VadavuvDatabase>()) {
-    checkRelationalDatabaseFile(prompt);
-    registerDefaultDatabase(registry);
-  }
+// A store registered before the start (a test's) is the one opened.
+void openRelationalDatabase(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
+  if (!registry.isRegistered<db::VadavuvDatabase>()) checkRelationalDatabaseFile(prompt);
+  appServices(registry).database = registerDefaultDatabase(registry);
   getLogger().info("SQLite database initialized");
 }
 
@@ -178,6 +178,7 @@ void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabase
     }
     if (opened) {
       opener->registerOpened();
+      appServices(registry).analyticalStore = registry.tryFind<duck::DuckDBService>();
       getLogger().info(QStringLiteral("🦆 DuckDB initialized successfully - isInitialized: true"));
     } else {
       getLogger().warning(
@@ -186,7 +187,7 @@ void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabase
     }
     auto pool = std::make_shared<WorkerPool>();
     pool->start();
-    registry.put<WorkerPool>(pool);
+    appServices(registry).workerPool = registry.put<WorkerPool>(pool);
     getLogger().info("Computer isolate pool initialized");
   });
 }
@@ -206,8 +207,9 @@ void sweepLeftImportScratch() {
 // A save cut off between its two commits is settled before anything reads the stores.
 void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& notices) {
   guarded(QStringLiteral("Error reconciling the relational and analytical stores"), [&] {
-    auto database = registry.tryFind<db::VadavuvDatabase>();
-    auto analytical = registry.tryFind<duck::DuckDBService>();
+    const AppServices& root = appServices(registry);
+    const auto& database = root.database;
+    const auto& analytical = root.analyticalStore;
     if (!database || !duck::isInitialized(analytical.get())) return;
     const training::TrainingStoreReconciliation result = training::reconcileTrainingStores(*database, *analytical);
     if (!result.mismatchedSessions.isEmpty()) {
@@ -218,8 +220,9 @@ void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& noti
 
 // The services made before the stores opened (the backup) read them from here on.
 void markStoresOpened(ServiceRegistry& registry) {
-  auto stores = registry.put(std::make_shared<db::OpenedStores>());
-  stores->setOpened(registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>());
+  AppServices& root = appServices(registry);
+  root.openedStores = registry.put(std::make_shared<db::OpenedStores>());
+  root.openedStores->setOpened(root.database, root.analyticalStore);
 }
 
 // Damage a store comes upon later is shown as a notice in the same words as at start-up.
@@ -299,20 +302,6 @@ void startHttpApi(ServiceRegistry& registry) {
   });
 }
 
-void initializeAssistantTools(ServiceRegistry& registry) {
-  auto startup = registry.tryFind<AssistantToolsStartup>();
-  if (!startup) {
-    getLogger().debug("Assistant tools not available, skipping");
-    return;
-  }
-  try {
-    startup->initializeTools();
-  } catch (...) {
-    getLogger().error("Failed to initialize MCP system", describe(std::current_exception()));
-    throw;
-  }
-}
-
 std::shared_ptr<l10n::LocaleProvider> createLocaleProvider() {
   std::shared_ptr<platform::PreferencesStore> store;
   try {
@@ -378,7 +367,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
       sweepLeftImportScratch();
     }
     showDamageFoundAfterStart(registry);
-    registerRelationalDatabase(registry, prompt);
+    openRelationalDatabase(registry, prompt);
     openAnalyticalDatabaseAndWorkers(registry, prompt, notices);
     reconcileStores(registry, notices);
     markStoresOpened(registry);
@@ -404,7 +393,6 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(registry);
     initializeAuthentication(registry, data);
     startHttpApi(registry);
-    initializeAssistantTools(registry);
     data.localeProvider = createLocaleProvider();
     data.notices = std::move(notices);
 

@@ -38,6 +38,7 @@
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "platform/secure_credential_store.h"
 #include "vadavuv_app/app_bootstrap.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/backend_services.h"
 #include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
@@ -54,9 +55,13 @@ namespace vadavuv::app {
 AppObjects::AppObjects() : registry_(&ServiceRegistry::instance()) {}
 AppObjects::AppObjects(ServiceRegistry& registry) : registry_(&registry) {}
 
-std::shared_ptr<db::VadavuvDatabase> AppObjects::database() const { return registry_->tryFind<db::VadavuvDatabase>(); }
+std::shared_ptr<db::VadavuvDatabase> AppObjects::database() const {
+  const auto root = madeAppServices(*registry_);
+  return root ? root->database : nullptr;
+}
 std::shared_ptr<duck::DuckDBService> AppObjects::analyticalStore() const {
-  return registry_->tryFind<duck::DuckDBService>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->analyticalStore : nullptr;
 }
 std::shared_ptr<dashboard::AbstractDashboardRepository> AppObjects::dashboardRepository() const {
   return registry_->tryFind<dashboard::AbstractDashboardRepository>();
@@ -116,7 +121,10 @@ std::shared_ptr<planning::TemplateEditorUpdates> AppObjects::templateEditorUpdat
   return registry_->tryFind<planning::TemplateEditorUpdates>();
 }
 
-std::shared_ptr<WorkerPool> AppObjects::workerPool() const { return registry_->tryFind<WorkerPool>(); }
+std::shared_ptr<WorkerPool> AppObjects::workerPool() const {
+  const auto root = madeAppServices(*registry_);
+  return root ? root->workerPool : nullptr;
+}
 std::shared_ptr<backup::ICloudBackupService> AppObjects::backupService() const {
   return registry_->tryFind<backup::ICloudBackupService>();
 }
@@ -131,9 +139,13 @@ std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() 
   const auto startup = registry_->tryFind<HttpApiStartup>();
   return startup ? startup->server() : nullptr;
 }
-std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const { return registry_->tryFind<assistant::MCP>(); }
+std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const {
+  const auto root = madeAppServices(*registry_);
+  return root ? root->assistant.tools : nullptr;
+}
 std::shared_ptr<assistant::AgentChatSessionStore> AppObjects::chatSessions() const {
-  return registry_->tryFind<assistant::AgentChatSessionStore>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->assistant.chats : nullptr;
 }
 std::shared_ptr<navigation::MainNavigationController> AppObjects::navigation() const {
   return registry_->tryFind<navigation::MainNavigationController>();
@@ -189,7 +201,10 @@ void registerMainWindowServices(const VadavuvConfig& config, std::shared_ptr<app
 }
 
 void resetProcessForNextRun() {
+  auto root = madeAppServices(ServiceRegistry::instance());
   ServiceRegistry::instance().reset();
+  // The root's members last, in the reverse of their making.
+  root.reset();
   ui::ThemeController::instance().setDarkMode(true);
 }
 

@@ -1,4 +1,5 @@
 #include "vadavuv_app/assistant_chat_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_app/registered_services.h"
 
@@ -222,7 +223,7 @@ QWidget* buildAssistantPage(ServiceRegistry& registry) {
   options.inputAtBottomWhenEmpty = false;
   options.keepSessionOnDispose = true;
   options.widgetMode = QStringLiteral("embed");
-  auto* chat = new assistant::AgentChatApp(registry.tryFind<assistant::AgentChatSessionStore>(), std::move(options));
+  auto* chat = new assistant::AgentChatApp(appServices(registry).assistant.chats, std::move(options));
   chat->setObjectName(QStringLiteral("assistantPageChat"));
   return chat;
 }
@@ -231,7 +232,7 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
   // The chats' access, handed in with their store: the screens' services, the maker's privacy
   // page, beside the rest of its website, and the sign-in (the chat answers a signed-in user
   // only; everyone else sees the sign-in notice).
-  if (auto chats = registry.tryFind<assistant::AgentChatSessionStore>()) {
+  if (auto chats = appServices(registry).assistant.chats) {
     chats->access().screens = std::make_shared<const assistant::AgentChatScreenServices>(chatScreenServices(&registry, navigation));
     QString web = VadavuvConfig::beta().webBaseUrl;
     while (web.endsWith('/')) web.chop(1);
@@ -248,7 +249,7 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
       };
     }
   }
-  auto chats = registry.tryFind<assistant::AgentChatSessionStore>();
+  auto chats = appServices(registry).assistant.chats;
   if (!chats) return;
   if (registry.isRegistered<ui::components::AssistantLauncher>()) return;
   registry.put<ui::components::AssistantLauncher>(

@@ -1,4 +1,5 @@
 #include "vadavuv_app/assistant_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/sleep_wiring.h"
 
@@ -208,7 +209,8 @@ assistant::AssistantBackendOptions assistantBackendOptions(const std::shared_ptr
 }
 
 void registerAssistantServices(ServiceRegistry& registry) {
-  if (registry.isRegistered<assistant::AgentChatSessionStore>()) return;
+  AppServices& root = appServices(registry);
+  if (root.assistant.chats) return;
   ServiceRegistry* reg = &registry;
 
   auto mcp = std::make_shared<assistant::MCP>();
@@ -258,7 +260,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   auto chats = std::make_shared<assistant::AgentChatSessionStore>(std::move(services));
   // A turn's end saved half a second later must not be lost to a quit.
   if (auto* app = QCoreApplication::instance()) {
-    // Weak: the tools hold the stores, which close when the registry lets them go.
+    // Weak: the tools hold the stores, which close when the root lets them go.
     std::weak_ptr<assistant::AgentChatSessionStore> weak = chats;
     std::weak_ptr<assistant::ChatHistoryRepository> weakHistory = history;
     std::weak_ptr<assistant::MCP> weakTools = mcp;
@@ -269,13 +271,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
       if (auto h = weakHistory.lock()) h->waitForIdle();
     });
   }
-  registry.put<assistant::MCP>(mcp);
-  registry.put<assistant::MCPService>(service);
-  registry.put<assistant::ChatHistoryRepository>(history);
-  registry.put<assistant::AgentChatSessionStore>(chats);
-  if (!registry.isRegistered<home::WidgetAssistantChatFactory>()) {
-    registry.put<home::WidgetAssistantChatFactory>(std::make_shared<home::AgentWidgetChatFactory>(chats));
-  }
+  root.assistant = {mcp, service, history, chats, std::make_shared<home::AgentWidgetChatFactory>(chats)};
 }
 
 }  // namespace vadavuv::app

@@ -1,4 +1,5 @@
 #include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "authentication/auth_notifier.h"
 #include "common_components/query/metric_query_runner.h"
@@ -64,7 +65,7 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
     sleep::openSleepDetailsForRow(details, row);
   };
   s.newId = [] { return Uuid().v4(); };
-  s.assistantChat = registry.tryFind<home::WidgetAssistantChatFactory>();
+  s.assistantChat = appServices(registry).assistant.widgetChats;
   s.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
   s.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   s.tagSource = overTheDatabase<core::TagSource>(registry);

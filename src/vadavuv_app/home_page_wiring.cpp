@@ -1,4 +1,5 @@
 #include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/wellness_commands.h"
 
 #include "l10n/app_localizations.h"
@@ -269,7 +270,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
     registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(slot));
   if (!registry.isRegistered<home::HomePageController>()) {
     ServiceRegistry* reg = &registry;
-    // The registry makes it at the first need (and closes it at the end); the slot hands it on.
+    // The registry makes it at the first need; the slot hands it on.
     slot->setMaker([reg] { return reg->tryFind<home::HomePageController>(); });
     std::weak_ptr<home::HomeControllerSlot> weakSlot = slot;
     registry.lazyPut<home::HomePageController>([reg, weakSlot] {
@@ -321,10 +322,11 @@ void registerHomePageServices(ServiceRegistry& registry) {
         });
       }
       if (auto s = weakSlot.lock()) s->fill(controller);
+      // Its dashboards load now, with the slot already handing it out.
+      controller->onInit();
       return controller;
     });
   }
-  registerAssistantServices(registry);
   if (!registry.isRegistered<DashboardCommandsRegistered>()) {
     registry.put(std::make_shared<DashboardCommandsRegistered>());
     registerDashboardCommands(registry);
@@ -395,15 +397,15 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   // The widget composer and "copy with changes" ask the backend's assistant.
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
-  if (auto mcp = registry.tryFind<assistant::MCPService>()) {
+  if (auto mcp = appServices(registry).assistant.service) {
     env.assistant = std::make_shared<home::BackendWidgetAssistant>(
         mcp->backendPointer(), [uuid] { return uuid->v4(); },
         [signIn = registry.tryFind<navigation::SignInState>()] { return !signIn || signIn->signedInUser().has_value(); });
   }
   {
     home::AiSidePanelServices side;
-    side.chats = registry.tryFind<assistant::AgentChatSessionStore>();
-    auto tools = registry.tryFind<assistant::MCP>();
+    side.chats = appServices(registry).assistant.chats;
+    auto tools = appServices(registry).assistant.tools;
     side.registryWidgetTool = [tools]() -> std::optional<assistant::AgentTool> {
       return tools ? tools->getTool(QString::fromLatin1(home::kDashboardWidgetToolName)) : std::nullopt;
     };

@@ -5,6 +5,7 @@
 
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "vadavuv_app/assistant_wiring.h"
 #include "vadavuv_app/athlete_settings_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/http_api_wiring.h"
@@ -337,8 +338,11 @@ void registerMetricQuery(ServiceRegistry& registry) {
 
 void registerWindowManager(ServiceRegistry& registry) {
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
-  registry.lazyPut<ui::components::VadavuvWindowManagerController>(
-      [] { return std::make_shared<ui::components::VadavuvWindowManagerController>(); });
+  registry.lazyPut<ui::components::VadavuvWindowManagerController>([] {
+    auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
+    windows->onInit();
+    return windows;
+  });
 }
 
 }  // namespace
@@ -378,6 +382,9 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerCommandSearch(registry, athleteNotifier);
   registerSubWindowPages(registry);
   registerMetricQuery(registry);
+  // The assistant's tools, backend, history and chats, over everything above; Home, the metrics
+  // page, planning and the shell are handed them when they are built.
+  registerAssistantServices(registry);
   registerIntegrationServices(registry);
   registerHttpApi(registry);
 }

@@ -1,10 +1,10 @@
 #include "vadavuv_app/main_shell.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/charted_tables.h"
 
 #include "app_settings/repository/storage_directories.h"
 #include "vadavuv_app/planning_wiring.h"
 #include "vadavuv_app/assistant_chat_wiring.h"
-#include "vadavuv_app/assistant_wiring.h"
 
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/custom_scripts_wiring.h"
@@ -175,15 +175,12 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
         return new navigation::EmptyFeaturePage(page.title, page.comingText);
       }
       return new metrics::MetricsExplorerPage(
-          registerMetricsPageController(registry, engine), registry.tryFind<assistant::AgentChatSessionStore>(),
+          registerMetricsPageController(registry, engine), appServices(registry).assistant.chats,
           nullptr, [screens = trainingSessionScreens(registry)](const QString& title, QWidget* page) { screens.openInDetail(page, title); });
     });
   }
   if (!pages->hasPage(navigation::kAssistantPage)) {
-    pages->setPage(navigation::kAssistantPage, [&registry] {
-      registerAssistantServices(registry);
-      return buildAssistantPage(registry);
-    });
+    pages->setPage(navigation::kAssistantPage, [&registry] { return buildAssistantPage(registry); });
   }
   if (!pages->hasPage(navigation::kPlanningPage)) {
     pages->setPage(navigation::kPlanningPage,
@@ -343,7 +340,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     services.storeNavigationExpanded = [sidebarKey](bool expanded) {
       if (auto preferences = platform::preferencesStore()) preferences->setBool(sidebarKey, expanded);
     };
-    controller = registry.put(std::make_shared<MainNavigationController>(std::move(services)));
+    auto made = std::make_shared<MainNavigationController>(std::move(services));
+    made->onInit();
+    controller = registry.put(std::move(made));
   }
 
   // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
@@ -356,7 +355,6 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     registry.put<ui::components::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
   }
 
-  registerAssistantServices(registry);
   registerAssistantChatLauncher(registry, controller);
   // The palette's pages and assistant exist from here on.
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {

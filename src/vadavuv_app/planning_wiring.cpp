@@ -1,4 +1,5 @@
 #include "vadavuv_app/planning_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "authentication/auth_notifier.h"
 #include "data/vadavuv_database.h"
@@ -248,7 +249,7 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
     return repository && repository->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
   };
   services.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
-  services.chats = registry.tryFind<assistant::AgentChatSessionStore>();
+  services.chats = appServices(registry).assistant.chats;
   services.templateUpdates = registry.tryFind<planning::TemplateEditorUpdates>();
   auto database = registry.tryFind<db::VadavuvDatabase>();
   services.database = database;

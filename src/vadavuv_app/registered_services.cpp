@@ -29,7 +29,9 @@ std::shared_ptr<ui::components::NotificationController> registerNotificationCont
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
     ServiceRegistry& registry) {
   if (auto existing = registry.tryFind<ui::components::VadavuvWindowManagerController>()) return existing;
-  return registry.put(std::make_shared<ui::components::VadavuvWindowManagerController>());
+  auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
+  windows->onInit();
+  return registry.put(std::move(windows));
 }
 
 std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry) {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::assistant {
+class AgentChatSessionStore;
+class ChatHistoryRepository;
+class MCP;
+class MCPService;
+}  // namespace vadavuv::assistant
+namespace vadavuv::db {
+class OpenedStores;
+class VadavuvDatabase;
+}  // namespace vadavuv::db
+namespace vadavuv::duck {
+class DuckDBService;
+}
+namespace vadavuv::home {
+class WidgetAssistantChatFactory;
+}
+
+namespace vadavuv::app {
+
+class WorkerPool;
+
+// The assistant's set, made together over the stores and the session screens.
+struct AssistantServices {
+  std::shared_ptr<assistant::MCP> tools;
+  std::shared_ptr<assistant::MCPService> service;
+  std::shared_ptr<assistant::ChatHistoryRepository> history;
+  std::shared_ptr<assistant::AgentChatSessionStore> chats;
+  std::shared_ptr<home::WidgetAssistantChatFactory> widgetChats;
+};
+
+// The application's long-lived objects, made in the start-up's first phase in the order of the
+// members and let go in reverse: what uses a store goes before the store. A member is null
+// where its step failed (the analytical store that did not open stays null for the run).
+struct AppServices {
+  // ---- the stores ----
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> analyticalStore;
+  std::shared_ptr<WorkerPool> workerPool;
+  // What the services made before the stores opened (the backup) read them through.
+  std::shared_ptr<db::OpenedStores> openedStores;
+
+  // ---- the services over them ----
+  AssistantServices assistant;
+};
+
+// The root of the application `registry` serves, made empty at the start-up's first step. The
+// services not yet among its members are still registered there beside it.
+AppServices& appServices(ServiceRegistry& registry);
+// The root when one is made; null before the start-up and after the teardown.
+std::shared_ptr<AppServices> madeAppServices(ServiceRegistry& registry);
+
+}  // namespace vadavuv::app
