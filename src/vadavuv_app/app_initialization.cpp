@@ -293,7 +293,7 @@ void initializeAuthentication(ServiceRegistry& registry, AppInitializationData& 
 
 void startHttpApi(ServiceRegistry& registry) {
   guarded(QStringLiteral("Error starting HTTP API server"), [&] {
-    const settings::SettingsModel current = registry.find<settings::AbstractSettingsRepository>()->loadSettings();
+    const settings::SettingsModel current = requireStore(appServices(registry).settingsRepository)->loadSettings();
     if (!current.httpServer.enabled) {
       getLogger().info("HTTP API server is disabled in settings");
       return;
@@ -326,12 +326,13 @@ AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   data.usedFallback = true;
   markStoresOpened(registry);
   std::shared_ptr<settings::AbstractSettingsRepository> repository =
-      registry.tryFind<settings::AbstractSettingsRepository>();
+      appServices(registry).settingsRepository;
   if (!repository) {
     repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
   }
+  appServices(registry).settingsRepository = repository;
   // A notifier made before the failure stays: what was made after it holds it.
-  data.settingsNotifier = registry.tryFind<settings::SettingsNotifier>();
+  data.settingsNotifier = appServices(registry).settingsNotifier;
   if (!data.settingsNotifier)
     data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), repository,
                                                                          settingsNotifierServicesFrom(registry));
@@ -373,7 +374,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     markStoresOpened(registry);
 
     // The screens made in the next step take the user's colours (the session map's route) from it.
-    auto themes = registry.put<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
+    auto themes = appServices(registry).themeNotifier = registry.put<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
     // For the whole run: what reaches the dashboards' controller, made later at its first need.
     registerHomeControllerSlot(registry);
     initializeDependencies(registry);
@@ -383,7 +384,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
 
     AppInitializationData data;
     // Made by the dependencies as soon as their stores were, so the services made after hold them.
-    data.settingsNotifier = registry.find<settings::SettingsNotifier>();
+    data.settingsNotifier = requireStore(appServices(registry).settingsNotifier);
     data.themeNotifier = themes;
 
     data.customMetricsNotifier = createCustomMetricsNotifier(registry);

@@ -97,10 +97,12 @@ training::TrainingSessionScreens AppObjects::trainingSessionScreens() const {
 }
 
 std::shared_ptr<settings::SettingsNotifier> AppObjects::settingsNotifier() const {
-  return registry_->tryFind<settings::SettingsNotifier>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->settingsNotifier : nullptr;
 }
 std::shared_ptr<settings::AbstractSettingsRepository> AppObjects::settingsRepository() const {
-  return registry_->tryFind<settings::AbstractSettingsRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->settingsRepository : nullptr;
 }
 std::shared_ptr<athlete::AthleteSettingsNotifier> AppObjects::athleteSettingsNotifier() const {
   return registry_->tryFind<athlete::AthleteSettingsNotifier>();
@@ -112,7 +114,8 @@ std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthlete
   return registry_->tryFind<athlete::UpdateAthleteSettingsUseCase>();
 }
 std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
-  return registry_->tryFind<ui::VadavuvThemeNotifier>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->themeNotifier : nullptr;
 }
 std::shared_ptr<l10n::LocaleProvider> AppObjects::localeProvider() const {
   return registry_->tryFind<l10n::LocaleProvider>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 namespace vadavuv {
 class ServiceRegistry;
@@ -20,6 +21,16 @@ class DuckDBService;
 }
 namespace vadavuv::home {
 class WidgetAssistantChatFactory;
+}
+namespace vadavuv::settings {
+class AbstractSettingsRepository;
+class SettingsNotifier;
+}  // namespace vadavuv::settings
+namespace vadavuv::ui {
+class VadavuvThemeNotifier;
+}
+namespace vadavuv {
+class Uuid;
 }
 
 namespace vadavuv::app {
@@ -46,6 +57,15 @@ struct AppServices {
   // What the services made before the stores opened (the backup) read them through.
   std::shared_ptr<db::OpenedStores> openedStores;
 
+  // ---- what every screen reads ----
+  // The user's colours, before the screens that draw with them.
+  std::shared_ptr<ui::VadavuvThemeNotifier> themeNotifier;
+  // New records' identifiers.
+  std::shared_ptr<Uuid> identifiers;
+  std::shared_ptr<settings::AbstractSettingsRepository> settingsRepository;
+  // The settings of the run, made as soon as their store is, so every service made after holds it.
+  std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
+
   // ---- the services over them ----
   AssistantServices assistant;
 };
@@ -55,5 +75,13 @@ struct AppServices {
 AppServices& appServices(ServiceRegistry& registry);
 // The root when one is made; null before the start-up and after the teardown.
 std::shared_ptr<AppServices> madeAppServices(ServiceRegistry& registry);
+
+// A store of the root for a service that cannot be made without it; raises where the start-up
+// did not open it, and the service is then not made.
+template <class T>
+std::shared_ptr<T> requireStore(std::shared_ptr<T> store) {
+  if (!store) throw std::runtime_error("the store is not open");
+  return store;
+}
 
 }  // namespace vadavuv::app

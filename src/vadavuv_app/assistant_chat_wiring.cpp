@@ -178,7 +178,7 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
   };
   services.widgetDestinations = chatWidgetDestinations(reg, std::move(navigation));
   // The composer's attachment picker and mentions search the stores on a worker.
-  auto database = reg->tryFind<db::VadavuvDatabase>();
+  auto database = appServices(*reg).database;
   search::DomainSearchSources sources;
   sources.dashboards = reg->tryFind<dashboard::AbstractDashboardRepository>();
   sources.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();

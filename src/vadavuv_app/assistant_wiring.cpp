@@ -119,8 +119,8 @@ struct ToolStores {
 
 ToolStores toolStoresFrom(ServiceRegistry& registry) {
   ToolStores stores;
-  stores.database = registry.tryFind<db::VadavuvDatabase>();
-  stores.analytical = registry.tryFind<duck::DuckDBService>();
+  stores.database = appServices(registry).database;
+  stores.analytical = appServices(registry).analyticalStore;
   stores.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
   stores.scriptFiles = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
   stores.evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
@@ -218,7 +218,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
 
   // The assistant's requests carry the session of the backend client's own, renewed with them.
   assistant::AssistantBackendOptions options = assistantBackendOptions(registry.tryFind<http::BackendClient>());
-  auto settings = registry.tryFind<settings::SettingsNotifier>();
+  auto settings = appServices(registry).settingsNotifier;
   options.customAssistantUrl = [settings]() -> QString {
     return settings && settings->settings().customLLMUrl ? *settings->settings().customLLMUrl : QString();
   };
@@ -235,7 +235,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   auto backend = std::make_shared<assistant::AssistantBackend>(std::move(options));
 
   auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
-  auto service = std::make_shared<assistant::MCPService>(mcp, backend, [database = registry.tryFind<db::VadavuvDatabase>(), probe]() -> QStringList {
+  auto service = std::make_shared<assistant::MCPService>(mcp, backend, [database = appServices(registry).database, probe]() -> QStringList {
     return database ? probe->get(*database) : QStringList();
   });
 

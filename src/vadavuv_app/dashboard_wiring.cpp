@@ -45,8 +45,8 @@ std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(ServiceRegistry
 home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
   home::DashboardWidgetServices s;
   s.engine = overTheDatabase<core::VadavuvMetricQuery>(registry);
-  s.database = registry.tryFind<db::VadavuvDatabase>();
-  s.analyticalStore = registry.tryFind<duck::DuckDBService>();
+  s.database = appServices(registry).database;
+  s.analyticalStore = appServices(registry).analyticalStore;
   s.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
   s.athleteUnits = registry.tryFind<athlete::AthleteSettingsNotifier>();
   s.hoverBus = registry.tryFind<ui::ChartHoverBus>();

@@ -289,7 +289,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
         if (!context || !context->window()) return std::nullopt;
         return double(context->window()->width());
       };
-      auto uuid = reg->tryFind<Uuid>();
+      auto uuid = appServices(*reg).identifiers;
       if (!uuid) uuid = std::make_shared<Uuid>();
       services.newId = [uuid] { return uuid->v4(); };
       services.loadOffUiThread = true;
@@ -300,7 +300,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
         }
         dispatcher->syncConnectedIntegrations(std::move(done));
       };
-      if (auto database = reg->tryFind<db::VadavuvDatabase>()) {
+      if (auto database = appServices(*reg).database) {
         // An import or a sync shows on the tiles without a refresh.
         services.watchData = [database](QObject* context, std::function<void()> onChange) {
           database->watch(chartedTables(), context, std::move(onChange));
@@ -349,11 +349,11 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
   dialogs.importTrainingFile = [coordinator = registry.tryFind<navigation::GlobalMenuActionCoordinator>()] {
     if (coordinator) coordinator->importTrainingFile();
   };
-  auto uuid = registry.tryFind<Uuid>();
+  auto uuid = appServices(registry).identifiers;
   if (!uuid) uuid = std::make_shared<Uuid>();
   home::fillPlainWidgetDialog(dialogs, [uuid] { return uuid->v4(); });
   // The dialog reads the database the registry keeps for the run.
-  dialogs.showTags = [database = registry.tryFind<db::VadavuvDatabase>(), services = tagDialogServices(registry)](
+  dialogs.showTags = [database = appServices(registry).database, services = tagDialogServices(registry)](
                          QWidget* context) { tags::TagListDialog::showDialog(context, services); };
   fillDashboardDialogs(dialogs, dashboardDialogPartsFrom(registry), registerHomeControllerSlot(registry));
   return dialogs;
@@ -386,7 +386,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   // The shell's top bar carries the dashboard commands.
   env.topActionsInShell = true;
   {
-    env.hasSleepData = [database = registry.tryFind<db::VadavuvDatabase>()] {
+    env.hasSleepData = [database = appServices(registry).database] {
       // No database: nothing to say about sleep.
       if (!database) return true;
       core::DatabaseAvailabilityProbe probe(*database, nullptr);
@@ -395,7 +395,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     };
   }
   // The widget composer and "copy with changes" ask the backend's assistant.
-  auto uuid = registry.tryFind<Uuid>();
+  auto uuid = appServices(registry).identifiers;
   if (!uuid) uuid = std::make_shared<Uuid>();
   if (auto mcp = appServices(registry).assistant.service) {
     env.assistant = std::make_shared<home::BackendWidgetAssistant>(

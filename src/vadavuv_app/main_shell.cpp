@@ -105,7 +105,7 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
   services.engine = std::move(engine);
   services.preferences = platform::preferencesStore();
   services.savedViews = registry.tryFind<metrics::AbstractSavedViewsRepository>();
-  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+  if (auto database = appServices(registry).database) {
     services.watchData = [database](QObject* context, std::function<void()> onChange) {
       database->watch(chartedTables(), context, std::move(onChange));
     };
@@ -192,7 +192,7 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   if (!pages->hasPage(navigation::kCustomMetricsPage) && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
     pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
   }
-  if (!pages->hasPage(navigation::kTagsPage) && registry.isRegistered<db::VadavuvDatabase>()) {
+  if (!pages->hasPage(navigation::kTagsPage) && appServices(registry).database) {
     pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kCustomScriptsPage) && registry.isRegistered<custom_scripting::FileCustomScriptRepository>()) {
@@ -286,7 +286,7 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   } catch (const std::exception&) {
   }
   services.savedFilters = savedFilterDialogsFrom(registry);
-  if (auto theme = registry.tryFind<ui::VadavuvThemeNotifier>()) {
+  if (auto theme = appServices(registry).themeNotifier) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
   }
   services.customMetrics = customQuerableMetricsFrom(registry);
@@ -318,7 +318,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   if (!controller) {
     MainNavigationController::Services services;
     // The one notifier of the run: the settings it holds follow a storage switch.
-    if (auto settings = registry.tryFind<settings::SettingsNotifier>())
+    if (auto settings = appServices(registry).settingsNotifier)
       services.aiFeaturesEnabled = [settings] { return settings->settings().aiFeaturesEnabled; };
     services.hotKeys = hotKeys;
     const std::weak_ptr<GlobalMenuActionCoordinator> menuActions = coordinator;

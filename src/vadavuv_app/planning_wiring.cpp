@@ -142,13 +142,13 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
     registry.put(std::make_shared<planning::PlanningSettingsRepository>(settingsDirectory));
   ServiceRegistry* reg = &registry;
   registry.lazyPut<AbstractSessionLinkRepository>([reg] {
-    auto database = reg->find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(*reg).database);
     auto* links = new planning::DatabaseSessionLinkRepository(*database);
     return std::shared_ptr<AbstractSessionLinkRepository>(links,
                                                           [database](AbstractSessionLinkRepository* r) { delete r; });
   });
   registry.lazyPut<planning::SessionLinkingService>([reg] {
-    auto database = reg->find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(*reg).database);
     auto* service = new planning::SessionLinkingService(reg->find<AbstractSessionLinkRepository>(),
                                                         reg->find<AbstractPlannedTrainingSessionRepository>(), *database);
     return std::shared_ptr<planning::SessionLinkingService>(service,
@@ -251,7 +251,7 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
   services.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
   services.chats = appServices(registry).assistant.chats;
   services.templateUpdates = registry.tryFind<planning::TemplateEditorUpdates>();
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = appServices(registry).database;
   services.database = database;
   if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(registry));
   services.hoverRegistration = hoverRegistration(registry);

@@ -1,4 +1,5 @@
 #include "vadavuv_app/registered_services.h"
+#include "vadavuv_app/app_services.h"
 
 #include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
@@ -77,9 +78,10 @@ settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry&
 }
 
 std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<settings::SettingsNotifier>()) return existing;
-  return registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
-      registry.find<settings::AbstractSettingsRepository>(), settingsNotifierServicesFrom(registry)));
+  AppServices& root = appServices(registry);
+  if (auto existing = registry.tryFind<settings::SettingsNotifier>()) return root.settingsNotifier = existing;
+  return root.settingsNotifier = registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
+             requireStore(root.settingsRepository), settingsNotifierServicesFrom(registry)));
 }
 
 std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(ServiceRegistry& registry) {

@@ -1,4 +1,5 @@
 #include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/registered_services.h"
 #include "navigation/dialog_host.h"
 
@@ -21,14 +22,14 @@ std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceR
 }
 
 sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {
-  return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
+  return {appServices(registry).database, appServices(registry).analyticalStore,
           sleepChartsControllerFrom(registry), registerDialogHost(registry)};
 }
 
 sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry) {
   sleep::RecentSleepCardServices services;
-  services.database = registry.tryFind<db::VadavuvDatabase>();
-  services.analytical = registry.tryFind<duck::DuckDBService>();
+  services.database = appServices(registry).database;
+  services.analytical = appServices(registry).analyticalStore;
   services.training = training::trainingServicesFrom(registry);
   services.activities = activity::activityRangeLoaderFrom(activityDetailsServicesFrom(registry));
   services.charts = sleepChartsControllerFrom(registry);
