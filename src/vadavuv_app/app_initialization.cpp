@@ -339,10 +339,10 @@ AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   if (auto metrics = registry.tryFind<CustomMetricsStartup>()) data.customMetricsNotifier = metrics->createNotifier();
   else data.customMetricsNotifier = fallbackCustomMetricsNotifier(registry);
-  data.athleteSettingsNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  data.athleteSettingsNotifier = appServices(registry).athleteSettingsNotifier;
   if (!data.athleteSettingsNotifier)
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
+        appServices(registry).athleteSettingsRepository);
   if (auto tags = registry.tryFind<TagsStartup>()) data.tagController = tags->createController();
   data.localeProvider = createLocaleProvider();
   // The sign-in state was never checked; say so only where sign-in exists.
@@ -388,7 +388,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     data.themeNotifier = themes;
 
     data.customMetricsNotifier = createCustomMetricsNotifier(registry);
-    data.athleteSettingsNotifier = registry.find<athlete::AthleteSettingsNotifier>();
+    data.athleteSettingsNotifier = requireStore(appServices(registry).athleteSettingsNotifier);
     data.tagController = createAndStartTagController(registry);
 
     data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(registry);

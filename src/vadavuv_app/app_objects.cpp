@@ -105,10 +105,12 @@ std::shared_ptr<settings::AbstractSettingsRepository> AppObjects::settingsReposi
   return root ? root->settingsRepository : nullptr;
 }
 std::shared_ptr<athlete::AthleteSettingsNotifier> AppObjects::athleteSettingsNotifier() const {
-  return registry_->tryFind<athlete::AthleteSettingsNotifier>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->athleteSettingsNotifier : nullptr;
 }
 std::shared_ptr<athlete::AbstractAthleteSettingsRepository> AppObjects::athleteSettingsRepository() const {
-  return registry_->tryFind<athlete::AbstractAthleteSettingsRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->athleteSettingsRepository : nullptr;
 }
 std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthleteSettings() const {
   return registry_->tryFind<athlete::UpdateAthleteSettingsUseCase>();

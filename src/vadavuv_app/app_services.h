@@ -6,6 +6,10 @@
 namespace vadavuv {
 class ServiceRegistry;
 }
+namespace vadavuv::athlete {
+class AbstractAthleteSettingsRepository;
+class AthleteSettingsNotifier;
+}  // namespace vadavuv::athlete
 namespace vadavuv::assistant {
 class AgentChatSessionStore;
 class ChatHistoryRepository;
@@ -65,6 +69,9 @@ struct AppServices {
   std::shared_ptr<settings::AbstractSettingsRepository> settingsRepository;
   // The settings of the run, made as soon as their store is, so every service made after holds it.
   std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettingsRepository;
+  // The athlete's settings of the run, loaded as soon as their store is made.
+  std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
 
   // ---- the services over them ----
   AssistantServices assistant;

@@ -47,8 +47,8 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.engine = overTheDatabase<core::VadavuvMetricQuery>(registry);
   s.database = appServices(registry).database;
   s.analyticalStore = appServices(registry).analyticalStore;
-  s.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
-  s.athleteUnits = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  s.athleteSettings = appServices(registry).athleteSettingsRepository;
+  s.athleteUnits = appServices(registry).athleteSettingsNotifier;
   s.hoverBus = registry.tryFind<ui::ChartHoverBus>();
   s.readiness = overTheDatabase<wellness::ReadinessDataSource>(registry);
   s.sessionMap = sessionMapServicesFrom(registry);

@@ -27,7 +27,7 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
   page.database = appServices(registry).database;
   if (page.database) page.training = training::trainingServicesFrom(registry);
   page.analytical = appServices(registry).analyticalStore;
-  page.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  page.athleteSettings = appServices(registry).athleteSettingsRepository;
   page.hoverBus = registry.tryFind<ui::ChartHoverBus>();
   page.tabs = registry.tryFind<explorer::ExplorerTabController>();
   page.map = sessionMapServicesFrom(registry);

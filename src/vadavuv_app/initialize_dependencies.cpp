@@ -188,7 +188,7 @@ void registerSleepCharts(ServiceRegistry& registry) {
 void registerSaveAnalyses(ServiceRegistry& registry) {
   if (!registry.isRegistered<routes::RouteMatchEvents>()) registry.put(std::make_shared<routes::RouteMatchEvents>());
   registry.lazyPut<training::SessionSaveHooks>([&registry] {
-    return std::make_shared<app::RouteMatchingSaveHooks>(registry.tryFind<athlete::AbstractAthleteSettingsRepository>(),
+    return std::make_shared<app::RouteMatchingSaveHooks>(appServices(registry).athleteSettingsRepository,
                                                          appServices(registry).identifiers, app::RouteMatchingSaveHooks::JobRunner{},
                                                          registry.tryFind<routes::RouteMatchEvents>());
   });

@@ -198,7 +198,7 @@ integrations::IntervalsSyncServices intervalsSyncServices(
     if (!database) return {};
     return integrations::storedIntervalsSessions(*database, analytical.get());
   };
-  intervals.athleteSettings = reg->tryFind<athlete::AbstractAthleteSettingsRepository>();
+  intervals.athleteSettings = appServices(*reg).athleteSettingsRepository;
   intervals.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   intervals.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
   intervals.plannedSessionSyncEnabled = [settings = reg->tryFind<planning::PlanningSettingsRepository>()] {

@@ -125,7 +125,7 @@ void wireIntegrationFlows(ServiceRegistry& registry, onboarding::OnboardingServi
 
 onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry) {
   onboarding::OnboardingServices s;
-  s.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  s.athleteSettings = appServices(registry).athleteSettingsNotifier;
   s.auth = registry.tryFind<authentication::AuthNotifier>();
   for (const auto& integration : integrations::getAvailableIntegrations()) {
     s.integrations.push_back({integration.name(), integration.displayName(), integration.description(), integration.icon()});

@@ -174,7 +174,7 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
   // The session details page draws a linked plan's template with the planning preview.
   if (!registry.tryFind<training::TemplateGraphFactory>()) {
     training::TemplateGraphFactory graph;
-    graph.make = [athleteNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>()](
+    graph.make = [athleteNotifier = appServices(registry).athleteSettingsNotifier](
                      const std::vector<planning::WorkoutStep>& steps, int height, QWidget* parent) -> QWidget* {
       return new planning::TrainingTemplateGraphWidget(steps, height, athleteNotifier.get(), parent);
     };
@@ -206,7 +206,7 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
   commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{registry.tryFind<AbstractTrainingSessionTemplateRepository>(),
-                                                                                                registry.tryFind<athlete::AbstractAthleteSettingsRepository>()},
+                                                                                                appServices(registry).athleteSettingsRepository},
                                                                       host = registerDialogHost(registry), appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     auto where = [at, host] { return at ? at.data() : host->dialogParent(); };
@@ -243,12 +243,12 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
     return names;
   };
   state.appDirectory = appDirectory;
-  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = appServices(registry).athleteSettingsRepository;
   state.pacePerMile = [athlete] {
     auto repository = athlete.lock();
     return repository && repository->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
   };
-  services.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  services.athleteSettings = appServices(registry).athleteSettingsNotifier;
   services.chats = appServices(registry).assistant.chats;
   services.templateUpdates = registry.tryFind<planning::TemplateEditorUpdates>();
   auto database = appServices(registry).database;

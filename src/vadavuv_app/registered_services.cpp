@@ -85,11 +85,11 @@ std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(ServiceRegi
 }
 
 std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<athlete::AthleteSettingsNotifier>()) return existing;
-  auto notifier = athlete::AthleteSettingsNotifier::withDefaults(
-      registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
+  AppServices& root = appServices(registry);
+  if (auto existing = registry.tryFind<athlete::AthleteSettingsNotifier>()) return root.athleteSettingsNotifier = existing;
+  auto notifier = athlete::AthleteSettingsNotifier::withDefaults(root.athleteSettingsRepository);
   notifier->initialize();
-  return registry.put<athlete::AthleteSettingsNotifier>(notifier);
+  return root.athleteSettingsNotifier = registry.put<athlete::AthleteSettingsNotifier>(notifier);
 }
 
 }  // namespace vadavuv::app

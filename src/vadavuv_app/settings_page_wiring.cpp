@@ -53,7 +53,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   settings::SettingsPageServices services;
   services.settings = appServices(registry).settingsNotifier;
   services.athlete = registry.tryFind<athlete::AthleteSettingsController>();
-  services.athleteNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  services.athleteNotifier = appServices(registry).athleteSettingsNotifier;
   if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
     return new navigation::EmptyFeaturePage(page.title, page.comingText);

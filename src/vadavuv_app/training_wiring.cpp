@@ -44,7 +44,7 @@ namespace vadavuv::training {
 TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
   TrainingServices services;
   services.analytical = app::appServices(registry).analyticalStore;
-  services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  services.athleteSettings = app::appServices(registry).athleteSettingsRepository;
   services.saveHooks = registry.tryFind<SessionSaveHooks>();
   services.splitSource = registry.tryFind<AbstractSessionSplitSource>();
   if (!services.analytical) {
@@ -64,7 +64,7 @@ namespace {
 training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& registry) {
   using namespace training;
   TrainingSessionDetailsServices services;
-  services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  services.athleteSettings = appServices(registry).athleteSettingsRepository;
   services.uuid = appServices(registry).identifiers;
   // The links live in the database; without it there are none to show.
   if (appServices(registry).database) {

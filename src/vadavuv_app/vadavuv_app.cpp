@@ -146,7 +146,7 @@ void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
   if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachDateFormatStore(settings::themeDateFormatStore(data.themeNotifier));
   registry.lazyPut<ApplicationLogProvider>([] { return std::make_shared<ApplicationLogProvider>(); });
   if (data.athleteSettingsNotifier) {
-    registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
+    root.athleteSettingsNotifier = registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
     followAthleteUnitSystem(data.athleteSettingsNotifier.get());
   }
 }

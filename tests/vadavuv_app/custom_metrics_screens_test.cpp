@@ -72,7 +72,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
       app::appServices(registry).database = std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite"));
       // As the start does: the athlete's settings before the custom metrics, whose screens read
       // the sessions with them.
-      registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(dir));
+      app::appServices(registry).athleteSettingsRepository = registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(dir));
       app::registerGlobalCommandService(registry, {});
       app::registerCustomMetricServices(registry, dir);
       app::AppInitializationData data;
