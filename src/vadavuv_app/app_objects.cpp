@@ -64,19 +64,23 @@ std::shared_ptr<duck::DuckDBService> AppObjects::analyticalStore() const {
   return root ? root->analyticalStore : nullptr;
 }
 std::shared_ptr<dashboard::AbstractDashboardRepository> AppObjects::dashboardRepository() const {
-  return registry_->tryFind<dashboard::AbstractDashboardRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->dashboardRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AppObjects::plannedSessionRepository() const {
-  return registry_->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->plannedSessionRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AppObjects::templateRepository() const {
-  return registry_->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->templateRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractSessionLinkRepository> AppObjects::sessionLinkRepository() const {
   return registry_->tryFind<planning::AbstractSessionLinkRepository>();
 }
 std::shared_ptr<planning::PlanningSettingsRepository> AppObjects::planningSettingsRepository() const {
-  return registry_->tryFind<planning::PlanningSettingsRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->planningSettingsRepository : nullptr;
 }
 std::shared_ptr<metrics::AbstractCustomMetricRepository> AppObjects::customMetricRepository() const {
   return registry_->tryFind<metrics::AbstractCustomMetricRepository>();

@@ -16,6 +16,9 @@ class ChatHistoryRepository;
 class MCP;
 class MCPService;
 }  // namespace vadavuv::assistant
+namespace vadavuv::dashboard {
+class AbstractDashboardRepository;
+}
 namespace vadavuv::db {
 class OpenedStores;
 class VadavuvDatabase;
@@ -26,6 +29,11 @@ class DuckDBService;
 namespace vadavuv::home {
 class WidgetAssistantChatFactory;
 }
+namespace vadavuv::planning {
+class AbstractPlannedTrainingSessionRepository;
+class AbstractTrainingSessionTemplateRepository;
+class PlanningSettingsRepository;
+}  // namespace vadavuv::planning
 namespace vadavuv::settings {
 class AbstractSettingsRepository;
 class SettingsNotifier;
@@ -72,6 +80,12 @@ struct AppServices {
   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettingsRepository;
   // The athlete's settings of the run, loaded as soon as their store is made.
   std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
+
+  // ---- the user's files in the settings folder ----
+  std::shared_ptr<dashboard::AbstractDashboardRepository> dashboardRepository;
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templateRepository;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessionRepository;
+  std::shared_ptr<planning::PlanningSettingsRepository> planningSettingsRepository;
 
   // ---- the services over them ----
   AssistantServices assistant;

@@ -180,9 +180,9 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
   // The composer's attachment picker and mentions search the stores on a worker.
   auto database = appServices(*reg).database;
   search::DomainSearchSources sources;
-  sources.dashboards = reg->tryFind<dashboard::AbstractDashboardRepository>();
-  sources.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  sources.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  sources.dashboards = appServices(*reg).dashboardRepository;
+  sources.templates = appServices(*reg).templateRepository;
+  sources.plannedSessions = appServices(*reg).plannedSessionRepository;
   services.domainSearch = [database, sources](const search::SearchOptions& options,
                                               const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
     if (!database) return {};

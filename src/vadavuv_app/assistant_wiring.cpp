@@ -171,8 +171,8 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   const ToolStores stores = toolStoresFrom(*reg);
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
   s->database = stores.database;
-  s->templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  s->plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  s->templates = appServices(*reg).templateRepository;
+  s->plannedSessions = appServices(*reg).plannedSessionRepository;
   s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
   s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
   s->screens = std::make_shared<AppAssistantScreens>(trainingSessionScreens(*reg), sleepDetailsServicesFrom(*reg),

@@ -29,7 +29,7 @@
 namespace vadavuv::app {
 
 void registerDashboardServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  auto repository = registry.put<dashboard::AbstractDashboardRepository>(
+  auto repository = appServices(registry).dashboardRepository = registry.put<dashboard::AbstractDashboardRepository>(
       std::make_shared<dashboard::NativeDashboardRepository>(settingsDirectory));
   registry.put(std::make_shared<dashboard::SyncDashboardsUseCase>(repository));
   registry.put(std::make_shared<dashboard::SaveDashboardUseCase>(repository));
@@ -66,8 +66,8 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   };
   s.newId = [] { return Uuid().v4(); };
   s.assistantChat = appServices(registry).assistant.widgetChats;
-  s.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  s.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  s.templates = appServices(registry).templateRepository;
+  s.plannedSessions = appServices(registry).plannedSessionRepository;
   s.tagSource = overTheDatabase<core::TagSource>(registry);
   s.dayMenu = dayContextMenuSources(registry);
   s.activeIntegrations = [auth = std::weak_ptr(registry.tryFind<authentication::AuthNotifier>())](

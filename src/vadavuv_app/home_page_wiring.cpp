@@ -275,7 +275,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
     std::weak_ptr<home::HomeControllerSlot> weakSlot = slot;
     registry.lazyPut<home::HomePageController>([reg, weakSlot] {
       home::HomePageServices services;
-      services.repository = reg->tryFind<dashboard::AbstractDashboardRepository>();
+      services.repository = appServices(*reg).dashboardRepository;
       services.syncDashboards = reg->tryFind<dashboard::SyncDashboardsUseCase>();
       services.saveDashboard = reg->tryFind<dashboard::SaveDashboardUseCase>();
       services.updateDashboard = reg->tryFind<dashboard::UpdateDashboardUseCase>();
@@ -340,7 +340,7 @@ namespace {
 home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
   home::HomePageDialogs dialogs;
   dialogs.dashboardFile = [store = std::dynamic_pointer_cast<dashboard::NativeDashboardRepository>(
-                               registry.tryFind<dashboard::AbstractDashboardRepository>())](const QString& id) -> std::optional<QString> {
+                               appServices(registry).dashboardRepository)](const QString& id) -> std::optional<QString> {
     if (!store || store->baseDirectory().isEmpty()) return std::nullopt;
     return store->dashboardFilePath(id);
   };
@@ -415,7 +415,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
       const auto answer = home::WidgetCreationConfirmationDialog::show(context, services, *controllers, exists, spec);
       return home::WidgetConfirmation{answer.confirmed, answer.feedback};
     };
-    side.widgetExists = [repository = registry.tryFind<dashboard::AbstractDashboardRepository>()](const QString& widgetId) {
+    side.widgetExists = [repository = appServices(registry).dashboardRepository](const QString& widgetId) {
       if (!repository) return false;
       for (const auto& dashboard : repository->loadDashboards()) {
         for (const auto& widget : dashboard.widgets) {

@@ -119,8 +119,8 @@ void registerHttpApi(ServiceRegistry& registry) {
   // The engine's builder in the registry makes it at its first use.
   objects.engine = [&registry] { return registry.tryFind<core::VadavuvMetricQuery>(); };
   objects.database = appServices(registry).database;
-  objects.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  objects.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  objects.templates = appServices(registry).templateRepository;
+  objects.plannedSessions = appServices(registry).plannedSessionRepository;
   objects.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
   objects.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
   objects.requestLog = registry.tryFind<local_http_api::ApiRequestLog>();

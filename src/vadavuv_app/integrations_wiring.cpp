@@ -199,9 +199,9 @@ integrations::IntervalsSyncServices intervalsSyncServices(
     return integrations::storedIntervalsSessions(*database, analytical.get());
   };
   intervals.athleteSettings = appServices(*reg).athleteSettingsRepository;
-  intervals.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-  intervals.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  intervals.plannedSessionSyncEnabled = [settings = reg->tryFind<planning::PlanningSettingsRepository>()] {
+  intervals.plannedSessions = appServices(*reg).plannedSessionRepository;
+  intervals.templates = appServices(*reg).templateRepository;
+  intervals.plannedSessionSyncEnabled = [settings = appServices(*reg).planningSettingsRepository] {
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
   };
   // The provider lives on the UI thread: made here, refreshed there.

@@ -110,7 +110,7 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
       database->watch(chartedTables(), context, std::move(onChange));
     };
   }
-  if (auto dashboards = registry.tryFind<dashboard::AbstractDashboardRepository>()) {
+  if (auto dashboards = appServices(registry).dashboardRepository) {
     services.dashboardNames = [dashboards] {
       std::vector<QString> names;
       for (const auto& d : dashboards->loadDashboards()) names.push_back(d.name);

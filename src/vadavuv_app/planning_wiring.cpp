@@ -140,6 +140,11 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
         std::make_shared<planning::FilePlannedTrainingSessionRepository>(settingsDirectory));
   if (!registry.tryFind<planning::PlanningSettingsRepository>())
     registry.put(std::make_shared<planning::PlanningSettingsRepository>(settingsDirectory));
+  // The files registered before (a test's) are the ones the root keeps.
+  AppServices& root = appServices(registry);
+  root.templateRepository = registry.find<AbstractTrainingSessionTemplateRepository>();
+  root.plannedSessionRepository = registry.find<AbstractPlannedTrainingSessionRepository>();
+  root.planningSettingsRepository = registry.find<planning::PlanningSettingsRepository>();
   ServiceRegistry* reg = &registry;
   registry.lazyPut<AbstractSessionLinkRepository>([reg] {
     auto database = requireStore(appServices(*reg).database);
@@ -155,8 +160,8 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
                                                             [database](planning::SessionLinkingService* s) { delete s; });
   });
   // The two record files exist from here on; the link store waits for the database's first use.
-  const auto templates = registry.find<AbstractTrainingSessionTemplateRepository>();
-  const auto planned = registry.find<AbstractPlannedTrainingSessionRepository>();
+  const auto templates = root.templateRepository;
+  const auto planned = root.plannedSessionRepository;
   registry.lazyPut<planning::SaveTrainingSessionTemplateUseCase>(
       [templates] { return std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates); });
   registry.lazyPut<planning::UpdateTrainingSessionTemplateUseCase>(
@@ -188,9 +193,9 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
 }
 
 void checkPlanningFilesAtStart(ServiceRegistry& registry) {
-  auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
-  auto planned = registry.tryFind<AbstractPlannedTrainingSessionRepository>();
-  auto settings = registry.tryFind<planning::PlanningSettingsRepository>();
+  auto templates = appServices(registry).templateRepository;
+  auto planned = appServices(registry).plannedSessionRepository;
+  auto settings = appServices(registry).planningSettingsRepository;
   QThreadPool::globalInstance()->start([templates, planned, settings] {
     try {
       if (templates) templates->getTemplates();
@@ -205,7 +210,7 @@ void checkPlanningFilesAtStart(ServiceRegistry& registry) {
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{registry.tryFind<AbstractTrainingSessionTemplateRepository>(),
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{appServices(registry).templateRepository,
                                                                                                 appServices(registry).athleteSettingsRepository},
                                                                       host = registerDialogHost(registry), appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
@@ -223,8 +228,8 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
 QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> appDirectory) {
   planning::PlanningPageServices services;
   auto& state = services.state;
-  state.templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
-  state.plannedSessions = registry.tryFind<AbstractPlannedTrainingSessionRepository>();
+  state.templates = appServices(registry).templateRepository;
+  state.plannedSessions = appServices(registry).plannedSessionRepository;
   state.linking = registry.tryFind<planning::SessionLinkingService>();
   state.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
   state.updateTemplate = registry.tryFind<planning::UpdateTrainingSessionTemplateUseCase>();
@@ -232,7 +237,7 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
   state.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
   state.updatePlannedSession = registry.tryFind<planning::UpdatePlannedTrainingSessionUseCase>();
   state.deletePlannedSession = registry.tryFind<planning::DeletePlannedTrainingSessionUseCase>();
-  state.settings = registry.tryFind<planning::PlanningSettingsRepository>();
+  state.settings = appServices(registry).planningSettingsRepository;
   if (registry.isRegistered<http::BackendClient>()) state.garmin = registry.tryFind<planning::GarminApiService>();
   std::weak_ptr<authentication::AuthNotifier> auth = registry.tryFind<authentication::AuthNotifier>();
   state.userIntegrations = [auth]() -> std::optional<QStringList> {

@@ -70,8 +70,8 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
   if (appServices(registry).database) {
     services.planning.links = registry.tryFind<planning::AbstractSessionLinkRepository>();
   }
-  services.planning.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-  services.planning.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  services.planning.plannedSessions = appServices(registry).plannedSessionRepository;
+  services.planning.templates = appServices(registry).templateRepository;
   if (auto graph = registry.tryFind<TemplateGraphFactory>()) services.templateGraph = *graph;
   // The load history lives in the analytical store; without an open one the effort shows alone.
   if (auto analytical = appServices(registry).analyticalStore; analytical && analytical->isInitialized()) {
