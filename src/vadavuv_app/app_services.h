@@ -39,7 +39,11 @@ class AbstractSettingsRepository;
 class SettingsNotifier;
 }  // namespace vadavuv::settings
 namespace vadavuv::ui {
+class ChartHoverBus;
 class VadavuvThemeNotifier;
+}  // namespace vadavuv::ui
+namespace vadavuv::ui::components {
+class GlobalCommandService;
 }
 namespace vadavuv {
 class Uuid;
@@ -88,6 +92,10 @@ struct AppServices {
   std::shared_ptr<planning::PlanningSettingsRepository> planningSettingsRepository;
 
   // ---- the services over them ----
+  // One bus for the run: the dashboard's and the sleep charts' trackballs keep in step through it.
+  std::shared_ptr<ui::ChartHoverBus> chartHoverBus;
+  // The palette's global commands, which each subsystem's wiring adds its own to.
+  std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
   AssistantServices assistant;
 };
 

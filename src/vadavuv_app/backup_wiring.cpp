@@ -245,7 +245,7 @@ void registerBackupServices(ServiceRegistry& registry) {
 }
 
 void registerBackupCommands(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   auto notifier = appServices(registry).settingsNotifier;
   if (!notifier) return;

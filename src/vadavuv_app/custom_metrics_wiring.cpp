@@ -113,7 +113,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
       [settingsDirectory] { return std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory); });
 
   registerCustomScriptsCommand(registry);
-  if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
+  if (auto commands = appServices(registry).globalCommands) {
     auto host = registerDialogHost(registry);
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
                              [host, services = customMetricScreenServices(registry)](QWidget* context, bool) {

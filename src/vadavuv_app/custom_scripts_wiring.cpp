@@ -88,7 +88,7 @@ QWidget* buildCustomScriptsSettingsPage(ServiceRegistry& registry) {
 }
 
 void registerCustomScriptsCommand(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   ServiceRegistry* reg = &registry;
   commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,

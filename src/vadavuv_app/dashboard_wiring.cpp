@@ -49,7 +49,7 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.analyticalStore = appServices(registry).analyticalStore;
   s.athleteSettings = appServices(registry).athleteSettingsRepository;
   s.athleteUnits = appServices(registry).athleteSettingsNotifier;
-  s.hoverBus = registry.tryFind<ui::ChartHoverBus>();
+  s.hoverBus = appServices(registry).chartHoverBus;
   s.readiness = overTheDatabase<wellness::ReadinessDataSource>(registry);
   s.sessionMap = sessionMapServicesFrom(registry);
   s.now = [clock = registerWidgetClock(registry)] { return clock->now ? clock->now() : QDateTime::currentDateTime(); };

@@ -28,7 +28,7 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
   if (page.database) page.training = training::trainingServicesFrom(registry);
   page.analytical = appServices(registry).analyticalStore;
   page.athleteSettings = appServices(registry).athleteSettingsRepository;
-  page.hoverBus = registry.tryFind<ui::ChartHoverBus>();
+  page.hoverBus = appServices(registry).chartHoverBus;
   page.tabs = registry.tryFind<explorer::ExplorerTabController>();
   page.map = sessionMapServicesFrom(registry);
   page.sessions = trainingSessionScreens(registry);

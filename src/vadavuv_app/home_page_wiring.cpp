@@ -166,7 +166,7 @@ std::shared_ptr<SharedDashboardDialogs> sharedDashboardDialogs(ServiceRegistry& 
 // The dashboard commands of the palette: the operations of the home page's own menus, over the
 // controller, made when the list is built.
 void registerDashboardCommands(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   auto slot = registerHomeControllerSlot(registry);
   auto shared = sharedDashboardDialogs(registry);
@@ -283,7 +283,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
       services.widgetController = [controllers = dashboardWidgetControllers(*reg)](const QString& id) {
         return controllers->find(id);
       };
-      services.hoverBus = reg->tryFind<ui::ChartHoverBus>();
+      services.hoverBus = appServices(*reg).chartHoverBus;
       services.windowWidth = [dialogs = registerDialogHost(*reg)]() -> std::optional<double> {
         QWidget* context = dialogs->dialogParent();
         if (!context || !context->window()) return std::nullopt;
@@ -426,7 +426,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     };
     if (side.chats) env.sidePanel = std::move(side);
   }
-  auto bus = registry.tryFind<ui::ChartHoverBus>();
+  auto bus = appServices(registry).chartHoverBus;
   env.tileContent = [services = dashboardWidgetServicesFrom(registry), controllers = dashboardWidgetControllers(registry)](
                         const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
     return new home::VadavuvWidgetWidget(services, *controllers, spec, fullScreen, std::nullopt, parent);

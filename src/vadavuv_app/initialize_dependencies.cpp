@@ -108,7 +108,9 @@ QString resolveDirectories() {
 }
 
 // One bus for the whole run: dashboard and sleep charts keep their trackballs in step through it.
-void registerChartHoverBus(ServiceRegistry& registry) { registry.put(std::make_shared<ui::ChartHoverBus>()); }
+void registerChartHoverBus(ServiceRegistry& registry) {
+  appServices(registry).chartHoverBus = registry.put(std::make_shared<ui::ChartHoverBus>());
+}
 
 void registerIntegrationTypeConverter(ServiceRegistry& registry) {
   registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
@@ -179,7 +181,7 @@ void registerSubWindowPages(ServiceRegistry& registry) {
 // The one controller every sleep chart shares, on the application's hover bus.
 void registerSleepCharts(ServiceRegistry& registry) {
   registry.lazyPut<sleep::SleepChartsController>(
-      [&registry] { return std::make_shared<sleep::SleepChartsController>(registry.tryFind<ui::ChartHoverBus>()); },
+      [&registry] { return std::make_shared<sleep::SleepChartsController>(appServices(registry).chartHoverBus); },
       QString::fromLatin1(sleep::kSleepChartsTag));
 }
 

@@ -359,7 +359,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
                           integrations::appleHealthBaseSync(appleHealthSyncServices(stores)));
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
-  if (auto commands = registry.tryFind<ui::components::GlobalCommandService>())
+  if (auto commands = appServices(registry).globalCommands)
     addIntegrationRefreshCommands(*commands, dispatcher, status, dialogs);
   registerAppleWorkoutKit(registry);
   // On quit running syncs end after their current item.

@@ -208,7 +208,7 @@ void checkPlanningFilesAtStart(ServiceRegistry& registry) {
 }
 
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{appServices(registry).templateRepository,
                                                                                                 appServices(registry).athleteSettingsRepository},

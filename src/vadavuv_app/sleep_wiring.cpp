@@ -18,7 +18,7 @@ namespace vadavuv::app {
 std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry) {
   const QString tag = QString::fromLatin1(sleep::kSleepChartsTag);
   if (auto found = registry.tryFind<sleep::SleepChartsController>(tag)) return found;
-  return registry.put(std::make_shared<sleep::SleepChartsController>(registry.tryFind<ui::ChartHoverBus>()), tag);
+  return registry.put(std::make_shared<sleep::SleepChartsController>(appServices(registry).chartHoverBus), tag);
 }
 
 sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {

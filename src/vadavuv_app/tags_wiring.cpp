@@ -54,7 +54,7 @@ tags::AssignTagServices tagDialogServices(ServiceRegistry& registry) {
 
 void registerTagServices(ServiceRegistry& registry) {
   registry.put<TagsStartup>(std::make_shared<TagControllerStartup>(registry));
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   // The dialog's services point at the database; the closures keep it alive.
   commands->addContributor(ui::components::GlobalCommandSlot::tags,

@@ -70,7 +70,7 @@ ui::VadavuvWidgetSpecV2 stressWidget(const QString& id, const QString& seriesKey
 }
 
 void registerWellnessCommands(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   // Stress and readiness live on dashboard widgets, a day's activity in its details: the palette
   // names them so that a search for the word finds them.
