@@ -1,7 +1,6 @@
 #pragma once
 
 #include "utils/observable.h"
-#include "dependency_injection/service_lifecycle.h"
 #include "widget_spec/vadavuv_filter.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
@@ -13,15 +12,18 @@
 namespace vadavuv::ui::components {
 
 // The long-lived controller of one dashboard widget that shows queried data: it holds the
-// widget's document, fetches its data and publishes it through observables. Registered
-// in the service registry under this type and a text tag (the widget's id); see
-// widget_controller_registry.h.
-class AbstractVadavuvWidgetController : public QObject, public ServiceLifecycle {
+// widget's document, fetches its data and publishes it through observables. Kept in a
+// WidgetControllerRegistry under a text tag (the widget's id); see widget_controller_registry.h.
+class AbstractVadavuvWidgetController : public QObject {
   Q_OBJECT
 
  public:
   explicit AbstractVadavuvWidgetController(ui::VadavuvWidgetSpecV2 spec, QObject* parent = nullptr);
   ~AbstractVadavuvWidgetController() override;
+
+  // Run once by the controller registry: when it keeps the controller, and when it drops it.
+  virtual void onInit() {}
+  virtual void onClose() {}
 
   // Queries the data for the current widget document and publishes it. A controller whose fetch
   // is asynchronous publishes when it ends.

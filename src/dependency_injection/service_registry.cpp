@@ -33,24 +33,15 @@ std::shared_ptr<void> ServiceRegistry::resolve(const Key& key, Entry& entry) {
   }
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
-  Entry& current = it->second;
-  std::shared_ptr<void> object = current.object;
-  if (object && !current.initialized) {
-    current.initialized = true;
-    if (current.onInit) {
-      Hook onInit = current.onInit;
-      onInit(object);
-    }
-  }
-  return object;
+  return it->second.object;
 }
 
 bool ServiceRegistry::removeEntry(const Key& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return false;
+  // Dropped after the erase: what its destructor does may reach the registry.
   Entry entry = std::move(it->second);
   entries_.erase(it);
-  if (entry.initialized && entry.onClose && entry.object) entry.onClose(entry.object);
   return true;
 }
 

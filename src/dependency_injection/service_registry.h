@@ -5,15 +5,17 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <typeindex>
 #include <utility>
 
 #include <QString>
 
-#include "dependency_injection/service_lifecycle.h"
-
 namespace vadavuv {
+
+class ServiceNotFoundError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Process-wide registry of long-lived objects, keyed by type and an optional tag.
 // The first registration of a key wins; lazy entries are built once on first lookup.
@@ -29,7 +31,6 @@ class ServiceRegistry {
     if (it != entries_.end()) return std::static_pointer_cast<T>(resolve(key, it->second));
     Entry entry;
     entry.object = std::static_pointer_cast<void>(std::move(object));
-    attachLifecycle<T>(entry);
     auto inserted = entries_.emplace(key, std::move(entry)).first;
     return std::static_pointer_cast<T>(resolve(key, inserted->second));
   }
@@ -40,7 +41,6 @@ class ServiceRegistry {
     if (entries_.count(key)) return;
     Entry entry;
     entry.builder = [b = std::move(builder)]() { return std::static_pointer_cast<void>(b()); };
-    attachLifecycle<T>(entry);
     entries_.emplace(key, std::move(entry));
   }
 
@@ -71,8 +71,7 @@ class ServiceRegistry {
     return put<T>(std::move(object));
   }
 
-  // Removes the entry of the type and tag, running its close hook when it was initialised;
-  // false when there was none.
+  // Removes the entry of the type and tag; false when there was none.
   template <class T>
   bool remove(const QString& tag = {}) {
     return removeEntry(Key{std::type_index(typeid(T)), tag});
@@ -90,22 +89,10 @@ class ServiceRegistry {
       return tag < o.tag;
     }
   };
-  using Hook = std::function<void(const std::shared_ptr<void>&)>;
   struct Entry {
     std::shared_ptr<void> object;
     std::function<std::shared_ptr<void>()> builder;
-    Hook onInit;
-    Hook onClose;
-    bool initialized = false;
   };
-
-  template <class T>
-  static void attachLifecycle(Entry& entry) {
-    if constexpr (std::is_base_of_v<ServiceLifecycle, T>) {
-      entry.onInit = [](const std::shared_ptr<void>& o) { static_cast<T*>(o.get())->onInit(); };
-      entry.onClose = [](const std::shared_ptr<void>& o) { static_cast<T*>(o.get())->onClose(); };
-    }
-  }
 
   std::shared_ptr<void> resolve(const Key& key, Entry& entry);
   bool removeEntry(const Key& key);

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "dependency_injection/service_lifecycle.h"
 #include "navigation/page_table.h"
 #include "navigation/vadavuv_destination.h"
 
@@ -35,7 +34,7 @@ class DashboardRefreshTarget {
 // Navigation state of the main window: the selected page, the sidebar's width, the phone
 // layout flag and the last desktop width; it owns the page table, the destination tables, the
 // tab-page mapping, the Ctrl+Shift+P and Ctrl+R hot keys and the dashboard refresh.
-class MainNavigationController : public QObject, public ServiceLifecycle {
+class MainNavigationController : public QObject {
   Q_OBJECT
 
  public:
@@ -106,8 +105,8 @@ class MainNavigationController : public QObject, public ServiceLifecycle {
   // The widget that takes the keyboard focus on resume.
   void setFocusTarget(QWidget* widget) { focusTarget_ = widget; }
 
-  void onInit() override;
-  void onClose() override;
+  void onInit();
+  void onClose();
 
  Q_SIGNALS:
   void selectedIndexChanged(int index);

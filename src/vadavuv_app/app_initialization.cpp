@@ -25,6 +25,7 @@
 #include "l10n/locale_provider.h"
 #include "l10n/texts/settings_texts.h"
 #include "platform/preferences_store.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
@@ -135,11 +136,10 @@ void checkRelationalDatabaseFile(DamagedDatabasePrompt* prompt) {
   if (auto damage = db::findRelationalDatabaseDamage(path)) resolveDamagedFile(*damage, prompt);
 }
 
-void registerRelationalDatabase(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
-  if (!registry.isRegistered<db::VadavuvDatabase>()) {
-    checkRelationalDatabaseFile(prompt);
-    registerDefaultDatabase(registry);
-  }
+// A store registered before the start (a test's) is the one opened.
+void openRelationalDatabase(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
+  if (!registry.isRegistered<db::VadavuvDatabase>()) checkRelationalDatabaseFile(prompt);
+  appServices(registry).database = registerDefaultDatabase(registry);
   getLogger().info("SQLite database initialized");
 }
 
@@ -178,6 +178,7 @@ void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabase
     }
     if (opened) {
       opener->registerOpened();
+      appServices(registry).analyticalStore = registry.tryFind<duck::DuckDBService>();
       getLogger().info(QStringLiteral("🦆 DuckDB initialized successfully - isInitialized: true"));
     } else {
       getLogger().warning(
@@ -186,7 +187,7 @@ void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabase
     }
     auto pool = std::make_shared<WorkerPool>();
     pool->start();
-    registry.put<WorkerPool>(pool);
+    appServices(registry).workerPool = registry.put<WorkerPool>(pool);
     getLogger().info("Computer isolate pool initialized");
   });
 }
@@ -206,8 +207,9 @@ void sweepLeftImportScratch() {
 // A save cut off between its two commits is settled before anything reads the stores.
 void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& notices) {
   guarded(QStringLiteral("Error reconciling the relational and analytical stores"), [&] {
-    auto database = registry.tryFind<db::VadavuvDatabase>();
-    auto analytical = registry.tryFind<duck::DuckDBService>();
+    const AppServices& root = appServices(registry);
+    const auto& database = root.database;
+    const auto& analytical = root.analyticalStore;
     if (!database || !duck::isInitialized(analytical.get())) return;
     const training::TrainingStoreReconciliation result = training::reconcileTrainingStores(*database, *analytical);
     if (!result.mismatchedSessions.isEmpty()) {
@@ -218,8 +220,9 @@ void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& noti
 
 // The services made before the stores opened (the backup) read them from here on.
 void markStoresOpened(ServiceRegistry& registry) {
-  auto stores = registry.put(std::make_shared<db::OpenedStores>());
-  stores->setOpened(registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>());
+  AppServices& root = appServices(registry);
+  root.openedStores = registry.put(std::make_shared<db::OpenedStores>());
+  root.openedStores->setOpened(root.database, root.analyticalStore);
 }
 
 // Damage a store comes upon later is shown as a notice in the same words as at start-up.
@@ -290,27 +293,13 @@ void initializeAuthentication(ServiceRegistry& registry, AppInitializationData& 
 
 void startHttpApi(ServiceRegistry& registry) {
   guarded(QStringLiteral("Error starting HTTP API server"), [&] {
-    const settings::SettingsModel current = registry.find<settings::AbstractSettingsRepository>()->loadSettings();
+    const settings::SettingsModel current = requireStore(appServices(registry).settingsRepository)->loadSettings();
     if (!current.httpServer.enabled) {
       getLogger().info("HTTP API server is disabled in settings");
       return;
     }
     registry.find<HttpApiStartup>()->startFromSettings(current.httpServer);
   });
-}
-
-void initializeAssistantTools(ServiceRegistry& registry) {
-  auto startup = registry.tryFind<AssistantToolsStartup>();
-  if (!startup) {
-    getLogger().debug("Assistant tools not available, skipping");
-    return;
-  }
-  try {
-    startup->initializeTools();
-  } catch (...) {
-    getLogger().error("Failed to initialize MCP system", describe(std::current_exception()));
-    throw;
-  }
 }
 
 std::shared_ptr<l10n::LocaleProvider> createLocaleProvider() {
@@ -337,22 +326,23 @@ AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   data.usedFallback = true;
   markStoresOpened(registry);
   std::shared_ptr<settings::AbstractSettingsRepository> repository =
-      registry.tryFind<settings::AbstractSettingsRepository>();
+      appServices(registry).settingsRepository;
   if (!repository) {
     repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
   }
+  appServices(registry).settingsRepository = repository;
   // A notifier made before the failure stays: what was made after it holds it.
-  data.settingsNotifier = registry.tryFind<settings::SettingsNotifier>();
+  data.settingsNotifier = appServices(registry).settingsNotifier;
   if (!data.settingsNotifier)
     data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), repository,
                                                                          settingsNotifierServicesFrom(registry));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   if (auto metrics = registry.tryFind<CustomMetricsStartup>()) data.customMetricsNotifier = metrics->createNotifier();
   else data.customMetricsNotifier = fallbackCustomMetricsNotifier(registry);
-  data.athleteSettingsNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  data.athleteSettingsNotifier = appServices(registry).athleteSettingsNotifier;
   if (!data.athleteSettingsNotifier)
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
+        appServices(registry).athleteSettingsRepository);
   if (auto tags = registry.tryFind<TagsStartup>()) data.tagController = tags->createController();
   data.localeProvider = createLocaleProvider();
   // The sign-in state was never checked; say so only where sign-in exists.
@@ -378,13 +368,13 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
       sweepLeftImportScratch();
     }
     showDamageFoundAfterStart(registry);
-    registerRelationalDatabase(registry, prompt);
+    openRelationalDatabase(registry, prompt);
     openAnalyticalDatabaseAndWorkers(registry, prompt, notices);
     reconcileStores(registry, notices);
     markStoresOpened(registry);
 
     // The screens made in the next step take the user's colours (the session map's route) from it.
-    auto themes = registry.put<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
+    auto themes = appServices(registry).themeNotifier = registry.put<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
     // For the whole run: what reaches the dashboards' controller, made later at its first need.
     registerHomeControllerSlot(registry);
     initializeDependencies(registry);
@@ -394,17 +384,16 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
 
     AppInitializationData data;
     // Made by the dependencies as soon as their stores were, so the services made after hold them.
-    data.settingsNotifier = registry.find<settings::SettingsNotifier>();
+    data.settingsNotifier = requireStore(appServices(registry).settingsNotifier);
     data.themeNotifier = themes;
 
     data.customMetricsNotifier = createCustomMetricsNotifier(registry);
-    data.athleteSettingsNotifier = registry.find<athlete::AthleteSettingsNotifier>();
+    data.athleteSettingsNotifier = requireStore(appServices(registry).athleteSettingsNotifier);
     data.tagController = createAndStartTagController(registry);
 
     data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(registry);
     initializeAuthentication(registry, data);
     startHttpApi(registry);
-    initializeAssistantTools(registry);
     data.localeProvider = createLocaleProvider();
     data.notices = std::move(notices);
 

@@ -38,6 +38,7 @@
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "platform/secure_credential_store.h"
 #include "vadavuv_app/app_bootstrap.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/backend_services.h"
 #include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
@@ -54,24 +55,32 @@ namespace vadavuv::app {
 AppObjects::AppObjects() : registry_(&ServiceRegistry::instance()) {}
 AppObjects::AppObjects(ServiceRegistry& registry) : registry_(&registry) {}
 
-std::shared_ptr<db::VadavuvDatabase> AppObjects::database() const { return registry_->tryFind<db::VadavuvDatabase>(); }
+std::shared_ptr<db::VadavuvDatabase> AppObjects::database() const {
+  const auto root = madeAppServices(*registry_);
+  return root ? root->database : nullptr;
+}
 std::shared_ptr<duck::DuckDBService> AppObjects::analyticalStore() const {
-  return registry_->tryFind<duck::DuckDBService>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->analyticalStore : nullptr;
 }
 std::shared_ptr<dashboard::AbstractDashboardRepository> AppObjects::dashboardRepository() const {
-  return registry_->tryFind<dashboard::AbstractDashboardRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->dashboardRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AppObjects::plannedSessionRepository() const {
-  return registry_->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->plannedSessionRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AppObjects::templateRepository() const {
-  return registry_->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->templateRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractSessionLinkRepository> AppObjects::sessionLinkRepository() const {
   return registry_->tryFind<planning::AbstractSessionLinkRepository>();
 }
 std::shared_ptr<planning::PlanningSettingsRepository> AppObjects::planningSettingsRepository() const {
-  return registry_->tryFind<planning::PlanningSettingsRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->planningSettingsRepository : nullptr;
 }
 std::shared_ptr<metrics::AbstractCustomMetricRepository> AppObjects::customMetricRepository() const {
   return registry_->tryFind<metrics::AbstractCustomMetricRepository>();
@@ -92,22 +101,27 @@ training::TrainingSessionScreens AppObjects::trainingSessionScreens() const {
 }
 
 std::shared_ptr<settings::SettingsNotifier> AppObjects::settingsNotifier() const {
-  return registry_->tryFind<settings::SettingsNotifier>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->settingsNotifier : nullptr;
 }
 std::shared_ptr<settings::AbstractSettingsRepository> AppObjects::settingsRepository() const {
-  return registry_->tryFind<settings::AbstractSettingsRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->settingsRepository : nullptr;
 }
 std::shared_ptr<athlete::AthleteSettingsNotifier> AppObjects::athleteSettingsNotifier() const {
-  return registry_->tryFind<athlete::AthleteSettingsNotifier>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->athleteSettingsNotifier : nullptr;
 }
 std::shared_ptr<athlete::AbstractAthleteSettingsRepository> AppObjects::athleteSettingsRepository() const {
-  return registry_->tryFind<athlete::AbstractAthleteSettingsRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->athleteSettingsRepository : nullptr;
 }
 std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthleteSettings() const {
   return registry_->tryFind<athlete::UpdateAthleteSettingsUseCase>();
 }
 std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
-  return registry_->tryFind<ui::VadavuvThemeNotifier>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->themeNotifier : nullptr;
 }
 std::shared_ptr<l10n::LocaleProvider> AppObjects::localeProvider() const {
   return registry_->tryFind<l10n::LocaleProvider>();
@@ -116,7 +130,10 @@ std::shared_ptr<planning::TemplateEditorUpdates> AppObjects::templateEditorUpdat
   return registry_->tryFind<planning::TemplateEditorUpdates>();
 }
 
-std::shared_ptr<WorkerPool> AppObjects::workerPool() const { return registry_->tryFind<WorkerPool>(); }
+std::shared_ptr<WorkerPool> AppObjects::workerPool() const {
+  const auto root = madeAppServices(*registry_);
+  return root ? root->workerPool : nullptr;
+}
 std::shared_ptr<backup::ICloudBackupService> AppObjects::backupService() const {
   return registry_->tryFind<backup::ICloudBackupService>();
 }
@@ -131,9 +148,13 @@ std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() 
   const auto startup = registry_->tryFind<HttpApiStartup>();
   return startup ? startup->server() : nullptr;
 }
-std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const { return registry_->tryFind<assistant::MCP>(); }
+std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const {
+  const auto root = madeAppServices(*registry_);
+  return root ? root->assistant.tools : nullptr;
+}
 std::shared_ptr<assistant::AgentChatSessionStore> AppObjects::chatSessions() const {
-  return registry_->tryFind<assistant::AgentChatSessionStore>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->assistant.chats : nullptr;
 }
 std::shared_ptr<navigation::MainNavigationController> AppObjects::navigation() const {
   return registry_->tryFind<navigation::MainNavigationController>();
@@ -189,7 +210,10 @@ void registerMainWindowServices(const VadavuvConfig& config, std::shared_ptr<app
 }
 
 void resetProcessForNextRun() {
+  auto root = madeAppServices(ServiceRegistry::instance());
   ServiceRegistry::instance().reset();
+  // The root's members last, in the reverse of their making.
+  root.reset();
   ui::ThemeController::instance().setDarkMode(true);
 }
 

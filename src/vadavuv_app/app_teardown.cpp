@@ -12,6 +12,7 @@
 #include "features/assistant/screens/answer_layout.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "utils/quit_hold.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
@@ -65,7 +66,11 @@ bool tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOpt
   finishHeldWork(options.heldWorkBound);
   // What is still posted runs while the services it may reach stand; after them nothing does.
   QCoreApplication::sendPostedEvents();
+  // What is registered beside the root goes first, then the root's members in the reverse of
+  // their making: the stores last.
+  auto root = madeAppServices(ServiceRegistry::instance());
   ServiceRegistry::instance().reset();
+  root.reset();
   return QThreadPool::globalInstance()->waitForDone(int(left().count()) + 1000);
 }
 

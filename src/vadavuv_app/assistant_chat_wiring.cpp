@@ -1,4 +1,5 @@
 #include "vadavuv_app/assistant_chat_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_app/registered_services.h"
 
@@ -178,11 +179,11 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
   };
   services.widgetDestinations = chatWidgetDestinations(reg, std::move(navigation));
   // The composer's attachment picker and mentions search the stores on a worker.
-  auto database = reg->tryFind<db::VadavuvDatabase>();
+  auto database = appServices(*reg).database;
   search::DomainSearchSources sources;
-  sources.dashboards = reg->tryFind<dashboard::AbstractDashboardRepository>();
-  sources.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  sources.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  sources.dashboards = appServices(*reg).dashboardRepository;
+  sources.templates = appServices(*reg).templateRepository;
+  sources.plannedSessions = appServices(*reg).plannedSessionRepository;
   services.domainSearch = [database, sources](const search::SearchOptions& options,
                                               const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
     if (!database) return {};
@@ -219,7 +220,7 @@ QWidget* buildAssistantPage(ServiceRegistry& registry) {
   options.inputAtBottomWhenEmpty = false;
   options.keepSessionOnDispose = true;
   options.widgetMode = QStringLiteral("embed");
-  auto* chat = new assistant::AgentChatApp(registry.tryFind<assistant::AgentChatSessionStore>(), std::move(options));
+  auto* chat = new assistant::AgentChatApp(appServices(registry).assistant.chats, std::move(options));
   chat->setObjectName(QStringLiteral("assistantPageChat"));
   return chat;
 }
@@ -228,7 +229,7 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
   // The chats' access, handed in with their store: the screens' services, the maker's privacy
   // page, beside the rest of its website, and the sign-in (the chat answers a signed-in user
   // only; everyone else sees the sign-in notice).
-  if (auto chats = registry.tryFind<assistant::AgentChatSessionStore>()) {
+  if (auto chats = appServices(registry).assistant.chats) {
     chats->access().screens = std::make_shared<const assistant::AgentChatScreenServices>(chatScreenServices(&registry, navigation));
     QString web = VadavuvConfig::beta().webBaseUrl;
     while (web.endsWith('/')) web.chop(1);
@@ -245,7 +246,7 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
       };
     }
   }
-  auto chats = registry.tryFind<assistant::AgentChatSessionStore>();
+  auto chats = appServices(registry).assistant.chats;
   if (!chats) return;
   if (registry.isRegistered<ui::components::AssistantLauncher>()) return;
   registry.put<ui::components::AssistantLauncher>(

@@ -1,4 +1,5 @@
 #include "vadavuv_app/assistant_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/sleep_wiring.h"
 
@@ -110,8 +111,8 @@ struct ToolStores {
 
 ToolStores toolStoresFrom(ServiceRegistry& registry) {
   ToolStores stores;
-  stores.database = registry.tryFind<db::VadavuvDatabase>();
-  stores.analytical = registry.tryFind<duck::DuckDBService>();
+  stores.database = appServices(registry).database;
+  stores.analytical = appServices(registry).analyticalStore;
   stores.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
   stores.scriptFiles = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
   stores.evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
@@ -164,8 +165,8 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   const ToolStores stores = toolStoresFrom(*reg);
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
   s->database = stores.database;
-  s->templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  s->plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  s->templates = appServices(*reg).templateRepository;
+  s->plannedSessions = appServices(*reg).plannedSessionRepository;
   s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
   s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
   s->screens = std::make_shared<AppAssistantScreens>(trainingSessionScreens(*reg), sleepDetailsServicesFrom(*reg),
@@ -202,7 +203,8 @@ assistant::AssistantBackendOptions assistantBackendOptions(const std::shared_ptr
 }
 
 void registerAssistantServices(ServiceRegistry& registry) {
-  if (registry.isRegistered<assistant::AgentChatSessionStore>()) return;
+  AppServices& root = appServices(registry);
+  if (root.assistant.chats) return;
   ServiceRegistry* reg = &registry;
 
   auto mcp = std::make_shared<assistant::MCP>();
@@ -210,7 +212,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
 
   // The assistant's requests carry the session of the backend client's own, renewed with them.
   assistant::AssistantBackendOptions options = assistantBackendOptions(registry.tryFind<http::BackendClient>());
-  auto settings = registry.tryFind<settings::SettingsNotifier>();
+  auto settings = appServices(registry).settingsNotifier;
   options.customAssistantUrl = [settings]() -> QString {
     return settings && settings->settings().customLLMUrl ? *settings->settings().customLLMUrl : QString();
   };
@@ -227,7 +229,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   auto backend = std::make_shared<assistant::AssistantBackend>(std::move(options));
 
   auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
-  auto service = std::make_shared<assistant::MCPService>(mcp, backend, [database = registry.tryFind<db::VadavuvDatabase>(), probe]() -> QStringList {
+  auto service = std::make_shared<assistant::MCPService>(mcp, backend, [database = appServices(registry).database, probe]() -> QStringList {
     return database ? probe->get(*database) : QStringList();
   });
 
@@ -252,7 +254,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   auto chats = std::make_shared<assistant::AgentChatSessionStore>(std::move(services));
   // A turn's end saved half a second later must not be lost to a quit.
   if (auto* app = QCoreApplication::instance()) {
-    // Weak: the tools hold the stores, which close when the registry lets them go.
+    // Weak: the tools hold the stores, which close when the root lets them go.
     std::weak_ptr<assistant::AgentChatSessionStore> weak = chats;
     std::weak_ptr<assistant::ChatHistoryRepository> weakHistory = history;
     std::weak_ptr<assistant::MCP> weakTools = mcp;
@@ -263,13 +265,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
       if (auto h = weakHistory.lock()) h->waitForIdle();
     });
   }
-  registry.put<assistant::MCP>(mcp);
-  registry.put<assistant::MCPService>(service);
-  registry.put<assistant::ChatHistoryRepository>(history);
-  registry.put<assistant::AgentChatSessionStore>(chats);
-  if (!registry.isRegistered<home::WidgetAssistantChatFactory>()) {
-    registry.put<home::WidgetAssistantChatFactory>(std::make_shared<home::AgentWidgetChatFactory>(chats));
-  }
+  root.assistant = {mcp, service, history, chats, std::make_shared<home::AgentWidgetChatFactory>(chats)};
 }
 
 }  // namespace vadavuv::app

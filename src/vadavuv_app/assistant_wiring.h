@@ -16,7 +16,7 @@ namespace vadavuv::app {
 
 // The assistant engine on the configured backend: the tool registry (the dashboard widget tool
 // and the user's sport types), the backend client, the conversation history in "chats" of the
-// documents folder, and the chats themselves. Keys already registered keep their first object.
+// documents folder, and the chats themselves, as the root's `assistant`; made once.
 void registerAssistantServices(ServiceRegistry& registry);
 
 // The assistant's backend address and the signed-in session of `client` (none: signed out).

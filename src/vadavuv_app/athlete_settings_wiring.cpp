@@ -1,4 +1,5 @@
 #include "vadavuv_app/athlete_settings_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
@@ -10,6 +11,8 @@ namespace vadavuv::app {
 void registerAthleteSettingsServices(ServiceRegistry& registry, const QString& settingsDirectory) {
   auto store = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDirectory);
   registry.lazyPut<athlete::AbstractAthleteSettingsRepository>([store] { return store; });
+  // One registered before (a test's) is the one the root keeps.
+  appServices(registry).athleteSettingsRepository = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
   registry.lazyPut<athlete::UpdateAthleteSettingsUseCase>(
       [store] { return std::make_shared<athlete::UpdateAthleteSettingsUseCase>(store, store); });
   registry.lazyPut<athlete::AthleteSettingsController>([store] {

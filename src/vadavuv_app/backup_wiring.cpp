@@ -1,4 +1,5 @@
 #include "vadavuv_app/backup_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -222,7 +223,7 @@ void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context) {
 }
 
 void installRestoreOffer(ServiceRegistry& registry, QObject* owner) {
-  auto notifier = registry.tryFind<settings::SettingsNotifier>();
+  auto notifier = appServices(registry).settingsNotifier;
   if (!notifier) return;
   QObject::connect(notifier.get(), &settings::SettingsNotifier::restoreBackupOffered, owner,
                    [&registry](settings::BackupLocation location) {
@@ -244,9 +245,9 @@ void registerBackupServices(ServiceRegistry& registry) {
 }
 
 void registerBackupCommands(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
-  auto notifier = registry.tryFind<settings::SettingsNotifier>();
+  auto notifier = appServices(registry).settingsNotifier;
   if (!notifier) return;
   commands->addContributor(ui::components::GlobalCommandSlot::tags, [&registry, notifier](QWidget*, bool) {
     std::vector<ui::components::Command> list;
@@ -321,7 +322,7 @@ void triggerBackupAfterSync(const std::shared_ptr<settings::SettingsNotifier>& n
 std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(ServiceRegistry& registry,
                                                                                 QObject* owner) {
   using Observer = backup::BackupLifecycleObserver;
-  std::weak_ptr<settings::SettingsNotifier> weakNotifier = registry.tryFind<settings::SettingsNotifier>();
+  std::weak_ptr<settings::SettingsNotifier> weakNotifier = appServices(registry).settingsNotifier;
   std::weak_ptr<backup::ICloudBackupService> weakService = registry.tryFind<backup::ICloudBackupService>();
   QPointer<QObject> context(owner);
   Observer::Hooks hooks;

@@ -1,4 +1,5 @@
 #include "vadavuv_app/command_palette_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "dependency_injection/service_registry.h"
 #include "navigation/contracts/integration_commands.h"
@@ -6,13 +7,13 @@
 namespace vadavuv::app {
 
 void registerGlobalCommandService(ServiceRegistry& registry, ui::components::GlobalCommandService::Actions actions) {
-  registry.lazyPut<ui::components::GlobalCommandService>(
-      [actions = std::move(actions)] { return std::make_shared<ui::components::GlobalCommandService>(actions); });
+  appServices(registry).globalCommands =
+      registry.put(std::make_shared<ui::components::GlobalCommandService>(std::move(actions)));
 }
 
 ui::components::CommandPaletteServices commandPaletteServicesFrom(ServiceRegistry& registry) {
   ui::components::CommandPaletteServices services;
-  services.globalCommands = registry.tryFind<ui::components::GlobalCommandService>();
+  services.globalCommands = appServices(registry).globalCommands;
   services.pages = registry.tryFind<ui::components::CommandPageNavigator>();
   services.search = registry.tryFind<ui::components::CommandSearchProvider>();
   services.assistant = registry.tryFind<ui::components::AssistantLauncher>();

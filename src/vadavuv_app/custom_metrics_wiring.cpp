@@ -1,4 +1,5 @@
 #include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "common_components/graph/day_context_menu.h"
 #include "core/canonical_metrics.h"
@@ -55,7 +56,7 @@ metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& 
   s.useCases.update = registry.tryFind<metrics::UpdateCustomMetricUseCase>();
   s.useCases.remove = registry.tryFind<metrics::DeleteCustomMetricUseCase>();
   s.useCases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
-  s.database = registry.tryFind<db::VadavuvDatabase>();
+  s.database = appServices(registry).database;
   s.catalogue = core::kAllQueryableVariables();
   s.readSessions = [database = s.database, training = training::trainingServicesFrom(registry)] {
     std::vector<metrics::ManualInputSessionChoice> out;
@@ -112,7 +113,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
       [settingsDirectory] { return std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory); });
 
   registerCustomScriptsCommand(registry);
-  if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
+  if (auto commands = appServices(registry).globalCommands) {
     auto host = registerDialogHost(registry);
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
                              [host, services = customMetricScreenServices(registry)](QWidget* context, bool) {
@@ -166,7 +167,7 @@ std::function<std::vector<ui::VadavuvQuerableMetric>()> customQuerableMetricsFro
 ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry) {
   ui::components::DayContextMenuSources sources;
   const auto host = registerDialogHost(registry);
-  sources.sleeps = [details = sleepDetailsServicesFrom(registry), database = registry.tryFind<db::VadavuvDatabase>()](const QDate& date) {
+  sources.sleeps = [details = sleepDetailsServicesFrom(registry), database = appServices(registry).database](const QDate& date) {
     std::vector<ui::components::DayMenuRecord> out;
     if (!database) return out;
     // The nights filed under this day (a night that began the evening before belongs to the
@@ -187,7 +188,7 @@ ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& reg
   };
   // "Assign Tag": the tag dialog for that day.
   // The tag dialog's services point at the database; the closure keeps it alive.
-  sources.assignTag = [host, tags = tagDialogServices(registry), database = registry.tryFind<db::VadavuvDatabase>()](
+  sources.assignTag = [host, tags = tagDialogServices(registry), database = appServices(registry).database](
                           QWidget* context, const QDate& date) {
     QWidget* where = context ? context : host->dialogParent();
     tags::AssignTagDialog::show(where, QDateTime(date, QTime(0, 0)), tags);

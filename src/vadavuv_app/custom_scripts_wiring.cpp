@@ -1,4 +1,5 @@
 #include "vadavuv_app/custom_scripts_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
@@ -45,7 +46,7 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
   CustomScriptEditorServices s;
   s.controller = controller;
   s.scripts = store;
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = appServices(registry).database;
   s.makeSessionPicker = [database](QWidget* parent, std::function<void(std::optional<QString>)> onSelected) -> QWidget* {
     if (!database) return nullptr;
     // The search runs on the picker's worker; the database serialises its connection.
@@ -87,7 +88,7 @@ QWidget* buildCustomScriptsSettingsPage(ServiceRegistry& registry) {
 }
 
 void registerCustomScriptsCommand(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   ServiceRegistry* reg = &registry;
   commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,

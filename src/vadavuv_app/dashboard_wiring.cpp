@@ -1,4 +1,5 @@
 #include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "authentication/auth_notifier.h"
 #include "common_components/query/metric_query_runner.h"
@@ -28,7 +29,7 @@
 namespace vadavuv::app {
 
 void registerDashboardServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  auto repository = registry.put<dashboard::AbstractDashboardRepository>(
+  auto repository = appServices(registry).dashboardRepository = registry.put<dashboard::AbstractDashboardRepository>(
       std::make_shared<dashboard::NativeDashboardRepository>(settingsDirectory));
   registry.put(std::make_shared<dashboard::SyncDashboardsUseCase>(repository));
   registry.put(std::make_shared<dashboard::SaveDashboardUseCase>(repository));
@@ -44,11 +45,11 @@ std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(ServiceRegistry
 home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
   home::DashboardWidgetServices s;
   s.engine = overTheDatabase<core::VadavuvMetricQuery>(registry);
-  s.database = registry.tryFind<db::VadavuvDatabase>();
-  s.analyticalStore = registry.tryFind<duck::DuckDBService>();
-  s.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
-  s.athleteUnits = registry.tryFind<athlete::AthleteSettingsNotifier>();
-  s.hoverBus = registry.tryFind<ui::ChartHoverBus>();
+  s.database = appServices(registry).database;
+  s.analyticalStore = appServices(registry).analyticalStore;
+  s.athleteSettings = appServices(registry).athleteSettingsRepository;
+  s.athleteUnits = appServices(registry).athleteSettingsNotifier;
+  s.hoverBus = appServices(registry).chartHoverBus;
   s.readiness = overTheDatabase<wellness::ReadinessDataSource>(registry);
   s.sessionMap = sessionMapServicesFrom(registry);
   s.now = [clock = registerWidgetClock(registry)] { return clock->now ? clock->now() : QDateTime::currentDateTime(); };
@@ -64,9 +65,9 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
     sleep::openSleepDetailsForRow(details, row);
   };
   s.newId = [] { return Uuid().v4(); };
-  s.assistantChat = registry.tryFind<home::WidgetAssistantChatFactory>();
-  s.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  s.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  s.assistantChat = appServices(registry).assistant.widgetChats;
+  s.templates = appServices(registry).templateRepository;
+  s.plannedSessions = appServices(registry).plannedSessionRepository;
   s.tagSource = overTheDatabase<core::TagSource>(registry);
   s.dayMenu = dayContextMenuSources(registry);
   s.activeIntegrations = [auth = std::weak_ptr(registry.tryFind<authentication::AuthNotifier>())](

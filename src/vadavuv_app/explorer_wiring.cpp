@@ -1,4 +1,5 @@
 #include "vadavuv_app/explorer_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
@@ -23,11 +24,11 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
   page.engine = registry.tryFind<core::VadavuvMetricQuery>();
   page.metrics = registry.tryFind<core::QueryableMetricsProvider>();
   page.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
-  page.database = registry.tryFind<db::VadavuvDatabase>();
+  page.database = appServices(registry).database;
   if (page.database) page.training = training::trainingServicesFrom(registry);
-  page.analytical = registry.tryFind<duck::DuckDBService>();
-  page.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
-  page.hoverBus = registry.tryFind<ui::ChartHoverBus>();
+  page.analytical = appServices(registry).analyticalStore;
+  page.athleteSettings = appServices(registry).athleteSettingsRepository;
+  page.hoverBus = appServices(registry).chartHoverBus;
   page.tabs = registry.tryFind<explorer::ExplorerTabController>();
   page.map = sessionMapServicesFrom(registry);
   page.sessions = trainingSessionScreens(registry);
@@ -38,7 +39,7 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
 }
 
 QWidget* buildSleepExplorerPage(ServiceRegistry& registry) {
-  auto analytical = registry.tryFind<duck::DuckDBService>();
+  auto analytical = appServices(registry).analyticalStore;
   // Only a store that opened and migrated serves samples.
   if (analytical && !analytical->isInitialized()) analytical.reset();
   explorer::OpenSleepDetails open = [details = sleepDetailsServicesFrom(registry)](const QString& id, const QString& integration,
@@ -47,7 +48,7 @@ QWidget* buildSleepExplorerPage(ServiceRegistry& registry) {
                                 integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
   };
   return new explorer::SleepExplorerPageWithDrawer(
-      explorer::sleepExplorerServicesFor(registry.tryFind<db::VadavuvDatabase>(), analytical), std::move(open));
+      explorer::sleepExplorerServicesFor(appServices(registry).database, analytical), std::move(open));
 }
 
 }  // namespace vadavuv::app

@@ -1,4 +1,5 @@
 #include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/wellness_commands.h"
 
 #include "l10n/app_localizations.h"
@@ -165,7 +166,7 @@ std::shared_ptr<SharedDashboardDialogs> sharedDashboardDialogs(ServiceRegistry& 
 // The dashboard commands of the palette: the operations of the home page's own menus, over the
 // controller, made when the list is built.
 void registerDashboardCommands(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   auto slot = registerHomeControllerSlot(registry);
   auto shared = sharedDashboardDialogs(registry);
@@ -269,12 +270,12 @@ void registerHomePageServices(ServiceRegistry& registry) {
     registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(slot));
   if (!registry.isRegistered<home::HomePageController>()) {
     ServiceRegistry* reg = &registry;
-    // The registry makes it at the first need (and closes it at the end); the slot hands it on.
+    // The registry makes it at the first need; the slot hands it on.
     slot->setMaker([reg] { return reg->tryFind<home::HomePageController>(); });
     std::weak_ptr<home::HomeControllerSlot> weakSlot = slot;
     registry.lazyPut<home::HomePageController>([reg, weakSlot] {
       home::HomePageServices services;
-      services.repository = reg->tryFind<dashboard::AbstractDashboardRepository>();
+      services.repository = appServices(*reg).dashboardRepository;
       services.syncDashboards = reg->tryFind<dashboard::SyncDashboardsUseCase>();
       services.saveDashboard = reg->tryFind<dashboard::SaveDashboardUseCase>();
       services.updateDashboard = reg->tryFind<dashboard::UpdateDashboardUseCase>();
@@ -282,13 +283,13 @@ void registerHomePageServices(ServiceRegistry& registry) {
       services.widgetController = [controllers = dashboardWidgetControllers(*reg)](const QString& id) {
         return controllers->find(id);
       };
-      services.hoverBus = reg->tryFind<ui::ChartHoverBus>();
+      services.hoverBus = appServices(*reg).chartHoverBus;
       services.windowWidth = [dialogs = registerDialogHost(*reg)]() -> std::optional<double> {
         QWidget* context = dialogs->dialogParent();
         if (!context || !context->window()) return std::nullopt;
         return double(context->window()->width());
       };
-      auto uuid = reg->tryFind<Uuid>();
+      auto uuid = appServices(*reg).identifiers;
       if (!uuid) uuid = std::make_shared<Uuid>();
       services.newId = [uuid] { return uuid->v4(); };
       services.loadOffUiThread = true;
@@ -299,7 +300,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
         }
         dispatcher->syncConnectedIntegrations(std::move(done));
       };
-      if (auto database = reg->tryFind<db::VadavuvDatabase>()) {
+      if (auto database = appServices(*reg).database) {
         // An import or a sync shows on the tiles without a refresh.
         services.watchData = [database](QObject* context, std::function<void()> onChange) {
           database->watch(chartedTables(), context, std::move(onChange));
@@ -321,10 +322,11 @@ void registerHomePageServices(ServiceRegistry& registry) {
         });
       }
       if (auto s = weakSlot.lock()) s->fill(controller);
+      // Its dashboards load now, with the slot already handing it out.
+      controller->onInit();
       return controller;
     });
   }
-  registerAssistantServices(registry);
   if (!registry.isRegistered<DashboardCommandsRegistered>()) {
     registry.put(std::make_shared<DashboardCommandsRegistered>());
     registerDashboardCommands(registry);
@@ -338,7 +340,7 @@ namespace {
 home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
   home::HomePageDialogs dialogs;
   dialogs.dashboardFile = [store = std::dynamic_pointer_cast<dashboard::NativeDashboardRepository>(
-                               registry.tryFind<dashboard::AbstractDashboardRepository>())](const QString& id) -> std::optional<QString> {
+                               appServices(registry).dashboardRepository)](const QString& id) -> std::optional<QString> {
     if (!store || store->baseDirectory().isEmpty()) return std::nullopt;
     return store->dashboardFilePath(id);
   };
@@ -347,11 +349,11 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
   dialogs.importTrainingFile = [coordinator = registry.tryFind<navigation::GlobalMenuActionCoordinator>()] {
     if (coordinator) coordinator->importTrainingFile();
   };
-  auto uuid = registry.tryFind<Uuid>();
+  auto uuid = appServices(registry).identifiers;
   if (!uuid) uuid = std::make_shared<Uuid>();
   home::fillPlainWidgetDialog(dialogs, [uuid] { return uuid->v4(); });
   // The dialog reads the database the registry keeps for the run.
-  dialogs.showTags = [database = registry.tryFind<db::VadavuvDatabase>(), services = tagDialogServices(registry)](
+  dialogs.showTags = [database = appServices(registry).database, services = tagDialogServices(registry)](
                          QWidget* context) { tags::TagListDialog::showDialog(context, services); };
   fillDashboardDialogs(dialogs, dashboardDialogPartsFrom(registry), registerHomeControllerSlot(registry));
   return dialogs;
@@ -384,7 +386,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   // The shell's top bar carries the dashboard commands.
   env.topActionsInShell = true;
   {
-    env.hasSleepData = [database = registry.tryFind<db::VadavuvDatabase>()] {
+    env.hasSleepData = [database = appServices(registry).database] {
       // No database: nothing to say about sleep.
       if (!database) return true;
       core::DatabaseAvailabilityProbe probe(*database, nullptr);
@@ -393,17 +395,17 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     };
   }
   // The widget composer and "copy with changes" ask the backend's assistant.
-  auto uuid = registry.tryFind<Uuid>();
+  auto uuid = appServices(registry).identifiers;
   if (!uuid) uuid = std::make_shared<Uuid>();
-  if (auto mcp = registry.tryFind<assistant::MCPService>()) {
+  if (auto mcp = appServices(registry).assistant.service) {
     env.assistant = std::make_shared<home::BackendWidgetAssistant>(
         mcp->backendPointer(), [uuid] { return uuid->v4(); },
         [signIn = registry.tryFind<navigation::SignInState>()] { return !signIn || signIn->signedInUser().has_value(); });
   }
   {
     home::AiSidePanelServices side;
-    side.chats = registry.tryFind<assistant::AgentChatSessionStore>();
-    auto tools = registry.tryFind<assistant::MCP>();
+    side.chats = appServices(registry).assistant.chats;
+    auto tools = appServices(registry).assistant.tools;
     side.registryWidgetTool = [tools]() -> std::optional<assistant::AgentTool> {
       return tools ? tools->getTool(QString::fromLatin1(home::kDashboardWidgetToolName)) : std::nullopt;
     };
@@ -413,7 +415,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
       const auto answer = home::WidgetCreationConfirmationDialog::show(context, services, *controllers, exists, spec);
       return home::WidgetConfirmation{answer.confirmed, answer.feedback};
     };
-    side.widgetExists = [repository = registry.tryFind<dashboard::AbstractDashboardRepository>()](const QString& widgetId) {
+    side.widgetExists = [repository = appServices(registry).dashboardRepository](const QString& widgetId) {
       if (!repository) return false;
       for (const auto& dashboard : repository->loadDashboards()) {
         for (const auto& widget : dashboard.widgets) {
@@ -424,7 +426,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     };
     if (side.chats) env.sidePanel = std::move(side);
   }
-  auto bus = registry.tryFind<ui::ChartHoverBus>();
+  auto bus = appServices(registry).chartHoverBus;
   env.tileContent = [services = dashboardWidgetServicesFrom(registry), controllers = dashboardWidgetControllers(registry)](
                         const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
     return new home::VadavuvWidgetWidget(services, *controllers, spec, fullScreen, std::nullopt, parent);

@@ -1,4 +1,5 @@
 #include "vadavuv_app/http_api_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
@@ -117,9 +118,9 @@ void registerHttpApi(ServiceRegistry& registry) {
   HttpApiObjects objects;
   // The engine's builder in the registry makes it at its first use.
   objects.engine = [&registry] { return registry.tryFind<core::VadavuvMetricQuery>(); };
-  objects.database = registry.tryFind<db::VadavuvDatabase>();
-  objects.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  objects.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  objects.database = appServices(registry).database;
+  objects.templates = appServices(registry).templateRepository;
+  objects.plannedSessions = appServices(registry).plannedSessionRepository;
   objects.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
   objects.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
   objects.requestLog = registry.tryFind<local_http_api::ApiRequestLog>();

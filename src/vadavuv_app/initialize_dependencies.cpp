@@ -1,10 +1,12 @@
 #include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/app_services.h"
 
 #include "l10n/texts/notice_texts.h"
 #include "integrations/apple_health/apple_health_metric_queries.h"
 
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "vadavuv_app/assistant_wiring.h"
 #include "vadavuv_app/athlete_settings_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/http_api_wiring.h"
@@ -84,11 +86,14 @@ namespace {
 
 // Each step registers one group; add new steps where their place in the order is.
 
-void registerIdentifierGenerator(ServiceRegistry& registry) { registry.put(std::make_shared<Uuid>()); }
+void registerIdentifierGenerator(ServiceRegistry& registry) {
+  appServices(registry).identifiers = registry.put(std::make_shared<Uuid>());
+}
 
 // Registers the settings store and returns the settings directory of its settings.
 QString registerSettingsRepository(ServiceRegistry& registry) {
   auto repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
+  appServices(registry).settingsRepository = repository;
   return settings::getVadavuvSettingsDirectory(repository->loadSettings());
 }
 
@@ -103,7 +108,9 @@ QString resolveDirectories() {
 }
 
 // One bus for the whole run: dashboard and sleep charts keep their trackballs in step through it.
-void registerChartHoverBus(ServiceRegistry& registry) { registry.put(std::make_shared<ui::ChartHoverBus>()); }
+void registerChartHoverBus(ServiceRegistry& registry) {
+  appServices(registry).chartHoverBus = registry.put(std::make_shared<ui::ChartHoverBus>());
+}
 
 void registerIntegrationTypeConverter(ServiceRegistry& registry) {
   registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
@@ -124,7 +131,7 @@ void registerGlobalCommands(ServiceRegistry& registry, const std::shared_ptr<set
 void registerCommandSearch(ServiceRegistry& registry,
                            const std::shared_ptr<athlete::AthleteSettingsNotifier>& athleteNotifier) {
   auto search = std::make_shared<search::DatabaseCommandSearch>(
-      registry.tryFind<db::VadavuvDatabase>(),
+      appServices(registry).database,
       [screens = registry.find<training::TrainingSessionScreens>()](const QString& id) { screens->openDetailsById(id); },
       [nights = sleepDetailsServicesFrom(registry)](const QString& id, const QString& integration, const QString& title) {
         sleep::openSleepDetailsById(nights, id,
@@ -174,7 +181,7 @@ void registerSubWindowPages(ServiceRegistry& registry) {
 // The one controller every sleep chart shares, on the application's hover bus.
 void registerSleepCharts(ServiceRegistry& registry) {
   registry.lazyPut<sleep::SleepChartsController>(
-      [&registry] { return std::make_shared<sleep::SleepChartsController>(registry.tryFind<ui::ChartHoverBus>()); },
+      [&registry] { return std::make_shared<sleep::SleepChartsController>(appServices(registry).chartHoverBus); },
       QString::fromLatin1(sleep::kSleepChartsTag));
 }
 
@@ -183,8 +190,8 @@ void registerSleepCharts(ServiceRegistry& registry) {
 void registerSaveAnalyses(ServiceRegistry& registry) {
   if (!registry.isRegistered<routes::RouteMatchEvents>()) registry.put(std::make_shared<routes::RouteMatchEvents>());
   registry.lazyPut<training::SessionSaveHooks>([&registry] {
-    return std::make_shared<app::RouteMatchingSaveHooks>(registry.tryFind<athlete::AbstractAthleteSettingsRepository>(),
-                                                         registry.tryFind<Uuid>(), app::RouteMatchingSaveHooks::JobRunner{},
+    return std::make_shared<app::RouteMatchingSaveHooks>(appServices(registry).athleteSettingsRepository,
+                                                         appServices(registry).identifiers, app::RouteMatchingSaveHooks::JobRunner{},
                                                          registry.tryFind<routes::RouteMatchEvents>());
   });
 }
@@ -192,7 +199,7 @@ void registerSaveAnalyses(ServiceRegistry& registry) {
 // The details page's route badge and "Save as My Route", over the stores opened before this runs.
 void registerSessionRoutes(ServiceRegistry& registry) {
   training::SessionRouteServices routes;
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = appServices(registry).database;
   routes.matchedRouteName = [database](const QString& sessionId) -> std::optional<QString> {
     if (!database) return std::nullopt;
     const auto match = routes::getMatchForSession(*database, sessionId);
@@ -209,7 +216,7 @@ void registerSessionRoutes(ServiceRegistry& registry) {
     if (const auto route = routes::getSavedRouteById(*database, match->routeId))
       openRouteDetailPage(registry, *route);
   };
-  routes.saveRoute = [database, uuid = registry.tryFind<Uuid>(), analytical = registry.tryFind<duck::DuckDBService>()](
+  routes.saveRoute = [database, uuid = appServices(registry).identifiers, analytical = appServices(registry).analyticalStore](
                          const training::TrainingSession& session, const QString& name) {
     if (!database || !uuid) throw std::runtime_error("the route storage is not available");
     // Saving is refused while the analytical store is closed.
@@ -222,9 +229,9 @@ void registerSessionRoutes(ServiceRegistry& registry) {
 // routes at once and stays for the life of the process.
 void registerMyRoutesController(ServiceRegistry& registry) {
   registry.lazyPut<routes::MyRoutesController>([&registry] {
-    auto database = registry.find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(registry).database);
     std::shared_ptr<routes::MyRoutesController> controller(
-        new routes::MyRoutesController(*database, registry.tryFind<duck::DuckDBService>()),
+        new routes::MyRoutesController(*database, appServices(registry).analyticalStore),
         [database](routes::MyRoutesController* c) { delete c; });
     controller->onInit();
     return controller;
@@ -234,7 +241,7 @@ void registerMyRoutesController(ServiceRegistry& registry) {
 // The splits the range query reports, from the analytical store registered before this runs.
 void registerSplitSource(ServiceRegistry& registry) {
   registry.lazyPut<training::AbstractSessionSplitSource>([&registry] {
-    return std::make_shared<training::SplitAnalysisSplitSource>(registry.tryFind<duck::DuckDBService>());
+    return std::make_shared<training::SplitAnalysisSplitSource>(appServices(registry).analyticalStore);
   });
 }
 
@@ -264,27 +271,27 @@ void registerMapTiles(ServiceRegistry& registry) {
 // store; the Home widget and the engine's "wellness" domain share it.
 void registerReadiness(ServiceRegistry& registry) {
   registry.lazyPut<wellness::ReadinessDataSource>([&registry] {
-    auto database = registry.find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(registry).database);
     return std::make_shared<wellness::ReadinessDataSource>(wellness::storedNightsLoader(database),
-                                                           registry.tryFind<duck::DuckDBService>());
+                                                           appServices(registry).analyticalStore);
   });
 }
 
 void registerMetricQuery(ServiceRegistry& registry) {
   registerReadiness(registry);
   registry.lazyPut<core::TagSource>([&registry] {
-    auto database = registry.find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(registry).database);
     return std::shared_ptr<core::TagSource>(new tags::DatabaseQueryTagSource(*database),
                                             [database](core::TagSource* t) { delete t; });
   });
   registry.lazyPut<core::VadavuvMetricQuery>([&registry] {
-    auto database = registry.find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(registry).database);
     std::shared_ptr<core::DomainReader> training(
         new training::TrainingDomainReader(*database, training::trainingServicesFrom(registry)),
         [database](core::DomainReader* r) { delete r; });
     std::shared_ptr<core::DomainReader> sleep(new sleep::SleepDomainReader(*database),
                                               [database](core::DomainReader* r) { delete r; });
-    auto analytical = registry.tryFind<duck::DuckDBService>();
+    auto analytical = appServices(registry).analyticalStore;
     // Apple Health's daily activity and vital rows join the activity and sensing domains.
     std::shared_ptr<core::DomainReader> activity(
         new integrations::AppleHealthAugmentedReader(std::make_shared<activity::ActivityDomainReader>(*database, analytical),
@@ -323,9 +330,9 @@ void registerMetricQuery(ServiceRegistry& registry) {
     return engine;
   });
   registry.lazyPut<core::QueryableMetricsProvider>([&registry] {
-    auto database = registry.find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(registry).database);
     std::shared_ptr<core::AvailabilityProbe> probe(
-        new core::DatabaseAvailabilityProbe(*database, registry.tryFind<duck::DuckDBService>()),
+        new core::DatabaseAvailabilityProbe(*database, appServices(registry).analyticalStore),
         [database](core::AvailabilityProbe* p) { delete p; });
     return std::make_shared<core::QueryableMetricsProvider>(std::move(probe));
   });
@@ -337,8 +344,11 @@ void registerMetricQuery(ServiceRegistry& registry) {
 
 void registerWindowManager(ServiceRegistry& registry) {
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
-  registry.lazyPut<ui::components::VadavuvWindowManagerController>(
-      [] { return std::make_shared<ui::components::VadavuvWindowManagerController>(); });
+  registry.lazyPut<ui::components::VadavuvWindowManagerController>([] {
+    auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
+    windows->onInit();
+    return windows;
+  });
 }
 
 }  // namespace
@@ -378,6 +388,9 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerCommandSearch(registry, athleteNotifier);
   registerSubWindowPages(registry);
   registerMetricQuery(registry);
+  // The assistant's tools, backend, history and chats, over everything above; Home, the metrics
+  // page, planning and the shell are handed them when they are built.
+  registerAssistantServices(registry);
   registerIntegrationServices(registry);
   registerHttpApi(registry);
 }

@@ -1,4 +1,5 @@
 #include "vadavuv_app/integrations_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -99,7 +100,7 @@ struct SyncStores {
 };
 
 SyncStores syncStoresFrom(ServiceRegistry& registry) {
-  return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(), training::trainingServicesFrom(registry)};
+  return {appServices(registry).database, appServices(registry).analyticalStore, training::trainingServicesFrom(registry)};
 }
 
 std::function<void(const training::TrainingSession&)> trainingSave(const SyncStores& stores) {
@@ -178,7 +179,7 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
                                               if (retry) retry();
                                             }}});
   };
-  hooks.afterSuccessfulSync = [settingsNotifier = registry->tryFind<settings::SettingsNotifier>(),
+  hooks.afterSuccessfulSync = [settingsNotifier = appServices(*registry).settingsNotifier,
                                backupService = registry->tryFind<backup::ICloudBackupService>()] {
     triggerBackupAfterSync(settingsNotifier, backupService, QCoreApplication::instance());
   };
@@ -197,10 +198,10 @@ integrations::IntervalsSyncServices intervalsSyncServices(
     if (!database) return {};
     return integrations::storedIntervalsSessions(*database, analytical.get());
   };
-  intervals.athleteSettings = reg->tryFind<athlete::AbstractAthleteSettingsRepository>();
-  intervals.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-  intervals.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  intervals.plannedSessionSyncEnabled = [settings = reg->tryFind<planning::PlanningSettingsRepository>()] {
+  intervals.athleteSettings = appServices(*reg).athleteSettingsRepository;
+  intervals.plannedSessions = appServices(*reg).plannedSessionRepository;
+  intervals.templates = appServices(*reg).templateRepository;
+  intervals.plannedSessionSyncEnabled = [settings = appServices(*reg).planningSettingsRepository] {
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
   };
   // The provider lives on the UI thread: made here, refreshed there.
@@ -358,7 +359,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
                           integrations::appleHealthBaseSync(appleHealthSyncServices(stores)));
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
-  if (auto commands = registry.tryFind<ui::components::GlobalCommandService>())
+  if (auto commands = appServices(registry).globalCommands)
     addIntegrationRefreshCommands(*commands, dispatcher, status, dialogs);
   registerAppleWorkoutKit(registry);
   // On quit running syncs end after their current item.
@@ -414,7 +415,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
 #endif
   }
   integrations::HistoryImportStores importStores;
-  importStores.database = registry.tryFind<db::VadavuvDatabase>();
+  importStores.database = appServices(registry).database;
   if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
   screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
   screens->settleAthleteSettings = [settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>()](

@@ -1,10 +1,10 @@
 #include "vadavuv_app/main_shell.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/charted_tables.h"
 
 #include "app_settings/repository/storage_directories.h"
 #include "vadavuv_app/planning_wiring.h"
 #include "vadavuv_app/assistant_chat_wiring.h"
-#include "vadavuv_app/assistant_wiring.h"
 
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/custom_scripts_wiring.h"
@@ -105,12 +105,12 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
   services.engine = std::move(engine);
   services.preferences = platform::preferencesStore();
   services.savedViews = registry.tryFind<metrics::AbstractSavedViewsRepository>();
-  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+  if (auto database = appServices(registry).database) {
     services.watchData = [database](QObject* context, std::function<void()> onChange) {
       database->watch(chartedTables(), context, std::move(onChange));
     };
   }
-  if (auto dashboards = registry.tryFind<dashboard::AbstractDashboardRepository>()) {
+  if (auto dashboards = appServices(registry).dashboardRepository) {
     services.dashboardNames = [dashboards] {
       std::vector<QString> names;
       for (const auto& d : dashboards->loadDashboards()) names.push_back(d.name);
@@ -175,15 +175,12 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
         return new navigation::EmptyFeaturePage(page.title, page.comingText);
       }
       return new metrics::MetricsExplorerPage(
-          registerMetricsPageController(registry, engine), registry.tryFind<assistant::AgentChatSessionStore>(),
+          registerMetricsPageController(registry, engine), appServices(registry).assistant.chats,
           nullptr, [screens = trainingSessionScreens(registry)](const QString& title, QWidget* page) { screens.openInDetail(page, title); });
     });
   }
   if (!pages->hasPage(navigation::kAssistantPage)) {
-    pages->setPage(navigation::kAssistantPage, [&registry] {
-      registerAssistantServices(registry);
-      return buildAssistantPage(registry);
-    });
+    pages->setPage(navigation::kAssistantPage, [&registry] { return buildAssistantPage(registry); });
   }
   if (!pages->hasPage(navigation::kPlanningPage)) {
     pages->setPage(navigation::kPlanningPage,
@@ -195,7 +192,7 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   if (!pages->hasPage(navigation::kCustomMetricsPage) && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
     pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
   }
-  if (!pages->hasPage(navigation::kTagsPage) && registry.isRegistered<db::VadavuvDatabase>()) {
+  if (!pages->hasPage(navigation::kTagsPage) && appServices(registry).database) {
     pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kCustomScriptsPage) && registry.isRegistered<custom_scripting::FileCustomScriptRepository>()) {
@@ -289,7 +286,7 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   } catch (const std::exception&) {
   }
   services.savedFilters = savedFilterDialogsFrom(registry);
-  if (auto theme = registry.tryFind<ui::VadavuvThemeNotifier>()) {
+  if (auto theme = appServices(registry).themeNotifier) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
   }
   services.customMetrics = customQuerableMetricsFrom(registry);
@@ -321,7 +318,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   if (!controller) {
     MainNavigationController::Services services;
     // The one notifier of the run: the settings it holds follow a storage switch.
-    if (auto settings = registry.tryFind<settings::SettingsNotifier>())
+    if (auto settings = appServices(registry).settingsNotifier)
       services.aiFeaturesEnabled = [settings] { return settings->settings().aiFeaturesEnabled; };
     services.hotKeys = hotKeys;
     const std::weak_ptr<GlobalMenuActionCoordinator> menuActions = coordinator;
@@ -343,7 +340,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     services.storeNavigationExpanded = [sidebarKey](bool expanded) {
       if (auto preferences = platform::preferencesStore()) preferences->setBool(sidebarKey, expanded);
     };
-    controller = registry.put(std::make_shared<MainNavigationController>(std::move(services)));
+    auto made = std::make_shared<MainNavigationController>(std::move(services));
+    made->onInit();
+    controller = registry.put(std::move(made));
   }
 
   // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
@@ -356,7 +355,6 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     registry.put<ui::components::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
   }
 
-  registerAssistantServices(registry);
   registerAssistantChatLauncher(registry, controller);
   // The palette's pages and assistant exist from here on.
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {

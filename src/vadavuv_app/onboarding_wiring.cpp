@@ -1,4 +1,5 @@
 #include "vadavuv_app/onboarding_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_app/registered_services.h"
 
@@ -124,7 +125,7 @@ void wireIntegrationFlows(ServiceRegistry& registry, onboarding::OnboardingServi
 
 onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry) {
   onboarding::OnboardingServices s;
-  s.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  s.athleteSettings = appServices(registry).athleteSettingsNotifier;
   s.auth = registry.tryFind<authentication::AuthNotifier>();
   for (const auto& integration : integrations::getAvailableIntegrations()) {
     s.integrations.push_back({integration.name(), integration.displayName(), integration.description(), integration.icon()});
@@ -218,7 +219,7 @@ std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, Wel
     navigation::MobileNavigationHelper::to(dialogs ? dialogs->pageNavigator() : nullptr, wizard,
                                            QStringLiteral("Onboarding"));
   };
-  actions.markSeen = [notifier = registry.tryFind<settings::SettingsNotifier>()] {
+  actions.markSeen = [notifier = appServices(registry).settingsNotifier] {
     if (!notifier || notifier->settings().hasSeenWelcomeDialog) return;
     settings::SettingsChanges c;
     c.hasSeenWelcomeDialog = true;

@@ -1,4 +1,5 @@
 #include "vadavuv_app/planning_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "authentication/auth_notifier.h"
 #include "data/vadavuv_database.h"
@@ -139,23 +140,28 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
         std::make_shared<planning::FilePlannedTrainingSessionRepository>(settingsDirectory));
   if (!registry.tryFind<planning::PlanningSettingsRepository>())
     registry.put(std::make_shared<planning::PlanningSettingsRepository>(settingsDirectory));
+  // The files registered before (a test's) are the ones the root keeps.
+  AppServices& root = appServices(registry);
+  root.templateRepository = registry.find<AbstractTrainingSessionTemplateRepository>();
+  root.plannedSessionRepository = registry.find<AbstractPlannedTrainingSessionRepository>();
+  root.planningSettingsRepository = registry.find<planning::PlanningSettingsRepository>();
   ServiceRegistry* reg = &registry;
   registry.lazyPut<AbstractSessionLinkRepository>([reg] {
-    auto database = reg->find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(*reg).database);
     auto* links = new planning::DatabaseSessionLinkRepository(*database);
     return std::shared_ptr<AbstractSessionLinkRepository>(links,
                                                           [database](AbstractSessionLinkRepository* r) { delete r; });
   });
   registry.lazyPut<planning::SessionLinkingService>([reg] {
-    auto database = reg->find<db::VadavuvDatabase>();
+    auto database = requireStore(appServices(*reg).database);
     auto* service = new planning::SessionLinkingService(reg->find<AbstractSessionLinkRepository>(),
                                                         reg->find<AbstractPlannedTrainingSessionRepository>(), *database);
     return std::shared_ptr<planning::SessionLinkingService>(service,
                                                             [database](planning::SessionLinkingService* s) { delete s; });
   });
   // The two record files exist from here on; the link store waits for the database's first use.
-  const auto templates = registry.find<AbstractTrainingSessionTemplateRepository>();
-  const auto planned = registry.find<AbstractPlannedTrainingSessionRepository>();
+  const auto templates = root.templateRepository;
+  const auto planned = root.plannedSessionRepository;
   registry.lazyPut<planning::SaveTrainingSessionTemplateUseCase>(
       [templates] { return std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates); });
   registry.lazyPut<planning::UpdateTrainingSessionTemplateUseCase>(
@@ -173,7 +179,7 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
   // The session details page draws a linked plan's template with the planning preview.
   if (!registry.tryFind<training::TemplateGraphFactory>()) {
     training::TemplateGraphFactory graph;
-    graph.make = [athleteNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>()](
+    graph.make = [athleteNotifier = appServices(registry).athleteSettingsNotifier](
                      const std::vector<planning::WorkoutStep>& steps, int height, QWidget* parent) -> QWidget* {
       return new planning::TrainingTemplateGraphWidget(steps, height, athleteNotifier.get(), parent);
     };
@@ -187,9 +193,9 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
 }
 
 void checkPlanningFilesAtStart(ServiceRegistry& registry) {
-  auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
-  auto planned = registry.tryFind<AbstractPlannedTrainingSessionRepository>();
-  auto settings = registry.tryFind<planning::PlanningSettingsRepository>();
+  auto templates = appServices(registry).templateRepository;
+  auto planned = appServices(registry).plannedSessionRepository;
+  auto settings = appServices(registry).planningSettingsRepository;
   QThreadPool::globalInstance()->start([templates, planned, settings] {
     try {
       if (templates) templates->getTemplates();
@@ -202,10 +208,10 @@ void checkPlanningFilesAtStart(ServiceRegistry& registry) {
 }
 
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{registry.tryFind<AbstractTrainingSessionTemplateRepository>(),
-                                                                                                registry.tryFind<athlete::AbstractAthleteSettingsRepository>()},
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{appServices(registry).templateRepository,
+                                                                                                appServices(registry).athleteSettingsRepository},
                                                                       host = registerDialogHost(registry), appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     auto where = [at, host] { return at ? at.data() : host->dialogParent(); };
@@ -222,8 +228,8 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
 QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> appDirectory) {
   planning::PlanningPageServices services;
   auto& state = services.state;
-  state.templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
-  state.plannedSessions = registry.tryFind<AbstractPlannedTrainingSessionRepository>();
+  state.templates = appServices(registry).templateRepository;
+  state.plannedSessions = appServices(registry).plannedSessionRepository;
   state.linking = registry.tryFind<planning::SessionLinkingService>();
   state.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
   state.updateTemplate = registry.tryFind<planning::UpdateTrainingSessionTemplateUseCase>();
@@ -231,7 +237,7 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
   state.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
   state.updatePlannedSession = registry.tryFind<planning::UpdatePlannedTrainingSessionUseCase>();
   state.deletePlannedSession = registry.tryFind<planning::DeletePlannedTrainingSessionUseCase>();
-  state.settings = registry.tryFind<planning::PlanningSettingsRepository>();
+  state.settings = appServices(registry).planningSettingsRepository;
   if (registry.isRegistered<http::BackendClient>()) state.garmin = registry.tryFind<planning::GarminApiService>();
   std::weak_ptr<authentication::AuthNotifier> auth = registry.tryFind<authentication::AuthNotifier>();
   state.userIntegrations = [auth]() -> std::optional<QStringList> {
@@ -242,15 +248,15 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
     return names;
   };
   state.appDirectory = appDirectory;
-  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = appServices(registry).athleteSettingsRepository;
   state.pacePerMile = [athlete] {
     auto repository = athlete.lock();
     return repository && repository->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
   };
-  services.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
-  services.chats = registry.tryFind<assistant::AgentChatSessionStore>();
+  services.athleteSettings = appServices(registry).athleteSettingsNotifier;
+  services.chats = appServices(registry).assistant.chats;
   services.templateUpdates = registry.tryFind<planning::TemplateEditorUpdates>();
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = appServices(registry).database;
   services.database = database;
   if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(registry));
   services.hoverRegistration = hoverRegistration(registry);

@@ -1,4 +1,5 @@
 #include "vadavuv_app/registered_services.h"
+#include "vadavuv_app/app_services.h"
 
 #include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
@@ -29,7 +30,9 @@ std::shared_ptr<ui::components::NotificationController> registerNotificationCont
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
     ServiceRegistry& registry) {
   if (auto existing = registry.tryFind<ui::components::VadavuvWindowManagerController>()) return existing;
-  return registry.put(std::make_shared<ui::components::VadavuvWindowManagerController>());
+  auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
+  windows->onInit();
+  return registry.put(std::move(windows));
 }
 
 std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry) {
@@ -75,17 +78,18 @@ settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry&
 }
 
 std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<settings::SettingsNotifier>()) return existing;
-  return registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
-      registry.find<settings::AbstractSettingsRepository>(), settingsNotifierServicesFrom(registry)));
+  AppServices& root = appServices(registry);
+  if (auto existing = registry.tryFind<settings::SettingsNotifier>()) return root.settingsNotifier = existing;
+  return root.settingsNotifier = registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
+             requireStore(root.settingsRepository), settingsNotifierServicesFrom(registry)));
 }
 
 std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<athlete::AthleteSettingsNotifier>()) return existing;
-  auto notifier = athlete::AthleteSettingsNotifier::withDefaults(
-      registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
+  AppServices& root = appServices(registry);
+  if (auto existing = registry.tryFind<athlete::AthleteSettingsNotifier>()) return root.athleteSettingsNotifier = existing;
+  auto notifier = athlete::AthleteSettingsNotifier::withDefaults(root.athleteSettingsRepository);
   notifier->initialize();
-  return registry.put<athlete::AthleteSettingsNotifier>(notifier);
+  return root.athleteSettingsNotifier = registry.put<athlete::AthleteSettingsNotifier>(notifier);
 }
 
 }  // namespace vadavuv::app

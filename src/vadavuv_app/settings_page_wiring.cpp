@@ -1,4 +1,5 @@
 #include "vadavuv_app/settings_page_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "authentication/auth_notifier.h"
 #include "authentication/auth_sign_in_state.h"
@@ -50,15 +51,15 @@ class AuthSettingsAccount : public settings::SettingsAccount {
 
 QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   settings::SettingsPageServices services;
-  services.settings = registry.tryFind<settings::SettingsNotifier>();
+  services.settings = appServices(registry).settingsNotifier;
   services.athlete = registry.tryFind<athlete::AthleteSettingsController>();
-  services.athleteNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  services.athleteNotifier = appServices(registry).athleteSettingsNotifier;
   if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
     return new navigation::EmptyFeaturePage(page.title, page.comingText);
   }
   services.locale = registry.tryFind<l10n::LocaleProvider>();
-  services.theme = registry.tryFind<ui::VadavuvThemeNotifier>();
+  services.theme = appServices(registry).themeNotifier;
   // One per page, shared by its desktop and phone forms; it follows the API's server, also one
   // that starts while the page is open.
   if (services.settings) {
@@ -110,7 +111,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
 QWidget* buildTagsSettingsPage(ServiceRegistry& registry) {
   auto controller = registry.tryFind<settings::SettingsTagsPageController>();
   if (!controller) controller = registry.put(std::make_shared<settings::SettingsTagsPageController>());
-  std::shared_ptr<db::Database> database = registry.tryFind<db::VadavuvDatabase>();
+  std::shared_ptr<db::Database> database = appServices(registry).database;
   return new settings::SettingsTagsPage(database, controller,
                                         [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); });
 }

@@ -1,4 +1,5 @@
 #include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/registered_services.h"
 #include "navigation/dialog_host.h"
 
@@ -17,18 +18,18 @@ namespace vadavuv::app {
 std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry) {
   const QString tag = QString::fromLatin1(sleep::kSleepChartsTag);
   if (auto found = registry.tryFind<sleep::SleepChartsController>(tag)) return found;
-  return registry.put(std::make_shared<sleep::SleepChartsController>(registry.tryFind<ui::ChartHoverBus>()), tag);
+  return registry.put(std::make_shared<sleep::SleepChartsController>(appServices(registry).chartHoverBus), tag);
 }
 
 sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {
-  return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
+  return {appServices(registry).database, appServices(registry).analyticalStore,
           sleepChartsControllerFrom(registry), registerDialogHost(registry)};
 }
 
 sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry) {
   sleep::RecentSleepCardServices services;
-  services.database = registry.tryFind<db::VadavuvDatabase>();
-  services.analytical = registry.tryFind<duck::DuckDBService>();
+  services.database = appServices(registry).database;
+  services.analytical = appServices(registry).analyticalStore;
   services.training = training::trainingServicesFrom(registry);
   services.activities = activity::activityRangeLoaderFrom(activityDetailsServicesFrom(registry));
   services.charts = sleepChartsControllerFrom(registry);

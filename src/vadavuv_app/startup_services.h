@@ -104,13 +104,6 @@ class HttpApiStartup : public QObject {
   void runningChanged(bool running);
 };
 
-// Assistant: builds the tool registry and registers it with its service. Raises on failure.
-class AssistantToolsStartup {
- public:
-  virtual ~AssistantToolsStartup() = default;
-  virtual void initializeTools() = 0;
-};
-
 // Pages of other subsystems that the root shows. The caller owns the returned widgets.
 class AppPages {
  public:

@@ -1,4 +1,5 @@
 #include "vadavuv_app/sub_window_page.h"
+#include "vadavuv_app/app_services.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -87,7 +88,7 @@ QString SubWindowContent::title() const { return header_.value_or(QStringLiteral
 
 void SubWindowContent::checkInitialization() {
   try {
-    if (!ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>()) {
+    if (!appServices(ServiceRegistry::instance()).database) {
       poll_->start();
       return;
     }

@@ -1,4 +1,5 @@
 #include "vadavuv_app/tags_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -25,7 +26,7 @@ class TagControllerStartup : public TagsStartup {
   std::shared_ptr<QObject> createController() override { return std::make_shared<tags::TagController>(); }
   void initialize(const std::shared_ptr<QObject>& object, std::function<void(const QString&)> onFailure) override {
     auto controller = std::dynamic_pointer_cast<tags::TagController>(object);
-    auto database = registry_.tryFind<db::VadavuvDatabase>();
+    auto database = appServices(registry_).database;
     if (!controller || !database) {
       if (onFailure) onFailure(QStringLiteral("no database"));
       return;
@@ -45,20 +46,20 @@ class TagControllerStartup : public TagsStartup {
 
 tags::AssignTagServices tagDialogServices(ServiceRegistry& registry) {
   tags::AssignTagServices services;
-  services.database = registry.tryFind<db::VadavuvDatabase>().get();
-  auto uuid = registry.tryFind<Uuid>();
+  services.database = appServices(registry).database.get();
+  auto uuid = appServices(registry).identifiers;
   services.newId = [uuid] { return uuid ? uuid->v4() : Uuid().v4(); };
   return services;
 }
 
 void registerTagServices(ServiceRegistry& registry) {
   registry.put<TagsStartup>(std::make_shared<TagControllerStartup>(registry));
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   // The dialog's services point at the database; the closures keep it alive.
   commands->addContributor(ui::components::GlobalCommandSlot::tags,
                            [host = registerDialogHost(registry), services = tagDialogServices(registry),
-                            database = registry.tryFind<db::VadavuvDatabase>()](QWidget* context, bool) {
+                            database = appServices(registry).database](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     ui::components::Command manage;
     manage.name = l10n::uiText(l10n::ShellText::manageTagsCommand);

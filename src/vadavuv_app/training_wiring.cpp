@@ -1,4 +1,5 @@
 #include "vadavuv_app/training_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/registered_services.h"
 #include "navigation/dialog_host.h"
 #include "navigation/page_navigator.h"
@@ -42,8 +43,8 @@ namespace vadavuv::training {
 
 TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
   TrainingServices services;
-  services.analytical = registry.tryFind<duck::DuckDBService>();
-  services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  services.analytical = app::appServices(registry).analyticalStore;
+  services.athleteSettings = app::appServices(registry).athleteSettingsRepository;
   services.saveHooks = registry.tryFind<SessionSaveHooks>();
   services.splitSource = registry.tryFind<AbstractSessionSplitSource>();
   if (!services.analytical) {
@@ -63,22 +64,22 @@ namespace {
 training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& registry) {
   using namespace training;
   TrainingSessionDetailsServices services;
-  services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
-  services.uuid = registry.tryFind<Uuid>();
+  services.athleteSettings = appServices(registry).athleteSettingsRepository;
+  services.uuid = appServices(registry).identifiers;
   // The links live in the database; without it there are none to show.
-  if (registry.isRegistered<db::VadavuvDatabase>()) {
+  if (appServices(registry).database) {
     services.planning.links = registry.tryFind<planning::AbstractSessionLinkRepository>();
   }
-  services.planning.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-  services.planning.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  services.planning.plannedSessions = appServices(registry).plannedSessionRepository;
+  services.planning.templates = appServices(registry).templateRepository;
   if (auto graph = registry.tryFind<TemplateGraphFactory>()) services.templateGraph = *graph;
   // The load history lives in the analytical store; without an open one the effort shows alone.
-  if (auto analytical = registry.tryFind<duck::DuckDBService>(); analytical && analytical->isInitialized()) {
+  if (auto analytical = appServices(registry).analyticalStore; analytical && analytical->isInitialized()) {
     services.trainingLoad = [analytical](const DateTime& start, const DateTime& end) {
       return TrainingLoadRepository(*analytical).getTrainingLoadData(start, end);
     };
   }
-  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+  if (auto database = appServices(registry).database) {
     // The saver and the store keep the database alive for the page.
     SessionNotesSaver save = updateSessionNotes(*database);
     services.saveNotes = [database, save](const QString& id, const QString& notes) { save(id, notes); };
@@ -102,7 +103,7 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
       return EfficiencyZoneAnalyzer(*database).getOptimalZone(sportType);
     };
   }
-  services.efficiency.analytical = registry.tryFind<duck::DuckDBService>();
+  services.efficiency.analytical = appServices(registry).analyticalStore;
   // The route badge and "Save as My Route", from the application's routes.
   if (auto routes = registry.tryFind<SessionRouteServices>()) services.routes = *routes;
   services.map = sessionMapServicesFrom(registry);
@@ -122,7 +123,7 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
 }
 
 std::optional<training::SessionComparisonServices> comparisonServicesFrom(ServiceRegistry& registry) {
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = appServices(registry).database;
   if (!database) return std::nullopt;
   const training::TrainingServices services = training::trainingServicesFrom(registry);
   training::SessionComparisonServices comparison;
@@ -178,7 +179,7 @@ training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
   training::TrainingSessionScreenServices services;
   services.details = detailsServicesFrom(registry);
   // The read runs on a worker and keeps the database it reads.
-  services.loadSession = [database = registry.tryFind<db::VadavuvDatabase>(),
+  services.loadSession = [database = appServices(registry).database,
                           training = training::trainingServicesFrom(registry)](const QString& id) -> training::SessionByIdRead {
     if (!database) throw std::runtime_error("The training database is not available");
     return [database, read = training::getTrainingSessionById(*database, training, id)] {
@@ -216,27 +217,27 @@ training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registr
 
 training::SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry) {
   return training::sessionMapServices(registry.tryFind<ui::MapTileLoader>(), registry.tryFind<ui::MapTileSettings>(),
-                                      registry.tryFind<ui::VadavuvThemeNotifier>());
+                                      appServices(registry).themeNotifier);
 }
 
 training::TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry) {
-  return training::tableRowMenuDeps(registry.tryFind<db::VadavuvDatabase>(), training::trainingServicesFrom(registry),
+  return training::tableRowMenuDeps(appServices(registry).database, training::trainingServicesFrom(registry),
                                     trainingSessionScreens(registry).sessionOpener());
 }
 
 training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegistry& registry) {
-  return {registry.tryFind<db::VadavuvDatabase>(), training::trainingServicesFrom(registry),
+  return {appServices(registry).database, training::trainingServicesFrom(registry),
           trainingSessionScreens(registry).sessionOpener()};
 }
 
 activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry) {
-  return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
+  return {appServices(registry).database, appServices(registry).analyticalStore,
           registry.tryFind<activity::ActivityDetailsControllers>(), registerDialogHost(registry)};
 }
 
 training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry) {
   training::ManualImportServices services;
-  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+  if (auto database = appServices(registry).database) {
     // The bound save keeps the database alive for the run.
     training::SaveTrainingSessionFunction bound =
         training::saveTrainingSession(*database, training::trainingServicesFrom(registry));
@@ -258,7 +259,7 @@ training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registr
 }
 
 void healStoredSessionSports(ServiceRegistry& registry) {
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = appServices(registry).database;
   const training::TrainingServices services = training::trainingServicesFrom(registry);
   if (!database || !services.analytical || !services.analytical->isInitialized()) return;
   training::LoadSettings settings;

@@ -1,4 +1,5 @@
 #include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_app/app_services.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -138,12 +139,14 @@ void followAthleteUnitSystem(athlete::AthleteSettingsNotifier* notifier) {
 void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
   auto& registry = ServiceRegistry::instance();
   if (data.localeProvider) registry.put<l10n::LocaleProvider>(data.localeProvider);
-  if (data.settingsNotifier) registry.put<settings::SettingsNotifier>(data.settingsNotifier);
-  if (data.themeNotifier) registry.put<ui::VadavuvThemeNotifier>(data.themeNotifier);
+  // The root takes what the start-up made, or a custom initializer's where it made none.
+  AppServices& root = appServices(registry);
+  if (data.settingsNotifier) root.settingsNotifier = registry.put<settings::SettingsNotifier>(data.settingsNotifier);
+  if (data.themeNotifier) root.themeNotifier = registry.put<ui::VadavuvThemeNotifier>(data.themeNotifier);
   if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachDateFormatStore(settings::themeDateFormatStore(data.themeNotifier));
   registry.lazyPut<ApplicationLogProvider>([] { return std::make_shared<ApplicationLogProvider>(); });
   if (data.athleteSettingsNotifier) {
-    registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
+    root.athleteSettingsNotifier = registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
     followAthleteUnitSystem(data.athleteSettingsNotifier.get());
   }
 }

@@ -1,4 +1,5 @@
 #include "vadavuv_app/wellness_commands.h"
+#include "vadavuv_app/app_services.h"
 
 #include <QDate>
 
@@ -69,11 +70,11 @@ ui::VadavuvWidgetSpecV2 stressWidget(const QString& id, const QString& seriesKey
 }
 
 void registerWellnessCommands(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  auto commands = appServices(registry).globalCommands;
   if (!commands) return;
   // Stress and readiness live on dashboard widgets, a day's activity in its details: the palette
   // names them so that a search for the word finds them.
-  auto uuid = registry.tryFind<Uuid>();
+  auto uuid = appServices(registry).identifiers;
   if (!uuid) uuid = std::make_shared<Uuid>();
   commands->addContributor(GlobalCommandSlot::dashboard, [details = activityDetailsServicesFrom(registry), dashboards = registerHomeControllerSlot(registry), uuid](QWidget*, bool) {
     std::vector<Command> list;

@@ -59,40 +59,5 @@ TEST_F(RegistryRulesTest, MissingUntaggedKeyNamesTheType) {
   }
 }
 
-struct Controller : ServiceLifecycle {
-  int inits = 0;
-  int closes = 0;
-  void onInit() override { ++inits; }
-  void onClose() override { ++closes; }
-};
-
-TEST_F(RegistryRulesTest, LifecycleHooksRunOnceOnFirstLookupAndOnRemoval) {
-  auto eager = registry.put(std::make_shared<Controller>(), "graph-1");
-  EXPECT_EQ(eager->inits, 1);
-  registry.find<Controller>("graph-1");
-  registry.put(std::make_shared<Controller>(), "graph-1");
-  EXPECT_EQ(eager->inits, 1);
-
-  std::shared_ptr<Controller> built;
-  registry.lazyPut<Controller>([&] { return built = std::make_shared<Controller>(); }, "graph-2");
-  EXPECT_EQ(built, nullptr);
-  registry.find<Controller>("graph-2");
-  registry.find<Controller>("graph-2");
-  EXPECT_EQ(built->inits, 1);
-
-  EXPECT_TRUE(registry.remove<Controller>("graph-1"));
-  EXPECT_EQ(eager->closes, 1);
-  EXPECT_FALSE(registry.isRegistered<Controller>("graph-1"));
-
-  // A lazy entry that was never looked up is removed without closing anything.
-  registry.lazyPut<Controller>([] { return std::make_shared<Controller>(); }, "graph-3");
-  EXPECT_TRUE(registry.remove<Controller>("graph-3"));
-
-  auto first = registry.put(std::make_shared<Controller>());
-  auto second = registry.replace(std::make_shared<Controller>());
-  EXPECT_EQ(first->closes, 1);
-  EXPECT_EQ(second->inits, 1);
-}
-
 }  // namespace
 }  // namespace vadavuv

@@ -4,6 +4,11 @@
 
 #include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
+#include "features/assistant/agent_chat_session.h"
+#include "features/assistant/engine/mcp.h"
+#include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/history/chat_history_repository.h"
+#include "features/home/widget_add/widget_assistant_chat.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/tags/tag_controller.h"
@@ -12,7 +17,10 @@
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "app_settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/app_objects.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/startup_fakes.h"
+#include "data/database/opened_stores.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/worker_pool.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
@@ -36,7 +44,6 @@ class AppInitializationTest : public ::testing::Test {
     tags = registry.put<TagsStartup>(std::make_shared<FakeTags>(calls));
     apple = registry.put<AppleWorkoutKitStartup>(std::make_shared<FakeAppleWorkoutKit>(calls));
     httpApi = registry.put<HttpApiStartup>(std::make_shared<FakeHttpApi>(calls));
-    assistant = registry.put<AssistantToolsStartup>(std::make_shared<FakeAssistantTools>(calls));
   }
 
   std::shared_ptr<FakeSettingsRepository> fakeSettings() {
@@ -53,7 +60,6 @@ class AppInitializationTest : public ::testing::Test {
   std::shared_ptr<TagsStartup> tags;
   std::shared_ptr<AppleWorkoutKitStartup> apple;
   std::shared_ptr<HttpApiStartup> httpApi;
-  std::shared_ptr<AssistantToolsStartup> assistant;
 };
 
 TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
@@ -78,7 +84,6 @@ TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
       "auth.initialize",
       "settings.load",  // HTTP API settings
       "httpApi.start 19002",
-      "assistant.initialize",
   };
   EXPECT_EQ(calls, expected);
   EXPECT_FALSE(data.usedFallback);
@@ -103,6 +108,17 @@ TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
   EXPECT_EQ(registry.find<settings::SettingsNotifier>(), data.settingsNotifier);
   // Registered before the screens are made, which read the user's colours from it.
   EXPECT_EQ(registry.tryFind<ui::VadavuvThemeNotifier>(), data.themeNotifier);
+  // The root holds the stores it opened and the assistant's whole set before any screen is
+  // built: the pages are handed it.
+  const AppServices& root = appServices(registry);
+  EXPECT_EQ(root.database, registry.find<db::VadavuvDatabase>());
+  EXPECT_EQ(root.workerPool, registry.find<WorkerPool>());
+  ASSERT_TRUE(root.openedStores);
+  EXPECT_EQ(root.openedStores->database(), root.database);
+  ASSERT_TRUE(root.assistant.tools && root.assistant.service && root.assistant.history && root.assistant.chats &&
+              root.assistant.widgetChats);
+  EXPECT_FALSE(root.assistant.tools->toolNames().isEmpty());
+  EXPECT_EQ(AppObjects().chatSessions(), root.assistant.chats);
 }
 
 TEST_F(AppInitializationTest, RestoreCheckOnlyInMainWindowWithICloudStorage) {
@@ -168,7 +184,6 @@ TEST_F(AppInitializationTest, FailingStoreFallsBackToDefaultsAndKeepsEarlierRegi
   EXPECT_FALSE(data.appleWorkoutKitNotifier);
   // Steps after the failure did not run; registrations before it stay.
   EXPECT_FALSE(calls.contains("auth.initialize"));
-  EXPECT_FALSE(calls.contains("assistant.initialize"));
   EXPECT_TRUE(ServiceRegistry::instance().isRegistered<Uuid>());
   EXPECT_TRUE(ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>());
 }
@@ -249,7 +264,6 @@ TEST_F(AppInitializationTest, GuardedStepsLogTheirFailureAndGoOn) {
   EXPECT_TRUE(env.logged("Error initializing authentication"));
   EXPECT_TRUE(env.logged("Error initializing tag controller"));
   EXPECT_TRUE(env.logged("Error starting HTTP API server"));
-  EXPECT_TRUE(calls.contains("assistant.initialize"));
   EXPECT_TRUE(env.logged("App initialization completed successfully"));
 }
 

@@ -21,6 +21,10 @@
 #include "support/fake_http_server.h"
 #include "utils/quit_hold.h"
 #include "vadavuv_app/app_teardown.h"
+#include "vadavuv_app/app_services.h"
+#include "vadavuv_app/worker_pool.h"
+#include "data/vadavuv_database.h"
+#include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/answer_layout.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
@@ -172,6 +176,43 @@ TEST(AppTeardown, WorkThatDoesNotEndHoldsTheQuitOnlyForItsBound) {
   QThreadPool::globalInstance()->waitForDone();
   ServiceRegistry::instance().reset();
   EXPECT_TRUE(services);
+}
+
+// What is registered beside the root goes first, even when it still holds a store; then the
+// root's members in the reverse of their making, the stores last.
+TEST(AppTeardown, TheRootLetsItsMembersGoInReverseAfterWhatIsRegisteredBesideIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList gone;
+  AppServices& root = appServices(ServiceRegistry::instance());
+  root.database = std::shared_ptr<db::VadavuvDatabase>(new db::VadavuvDatabase(dir.filePath("v.sqlite")),
+                                                       [&gone](db::VadavuvDatabase* d) {
+                                                         gone << "database";
+                                                         delete d;
+                                                       });
+  root.workerPool = std::shared_ptr<WorkerPool>(new WorkerPool, [&gone](WorkerPool* p) {
+    gone << "workers";
+    delete p;
+  });
+  root.assistant.history = std::shared_ptr<assistant::ChatHistoryRepository>(
+      new assistant::ChatHistoryRepository(dir.filePath("chats")), [&gone](assistant::ChatHistoryRepository* h) {
+        gone << "history";
+        delete h;
+      });
+  // A service over the store, registered beside the root.
+  struct StoreUser {
+    StoreUser(std::shared_ptr<db::VadavuvDatabase> d, QStringList& g) : database(std::move(d)), gone(g) {}
+    ~StoreUser() { gone << "beside"; }
+    std::shared_ptr<db::VadavuvDatabase> database;
+    QStringList& gone;
+  };
+  ServiceRegistry::instance().put(std::make_shared<StoreUser>(root.database, gone));
+  std::unique_ptr<QMainWindow> window;
+
+  ASSERT_TRUE(tearDownApplication(window));
+
+  EXPECT_EQ(gone, QStringList({"beside", "history", "workers", "database"}));
+  EXPECT_FALSE(ServiceRegistry::instance().isRegistered<AppServices>());
 }
 
 }  // namespace

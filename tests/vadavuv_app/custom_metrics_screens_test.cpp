@@ -26,6 +26,7 @@
 #include "features/training/data/save_session.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "vadavuv_app/training_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
 #include "support/training_session_fixtures.h"
 #include "l10n/app_localizations.h"
@@ -68,10 +69,10 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     const QString dir = settingsDir_;
     root = std::make_unique<app::VadavuvApp>(std::nullopt, std::nullopt, [dir](const std::optional<QString>&) {
       auto& registry = ServiceRegistry::instance();
-      registry.put<db::VadavuvDatabase>(std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite")));
+      app::appServices(registry).database = std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite"));
       // As the start does: the athlete's settings before the custom metrics, whose screens read
       // the sessions with them.
-      registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(dir));
+      app::appServices(registry).athleteSettingsRepository = registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(dir));
       app::registerGlobalCommandService(registry, {});
       app::registerCustomMetricServices(registry, dir);
       app::AppInitializationData data;
@@ -246,7 +247,7 @@ TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
   form->save();
   settleCustomMetricsShell();
   EXPECT_EQ(list->view(), CustomMetricView::list);
-  const auto stored = getCustomMetricManualInputValues(*ServiceRegistry::instance().find<db::VadavuvDatabase>())({metric.name});
+  const auto stored = getCustomMetricManualInputValues(*app::appServices(ServiceRegistry::instance()).database)({metric.name});
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].value, QStringLiteral("71.5"));
   });
@@ -258,7 +259,7 @@ TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
 TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosenSession) {
   start(GetParam());
   auto& registry = ServiceRegistry::instance();
-  auto database = registry.find<db::VadavuvDatabase>();
+  auto database = app::appServices(registry).database;
   // The sessions are read as the application reads them, with the athlete's settings.
   ASSERT_TRUE(registry.isRegistered<athlete::AbstractAthleteSettingsRepository>());
   for (const char* id : {"ride-a", "ride-b"}) {

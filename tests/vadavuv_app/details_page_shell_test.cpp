@@ -11,6 +11,7 @@
 #include "common_components/input/tag_input_field/tag_input_field.h"
 #include "data/vadavuv_database.h"
 #include "vadavuv_app/athlete_settings_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
@@ -58,7 +59,7 @@ class DetailsPageShellTest : public ::testing::Test {
   void start(int width) {
     auto& registry = ServiceRegistry::instance();
     app::registerAthleteSettingsServices(registry, env.dir.filePath("settings"));
-    registry.put(std::make_shared<db::VadavuvDatabase>(env.dir.filePath("vadavuv.sqlite")));
+    app::appServices(registry).database = std::make_shared<db::VadavuvDatabase>(env.dir.filePath("vadavuv.sqlite"));
     root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt, [&registry](const std::optional<QString>&) {
       AppInitializationData data;
       data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(

@@ -23,6 +23,7 @@
 #include "platform/secure_credential_store.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/registered_services.h"
 
@@ -117,7 +118,7 @@ TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistere
 TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDatabase) {
   QTemporaryDir dir;
   auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
-  registry.put<db::VadavuvDatabase>(database);
+  app::appServices(registry).database = database;
   app::initializeDependencies(registry);
 
   auto engine = registry.find<core::VadavuvMetricQuery>();

@@ -17,6 +17,7 @@
 #include "support/training_storage_fixture.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/command_palette_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/planning_wiring.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -35,7 +36,7 @@ class PlanningCommandsTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
     fixtures::TrainingStorageTest::SetUp();
-    registry.put<db::VadavuvDatabase>(db_);
+    app::appServices(registry).database = db_;
     app::registerGlobalCommandService(registry, {});
     app::registerPlanningServices(registry, dir_.filePath(QStringLiteral("settings")));
     app::registerPlanningCommands(registry, [this] { return dir_.filePath(QStringLiteral("app")); });

@@ -226,13 +226,4 @@ class FakeHttpApi : public HttpApiStartup {
   QStringList& calls_;
 };
 
-class FakeAssistantTools : public AssistantToolsStartup {
- public:
-  explicit FakeAssistantTools(QStringList& calls) : calls_(calls) {}
-  void initializeTools() override { calls_ << "assistant.initialize"; }
-
- private:
-  QStringList& calls_;
-};
-
 }  // namespace vadavuv::app::testing

@@ -29,6 +29,7 @@
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "vadavuv_app/training_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "integrations/history_archives/export_archive.h"
 #include "platform/directories.h"
 #include "platform/preferences_store.h"
@@ -494,7 +495,7 @@ class FakeSubWindowPages : public SubWindowPages {
 
 TEST(InstanceChannel, ALaterStartHandsOverAndItsWindowOpensInTheFirstProcess) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put(createDefaultDatabase());
+  appServices(ServiceRegistry::instance()).database = createDefaultDatabase();
   ServiceRegistry::instance().put<SubWindowPages>(std::make_shared<FakeSubWindowPages>());
   const QString name = instanceServerName(env.dir.path()).value();
   EXPECT_EQ(handOverFromALaterStart(name, {}), HandOverOutcome::nobodyListening);

@@ -1,4 +1,5 @@
 #include "vadavuv_app/command_palette_wiring.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/vadavuv_app.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST(VadavuvAppRoot, TheShellCarriesTheDetailWindowsAndThePalette) {
 
 TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put(app::createDefaultDatabase());
+  app::appServices(ServiceRegistry::instance()).database = app::createDefaultDatabase();
   const Json arguments = Json::parse(R"({"id": "w-2", "header": "Night", "domainType": "DomainType.sleep"})");
   VadavuvApp root(QString("w-2"), arguments, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.show();
@@ -189,7 +190,7 @@ TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
 // A secondary window for a day's activity: every provider's summary of the day its data names.
 TEST(VadavuvAppRoot, SecondaryWindowShowsTheDaysActivityDetails) {
   StartupEnvironment env;
-  auto database = ServiceRegistry::instance().put(app::createDefaultDatabase());
+  auto database = app::appServices(ServiceRegistry::instance()).database = app::createDefaultDatabase();
   activity::testing::store(*database, activity::testing::ouraDay(activity::testing::may3()));
   // The start-up registrations, the secondary window's pages among them.
   initializeDependencies(ServiceRegistry::instance());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
-#include "dependency_injection/service_lifecycle.h"
 
 #include <QString>
 
@@ -11,6 +10,12 @@
 #include <stdexcept>
 
 namespace vadavuv::ui::components {
+
+// No controller is registered under the tag asked for.
+class WidgetControllerNotFoundError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The controller registered under a tag is of another type than asked for.
 class WidgetControllerTypeError : public std::runtime_error {
@@ -58,12 +63,12 @@ std::shared_ptr<T> getOrCreateWidgetController(WidgetControllerRegistry& registr
   return created;
 }
 
-// The controller under `tag` as a T. Throws ServiceNotFoundError when there is none and
+// The controller under `tag` as a T. Throws WidgetControllerNotFoundError when there is none and
 // WidgetControllerTypeError when it is of another type.
 template <class T>
 std::shared_ptr<T> getWidgetController(WidgetControllerRegistry& registry, const QString& tag) {
   auto existing = registry.find(tag);
-  if (!existing) throw ServiceNotFoundError("No widget controller under \"" + tag.toStdString() + "\"");
+  if (!existing) throw WidgetControllerNotFoundError("No widget controller under \"" + tag.toStdString() + "\"");
   auto typed = std::dynamic_pointer_cast<T>(existing);
   if (!typed) {
     throw WidgetControllerTypeError("The widget controller under \"" + tag.toStdString() +

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dependency_injection/service_lifecycle.h"
 
 #include <QObject>
 
@@ -23,7 +22,7 @@ class MainNavigationController;
 // The operations behind the application menu's own items and the Ctrl+Shift+P and Ctrl+R hot
 // keys, so a menu item and its hot key run the same code. None reports an error; one whose
 // controller or context is missing does nothing.
-class GlobalMenuActionCoordinator : public QObject, public ServiceLifecycle {
+class GlobalMenuActionCoordinator : public QObject {
   Q_OBJECT
 
  public:

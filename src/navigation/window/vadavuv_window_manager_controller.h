@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "navigation/window/vadavuv_detail_view_window.h"
-#include "dependency_injection/service_lifecycle.h"
 
 namespace vadavuv::platform {
 class InAppHotKeys;
@@ -28,7 +27,7 @@ class DetailViewHost;
 //
 // windowsChanged: any change of the list (the window stack follows it).
 // updated: the explicit notification the tab strip rebuilds on (position changes send none).
-class VadavuvWindowManagerController : public QObject, public ServiceLifecycle {
+class VadavuvWindowManagerController : public QObject {
   Q_OBJECT
 
  public:
@@ -83,8 +82,8 @@ class VadavuvWindowManagerController : public QObject, public ServiceLifecycle {
   QSizeF fallbackScreenSize() const;
   int indexForWindowId(const QString& id) const;
 
-  void onInit() override;
-  void onClose() override;
+  void onInit();
+  void onClose();
 
  Q_SIGNALS:
   void windowsChanged();

@@ -1,4 +1,5 @@
 #include "vadavuv_app/routes/route_pages_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -18,9 +19,9 @@ namespace vadavuv::app {
 
 routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
   routes::RoutePageServices services;
-  services.database = registry.tryFind<db::VadavuvDatabase>();
-  if (auto store = registry.tryFind<duck::DuckDBService>(); store && store->isInitialized()) services.store = store;
-  services.uuid = registry.tryFind<Uuid>();
+  services.database = appServices(registry).database;
+  if (auto store = appServices(registry).analyticalStore; store && store->isInitialized()) services.store = store;
+  services.uuid = appServices(registry).identifiers;
   services.map = sessionMapServicesFrom(registry);
   services.matchEvents = registry.tryFind<routes::RouteMatchEvents>();
   if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {

@@ -66,7 +66,7 @@ TEST(WidgetControllerRegistry, SameTypeIsReusedAndAnotherTypeReplacesTheOld) {
 TEST(WidgetControllerRegistry, LookupFailsWithoutAControllerOrForAnotherType) {
   WidgetControllerRegistry registry;
   Log log;
-  EXPECT_THROW(getWidgetController<ChartLikeController>(registry, "w1"), ServiceNotFoundError);
+  EXPECT_THROW(getWidgetController<ChartLikeController>(registry, "w1"), WidgetControllerNotFoundError);
   getOrCreateWidgetController<ChartLikeController>(
       registry, "w1", [&] { return std::make_shared<ChartLikeController>(log, specNamed("w1", "a")); });
   EXPECT_THROW(getWidgetController<TableLikeController>(registry, "w1"), WidgetControllerTypeError);

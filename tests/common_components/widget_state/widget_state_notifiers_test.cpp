@@ -160,7 +160,7 @@ TEST(WidgetStateNotifier, AfterDisposeNobodyIsToldAndTheControllerStays) {
 
 TEST(WidgetStateNotifier, ConstructionNeedsAControllerOfItsKind) {
   WidgetControllerRegistry registry;
-  EXPECT_THROW(ListWidgetStateNotifier(registry, specWithId("missing")), ServiceNotFoundError);
+  EXPECT_THROW(ListWidgetStateNotifier(registry, specWithId("missing")), WidgetControllerNotFoundError);
   registerController<StatController>(registry, "stat");
   EXPECT_THROW(ProgressBarWidgetStateNotifier(registry, specWithId("stat")), WidgetControllerTypeError);
 }

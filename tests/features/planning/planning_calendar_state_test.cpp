@@ -2,7 +2,6 @@
 
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/planning_repositories.h"
-#include "dependency_injection/service_registry.h"
 #include "features/planning/state/planning_page_hover_state.h"
 #include "support/event_driving.h"
 
@@ -213,47 +212,41 @@ TEST(PlanningHoverStateTest, ReportsCloserThanSixteenMillisecondsAreDropped) {
   EXPECT_EQ(hover.hoveredDate(), std::nullopt);
 }
 
-// Every planning page's hover state stands in the registry while the page lives, the newest
-// page's in front; the home page controller is looked up (so built, when lazy) first.
-TEST(PlanningHoverStateTest, TheNewestPagesStateIsRegisteredUntilItsPageGoes) {
-  struct HomeControllerStandIn {};
-  ServiceRegistry registry;
+// Every planning page's hover state is shown while the page lives, the newest page's in front;
+// the home page controller is made first.
+TEST(PlanningHoverStateTest, TheNewestPagesStateIsShownUntilItsPageGoes) {
+  PlanningPageHoverState* shown = nullptr;
   int built = 0;
-  bool registeredWhenBuilt = true;
-  registry.lazyPut<HomeControllerStandIn>([&] {
-    ++built;
-    registeredWhenBuilt = registry.isRegistered<PlanningPageHoverState>();
-    return std::make_shared<HomeControllerStandIn>();
-  });
+  bool shownWhenBuilt = true;
   PlanningHoverRegistration registration;
-  registration.makeHomeController = [&] { registry.tryFind<HomeControllerStandIn>(); };
-  registration.publish = [&](PlanningPageHoverState* state) {
-    registry.replace(std::shared_ptr<PlanningPageHoverState>(state, [](PlanningPageHoverState*) {}));
+  registration.makeHomeController = [&] {
+    if (built++ == 0) shownWhenBuilt = shown != nullptr;
   };
+  registration.publish = [&](PlanningPageHoverState* state) { shown = state; };
   // Takes back only its own, as the application's does.
   registration.withdraw = [&](PlanningPageHoverState* state) {
-    if (registry.tryFind<PlanningPageHoverState>().get() == state) registry.remove<PlanningPageHoverState>();
+    if (shown == state) shown = nullptr;
   };
   auto first = std::make_unique<PlanningPageHoverState>(std::function<QDateTime()>{}, registration);
-  EXPECT_EQ(built, 1);
-  EXPECT_FALSE(registeredWhenBuilt) << "the look-up comes before the registration";
-  EXPECT_EQ(registry.tryFind<PlanningPageHoverState>().get(), first.get());
+  EXPECT_GE(built, 1);
+  EXPECT_FALSE(shownWhenBuilt) << "the controller is made before the state is shown";
+  EXPECT_EQ(shown, first.get());
   auto second = std::make_unique<PlanningPageHoverState>(std::function<QDateTime()>{}, registration);
-  EXPECT_EQ(built, 1);
-  EXPECT_EQ(registry.tryFind<PlanningPageHoverState>().get(), second.get()) << "the earlier one is replaced";
+  EXPECT_EQ(shown, second.get()) << "the earlier one is replaced";
   // The older page closing leaves the newer page's state where it is.
   first->dispose();
-  EXPECT_EQ(registry.tryFind<PlanningPageHoverState>().get(), second.get());
+  EXPECT_EQ(shown, second.get());
   first.reset();
-  EXPECT_EQ(registry.tryFind<PlanningPageHoverState>().get(), second.get());
+  EXPECT_EQ(shown, second.get());
   second->onCalendarDayHover(QDate(2025, 3, 3));
-  EXPECT_EQ(registry.find<PlanningPageHoverState>()->hoveredDate(), QDate(2025, 3, 3));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->hoveredDate(), QDate(2025, 3, 3));
   // A state that goes without dispose takes its registration with it.
   second.reset();
-  EXPECT_FALSE(registry.isRegistered<PlanningPageHoverState>());
-  // Without a registry nothing is registered anywhere.
+  EXPECT_EQ(shown, nullptr);
+  // Without a registration nothing is shown anywhere.
   PlanningPageHoverState alone;
-  EXPECT_FALSE(registry.isRegistered<PlanningPageHoverState>());
+  EXPECT_EQ(shown, nullptr);
 }
 
 }  // namespace

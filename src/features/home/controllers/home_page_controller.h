@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dependency_injection/service_lifecycle.h"
 #include "features/home/controllers/home_dashboards.h"
 #include "features/home/controllers/home_data_refresh.h"
 #include "features/home/controllers/home_empty_places.h"
@@ -30,15 +29,15 @@ class OverlayManager;
 // change — the dashboards with edit mode, the widget edits, the notices, the widgets' fetches, the
 // reload after a sign-in change, scrolling a widget into view, the empty lanes and sections and
 // where a widget goes.
-class HomePageController : public QObject, public ServiceLifecycle {
+class HomePageController : public QObject {
   Q_OBJECT
 
  public:
   explicit HomePageController(HomePageServices services, QObject* parent = nullptr);
   ~HomePageController() override;
 
-  void onInit() override;
-  void onClose() override;
+  void onInit();
+  void onClose();
 
   // The working copy of the dashboard shown; edits change it, saving writes it.
   SelectedDashboard selectedDashboard;

@@ -1,4 +1,3 @@
-#include "dependency_injection/service_registry.h"
 #include "support/event_driving.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dependency_injection/service_lifecycle.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,7 +27,7 @@ inline constexpr const char* kSleepBreathingChartPrefix = "breathing_chart";
 // and publishes where its trackball stands; the others show theirs there. A chart that is
 // destroyed leaves the bus at once, and closing the controller releases every chart it joined,
 // so no hover reaches a chart that has gone.
-class SleepChartsController : public QObject, public ServiceLifecycle {
+class SleepChartsController : public QObject {
   Q_OBJECT
 
  public:
@@ -45,7 +44,7 @@ class SleepChartsController : public QObject, public ServiceLifecycle {
   // The user moved the trackball of a chart to a moment (milliseconds since the epoch).
   void handleTrackballPositionChanging(const QString& chartId, double xMilliseconds, double y);
 
-  void onClose() override;
+  void onClose();
 
   ui::ChartHoverBus* bus() const { return bus_.get(); }
   // The ids of the charts joined and still alive.

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::athlete {
+class AbstractAthleteSettingsRepository;
+class AthleteSettingsNotifier;
+}  // namespace vadavuv::athlete
+namespace vadavuv::assistant {
+class AgentChatSessionStore;
+class ChatHistoryRepository;
+class MCP;
+class MCPService;
+}  // namespace vadavuv::assistant
+namespace vadavuv::dashboard {
+class AbstractDashboardRepository;
+}
+namespace vadavuv::db {
+class OpenedStores;
+class VadavuvDatabase;
+}  // namespace vadavuv::db
+namespace vadavuv::duck {
+class DuckDBService;
+}
+namespace vadavuv::home {
+class WidgetAssistantChatFactory;
+}
+namespace vadavuv::planning {
+class AbstractPlannedTrainingSessionRepository;
+class AbstractTrainingSessionTemplateRepository;
+class PlanningSettingsRepository;
+}  // namespace vadavuv::planning
+namespace vadavuv::settings {
+class AbstractSettingsRepository;
+class SettingsNotifier;
+}  // namespace vadavuv::settings
+namespace vadavuv::ui {
+class ChartHoverBus;
+class VadavuvThemeNotifier;
+}  // namespace vadavuv::ui
+namespace vadavuv::ui::components {
+class GlobalCommandService;
+}
+namespace vadavuv {
+class Uuid;
+}
+
+namespace vadavuv::app {
+
+class WorkerPool;
+
+// The assistant's set, made together over the stores and the session screens.
+struct AssistantServices {
+  std::shared_ptr<assistant::MCP> tools;
+  std::shared_ptr<assistant::MCPService> service;
+  std::shared_ptr<assistant::ChatHistoryRepository> history;
+  std::shared_ptr<assistant::AgentChatSessionStore> chats;
+  std::shared_ptr<home::WidgetAssistantChatFactory> widgetChats;
+};
+
+// The application's long-lived objects, made in the start-up's first phase in the order of the
+// members and let go in reverse: what uses a store goes before the store. A member is null
+// where its step failed (the analytical store that did not open stays null for the run).
+struct AppServices {
+  // ---- the stores ----
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> analyticalStore;
+  std::shared_ptr<WorkerPool> workerPool;
+  // What the services made before the stores opened (the backup) read them through.
+  std::shared_ptr<db::OpenedStores> openedStores;
+
+  // ---- what every screen reads ----
+  // The user's colours, before the screens that draw with them.
+  std::shared_ptr<ui::VadavuvThemeNotifier> themeNotifier;
+  // New records' identifiers.
+  std::shared_ptr<Uuid> identifiers;
+  std::shared_ptr<settings::AbstractSettingsRepository> settingsRepository;
+  // The settings of the run, made as soon as their store is, so every service made after holds it.
+  std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettingsRepository;
+  // The athlete's settings of the run, loaded as soon as their store is made.
+  std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
+
+  // ---- the user's files in the settings folder ----
+  std::shared_ptr<dashboard::AbstractDashboardRepository> dashboardRepository;
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templateRepository;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessionRepository;
+  std::shared_ptr<planning::PlanningSettingsRepository> planningSettingsRepository;
+
+  // ---- the services over them ----
+  // One bus for the run: the dashboard's and the sleep charts' trackballs keep in step through it.
+  std::shared_ptr<ui::ChartHoverBus> chartHoverBus;
+  // The palette's global commands, which each subsystem's wiring adds its own to.
+  std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
+  AssistantServices assistant;
+};
+
+// The root of the application `registry` serves, made empty at the start-up's first step. The
+// services not yet among its members are still registered there beside it.
+AppServices& appServices(ServiceRegistry& registry);
+// The root when one is made; null before the start-up and after the teardown.
+std::shared_ptr<AppServices> madeAppServices(ServiceRegistry& registry);
+
+// A store of the root for a service that cannot be made without it; raises where the start-up
+// did not open it, and the service is then not made.
+template <class T>
+std::shared_ptr<T> requireStore(std::shared_ptr<T> store) {
+  if (!store) throw std::runtime_error("the store is not open");
+  return store;
+}
+
+}  // namespace vadavuv::app
