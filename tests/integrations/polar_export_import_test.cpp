@@ -152,6 +152,9 @@ TEST(PolarExportParsers, TrainingSessionLapsSamplesAndLoads) {
   EXPECT_EQ(laps[1].hrSamples.size(), 2u);  // 10:30 (0) and 10:45; 11:00 is the stop
   EXPECT_EQ(laps[1].hrAverage, 150);        // recalculated over the values above 0
   EXPECT_DOUBLE_EQ(laps[1].paceAverage, 2.0);
+  // A lap keeps its speeds in m/s, as a FIT file's laps do: the 30 km/h sample reads 30 / 3.6.
+  EXPECT_DOUBLE_EQ(laps[1].speedMax, 30.0 / 3.6);
+  EXPECT_DOUBLE_EQ(laps[1].speedAvg, 30.0 / 3.6);
   // Outside the chosen range: nothing.
   EXPECT_FALSE(PolarHistoryTrainingDataParser::parseTrainingSessionFile(
       Json::parse(sessionJson()), QStringLiteral("a.json"), QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0, 1))));

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "features/training/model/session_lap_model_mapper.h"
+#include "features/training/util/training_utils.h"
 #include "integrations/polar/history_file_parsing/polar_history_files.h"
 #include "integrations/polar/polar_sport_tables.h"
 #include "integrations/polar/polar_exercise_import.h"
@@ -15,6 +16,7 @@
 
 namespace vadavuv::integrations::polar {
 
+using training::kKmhPerMetrePerSecond;
 using training::Lap;
 using training::TrainingSession;
 using training::TrainingSubSession;
@@ -245,8 +247,9 @@ void recalculateLastLap(Lap& lap) {
     lap.powerMax = max;
   }
   if (meanMax(lap.speedSamples, mean, max)) {
-    if (mean > 0) lap.speedAvg = mean;
-    lap.speedMax = max;
+    // The samples are in km/h; a lap keeps its speeds in m/s, as every other source's laps.
+    if (mean > 0) lap.speedAvg = mean / kKmhPerMetrePerSecond;
+    lap.speedMax = max / kKmhPerMetrePerSecond;
     lap.paceAverage = mean > 0 ? 60.0 / mean : 0.0;
     lap.paceMax = max > 0 ? 60.0 / max : 0.0;
   } else {
@@ -346,8 +349,8 @@ Lap lapToEnd(const TrainingSubSession& sub, const QString& lapId, const DateTime
   lap.duration = sub.endTime.difference(from);
   lap.cadenceAverage = sub.cadenceAverage;
   lap.cadenceMax = sub.cadenceMax;
-  lap.speedAvg = sub.speedAvg;
-  lap.speedMax = sub.speedMax;
+  lap.speedAvg = sub.speedAvg / kKmhPerMetrePerSecond;
+  lap.speedMax = sub.speedMax / kKmhPerMetrePerSecond;
   lap.powerAverage = sub.powerAverage;
   lap.powerMax = sub.powerMax;
   lap.hrAverage = sub.hrAverage;
@@ -381,6 +384,8 @@ std::vector<Lap> lapsOf(const Json& exercise, const TrainingSubSession& sub, std
       putStatFigures(source, lap);
       lap.paceAverage = lap.speedAvg != 0 ? 60.0 / lap.speedAvg : 0.0;
       lap.paceMax = lap.speedMax != 0 ? 60.0 / lap.speedMax : 0.0;
+      lap.speedAvg /= kKmhPerMetrePerSecond;
+      lap.speedMax /= kKmhPerMetrePerSecond;
       recordedDistance += lap.totalDistance;
       cursor = lap.endTime;
       laps.push_back(std::move(lap));

@@ -342,16 +342,19 @@ void ThresholdLinesPanel::rebuild() {
     pal.setColor(QPalette::Window, l.color);
     bar->setPalette(pal);
     row->addWidget(bar);
-    auto* text = new QLabel(QStringLiteral("<b>%1</b> &nbsp;<small>%2</small><br><small>Value: %3</small>")
+    auto* text = new QLabel(QStringLiteral("<b>%1</b> &nbsp;<small>%2</small><br><small>%3%4</small>")
                                 .arg(l.label.toHtmlEscaped(), GraphUtils::formatVariableName(l.variable),
+                                     l10n::uiText(l10n::GraphText::graphValuePrefix).toHtmlEscaped(),
                                      formatRealWithDecimal(l.value)),
                             tile);
+    text->setObjectName(QStringLiteral("thresholdTileText"));
     row->addWidget(text, 1);
     auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 16, true, tile);
     edit->setOnPressed([this, l] { editThreshold(l); });
     row->addWidget(edit);
     auto* del = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, tile);
     del->setDestructive(true);
+    del->setObjectName(QStringLiteral("thresholdDelete_") + l.id);
     del->setOnPressed([this, l] { deleteThreshold(l); });
     row->addWidget(del);
     list_->addWidget(tile);
