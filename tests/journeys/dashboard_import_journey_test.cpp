@@ -3,17 +3,22 @@
 // nothing stored; a good file fills the editor and is stored once Import is pressed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/export/export_dialogs.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/home/import/import_dashboard_dialog.h"
+#include "features/home/import/parse_dashboard_json.h"
 #include "l10n/locale_provider.h"
 #include "l10n/texts/home_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::test {
 namespace {
@@ -162,6 +167,43 @@ TEST_P(DashboardImportJourney, TheRefusalsReadFinnishInAFinnishRun) {
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette(QStringLiteral("Tuo koontin"), command)); }, refusals));
   app.quiet();
   EXPECT_EQ(storedNames(), before) << "a refused text stored a dashboard";
+}
+
+// The palette's Export dashboard copies the selected dashboard in the exchange format, which the
+// import reads back under the same name, and says so in the user's language while the dialog
+// stays open: in English, then again in a Finnish run.
+TEST_P(DashboardImportJourney, ACopiedDashboardReadsBackAndItsNoticeSpeaksTheUsersLanguage) {
+  ASSERT_TRUE(app.start());
+  app.quiet();
+  const auto copyAndRead = [&](const QString& search, const QString& command, const QString& notice) {
+    SCOPED_TRACE(command.toStdString());
+    const QString name = app.objects().homeController()->selectedDashboardName();
+    ASSERT_FALSE(name.isEmpty());
+    QApplication::clipboard()->clear();
+    QStringList shown;
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette(search, command)); },
+                              [&](QWidget* dialog) {
+                                ASSERT_TRUE(app.click("copyToClipboard", dialog));
+                                app.settle();
+                                for (QWidget* top : QApplication::topLevelWidgets())
+                                  for (auto* toast : top->findChildren<ui::VadavuvToast*>())
+                                    shown << toast->title() + QStringLiteral(" | ") + toast->message();
+                                EXPECT_TRUE(JourneyDriver::isShown(dialog)) << "copying closed the dashboard's export";
+                                ASSERT_TRUE(app.press(Qt::Key_Escape));
+                              }));
+    EXPECT_TRUE(shown.contains(notice.arg(name))) << shown.join(QStringLiteral("; ")).toStdString();
+    const auto read = home::parseDashboardJson(QApplication::clipboard()->text());
+    ASSERT_EQ(read.size(), 1u) << QApplication::clipboard()->text().left(200).toStdString();
+    EXPECT_EQ(read.begin()->first, name);
+  };
+  copyAndRead(QStringLiteral("Export dashboard"), QStringLiteral("Export dashboard"),
+              QStringLiteral("Copied | Dashboard \"%1\" configuration copied to clipboard"));
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.quiet();
+  // The search is typed without its last letters: the keys typed are plain ASCII.
+  copyAndRead(QStringLiteral("Vie koontin"), QStringLiteral("Vie koontinäyttö"),
+              QStringLiteral("Kopioitu | Koontinäytön \"%1\" asetukset kopioitu leikepöydälle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, DashboardImportJourney,

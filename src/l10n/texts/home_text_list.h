@@ -93,6 +93,7 @@ VADAVUV_TEXT(homeCopyJsonHint, "Copy the JSON below or save it to a file", "Kopi
 VADAVUV_TEXT(homeCopyToClipboard, "Copy to Clipboard", "Kopioi leikepöydälle")
 VADAVUV_TEXT(homeSaveToFile, "Save to File", "Tallenna tiedostoon")
 VADAVUV_TEXT(homeCopied, "Copied", "Kopioitu")
+VADAVUV_TEXT(homeDashboardConfigCopied, "Dashboard \"%1\" configuration copied to clipboard", "Koontinäytön \"%1\" asetukset kopioitu leikepöydälle")
 VADAVUV_TEXT(homeWidgetConfigCopied, "Widget configuration copied to clipboard", "Widgetin asetukset kopioitu leikepöydälle")
 VADAVUV_TEXT(homeSaveDashboardConfig, "Save dashboard configuration", "Tallenna koontinäytön asetukset")
 VADAVUV_TEXT(homeSaveWidgetConfig, "Save widget configuration", "Tallenna widgetin asetukset")

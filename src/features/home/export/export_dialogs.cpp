@@ -99,7 +99,7 @@ void ExportContent::copyToClipboard() {
   if (files_.setClipboardText) files_.setClipboardText(json_);
   if (kind_ == Kind::dashboard) {
     ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::HomeText::homeCopied),
-                                   QStringLiteral("Dashboard \"%1\" configuration copied to clipboard").arg(name_));
+                                   l10n::uiText(l10n::HomeText::homeDashboardConfigCopied).arg(name_));
     return;
   }
   ui::showVadavuvSnackbar(this, QString(), l10n::uiText(l10n::HomeText::homeWidgetConfigCopied),
