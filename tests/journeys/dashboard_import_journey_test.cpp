@@ -3,6 +3,8 @@
 // nothing stored; a good file fills the editor and is stored once Import is pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -12,12 +14,15 @@
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "features/home/home_page.h"
 #include "features/home/import/import_dashboard_dialog.h"
 #include "features/home/import/parse_dashboard_json.h"
+#include "journeys/dashboard_widget_steps.h"
 #include "l10n/locale_provider.h"
 #include "l10n/texts/home_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::test {
@@ -204,6 +209,46 @@ TEST_P(DashboardImportJourney, ACopiedDashboardReadsBackAndItsNoticeSpeaksTheUse
   // The search is typed without its last letters: the keys typed are plain ASCII.
   copyAndRead(QStringLiteral("Vie koontin"), QStringLiteral("Vie koontinäyttö"),
               QStringLiteral("Kopioitu | Koontinäytön \"%1\" asetukset kopioitu leikepöydälle"));
+}
+
+// A tile's Export widget copies that widget's document and closes; the notice that says so is
+// still on screen afterwards, over the dashboard, in the user's language.
+TEST_P(DashboardImportJourney, ACopiedWidgetIsSaidSoAfterItsDialogCloses) {
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(homeWithPremadeDashboard(app, 2));
+  auto controller = app.objects().homeController();
+  ASSERT_TRUE(app.waitFor([&] { return !controller->currentDashboardWidgets().empty(); }));
+  const auto copyAndRead = [&](const QString& item, const QString& notice) {
+    SCOPED_TRACE(item.toStdString());
+    app.settle();
+    auto* tile = app.first<ui::DashboardWidgetWithActionButtons>(app.waitForFirst<home::HomePage>());
+    ASSERT_TRUE(tile) << "the dashboard shows no tile";
+    QWidget* actions = showTileActions(app, tile);
+    ASSERT_TRUE(actions) << "the tile shows no actions button";
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(actions)); },
+                               {[&](QWidget* menu) { ASSERT_TRUE(app.click(item, menu)); },
+                                [&](QWidget* dialog) { ASSERT_TRUE(app.click("copyToClipboard", dialog)); }}));
+    app.settle();
+    QStringList shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!JourneyDriver::isShown(top)) continue;
+      for (auto* toast : top->findChildren<ui::VadavuvToast*>())
+        if (JourneyDriver::isShown(toast)) shown << toast->message();
+    }
+    EXPECT_TRUE(shown.contains(notice)) << "shown: " << shown.join(QStringLiteral("; ")).toStdString();
+    const Json copied = Json::parse(QApplication::clipboard()->text().toStdString(), nullptr, false);
+    ASSERT_TRUE(copied.is_object()) << QApplication::clipboard()->text().left(200).toStdString();
+    const auto widget = ui::VadavuvWidgetSpecV2::fromMap(copied);
+    const auto& widgets = controller->currentDashboardWidgets();
+    EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [&](const auto& w) { return w.id == widget.id; }))
+        << "the copied widget is none of the dashboard's";
+  };
+  copyAndRead(QStringLiteral("Export widget"), QStringLiteral("Widget configuration copied to clipboard"));
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.quiet();
+  copyAndRead(QStringLiteral("Vie widget"), QStringLiteral("Widgetin asetukset kopioitu leikepöydälle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, DashboardImportJourney,

@@ -102,9 +102,14 @@ void ExportContent::copyToClipboard() {
                                    l10n::uiText(l10n::HomeText::homeDashboardConfigCopied).arg(name_));
     return;
   }
-  ui::showVadavuvSnackbar(this, QString(), l10n::uiText(l10n::HomeText::homeWidgetConfigCopied),
+  // The notice goes to the window the export was opened over: the dialog's own closes with it.
+  QWidget* shownOn = this;
+  if (auto* dialog = qobject_cast<QDialog*>(window())) {
+    if (dialog->parentWidget()) shownOn = dialog->parentWidget();
+    dialog->accept();
+  }
+  ui::showVadavuvSnackbar(shownOn, QString(), l10n::uiText(l10n::HomeText::homeWidgetConfigCopied),
                           ui::SnackbarType::success);
-  if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
 }
 
 void ExportContent::saveToFile() {
