@@ -187,6 +187,30 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
   }
 }
 
+// Home › add widget › Kaavio, before a series is added: the graph editor and its empty series
+// column read Finnish.
+TEST_P(WidgetEditorsLanguageJourney, TheGraphEditorWithoutSeriesSpeaksFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  settleDialog(app);
+  const QString type = l10n::uiText(l10n::HomeText::homeKindGraph);
+  ASSERT_EQ(type, QStringLiteral("Kaavio"));
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, type);
+    if (HasFatalFailure()) return;
+    QWidget* editor = app.waitForWidget("graphWidgetEditor", dialog);
+    ASSERT_TRUE(editor) << "Kaavio shows no graph editor";
+    settleDialog(app);
+    auto* empty = app.find<QLabel>("noMetricsYet", editor);
+    ASSERT_TRUE(empty) << "the graph editor says nothing of its missing series";
+    EXPECT_EQ(empty->text(), QStringLiteral("Mittareita ei ole vielä lisätty. Aloita yllä olevasta \"Lisää mittari\" -painikkeesta."));
+    expectEditorReadsFinnish(editor, QStringLiteral("Koti › lisää widget › Kaavio"));
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, WidgetEditorsLanguageJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
