@@ -187,9 +187,9 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
   }
 }
 
-// Home › add widget › Kaavio, before a series is added: the graph editor and its empty series
-// column read Finnish.
-TEST_P(WidgetEditorsLanguageJourney, TheGraphEditorWithoutSeriesSpeaksFinnish) {
+// Home › add widget › Kaavio: the graph editor reads Finnish before a series is added (its empty
+// series column too) and again with one series opened (its overlay check boxes too).
+TEST_P(WidgetEditorsLanguageJourney, TheGraphEditorAndItsSeriesSpeakFinnish) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.restart(
@@ -207,6 +207,18 @@ TEST_P(WidgetEditorsLanguageJourney, TheGraphEditorWithoutSeriesSpeaksFinnish) {
     ASSERT_TRUE(empty) << "the graph editor says nothing of its missing series";
     EXPECT_EQ(empty->text(), QStringLiteral("Mittareita ei ole vielä lisätty. Aloita yllä olevasta \"Lisää mittari\" -painikkeesta."));
     expectEditorReadsFinnish(editor, QStringLiteral("Koti › lisää widget › Kaavio"));
+    // A series added and opened: its settings read Finnish.
+    ASSERT_TRUE(app.click("addMetric", editor));
+    settleDialog(app);
+    QWidget* row = app.waitForWidget("graphVariableSelectorCompact", editor);
+    ASSERT_TRUE(row) << "the added series shows no compact row";
+    ASSERT_TRUE(app.click("seriesExpand", row));
+    settleDialog(app);
+    row = app.waitForWidget("graphVariableSelectorCompact", editor);
+    ASSERT_TRUE(row);
+    // A limit's direction is shown by its own name, "lessThan" or "moreThan", in every language.
+    expectPageReadsFinnish(row, QStringLiteral("Koti › lisää widget › Kaavio › sarja"),
+                           {{QStringLiteral("lessThan"), QStringLiteral("moreThan")}, {}});
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
 }

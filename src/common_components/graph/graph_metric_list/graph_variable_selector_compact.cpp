@@ -156,9 +156,11 @@ QWidget* GraphVariableSelectorCompact::buildHeader() {
   }
   row->addWidget(makeCopyButton(in, header));
   row->addWidget(makeRemoveButton(in, header));
-  row->addWidget(makeSeriesIconButton(collapsed_ ? LucideIcon::chevronDown : LucideIcon::chevronUp,
+  QWidget* toggle = makeSeriesIconButton(collapsed_ ? LucideIcon::chevronDown : LucideIcon::chevronUp,
                             collapsed_ ? l10n::uiText(l10n::ExplorerText::explorerExpand) : l10n::uiText(l10n::ExplorerText::explorerCollapse),
-                            [this] { toggleCollapse(); }, header));
+                            [this] { toggleCollapse(); }, header);
+  toggle->setObjectName(QStringLiteral("seriesExpand"));
+  row->addWidget(toggle);
   return header;
 }
 
