@@ -251,6 +251,36 @@ TEST_P(DashboardImportJourney, ACopiedWidgetIsSaidSoAfterItsDialogCloses) {
   copyAndRead(QStringLiteral("Vie widget"), QStringLiteral("Widgetin asetukset kopioitu leikepöydälle"));
 }
 
+// The palette's Rename dashboard: the name field stands inside the dialog's card at either width,
+// and the name typed there (its blanks trimmed) is the stored dashboard's.
+TEST_P(DashboardImportJourney, TheRenameFieldFitsItsDialogAndTheNewNameIsStored) {
+  ASSERT_TRUE(app.start());
+  app.quiet();
+  const QString before = app.objects().homeController()->selectedDashboardName();
+  ASSERT_TRUE(storedNames().contains(before));
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Rename dashboard", "Rename dashboard")); },
+                            [&](QWidget* dialog) {
+                              QWidget* field = app.find("dashboardNameField", dialog);
+                              ASSERT_TRUE(field) << "the dialog shows no name field";
+                              app.settle();
+                              const QRect inside = dialog->rect();
+                              const QRect at(field->mapTo(dialog, QPoint(0, 0)), field->size());
+                              // The card: the panel that holds the title, the field and the buttons.
+                              QWidget* card = field->parentWidget();
+                              while (card && card->parentWidget() && card->parentWidget() != dialog) card = card->parentWidget();
+                              ASSERT_TRUE(card);
+                              const QRect cardInside(card->mapTo(dialog, QPoint(8, 8)), card->size() - QSize(16, 16));
+                              EXPECT_TRUE(inside.contains(at) && cardInside.contains(at))
+                                  << "the field " << at.x() << "," << at.width() << " runs past the card " << cardInside.x() << ","
+                                  << cardInside.width();
+                              ASSERT_TRUE(app.type(field, QStringLiteral("  Morning  ")));
+                              ASSERT_TRUE(app.click("Rename", dialog));
+                            }));
+  ASSERT_TRUE(app.waitFor([&] { return storedNames().contains(QStringLiteral("Morning")); }))
+      << storedNames().join(QStringLiteral(", ")).toStdString();
+  EXPECT_FALSE(storedNames().contains(before));
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, DashboardImportJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
