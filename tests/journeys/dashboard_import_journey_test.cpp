@@ -154,6 +154,7 @@ TEST_P(DashboardImportJourney, TheRefusalsReadFinnishInAFinnishRun) {
   const auto refusals = [&](QWidget* dialog) {
     auto* editor = app.find<QPlainTextEdit>("importJsonEditor", dialog);
     ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->placeholderText(), QStringLiteral("{\"Oma koontinäyttö\": [ ... ]}")) << "the empty editor's example";
     for (const auto& [text, shown] : typed) {
       SCOPED_TRACE(text);
       ASSERT_TRUE(app.type(editor, QString::fromUtf8(text)));

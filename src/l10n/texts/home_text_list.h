@@ -89,6 +89,7 @@ VADAVUV_TEXT(homeLeaveFeedback, "Leave feedback for AI?", "Annatko palautetta AI
 VADAVUV_TEXT(homeWhatShouldChange, "What should change?", "Mitä pitäisi muuttaa?")
 VADAVUV_TEXT(homeMoreSettingsNotAvailable, "More settings for this widget type are not available yet.", "Tämän widgettityypin lisäasetuksia ei ole vielä saatavilla.")
 VADAVUV_TEXT(homeSelectDashboardFile, "Select dashboard file", "Valitse koontinäyttötiedosto")
+VADAVUV_TEXT(homeImportJsonExample, "{\"My dashboard\": [ ... ]}", "{\"Oma koontinäyttö\": [ ... ]}")
 VADAVUV_TEXT(homeCopyJsonHint, "Copy the JSON below or save it to a file", "Kopioi alla oleva JSON tai tallenna se tiedostoon")
 VADAVUV_TEXT(homeCopyToClipboard, "Copy to Clipboard", "Kopioi leikepöydälle")
 VADAVUV_TEXT(homeSaveToFile, "Save to File", "Tallenna tiedostoon")
