@@ -187,6 +187,94 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
   }
 }
 
+// Home › add widget › Kaavio: the graph editor reads Finnish before a series is added (its empty
+// series column too) and again with one series opened (its overlay check boxes too).
+TEST_P(WidgetEditorsLanguageJourney, TheGraphEditorAndItsSeriesSpeakFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  settleDialog(app);
+  const QString type = l10n::uiText(l10n::HomeText::homeKindGraph);
+  ASSERT_EQ(type, QStringLiteral("Kaavio"));
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, type);
+    if (HasFatalFailure()) return;
+    QWidget* editor = app.waitForWidget("graphWidgetEditor", dialog);
+    ASSERT_TRUE(editor) << "Kaavio shows no graph editor";
+    settleDialog(app);
+    auto* empty = app.find<QLabel>("noMetricsYet", editor);
+    ASSERT_TRUE(empty) << "the graph editor says nothing of its missing series";
+    EXPECT_EQ(empty->text(), QStringLiteral("Mittareita ei ole vielä lisätty. Aloita yllä olevasta \"Lisää mittari\" -painikkeesta."));
+    expectEditorReadsFinnish(editor, QStringLiteral("Koti › lisää widget › Kaavio"));
+    // A series added and opened: its settings read Finnish.
+    ASSERT_TRUE(app.click("addMetric", editor));
+    settleDialog(app);
+    QWidget* row = app.waitForWidget("graphVariableSelectorCompact", editor);
+    ASSERT_TRUE(row) << "the added series shows no compact row";
+    ASSERT_TRUE(app.click("seriesExpand", row));
+    settleDialog(app);
+    row = app.waitForWidget("graphVariableSelectorCompact", editor);
+    ASSERT_TRUE(row);
+    // A limit's direction is shown by its own name, "lessThan" or "moreThan", in every language.
+    expectPageReadsFinnish(row, QStringLiteral("Koti › lisää widget › Kaavio › sarja"),
+                           {{QStringLiteral("lessThan"), QStringLiteral("moreThan")}, {}});
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+}
+
+// Home › add widget › Kaavio › a series opened: two limits added one after the other (on a
+// phone in the sheet the extra visualizations button opens, which stays open between them) both
+// stay in the series, with the values typed.
+TEST_P(WidgetEditorsLanguageJourney, TwoLimitsAddedInARowBothStayInTheSeries) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto controller = app.objects().homeController();
+  ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading(); }));
+  settleDialog(app);
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, QStringLiteral("Graph"));
+    if (HasFatalFailure()) return;
+    QWidget* editor = app.waitForWidget("graphWidgetEditor", dialog);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(app.click("addMetric", editor));
+    settleDialog(app);
+    QWidget* row = app.waitForWidget("graphVariableSelectorCompact", editor);
+    ASSERT_TRUE(row) << "the added series shows no compact row";
+    ASSERT_TRUE(app.click("seriesExpand", row));
+    settleDialog(app);
+    if (app.isPhone()) {
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("extraVisualizationsButton", editor)); },
+                                [&](QWidget* sheet) {
+                                  for (const char* value : {"12.5", "7"}) {
+                                    SCOPED_TRACE(value);
+                                    ASSERT_TRUE(app.type("sheetLimitValue", QString::fromLatin1(value), sheet));
+                                    ASSERT_TRUE(app.click("sheetAddLimit", sheet));
+                                    settleDialog(app);
+                                  }
+                                  EXPECT_EQ(app.findAll("sheetLimit", sheet).size(), 2u) << "the open sheet lists the limits added";
+                                  ASSERT_TRUE(app.click("closeLimitSheet", sheet));
+                                }));
+    } else {
+      for (const char* value : {"12.5", "7"}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(app.type("newLimitValue", QString::fromLatin1(value), editor));
+        ASSERT_TRUE(app.click("addLimit", editor));
+        settleDialog(app);
+      }
+    }
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.waitFor([&] { return controller->currentDashboardWidgets().size() == 1; }));
+  const auto* chart = controller->currentDashboardWidgets().front().presentation.as<ui::ChartPresentation>();
+  ASSERT_TRUE(chart) << "the saved widget is no chart";
+  ASSERT_EQ(chart->series.size(), 1u);
+  std::vector<double> values;
+  for (const auto& limit : chart->series.front().limits) values.push_back(limit.value);
+  EXPECT_EQ(values, (std::vector<double>{12.5, 7.0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, WidgetEditorsLanguageJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

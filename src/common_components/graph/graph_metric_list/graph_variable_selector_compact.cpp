@@ -90,7 +90,7 @@ void GraphVariableSelectorCompact::toggleCollapse() {
 }
 
 void GraphVariableSelectorCompact::rebuild() {
-  // The limit editor keeps its entry across rebuilds; everything else is drawn afresh.
+  // The limit editor is kept across rebuilds (see buildBody); everything else is drawn afresh.
   for (QWidget* old : {header_, clip_}) {
     if (!old) continue;
     column_->removeWidget(old);
@@ -156,9 +156,11 @@ QWidget* GraphVariableSelectorCompact::buildHeader() {
   }
   row->addWidget(makeCopyButton(in, header));
   row->addWidget(makeRemoveButton(in, header));
-  row->addWidget(makeSeriesIconButton(collapsed_ ? LucideIcon::chevronDown : LucideIcon::chevronUp,
+  QWidget* toggle = makeSeriesIconButton(collapsed_ ? LucideIcon::chevronDown : LucideIcon::chevronUp,
                             collapsed_ ? l10n::uiText(l10n::ExplorerText::explorerExpand) : l10n::uiText(l10n::ExplorerText::explorerCollapse),
-                            [this] { toggleCollapse(); }, header));
+                            [this] { toggleCollapse(); }, header);
+  toggle->setObjectName(QStringLiteral("seriesExpand"));
+  row->addWidget(toggle);
   return header;
 }
 
@@ -195,11 +197,20 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
   column->addWidget(section(QString(), first, body));
   if (!in.isSubRow) column->addWidget(section(l10n::uiText(l10n::GraphText::graphVisualizations), makeVisualizationChecks(in, body), body));
   if (in.overlaysSupported() && !in.isSubRow) {
-    limits_ = new GraphLimitEditor(in.series.limits, [in](const std::vector<GraphLimit>& l) {
-      in.report(in.series.copyWith({.limits = l}));
-    }, body);
+    // One limit editor for the row's life: its entry, and a sheet open on a phone, follow every
+    // rebuild, and each list it reports goes into the series as it is then.
+    if (limits_) {
+      limits_->setLimits(in.series.limits);
+    } else {
+      limits_ = new GraphLimitEditor(in.series.limits, [this](const std::vector<GraphLimit>& l) {
+        inputs_.report(inputs_.series.copyWith({.limits = l}));
+      }, body);
+    }
     column->addWidget(section(l10n::uiText(l10n::GraphText::graphExtraVisualizations), {limits_}, body));
-  } else {
+    limits_->show();
+  } else if (limits_) {
+    limits_->hide();
+    limits_->deleteLater();
     limits_ = nullptr;
   }
   if (!in.isCompositeParent()) {

@@ -183,7 +183,8 @@ VadavuvDropdownButton* makeXAxisDropdown(const SeriesRowInputs& in, std::optiona
 namespace {
 
 struct Overlay {
-  const char* label;
+  const char* name;  // the check box's object name, the same in every language
+  l10n::TextKey label;
   bool VadavuvVariable::*flag;
   bool (*shown)(const SeriesRowInputs&);
   std::optional<bool> VadavuvVariableChanges::*change;
@@ -191,15 +192,15 @@ struct Overlay {
 
 const std::vector<Overlay>& overlays() {
   static const std::vector<Overlay> list = {
-      {"Show average", &VadavuvVariable::showAverage,
+      {"Show average", l10n::GraphText::graphShowAverage, &VadavuvVariable::showAverage,
        [](const SeriesRowInputs& in) { return in.coordinatesType != CoordinatesType::polar && in.overlaysSupported(); },
        &VadavuvVariableChanges::showAverage},
-      {"Show moving average", &VadavuvVariable::showMovingAverage,
+      {"Show moving average", l10n::GraphText::graphShowMovingAverage, &VadavuvVariable::showMovingAverage,
        [](const SeriesRowInputs& in) { return in.overlaysSupported(); }, &VadavuvVariableChanges::showMovingAverage},
-      {"Show linear trendline", &VadavuvVariable::showLinearTrend,
+      {"Show linear trendline", l10n::GraphText::graphShowLinearTrend, &VadavuvVariable::showLinearTrend,
        [](const SeriesRowInputs& in) { return in.overlaysSupported() && in.coordinatesType != CoordinatesType::polar; },
        &VadavuvVariableChanges::showLinearTrend},
-      {"Show label", &VadavuvVariable::showLabel, [](const SeriesRowInputs&) { return true; },
+      {"Show label", l10n::GraphText::graphShowLabel, &VadavuvVariable::showLabel, [](const SeriesRowInputs&) { return true; },
        &VadavuvVariableChanges::showLabel},
   };
   return list;
@@ -212,8 +213,8 @@ std::vector<QWidget*> makeVisualizationChecks(const SeriesRowInputs& in, QWidget
   for (const auto& o : overlays()) {
     if (!o.shown(in)) continue;
     const bool value = in.series.*(o.flag);
-    auto* box = new VadavuvCheckbox(value, QString::fromLatin1(o.label), parent);
-    box->setObjectName(QString::fromLatin1(o.label));
+    auto* box = new VadavuvCheckbox(value, l10n::uiText(o.label), parent);
+    box->setObjectName(QString::fromLatin1(o.name));
     const SeriesRowInputs inputs = in;
     const auto change = o.change;
     box->setOnChanged([inputs, change, value](bool) {

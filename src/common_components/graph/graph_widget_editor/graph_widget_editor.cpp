@@ -131,7 +131,8 @@ void GraphWidgetEditor::build() {
   add->setOnPressed([this] { handleAddMetric(); });
   headerRow->addWidget(add);
   rightColumn->addLayout(headerRow);
-  emptySeries_ = new QLabel(QStringLiteral("No metrics added yet. Click \"Add Metric\" above to get started."), right_);
+  emptySeries_ = new QLabel(l10n::uiText(l10n::GraphText::graphNoMetricsYet), right_);
+  emptySeries_->setObjectName(QStringLiteral("noMetricsYet"));
   emptySeries_->setTextFormat(Qt::PlainText);
   emptySeries_->setWordWrap(true);
   emptySeries_->setStyleSheet(QStringLiteral("color: gray;"));

@@ -99,12 +99,17 @@ void ExportContent::copyToClipboard() {
   if (files_.setClipboardText) files_.setClipboardText(json_);
   if (kind_ == Kind::dashboard) {
     ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::HomeText::homeCopied),
-                                   QStringLiteral("Dashboard \"%1\" configuration copied to clipboard").arg(name_));
+                                   l10n::uiText(l10n::HomeText::homeDashboardConfigCopied).arg(name_));
     return;
   }
-  ui::showVadavuvSnackbar(this, QString(), l10n::uiText(l10n::HomeText::homeWidgetConfigCopied),
+  // The notice goes to the window the export was opened over: the dialog's own closes with it.
+  QWidget* shownOn = this;
+  if (auto* dialog = qobject_cast<QDialog*>(window())) {
+    if (dialog->parentWidget()) shownOn = dialog->parentWidget();
+    dialog->accept();
+  }
+  ui::showVadavuvSnackbar(shownOn, QString(), l10n::uiText(l10n::HomeText::homeWidgetConfigCopied),
                           ui::SnackbarType::success);
-  if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
 }
 
 void ExportContent::saveToFile() {

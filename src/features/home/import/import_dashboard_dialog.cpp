@@ -60,7 +60,7 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   editorColumn->setContentsMargins(0, 0, 0, 0);
   editor_ = new QPlainTextEdit(editorPage);
   editor_->setObjectName(QStringLiteral("importJsonEditor"));
-  editor_->setPlaceholderText(QStringLiteral("{\"My dashboard\": [ ... ]}"));
+  editor_->setPlaceholderText(l10n::uiText(l10n::HomeText::homeImportJsonExample));
   jsonError_ = training::styledLabel(QString(), theme.bodySmall, editorPage, theme.colorScheme.error);
   jsonError_->setObjectName(QStringLiteral("importError"));
   jsonError_->setWordWrap(true);

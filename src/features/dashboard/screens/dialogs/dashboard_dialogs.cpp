@@ -3,6 +3,7 @@
 #include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 
 #include <QVBoxLayout>
 
@@ -17,10 +18,13 @@ std::optional<QString> renamedDashboardName(const QString& current, const QStrin
 void DashboardRenameDialog::show(QWidget* parent, const QString& current, std::function<void(QString)> onRename) {
   auto* content = new QWidget;
   auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // 440 wide where the dialog has room for it; on a phone the field takes the dialog's width
+  // inside the margins the phone's dialog leaves to its content.
+  const bool phone = ui::isMobileSize(parent);
+  layout->setContentsMargins(phone ? 16 : 0, 0, phone ? 16 : 0, phone ? 8 : 0);
   ui::TextFieldOptions options;
   options.label = l10n::uiText(l10n::HomeText::dashboardRenameField);
-  options.width = 440;
+  if (!phone) options.width = 440;
   auto* field = new ui::VadavuvDenseTextField(options, content);
   field->setObjectName(QStringLiteral("dashboardNameField"));
   field->setText(current);
