@@ -57,10 +57,11 @@ QMenu* shownMenuStartingWith(const QString& text, QAction** item) {
 // phone's Metrics button (its sheet's manage row is pressed in the sheet's own step).
 void openThresholdsManage(JourneyDriver& app, training::TrainingMultiValueGraph* graph) {
   if (app.isPhone()) {
-    ASSERT_TRUE(app.click(graph->mobileControlButton()));
+    ASSERT_TRUE(app.click(graph->findChild<QWidget*>(QStringLiteral("graphMobileSettingsButton"))));
     return;
   }
-  QMenuBar* bar = graph->toolbar()->menuBar();
+  QMenuBar* bar = graph->toolbar()->findChild<QMenuBar*>(QStringLiteral("graphMenuBar"));
+  ASSERT_TRUE(bar);
   QAction* thresholds = nullptr;
   for (QAction* a : bar->actions())
     if (a->text() == uiText(l10n::GraphText::graphMenuThresholds)) thresholds = a;
