@@ -247,9 +247,13 @@ void writeEffortScores(duck::DuckDBConnection& c, const std::vector<std::pair<st
                    {QStringLiteral("timestamp"), duck::DuckColumnType::timestamp, times.data()},
                    {QStringLiteral("effort_score"), duck::DuckColumnType::real, efforts.data()}},
                   ids.size());
+  // The batch's sessions named in the filter too: the scan then reads only their row groups, not
+  // the whole table once a batch.
   c.execute(QStringLiteral("UPDATE training_samples SET effort_score = r.effort_score FROM %1 r WHERE "
+                           "training_samples.duckdb_session_id IN (%2) AND "
                            "training_samples.duckdb_session_id = r.duckdb_session_id AND "
-                           "training_samples.timestamp = r.timestamp").arg(staged));
+                           "training_samples.timestamp = r.timestamp")
+                .arg(staged, idTexts.join(QLatin1Char(','))));
   c.execute(QStringLiteral("DROP TABLE %1").arg(staged));
 }
 
@@ -314,12 +318,19 @@ int rescoreRecordedSessions(db::Database& database, const TrainingServices& serv
     const std::vector<TrainingSession> read = loadTrainingSessionsByIds(
         database, services, ids, {SampleColumn::hr, SampleColumn::speed, SampleColumn::power});
     std::vector<std::pair<std::int64_t, TrainingSession>> scored;
+    std::vector<TrainingSession> withBestEfforts;
     for (const TrainingSession& loaded : read) {
-      const TrainingSession stored = loaded.startTimeUtcOffset == 0 ? loaded : toStoredInstants(loaded);
+      TrainingSession stored = loaded.startTimeUtcOffset == 0 ? loaded : toStoredInstants(loaded);
       const auto& [bestEfforts, duckId] = byId[loaded.id];
-      if (bestEfforts) database.transaction([&] { PowerCurveService::upsertSessionBestEfforts(database, stored); });
       if (duckId) scored.emplace_back(*duckId, load.calculateEffortForSession(stored, settings));
+      if (bestEfforts) withBestEfforts.push_back(std::move(stored));
     }
+    // The batch's best efforts in one transaction: one commit (and its sync to disk) a batch
+    // instead of one a session, which took most of the time.
+    if (!withBestEfforts.empty())
+      database.transaction([&] {
+        for (const TrainingSession& stored : withBestEfforts) PowerCurveService::upsertSessionBestEfforts(database, stored);
+      });
     analytical.executeInTransaction([&](duck::DuckDBConnection& c) {
       writeEffortScores(c, scored);
       std::vector<duck::DuckRow> done;
