@@ -586,6 +586,34 @@ TEST_F(PlanningFilesTest, TheStoreKeepsTheRecordsWithoutTheFilesBytes) {
   EXPECT_LE(fresh.keptFileBytes(), 64u);
 }
 
+// A template read back keeps each text its steps repeat once: the names of a long repeated
+// workout (and their units) share one copy instead of one a step.
+TEST_F(PlanningFilesTest, StepsOfATemplateShareTheTextsTheyRepeat) {
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  TrainingSessionTemplate t(QStringLiteral("long"), QStringLiteral("Long"), WorkoutType::run, QDateTime());
+  WorkoutStep easy;
+  easy.name = QStringLiteral("an easy run between the hard ones");
+  easy.cadenceTarget = CadenceTarget{QStringLiteral("spm"), 170.0, 180.0};
+  WorkoutStep repeat;
+  repeat.type = StepType::repetition;
+  repeat.repeatCondition = RepeatCondition::stepCount(3);
+  repeat.steps = std::vector<WorkoutStep>{easy, easy};
+  t.structure = {easy, repeat, easy, repeat};
+  repo.saveTemplate(t);
+  FileTrainingSessionTemplateRepository fresh(folder(), fixed.services());
+  const auto read = fresh.getTemplates();
+  ASSERT_EQ(read.size(), 1u);
+  const auto& steps = read.front().structure;
+  ASSERT_EQ(steps.size(), 4u);
+  ASSERT_TRUE(steps[1].steps && steps[3].steps);
+  const QString& first = steps[0].name;
+  EXPECT_EQ(first, easy.name);
+  for (const QString* other : {&steps[2].name, &(*steps[1].steps)[0].name, &(*steps[3].steps)[1].name})
+    EXPECT_EQ(other->constData(), first.constData());
+  EXPECT_EQ(steps[2].cadenceTarget->unit.constData(), steps[0].cadenceTarget->unit.constData());
+  EXPECT_EQ(steps[3].repeatCondition->unit->constData(), steps[1].repeatCondition->unit->constData());
+}
+
 // Steps nested in repeats past the reader's depth are not written: the file stays as it was,
 // and a read after the refusal still gives the stored list.
 TEST_F(PlanningFilesTest, ATemplateNestedPastTheReadersDepthIsNotWritten) {
