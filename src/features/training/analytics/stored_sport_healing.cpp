@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -235,9 +236,20 @@ void writeEffortScores(duck::DuckDBConnection& c, const std::vector<std::pair<st
     }
   }
   if (idTexts.isEmpty()) return;
-  c.execute(QStringLiteral("UPDATE training_samples SET effort_score = NULL WHERE duckdb_session_id IN (%1) "
-                           "AND effort_score IS NOT NULL")
-                .arg(idTexts.join(QLatin1Char(','))));
+  // The batch's sessions named by their range as well as one by one: a range is what the scan
+  // skips row groups by, so each statement reads the batch's rows, not the whole table.
+  std::int64_t low = scored.front().first;
+  std::int64_t high = low;
+  for (const auto& [duckId, session] : scored) {
+    low = std::min(low, duckId);
+    high = std::max(high, duckId);
+  }
+  const QString idList = idTexts.join(QLatin1Char(','));
+  const auto batch = [&](const QString& column) {
+    return QStringLiteral("%1 BETWEEN %2 AND %3 AND %1 IN (%4)").arg(column).arg(low).arg(high).arg(idList);
+  };
+  c.execute(QStringLiteral("UPDATE training_samples SET effort_score = NULL WHERE %1 AND effort_score IS NOT NULL")
+                .arg(batch(QStringLiteral("duckdb_session_id"))));
   if (ids.empty()) return;
   const QString staged = QStringLiteral("session_sport_rescored");
   c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE %1 (duckdb_session_id INTEGER, timestamp TIMESTAMP, "
@@ -247,13 +259,11 @@ void writeEffortScores(duck::DuckDBConnection& c, const std::vector<std::pair<st
                    {QStringLiteral("timestamp"), duck::DuckColumnType::timestamp, times.data()},
                    {QStringLiteral("effort_score"), duck::DuckColumnType::real, efforts.data()}},
                   ids.size());
-  // The batch's sessions named in the filter too: the scan then reads only their row groups, not
-  // the whole table once a batch.
   c.execute(QStringLiteral("UPDATE training_samples SET effort_score = r.effort_score FROM %1 r WHERE "
-                           "training_samples.duckdb_session_id IN (%2) AND "
+                           "%2 AND "
                            "training_samples.duckdb_session_id = r.duckdb_session_id AND "
                            "training_samples.timestamp = r.timestamp")
-                .arg(staged, idTexts.join(QLatin1Char(','))));
+                .arg(staged, batch(QStringLiteral("training_samples.duckdb_session_id"))));
   c.execute(QStringLiteral("DROP TABLE %1").arg(staged));
 }
 
