@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
 #include <limits>
 
 namespace vadavuv::scripting {
@@ -272,6 +273,9 @@ TEST(LuaSandbox, TheDeadlineHoldsInHandlersCloseMethodsAndErrorTexts) {
 TEST(LuaSandbox, ConvertingTheResultIsBoundedByTheRunsCaps) {
   ScriptLimits limits;
   limits.memoryBytes = std::size_t{64} << 20;
+  // A million values converted take seconds under a sanitizer on a busy machine: the cap on
+  // values is what is looked at here, not the clock.
+  limits.timeout = std::chrono::minutes(10);
   const auto doubled = run("function f() local t = {1} for i = 1, 22 do t = {t, t} end return t end", {}, "f", limits);
   EXPECT_EQ(doubled.failure, ScriptFailure::error);
   EXPECT_EQ(doubled.error,

@@ -559,3 +559,86 @@ TEST_F(PlanningFilesTest, AFileWrittenElsewhereIsReadAtTheFirstRead) {
 
 }  // namespace
 }  // namespace vadavuv::planning
+
+namespace vadavuv::planning {
+namespace {
+
+// The store keeps the records and a digest of the file, never the file's bytes: after templates
+// of a megabyte each the file is unchanged in form (the compact list of the records' maps) and
+// the store holds a few bytes of it, read or written.
+TEST_F(PlanningFilesTest, TheStoreKeepsTheRecordsWithoutTheFilesBytes) {
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  for (int i = 0; i < 3; ++i) {
+    TrainingSessionTemplate t(QString(), QStringLiteral("Long %1").arg(i), WorkoutType::run, QDateTime());
+    t.description = QString(1 << 20, QLatin1Char('d'));
+    repo.saveTemplate(t);
+    EXPECT_LE(repo.keptFileBytes(), 64u) << "after save " << i;
+  }
+  const auto list = repo.getTemplates();
+  ASSERT_EQ(list.size(), 3u);
+  Json maps = Json::array();
+  for (const auto& t : list) maps.push_back(t.toMap());
+  EXPECT_EQ(fileBytes(repo.filePath()), QByteArray::fromStdString(maps.dump()));
+  FileTrainingSessionTemplateRepository fresh(folder(), fixed.services());
+  EXPECT_EQ(fresh.keptFileBytes(), 0u);
+  ASSERT_EQ(fresh.getTemplates().size(), 3u);
+  EXPECT_GT(fresh.keptFileBytes(), 0u);
+  EXPECT_LE(fresh.keptFileBytes(), 64u);
+}
+
+// A template read back keeps each text its steps repeat once: the names of a long repeated
+// workout (and their units) share one copy instead of one a step.
+TEST_F(PlanningFilesTest, StepsOfATemplateShareTheTextsTheyRepeat) {
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  TrainingSessionTemplate t(QStringLiteral("long"), QStringLiteral("Long"), WorkoutType::run, QDateTime());
+  WorkoutStep easy;
+  easy.name = QStringLiteral("an easy run between the hard ones");
+  easy.cadenceTarget = CadenceTarget{QStringLiteral("spm"), 170.0, 180.0};
+  WorkoutStep repeat;
+  repeat.type = StepType::repetition;
+  repeat.repeatCondition = RepeatCondition::stepCount(3);
+  repeat.steps = std::vector<WorkoutStep>{easy, easy};
+  t.structure = {easy, repeat, easy, repeat};
+  repo.saveTemplate(t);
+  FileTrainingSessionTemplateRepository fresh(folder(), fixed.services());
+  const auto read = fresh.getTemplates();
+  ASSERT_EQ(read.size(), 1u);
+  const auto& steps = read.front().structure;
+  ASSERT_EQ(steps.size(), 4u);
+  ASSERT_TRUE(steps[1].steps && steps[3].steps);
+  const QString& first = steps[0].name;
+  EXPECT_EQ(first, easy.name);
+  for (const QString* other : {&steps[2].name, &(*steps[1].steps)[0].name, &(*steps[3].steps)[1].name})
+    EXPECT_EQ(other->constData(), first.constData());
+  EXPECT_EQ(steps[2].cadenceTarget->unit.constData(), steps[0].cadenceTarget->unit.constData());
+  EXPECT_EQ(steps[3].repeatCondition->unit->constData(), steps[1].repeatCondition->unit->constData());
+}
+
+// Steps nested in repeats past the reader's depth are not written: the file stays as it was,
+// and a read after the refusal still gives the stored list.
+TEST_F(PlanningFilesTest, ATemplateNestedPastTheReadersDepthIsNotWritten) {
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  repo.saveTemplate(TrainingSessionTemplate(QStringLiteral("a"), QStringLiteral("A"), WorkoutType::run, QDateTime()));
+  const QByteArray before = fileBytes(repo.filePath());
+  WorkoutStep step;
+  for (int depth = 0; depth < 40; ++depth) {
+    WorkoutStep repeat;
+    repeat.type = StepType::repetition;
+    repeat.steps = std::vector<WorkoutStep>{step};
+    step = repeat;
+  }
+  TrainingSessionTemplate deep(QStringLiteral("deep"), QStringLiteral("Deep"), WorkoutType::run, QDateTime());
+  deep.structure = {step};
+  try {
+    repo.saveTemplate(deep);
+    ADD_FAILURE() << "saved";
+  } catch (const PlanningFileError& e) {
+    EXPECT_STREQ(e.what(), "training_session_templates.json was not changed: it would be nested deeper than 64 levels");
+  }
+  EXPECT_EQ(fileBytes(repo.filePath()), before);
+  ASSERT_EQ(repo.getTemplates().size(), 1u);
+  EXPECT_EQ(repo.getTemplates().front().id, QStringLiteral("a"));
+}
+
+}  // namespace
+}  // namespace vadavuv::planning

@@ -2,7 +2,10 @@
 
 #include "features/planning/model/planning_json.h"
 
+#include <QSet>
+
 #include <array>
+#include <vector>
 
 namespace vadavuv::planning {
 
@@ -65,6 +68,23 @@ Json TrainingSessionTemplate::toMap() const {
 
 std::string TrainingSessionTemplate::toJson() const { return toMap().dump(); }
 
+// Steps repeat their names and units (each phase of a repeat, "Warm up" in many templates):
+// equal texts of one template share one copy, so thousands of steps keep each text once.
+static void shareStepTexts(std::vector<WorkoutStep>& steps, QSet<QString>& seen) {
+  const auto share = [&](QString& text) {
+    if (text.isEmpty()) return;
+    const auto it = seen.constFind(text);
+    if (it != seen.constEnd()) text = *it;
+    else seen.insert(text);
+  };
+  for (WorkoutStep& step : steps) {
+    share(step.name);
+    if (step.cadenceTarget) share(step.cadenceTarget->unit);
+    if (step.repeatCondition && step.repeatCondition->unit) share(*step.repeatCondition->unit);
+    if (step.steps) shareStepTexts(*step.steps, seen);
+  }
+}
+
 template <class V>
 TrainingSessionTemplate readTemplate(const V& map) {
   jf::requireObject(map, "template");
@@ -87,6 +107,8 @@ TrainingSessionTemplate readTemplate(const V& map) {
     }
     t.structure.reserve(v->size());
     for (const auto& item : *v) t.structure.push_back(WorkoutStep::fromMap(item));
+    QSet<QString> seen;
+    shareStepTexts(t.structure, seen);
   }
   t.structureDisplayUnit = jf::text(map, "structureDisplayUnit", QStringLiteral("meter"));
   if (const auto v = jf::find(map, "tagIds")) {

@@ -21,6 +21,7 @@ class FileTrainingSessionTemplateRepository : public AbstractTrainingSessionTemp
                                                  PlanningFileServices services = PlanningFileServices::standard());
 
   QString filePath() const { return file_.file().path(); }
+  std::size_t keptFileBytes() const { return file_.keptFileBytes(); }
   std::vector<TrainingSessionTemplate> getTemplates() override { return file_.records(); }
   void saveTemplate(const TrainingSessionTemplate& t) override { file_.save(t); }
   void updateTemplate(const TrainingSessionTemplate& t) override { file_.update(t); }

@@ -6,8 +6,12 @@
 #include "utils/stored_file_writer.h"
 #include "utils/stored_json_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <string>
 
 
 namespace vadavuv::planning {
@@ -77,13 +81,44 @@ PlanningJsonFile::Bytes PlanningJsonFile::readBytes() const {
   return out;
 }
 
-QByteArray PlanningJsonFile::storableText(const Json& array) const {
-  // What the reader would refuse is not written: the file stays as it was.
-  try {
-    return storableJsonText(array);
-  } catch (const std::exception& e) {
-    throw PlanningFileError(fileName_.toStdString() + " was not changed: " + e.what());
+QByteArray fileDigest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256); }
+
+PlanningJsonFile::ListText::ListText(const PlanningJsonFile& file, std::size_t expectedSize) : file_(file) {
+  text_.reserve(static_cast<qsizetype>(std::min(expectedSize, kDefaultJsonLimits.maxBytes + 1)));
+}
+
+void PlanningJsonFile::ListText::append(const Json& item) {
+  // The list is the outermost level, so each item has one level less. Past either limit no more
+  // text is made, but every item is still looked at: a deeper one is the reason given first.
+  if (tooDeep_) return;
+  if (!jsonDepthWithin(item, kDefaultJsonLimits.maxDepth - 1)) {
+    tooDeep_ = true;
+    text_ = QByteArray();
+    return;
   }
+  if (tooLarge_) return;
+  if (!empty_) text_ += ',';
+  empty_ = false;
+  const std::string itemText = item.dump();
+  text_.append(itemText.data(), static_cast<qsizetype>(itemText.size()));
+  // With the closing bracket still to come.
+  if (static_cast<std::size_t>(text_.size()) + 1 > kDefaultJsonLimits.maxBytes) {
+    tooLarge_ = true;
+    text_ = QByteArray();
+  }
+}
+
+QByteArray PlanningJsonFile::ListText::finish() {
+  // What the reader would refuse is not written: the file stays as it was.
+  const std::string unchanged = file_.fileName().toStdString() + " was not changed: ";
+  if (tooDeep_)
+    throw PlanningFileError(unchanged + "it would be nested deeper than " + std::to_string(kDefaultJsonLimits.maxDepth) +
+                            " levels");
+  if (tooLarge_)
+    throw PlanningFileError(unchanged + "it would be larger than " + std::to_string(kDefaultJsonLimits.maxBytes >> 20) +
+                            " MiB");
+  text_ += ']';
+  return std::move(text_);
 }
 
 void PlanningJsonFile::writeAtomically(const QByteArray& bytes) const {

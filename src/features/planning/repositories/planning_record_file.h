@@ -13,7 +13,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vadavuv::planning {
@@ -36,9 +38,23 @@ class PlanningJsonFile {
     std::optional<QString> refusal;
   };
   Bytes readBytes() const;
-  // The text of `array`, refused (PlanningFileError naming the file) when the reader would
-  // refuse it.
-  QByteArray storableText(const Json& array) const;
+  // The text of a list made one item at a time, so that no tree of the whole list exists; what
+  // finish() gives is the compact text of the list, refused (PlanningFileError naming the file)
+  // for the reason, and in the order of reasons, the reader would refuse it with.
+  class ListText {
+   public:
+    // `expectedSize`: room made at once for the text (at most the largest file the reader takes).
+    ListText(const PlanningJsonFile& file, std::size_t expectedSize);
+    void append(const Json& item);
+    QByteArray finish();
+
+   private:
+    const PlanningJsonFile& file_;
+    QByteArray text_{"["};
+    bool empty_ = true;
+    bool tooDeep_ = false;
+    bool tooLarge_ = false;
+  };
   // Written beside the file and renamed over it; throws PlanningFileError naming the file.
   void writeAtomically(const QByteArray& bytes) const;
   // "training_session_templates.json could not be read: <reason>. It is kept as it is."
@@ -59,12 +75,16 @@ inline constexpr std::size_t kPlanningRecordMaxValues = 2'000'000;
 
 // The reason a planning file's text gives no list ("it is not UTF-8 text", "it is nested deeper
 // than 64 levels"), or nothing; `onItem` has had every item of a list.
+// The digest by which a read knows the file's bytes unchanged.
+QByteArray fileDigest(const QByteArray& bytes);
+
 std::optional<QString> readPlanningArray(std::string_view text, const std::function<void(const RecordValue&)>& onItem);
 
 // The list logic both planning files share: read whole, change in memory, write whole, push the
 // stored list. A change after a read that failed is refused, so the unreadable file stays. The
-// records are kept in memory with the bytes they came from: a read whose bytes are the same
-// (whoever wrote them) copies the kept list instead of parsing.
+// records are kept in memory with a digest of the bytes they came from (never the bytes: a file
+// may hold 64 MiB): a read whose bytes are the same (whoever wrote them) copies the kept list
+// instead of parsing.
 template <class Record>
 class PlanningRecordFile {
  public:
@@ -103,34 +123,40 @@ class PlanningRecordFile {
     return problem_;
   }
 
+  // What the store keeps of the file's bytes to know it unchanged: a digest's length, or none.
+  std::size_t keptFileBytes() const {
+    std::lock_guard lock(file_.mutex());
+    return cache_ ? static_cast<std::size_t>(cache_->digest.size()) : 0;
+  }
+
   void save(const Record& record) { saveAll({record}); }
 
   // One read and one write of the file for all of them.
   void saveAll(const std::vector<Record>& records) {
-    change([&](std::vector<Record>& list) {
+    change([](const Record&) { return false; }, [&] {
+      std::vector<Record> added;
       for (const Record& record : records) {
         Record stored = record;
         if (stored.id.isEmpty()) {
           stored.id = newId_();
           stored.createdDate = now_();
         }
-        list.push_back(std::move(stored));
+        added.push_back(std::move(stored));
       }
+      return added;
     });
   }
 
   void update(const Record& record) {
-    change([&](std::vector<Record>& list) {
-      std::erase_if(list, [&](const Record& r) { return r.id == record.id; });
+    change([&](const Record& r) { return r.id == record.id; }, [&] {
       Record stored = record;
       stored.modifiedDate = now_();
-      list.push_back(std::move(stored));
+      return std::vector<Record>{std::move(stored)};
     }, /*onMissing*/ [&] { save(record); });
   }
 
   void remove(const QString& id) {
-    change([&](std::vector<Record>& list) { std::erase_if(list, [&](const Record& r) { return r.id == id; }); },
-           /*onMissing*/ [] {});
+    change([&](const Record& r) { return r.id == id; }, [] { return std::vector<Record>(); }, /*onMissing*/ [] {});
   }
 
   int subscribe(ListListener<Record> listener) {
@@ -148,24 +174,34 @@ class PlanningRecordFile {
     std::vector<Record> records;
     std::optional<QString> refusal;
     bool missing = false;
+    std::size_t fileSize = 0;  // of the bytes read
   };
 
-  // Under the file's lock.
-  Read readRecords() const {
-    Read out;
+  // Under the file's lock: the kept read when the file's bytes are those it came from, else the
+  // file parsed and kept; `scratch` holds a read of no bytes (a file missing or refused unread).
+  Read& keptRead(Read& scratch) const {
     auto content = file_.readBytes();
     if (content.refusal) {
-      out.refusal = content.refusal;
-      return out;
+      scratch.refusal = content.refusal;
+      return scratch;
     }
     if (!content.bytes) {
-      out.missing = true;
-      return out;
+      scratch.missing = true;
+      return scratch;
     }
-    if (cache_ && cache_->bytes == *content.bytes) return cache_->read;
-    out = parse(*content.bytes);
-    cache_ = Cache{std::move(*content.bytes), out};
-    return out;
+    QByteArray digest = fileDigest(*content.bytes);
+    if (cache_ && cache_->digest == digest) return cache_->read;
+    cache_.reset();
+    Read parsed = parse(*content.bytes);
+    parsed.fileSize = static_cast<std::size_t>(content.bytes->size());
+    content.bytes.reset();
+    cache_ = Cache{std::move(digest), std::move(parsed)};
+    return cache_->read;
+  }
+
+  Read readRecords() const {
+    Read scratch;
+    return keptRead(scratch);
   }
 
   Read parse(const QByteArray& bytes) const {
@@ -190,47 +226,89 @@ class PlanningRecordFile {
     return out;
   }
 
-  // Runs one change under the file's lock; `onMissing` replaces it when the file does not exist
-  // (none: the change runs on an empty list and creates the file).
-  template <class Change>
-  void change(Change&& apply, std::function<void()> onMissing = {}) {
+  // Runs one change under the file's lock: the stored records `dropped` leaves out, then those
+  // `added` gives, become the new list. `onMissing` replaces the change when the file does not
+  // exist (none: the change runs on an empty list and creates the file).
+  template <class Dropped, class Added>
+  void change(Dropped&& dropped, Added&& added, std::function<void()> onMissing = {}) {
     if (!file_.hasDirectory()) file_.refuse(QStringLiteral("there is no settings folder to keep it in"));
     std::vector<Record> pushed;
+    std::map<int, ListListener<Record>> listeners;
     {
       std::lock_guard lock(file_.mutex());
-      auto current = readRecords();
+      Read scratch;
+      Read& current = keptRead(scratch);
       if (current.refusal) file_.refuse(*current.refusal);
       if (current.missing && onMissing) {
         onMissing();
         return;
       }
-      apply(current.records);
-      Json array = Json::array();
-      for (const auto& r : current.records) array.push_back(r.toMap());
-      QByteArray bytes = file_.storableText(array);
-      // The list as a read of the file would give it, without reading it back; a list a read
-      // would refuse (a template past the steps it may hold) is not written.
-      Read written;
-      try {
-        written.records.reserve(array.size());
-        for (const auto& item : array) written.records.push_back(Record::fromMap(item));
-      } catch (const std::exception& e) {
-        throw PlanningFileError(file_.fileName().toStdString() + " was not changed: " + e.what());
+      const std::vector<Record> addedRecords = added();
+      // First the text, one record at a time with no tree of the whole list, and the added
+      // records as a read would give them: a list a read would refuse (too large, a template
+      // past the steps it may hold) is refused here, the kept list still whole.
+      std::vector<Json> addedMaps;
+      std::size_t addedSize = 0;
+      for (const Record& record : addedRecords) {
+        addedMaps.push_back(record.toMap());
+        addedSize += addedMaps.back().dump().size() + 1;
       }
+      // Made in place: growing a text of tens of megabytes would hold it twice as it moves.
+      PlanningJsonFile::ListText text(file_, current.fileSize + addedSize + 2);
+      for (const Record& record : current.records)
+        if (!dropped(record)) text.append(record.toMap());
+      std::vector<Record> addedRead;
+      std::optional<std::string> wrongForm;
+      for (const Json& map : addedMaps) {
+        text.append(map);
+        if (wrongForm) continue;
+        try {
+          addedRead.push_back(Record::fromMap(map));
+        } catch (const std::exception& e) {
+          wrongForm = e.what();
+        }
+      }
+      addedMaps.clear();
+      QByteArray bytes = text.finish();
+      const auto unchanged = [&](const std::string& why) {
+        return PlanningFileError(file_.fileName().toStdString() + " was not changed: " + why);
+      };
+      if (wrongForm) throw unchanged(*wrongForm);
+      // Then the kept records as a read of the file would give them (without reading it back),
+      // each old one let go once its new one is made, so the list is never held twice; past
+      // here a failure leaves nothing kept and the next read parses the file.
+      std::vector<Record> old = std::move(current.records);
+      cache_.reset();
+      Read written;
+      written.fileSize = static_cast<std::size_t>(bytes.size());
+      written.records.reserve(old.size() + addedRead.size());
+      for (Record& record : old) {
+        if (dropped(record)) continue;
+        try {
+          written.records.push_back(Record::fromMap(std::exchange(record, Record{}).toMap()));
+        } catch (const std::exception& e) {
+          throw unchanged(e.what());
+        }
+      }
+      old.clear();
+      for (Record& record : addedRead) written.records.push_back(std::move(record));
       file_.writeAtomically(bytes);
-      cache_ = Cache{std::move(bytes), written};
-      pushed = std::move(written.records);
-    }
-    std::map<int, ListListener<Record>> listeners;
-    {
-      std::lock_guard lock(listenersMutex_);
-      listeners = listeners_;
+      QByteArray digest = fileDigest(bytes);
+      bytes = QByteArray();
+      listeners = listenersNow();
+      if (!listeners.empty()) pushed = written.records;
+      cache_ = Cache{std::move(digest), std::move(written)};
     }
     for (const auto& [id, listener] : listeners) listener(pushed);
   }
 
+  std::map<int, ListListener<Record>> listenersNow() {
+    std::lock_guard lock(listenersMutex_);
+    return listeners_;
+  }
+
   struct Cache {
-    QByteArray bytes;
+    QByteArray digest;  // of the file's bytes
     Read read;
   };
 

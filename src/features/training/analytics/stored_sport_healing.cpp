@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -235,9 +236,20 @@ void writeEffortScores(duck::DuckDBConnection& c, const std::vector<std::pair<st
     }
   }
   if (idTexts.isEmpty()) return;
-  c.execute(QStringLiteral("UPDATE training_samples SET effort_score = NULL WHERE duckdb_session_id IN (%1) "
-                           "AND effort_score IS NOT NULL")
-                .arg(idTexts.join(QLatin1Char(','))));
+  // The batch's sessions named by their range as well as one by one: a range is what the scan
+  // skips row groups by, so each statement reads the batch's rows, not the whole table.
+  std::int64_t low = scored.front().first;
+  std::int64_t high = low;
+  for (const auto& [duckId, session] : scored) {
+    low = std::min(low, duckId);
+    high = std::max(high, duckId);
+  }
+  const QString idList = idTexts.join(QLatin1Char(','));
+  const auto batch = [&](const QString& column) {
+    return QStringLiteral("%1 BETWEEN %2 AND %3 AND %1 IN (%4)").arg(column).arg(low).arg(high).arg(idList);
+  };
+  c.execute(QStringLiteral("UPDATE training_samples SET effort_score = NULL WHERE %1 AND effort_score IS NOT NULL")
+                .arg(batch(QStringLiteral("duckdb_session_id"))));
   if (ids.empty()) return;
   const QString staged = QStringLiteral("session_sport_rescored");
   c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE %1 (duckdb_session_id INTEGER, timestamp TIMESTAMP, "
@@ -248,8 +260,10 @@ void writeEffortScores(duck::DuckDBConnection& c, const std::vector<std::pair<st
                    {QStringLiteral("effort_score"), duck::DuckColumnType::real, efforts.data()}},
                   ids.size());
   c.execute(QStringLiteral("UPDATE training_samples SET effort_score = r.effort_score FROM %1 r WHERE "
+                           "%2 AND "
                            "training_samples.duckdb_session_id = r.duckdb_session_id AND "
-                           "training_samples.timestamp = r.timestamp").arg(staged));
+                           "training_samples.timestamp = r.timestamp")
+                .arg(staged, batch(QStringLiteral("training_samples.duckdb_session_id"))));
   c.execute(QStringLiteral("DROP TABLE %1").arg(staged));
 }
 
@@ -314,12 +328,19 @@ int rescoreRecordedSessions(db::Database& database, const TrainingServices& serv
     const std::vector<TrainingSession> read = loadTrainingSessionsByIds(
         database, services, ids, {SampleColumn::hr, SampleColumn::speed, SampleColumn::power});
     std::vector<std::pair<std::int64_t, TrainingSession>> scored;
+    std::vector<TrainingSession> withBestEfforts;
     for (const TrainingSession& loaded : read) {
-      const TrainingSession stored = loaded.startTimeUtcOffset == 0 ? loaded : toStoredInstants(loaded);
+      TrainingSession stored = loaded.startTimeUtcOffset == 0 ? loaded : toStoredInstants(loaded);
       const auto& [bestEfforts, duckId] = byId[loaded.id];
-      if (bestEfforts) database.transaction([&] { PowerCurveService::upsertSessionBestEfforts(database, stored); });
       if (duckId) scored.emplace_back(*duckId, load.calculateEffortForSession(stored, settings));
+      if (bestEfforts) withBestEfforts.push_back(std::move(stored));
     }
+    // The batch's best efforts in one transaction: one commit (and its sync to disk) a batch
+    // instead of one a session, which took most of the time.
+    if (!withBestEfforts.empty())
+      database.transaction([&] {
+        for (const TrainingSession& stored : withBestEfforts) PowerCurveService::upsertSessionBestEfforts(database, stored);
+      });
     analytical.executeInTransaction([&](duck::DuckDBConnection& c) {
       writeEffortScores(c, scored);
       std::vector<duck::DuckRow> done;
