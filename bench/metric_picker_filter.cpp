@@ -3,8 +3,8 @@
 // letter after another ("training.distance"), then cleared. Prints the median and the worst
 // keystroke of each; the target is under 5 ms per keystroke. The popover's opening is timed
 // apart, so its first paint does not count as a keystroke.
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_filtering.h"
 #include "core/canonical_metrics.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "utils/process_memory.h"
@@ -69,15 +69,15 @@ int main(int argc, char** argv) {
 
   std::size_t sink = 0;
   report("(a) filter and group", keystrokes([&](const QString& q) {
-           const auto filtered = filterQuerableMetrics(catalogue, q);
+           const auto filtered = filterQueryableMetrics(catalogue, q);
            sink += buildPickerRows(filtered).size();
          }));
 
   QWidget window;
   window.resize(1200, 800);
-  QuerableMetricsDropdown2Options options;
+  QueryableMetricsDropdownOptions options;
   options.label = QStringLiteral("Metric");
-  auto* picker = new QuerableMetricsDropdown2(options, &window);
+  auto* picker = new QueryableMetricsDropdown(options, &window);
   window.show();
   QApplication::processEvents();
   // The popover's first show (layout, style, fonts and its first paint) is the opening's cost,

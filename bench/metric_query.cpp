@@ -126,11 +126,11 @@ ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range,
       f.id = key;
       if (distinctFilters) {
         f.metric = QStringLiteral("training.distance");
-        f.comparison = ui::QuerableItemFilterComparison::moreThanOrEqual;
+        f.comparison = ui::QueryableItemFilterComparison::moreThanOrEqual;
         f.values = {Json(i)};
       } else {
         f.metric = QStringLiteral("training.type");
-        f.comparison = ui::QuerableItemFilterComparison::equal;
+        f.comparison = ui::QueryableItemFilterComparison::equal;
         f.values = {Json("running")};
       }
       filters.push_back(f);

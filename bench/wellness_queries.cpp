@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
   core::MetricQueryOptions three;
   ui::VadavuvFilter providers;
   providers.metric = QStringLiteral("integration");
-  providers.comparison = ui::QuerableItemFilterComparison::equal;
+  providers.comparison = ui::QueryableItemFilterComparison::equal;
   providers.values = {"oura", "polar", "garmin"};
   three.filters = {providers};
   timer.start();

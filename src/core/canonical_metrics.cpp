@@ -334,12 +334,12 @@ constexpr Entry kCatalogue[] = {
 
 }  // namespace
 
-const std::vector<ui::VadavuvQuerableMetric>& canonicalMetrics() {
-  static const std::vector<ui::VadavuvQuerableMetric> metrics = [] {
-    std::vector<ui::VadavuvQuerableMetric> out;
+const std::vector<ui::VadavuvQueryableMetric>& canonicalMetrics() {
+  static const std::vector<ui::VadavuvQueryableMetric> metrics = [] {
+    std::vector<ui::VadavuvQueryableMetric> out;
     out.reserve(std::size(kCatalogue));
     for (const Entry& e : kCatalogue) {
-      ui::VadavuvQuerableMetric m;
+      ui::VadavuvQueryableMetric m;
       m.variable = QString::fromLatin1(e.variable);
       m.description = QString::fromUtf8(e.description);
       switch (e.kind) {
@@ -365,7 +365,7 @@ QStringList kAllQueryableVariables() {
   return out;
 }
 
-bool supportsIntegration(const ui::VadavuvQuerableMetric& metric, const QString& integration) {
+bool supportsIntegration(const ui::VadavuvQueryableMetric& metric, const QString& integration) {
   return std::find(metric.supportedIntegrations.begin(), metric.supportedIntegrations.end(), integration) !=
          metric.supportedIntegrations.end();
 }

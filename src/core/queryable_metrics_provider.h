@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QHash>
 #include <QObject>
@@ -38,18 +38,18 @@ class QueryableMetricsProvider : public QObject {
   // takes the result in with `apply`.
   struct Catalogue {
     bool loaded = false;  // false when the probing failed
-    std::vector<ui::VadavuvQuerableMetric> all;
-    std::vector<ui::VadavuvQuerableMetric> appleHealth;
-    std::vector<ui::VadavuvQuerableMetric> available;
+    std::vector<ui::VadavuvQueryableMetric> all;
+    std::vector<ui::VadavuvQueryableMetric> appleHealth;
+    std::vector<ui::VadavuvQueryableMetric> available;
     QHash<QString, bool> availability;
   };
   std::function<Catalogue()> loader() const;
   // Replaces the lists with a loader's result, as a refresh would have left them.
   void apply(Catalogue catalogue);
 
-  const std::vector<ui::VadavuvQuerableMetric>& allMetrics() const { return allMetrics_; }
-  const std::vector<ui::VadavuvQuerableMetric>& appleHealthMetrics() const { return appleHealthMetrics_; }
-  const std::vector<ui::VadavuvQuerableMetric>& availableMetrics() const { return availableMetrics_; }
+  const std::vector<ui::VadavuvQueryableMetric>& allMetrics() const { return allMetrics_; }
+  const std::vector<ui::VadavuvQueryableMetric>& appleHealthMetrics() const { return appleHealthMetrics_; }
+  const std::vector<ui::VadavuvQueryableMetric>& availableMetrics() const { return availableMetrics_; }
   const QHash<QString, bool>& metricAvailability() const { return metricAvailability_; }
   bool isLoading() const { return isLoading_; }
   bool isLoaded() const { return isLoaded_; }
@@ -63,9 +63,9 @@ class QueryableMetricsProvider : public QObject {
   void setLoading(bool loading);
 
   std::shared_ptr<AvailabilityProbe> probe_;
-  std::vector<ui::VadavuvQuerableMetric> allMetrics_;
-  std::vector<ui::VadavuvQuerableMetric> appleHealthMetrics_;
-  std::vector<ui::VadavuvQuerableMetric> availableMetrics_;
+  std::vector<ui::VadavuvQueryableMetric> allMetrics_;
+  std::vector<ui::VadavuvQueryableMetric> appleHealthMetrics_;
+  std::vector<ui::VadavuvQueryableMetric> availableMetrics_;
   QHash<QString, bool> metricAvailability_;
   bool isLoading_ = false;
   bool isLoaded_ = false;

@@ -149,13 +149,13 @@ std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry
   return registry.put(std::make_shared<metrics::CustomMetricsNotifier>(store));
 }
 
-std::function<std::vector<ui::VadavuvQuerableMetric>()> customQuerableMetricsFrom(ServiceRegistry& registry) {
+std::function<std::vector<ui::VadavuvQueryableMetric>()> customQueryableMetricsFrom(ServiceRegistry& registry) {
   auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>();
   if (!notifier) return {};
   return [notifier] {
-    std::vector<ui::VadavuvQuerableMetric> out;
+    std::vector<ui::VadavuvQueryableMetric> out;
     for (const auto& m : notifier->customMetrics()) {
-      ui::VadavuvQuerableMetric q;
+      ui::VadavuvQueryableMetric q;
       q.variable = m.name;
       q.description = m.type == metrics::CustomMetricType::calculation ? m.expression : metrics::CustomMetricList::subtitleOf(m);
       out.push_back(std::move(q));

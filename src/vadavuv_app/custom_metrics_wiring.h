@@ -2,7 +2,7 @@
 
 #include "common_components/graph/day_context_menu.h"
 
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry
 
 // The user's custom metrics as the metric pickers offer them (the editor services' list), over
 // the registered notifier; none without one.
-std::function<std::vector<ui::VadavuvQuerableMetric>()> customQuerableMetricsFrom(ServiceRegistry& registry);
+std::function<std::vector<ui::VadavuvQueryableMetric>()> customQueryableMetricsFrom(ServiceRegistry& registry);
 
 // The day menu of the dashboard charts: the day's nights and the manual-input form for the day.
 ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry);

@@ -289,7 +289,7 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   if (auto theme = appServices(registry).themeNotifier) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
   }
-  services.customMetrics = customQuerableMetricsFrom(registry);
+  services.customMetrics = customQueryableMetricsFrom(registry);
   new ui::components::EditorServicesScope(root, std::move(services));
 }
 

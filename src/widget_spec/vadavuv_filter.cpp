@@ -14,7 +14,7 @@
 namespace vadavuv::ui {
 namespace {
 
-using C = QuerableItemFilterComparison;
+using C = QueryableItemFilterComparison;
 
 struct Symbol {
   C comparison;
@@ -41,13 +41,13 @@ const EnumTexts<C>& enumTexts(C) {
   return texts;
 }
 
-std::optional<C> getQuerableItemFilterComparisonFromString(const QString& text) {
+std::optional<C> getQueryableItemFilterComparisonFromString(const QString& text) {
   for (const Symbol& s : kSymbols)
     if (text == QLatin1String(s.text)) return s.comparison;
   return std::nullopt;
 }
 
-QString getQuerableItemFilterComparisonString(C comparison) {
+QString getQueryableItemFilterComparisonString(C comparison) {
   for (const Symbol& s : kSymbols)
     if (s.comparison == comparison) return QString::fromLatin1(s.text);
   return {};
@@ -75,7 +75,7 @@ VadavuvFilter VadavuvFilter::fromMap(const Json& map) {
   if (comparison && !comparison->is_string())
     throw JsonTypeError("\"comparison\": expected a text, got " + std::string(comparison->type_name()));
   const QString symbol = comparison ? QString::fromStdString(comparison->get<std::string>()) : QStringLiteral("null");
-  const auto parsed = getQuerableItemFilterComparisonFromString(symbol);
+  const auto parsed = getQueryableItemFilterComparisonFromString(symbol);
   if (!parsed) throw std::invalid_argument("Invalid comparison string: " + symbol.toStdString());
   f.comparison = *parsed;
 
@@ -87,7 +87,7 @@ Json VadavuvFilter::toMap() const {
   Json out = Json::object();
   out["metric"] = json::str(metric);
   out["dataField"] = json::str(metric);
-  out["comparison"] = json::str(getQuerableItemFilterComparisonString(comparison));
+  out["comparison"] = json::str(getQueryableItemFilterComparisonString(comparison));
   Json texts = Json::array();
   for (const Json& v : values) texts.push_back(jsonValueText(v).toStdString());
   out["values"] = std::move(texts);

@@ -11,17 +11,17 @@
 namespace vadavuv::ui {
 
 // In this order; each has a JSON symbol ("<", ">", "=", "!=", "<=", ">=").
-enum class QuerableItemFilterComparison { lessThan, moreThan, equal, notEqual, lessThanOrEqual, moreThanOrEqual };
-const EnumTexts<QuerableItemFilterComparison>& enumTexts(QuerableItemFilterComparison);
+enum class QueryableItemFilterComparison { lessThan, moreThan, equal, notEqual, lessThanOrEqual, moreThanOrEqual };
+const EnumTexts<QueryableItemFilterComparison>& enumTexts(QueryableItemFilterComparison);
 
 // The comparison of a symbol; none for any other text.
-std::optional<QuerableItemFilterComparison> getQuerableItemFilterComparisonFromString(const QString& text);
-QString getQuerableItemFilterComparisonString(QuerableItemFilterComparison comparison);
+std::optional<QueryableItemFilterComparison> getQueryableItemFilterComparisonFromString(const QString& text);
+QString getQueryableItemFilterComparisonString(QueryableItemFilterComparison comparison);
 
 // One condition on a metric's value; a row passes when any one of `values` matches.
 struct VadavuvFilter {
   QString metric{};
-  QuerableItemFilterComparison comparison = QuerableItemFilterComparison::lessThan;
+  QueryableItemFilterComparison comparison = QueryableItemFilterComparison::lessThan;
   std::vector<Json> values{};
   QString id{};
 

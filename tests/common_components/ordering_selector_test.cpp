@@ -42,7 +42,7 @@ TEST(OrderingSelector, DebouncesRowLimitAndReportsNoneWhenCleared) {
 }
 
 TEST(OrderingSelector, SelectionAndDefaults) {
-  const std::vector<VadavuvQuerableMetric> metrics = {{"training.distance", "Distance"}, {"sleep.score", "Score"}};
+  const std::vector<VadavuvQueryableMetric> metrics = {{"training.distance", "Distance"}, {"sleep.score", "Score"}};
   OrderingSelector none(5, QString("none"), metrics, std::nullopt);
   EXPECT_EQ(none.selectedMetricIndex(), -1);
   EXPECT_EQ(none.orderTypeDropdown()->shownText(), "ascending");

@@ -7,7 +7,7 @@
 namespace vadavuv::core {
 namespace {
 
-const ui::VadavuvQuerableMetric& entry(const char* name) {
+const ui::VadavuvQueryableMetric& entry(const char* name) {
   for (const auto& m : canonicalMetrics())
     if (m.variable == QLatin1String(name)) return m;
   throw std::out_of_range(name);

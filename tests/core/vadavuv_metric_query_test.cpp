@@ -57,7 +57,7 @@ Json sleep(Json start, qint64 duration) {
   return Json{{"sleep.start_time", std::move(start)}, {"sleep.duration", duration}, {"domainType", "sleep"}};
 }
 
-ui::VadavuvFilter filter(const char* metric, ui::QuerableItemFilterComparison comparison, QStringList values) {
+ui::VadavuvFilter filter(const char* metric, ui::QueryableItemFilterComparison comparison, QStringList values) {
   ui::VadavuvFilter f;
   f.metric = QString::fromLatin1(metric);
   f.comparison = comparison;
@@ -89,7 +89,7 @@ TEST_F(MetricQueryTest, NamesStartOneReadPerDomainWithTheVariables) {
   EXPECT_TRUE(training->requests.empty());
 
   MetricQueryOptions options;
-  options.filters = {filter("training.type", ui::QuerableItemFilterComparison::equal, {"running", "Running"})};
+  options.filters = {filter("training.type", ui::QueryableItemFilterComparison::equal, {"running", "Running"})};
   run({"training.distance", "training.duration", "garmin.training.distance"}, options);
   ASSERT_EQ(training->requests.size(), 1u);
   EXPECT_TRUE(sleepReader->requests.empty());
@@ -139,7 +139,7 @@ TEST_F(MetricQueryTest, TheOptimalZoneIsReadBesideTheDomainsOnlyForItsNamesWithA
                                     });
   MetricQueryOptions running;
   running.performDateCombining = false;
-  running.filters = {filter("training.type", ui::QuerableItemFilterComparison::equal, {"running"})};
+  running.filters = {filter("training.type", ui::QueryableItemFilterComparison::equal, {"running"})};
   // Without the zone's name, or without a sport, it is not read.
   withZone.query({"training.distance"}, range, running);
   MetricQueryOptions noSport = running;
@@ -229,8 +229,8 @@ TEST_F(MetricQueryTest, SampleRowsMergeByDayKeyForKey) {
 TEST_F(MetricQueryTest, QueriesOfOneRunThatAskTheSameReadItOnce) {
   const auto engine = this->engine();
   MetricQueryOptions far, near;
-  far.filters = {filter("training.distance", ui::QuerableItemFilterComparison::moreThan, {"6000"})};
-  near.filters = {filter("training.distance", ui::QuerableItemFilterComparison::lessThan, {"6000"})};
+  far.filters = {filter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"6000"})};
+  near.filters = {filter("training.distance", ui::QueryableItemFilterComparison::lessThan, {"6000"})};
   const auto farAlone = engine.query({"training.distance"}, range, far).rows;
   const auto nearAlone = engine.query({"training.distance"}, range, near).rows;
   training->requests.clear();
@@ -270,9 +270,9 @@ TEST_F(MetricQueryTest, QueriesThatKeepAWholeReadShareItsRows) {
     o.shareRows = true;
     return o;
   };
-  const MetricQueryOptions all = options({filter("training.distance", ui::QuerableItemFilterComparison::moreThan, {"10"})});
-  const MetricQueryOptions allToo = options({filter("training.distance", ui::QuerableItemFilterComparison::lessThan, {"1e6"})});
-  const MetricQueryOptions some = options({filter("training.distance", ui::QuerableItemFilterComparison::moreThan, {"6000"})});
+  const MetricQueryOptions all = options({filter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"10"})});
+  const MetricQueryOptions allToo = options({filter("training.distance", ui::QueryableItemFilterComparison::lessThan, {"1e6"})});
+  const MetricQueryOptions some = options({filter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"6000"})});
   MetricQueryOptions ordered = all;
   ordered.orderBy = QStringLiteral("training.distance");
   MetricQueryOptions alone = all;
@@ -345,7 +345,7 @@ TEST_F(MetricQueryTest, OrderLimitAndTags) {
 
   options = {};
   options.performDateCombining = false;
-  options.filters = {filter("tags", ui::QuerableItemFilterComparison::notEqual, {"race"})};
+  options.filters = {filter("tags", ui::QueryableItemFilterComparison::notEqual, {"race"})};
   rows = engine(std::make_shared<FakeTags>()).query({"training.distance"}, range, options).rows;
   ASSERT_EQ(rows.size(), 1u);  // a tag filter means "has this tag" whatever its comparison
   EXPECT_EQ(rows[0]["id"], "s2");
@@ -358,13 +358,13 @@ TEST_F(MetricQueryTest, IntegrationFiltersReachTheReaderAndNotEqualExcludes) {
   training = std::make_shared<FakeReader>("training", QueryRows{session("g1", at(2024, 5, 4), 1000.0), polar});
   MetricQueryOptions options;
   options.performDateCombining = false;
-  options.filters = {filter("integration", ui::QuerableItemFilterComparison::equal, {"polar"})};
+  options.filters = {filter("integration", ui::QueryableItemFilterComparison::equal, {"polar"})};
   auto rows = run({"training.distance"}, options).rows;
   EXPECT_EQ(training->requests.back().integrations, QStringList{QStringLiteral("polar")});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["id"], "p1");
 
-  options.filters = {filter("integration", ui::QuerableItemFilterComparison::notEqual, {"polar"})};
+  options.filters = {filter("integration", ui::QueryableItemFilterComparison::notEqual, {"polar"})};
   rows = run({"training.distance"}, options).rows;
   EXPECT_FALSE(training->requests.back().integrations.has_value());
   ASSERT_EQ(rows.size(), 1u);

@@ -44,7 +44,7 @@ Json zoneCardAnswer() {
   query.metrics = {metric};
   ui::VadavuvFilter running;
   running.metric = QStringLiteral("training.type");
-  running.comparison = ui::QuerableItemFilterComparison::equal;
+  running.comparison = ui::QueryableItemFilterComparison::equal;
   running.values = {Json("running")};
   query.filters = {running};
   card.data = query;

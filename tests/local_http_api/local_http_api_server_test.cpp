@@ -268,7 +268,7 @@ TEST_F(LocalApi, AQueryAnswersTheEnginesRows) {
   EXPECT_EQ(askedOptions_.limit, 10000);
   EXPECT_FALSE(askedOptions_.rollupType);  // a roll-up type without a time frame is dropped
   ASSERT_EQ(askedOptions_.filters.size(), 1u);
-  EXPECT_EQ(askedOptions_.filters[0].comparison, ui::QuerableItemFilterComparison::moreThanOrEqual);
+  EXPECT_EQ(askedOptions_.filters[0].comparison, ui::QueryableItemFilterComparison::moreThanOrEqual);
   EXPECT_EQ(askedOptions_.filters[0].values, std::vector<Json>{Json(5000)});
   const Json body = json(r);
   EXPECT_EQ(body["success"], true);

@@ -16,7 +16,7 @@
 #include <QPlainTextEdit>
 
 #include "common_components/editor_services/editor_services.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_filtering.h"
 #include "data/vadavuv_database.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"

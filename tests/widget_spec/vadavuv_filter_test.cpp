@@ -9,7 +9,7 @@
 namespace vadavuv::ui {
 namespace {
 
-using C = QuerableItemFilterComparison;
+using C = QueryableItemFilterComparison;
 
 bool isVersion1Uuid(const QString& id) { return id.size() == 36 && id[14] == QLatin1Char('1'); }
 
@@ -18,13 +18,13 @@ TEST(VadavuvFilter, SymbolsMapBothWays) {
                                                {"=", C::equal},            {"!=", C::notEqual},
                                                {"<=", C::lessThanOrEqual}, {">=", C::moreThanOrEqual}};
   for (const auto& [symbol, comparison] : symbols) {
-    EXPECT_EQ(getQuerableItemFilterComparisonFromString(symbol), comparison) << symbol;
-    EXPECT_EQ(getQuerableItemFilterComparisonString(comparison), symbol);
+    EXPECT_EQ(getQueryableItemFilterComparisonFromString(symbol), comparison) << symbol;
+    EXPECT_EQ(getQueryableItemFilterComparisonString(comparison), symbol);
     const Json map = {{"metric", "m"}, {"comparison", symbol}, {"values", Json::array()}, {"id", "i"}};
     EXPECT_EQ(VadavuvFilter::fromMap(map).comparison, comparison) << symbol;
   }
   for (const char* other : {"==", "<>", "", " <", "lessThan"})
-    EXPECT_FALSE(getQuerableItemFilterComparisonFromString(other).has_value()) << other;
+    EXPECT_FALSE(getQueryableItemFilterComparisonFromString(other).has_value()) << other;
 }
 
 TEST(VadavuvFilter, RoundTripsWithValuesAsTextsAndBothMetricKeys) {

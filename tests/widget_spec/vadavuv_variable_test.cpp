@@ -53,7 +53,7 @@ TEST(VadavuvVariable, RoundTripsByteForByte) {
   EXPECT_EQ(v.toMap().dump(), kFullVariable);
   EXPECT_EQ(VadavuvVariable::fromMap(v.toMap()), v);
   EXPECT_EQ(v.children.at(0).calculationType, CalculationType::min);
-  EXPECT_EQ(v.filters.at(0).comparison, QuerableItemFilterComparison::moreThanOrEqual);
+  EXPECT_EQ(v.filters.at(0).comparison, QueryableItemFilterComparison::moreThanOrEqual);
   EXPECT_EQ(v.limits.at(0).type, LimitType::lessThan);
 }
 
@@ -109,7 +109,7 @@ TEST(VadavuvVariable, EqualityLooksTwoLevelsOfChildrenDeep) {
   grandchildChanged.children[0].children[0].name = "other";
   EXPECT_NE(grandchildChanged, tree("a", 1));
   VadavuvVariable filterChanged = tree("a", 1);
-  filterChanged.filters.push_back(VadavuvFilter{"x", QuerableItemFilterComparison::equal, {1}, "id"});
+  filterChanged.filters.push_back(VadavuvFilter{"x", QueryableItemFilterComparison::equal, {1}, "id"});
   EXPECT_NE(filterChanged, tree("a", 1));
 }
 

@@ -16,7 +16,7 @@ class VadavuvTimeRangePicker;
 namespace vadavuv::ui::components {
 class FilterInput;
 class IntegrationAwareColumnSelector;
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 }  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui::components {

@@ -74,7 +74,7 @@ std::vector<ui::VadavuvFilter> ClockGraphWithQueryController::queryFilters() con
     ui::VadavuvFilter f;
     f.id = QStringLiteral("clock-graph-integration-filter");
     f.metric = QStringLiteral("integration");
-    f.comparison = ui::QuerableItemFilterComparison::equal;
+    f.comparison = ui::QueryableItemFilterComparison::equal;
     f.values = {Json(integration->toStdString())};
     out.push_back(std::move(f));
   }

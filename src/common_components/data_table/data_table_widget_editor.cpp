@@ -28,9 +28,9 @@ std::optional<QString> tableDomainDateColumn(db::DomainType domain) {
 
 namespace {
 
-std::vector<ui::VadavuvQuerableMetric> domainMetrics(db::DomainType domain) {
+std::vector<ui::VadavuvQueryableMetric> domainMetrics(db::DomainType domain) {
   const QString prefix = db::domainTypeName(domain) + QLatin1Char('.');
-  std::vector<ui::VadavuvQuerableMetric> out;
+  std::vector<ui::VadavuvQueryableMetric> out;
   for (const auto& m : core::canonicalMetrics()) {
     if (m.variable.startsWith(prefix)) out.push_back(m);
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widget_spec/vadavuv_filter.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QColor>
 #include <QObject>
@@ -70,7 +70,7 @@ struct EditorServices {
   // The active user theme's colour for a metric, none when it has none.
   std::function<std::optional<QColor>(const QString&)> metricThemeColor;
   // The user's custom metrics, offered after the catalogue; read at each opening.
-  std::function<std::vector<VadavuvQuerableMetric>()> customMetrics;
+  std::function<std::vector<VadavuvQueryableMetric>()> customMetrics;
 };
 
 // Hands EditorServices to every editor below a holder widget (the main window, a test's parent).

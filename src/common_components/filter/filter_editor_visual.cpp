@@ -3,7 +3,7 @@
 #include "common_components/editor_services/editor_services.h"
 #include "common_components/filter/filter_suggestion_panel.h"
 #include "common_components/filter/filter_text.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "core/canonical_metrics.h"
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/graph_texts.h"
@@ -24,7 +24,7 @@
 namespace vadavuv::ui::components {
 namespace {
 
-using C = QuerableItemFilterComparison;
+using C = QueryableItemFilterComparison;
 
 const std::vector<C> kComparisons = {C::lessThan,  C::moreThan,        C::equal,
                                      C::notEqual,  C::lessThanOrEqual, C::moreThanOrEqual};
@@ -37,7 +37,7 @@ int indexOf(C c) {
   return -1;
 }
 
-std::optional<VadavuvQuerableMetric> catalogueEntry(const QString& name) {
+std::optional<VadavuvQueryableMetric> catalogueEntry(const QString& name) {
   for (const auto& m : core::canonicalMetrics())
     if (m.variable == name) return m;
   return std::nullopt;
@@ -60,15 +60,15 @@ FilterEditorVisual::FilterEditorVisual(std::function<void(const VadavuvFilter&)>
 }
 
 void FilterEditorVisual::build() {
-  QuerableMetricsDropdown2Options pickerOptions;
+  QueryableMetricsDropdownOptions pickerOptions;
   pickerOptions.label = l10n::uiText(l10n::GraphText::graphMetric);
   pickerOptions.showLabelAbove = phone_;
   pickerOptions.width = phone_ ? std::numeric_limits<double>::infinity() : std::max(120, width_ / 3);
-  pickerOptions.onChanged = [this](const VadavuvQuerableMetric& m) { handleMetricSelected(m); };
-  picker_ = new QuerableMetricsDropdown2(pickerOptions, this);
+  pickerOptions.onChanged = [this](const VadavuvQueryableMetric& m) { handleMetricSelected(m); };
+  picker_ = new QueryableMetricsDropdown(pickerOptions, this);
 
   QStringList labels;
-  for (C c : kComparisons) labels << getQuerableItemFilterComparisonString(c);
+  for (C c : kComparisons) labels << getQueryableItemFilterComparisonString(c);
   comparisonBox_ = new VadavuvDropdownButton(labels, indexOf(comparison_), QString(), std::nullopt, phone_ ? 120 : 70, this);
   comparisonBox_->setObjectName(QStringLiteral("filterComparison"));
   comparisonBox_->setOnChanged([this](int index) {
@@ -256,7 +256,7 @@ void FilterEditorVisual::selectSuggestion(const QString& value) {
   refresh();
 }
 
-void FilterEditorVisual::handleMetricSelected(const VadavuvQuerableMetric& metric) {
+void FilterEditorVisual::handleMetricSelected(const VadavuvQueryableMetric& metric) {
   metric_ = metric;
   comparison_ = C::moreThan;
   settingText_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widget_spec/vadavuv_filter.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -20,7 +20,7 @@ class VadavuvIconButton;
 namespace vadavuv::ui::components {
 
 class FilterSuggestionPanel;
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 
 // Builds one filter condition from a metric, a comparison (all six, "<=" and ">=" included) and
 // values, with suggestions from the metric's existing values; edits a given condition too.
@@ -37,8 +37,8 @@ class FilterEditorVisual : public QWidget {
 
   static constexpr int kPageSize = 50;
 
-  const std::optional<VadavuvQuerableMetric>& selectedMetric() const { return metric_; }
-  QuerableItemFilterComparison comparison() const { return comparison_; }
+  const std::optional<VadavuvQueryableMetric>& selectedMetric() const { return metric_; }
+  QueryableItemFilterComparison comparison() const { return comparison_; }
   QString valueText() const;
   void setValueText(const QString& text);
   QString errorText() const { return error_; }
@@ -49,14 +49,14 @@ class FilterEditorVisual : public QWidget {
   int highlighted() const { return highlighted_; }
   bool canAddFilter() const;
 
-  QuerableMetricsDropdown2* metricPicker() const { return picker_; }
+  QueryableMetricsDropdown* metricPicker() const { return picker_; }
   VadavuvDropdownButton* comparisonDropdown() const { return comparisonBox_; }
   VadavuvDenseTextField* valueField() const { return value_; }
   VadavuvIconButton* commitButton() const { return commit_; }
   FilterSuggestionPanel* suggestionPanel() const { return panel_; }
 
-  void handleMetricSelected(const VadavuvQuerableMetric& metric);
-  void handleComparisonSelected(QuerableItemFilterComparison comparison);
+  void handleMetricSelected(const VadavuvQueryableMetric& metric);
+  void handleComparisonSelected(QueryableItemFilterComparison comparison);
   void selectSuggestion(const QString& value);
   void loadMoreSuggestions();
   void validateAndCreateFilter();
@@ -77,8 +77,8 @@ class FilterEditorVisual : public QWidget {
   std::optional<VadavuvFilter> filter_;
   int width_;
   bool phone_ = false;
-  std::optional<VadavuvQuerableMetric> metric_;
-  QuerableItemFilterComparison comparison_ = QuerableItemFilterComparison::moreThan;
+  std::optional<VadavuvQueryableMetric> metric_;
+  QueryableItemFilterComparison comparison_ = QueryableItemFilterComparison::moreThan;
   QStringList allValues_;
   QStringList filteredValues_;
   QStringList shownValues_;
@@ -89,7 +89,7 @@ class FilterEditorVisual : public QWidget {
   QString error_;
   bool settingText_ = false;
 
-  QuerableMetricsDropdown2* picker_ = nullptr;
+  QueryableMetricsDropdown* picker_ = nullptr;
   VadavuvDropdownButton* comparisonBox_ = nullptr;
   VadavuvDenseTextField* value_ = nullptr;
   VadavuvIconButton* commit_ = nullptr;

@@ -9,7 +9,7 @@
 namespace vadavuv::ui::components {
 namespace {
 
-using C = QuerableItemFilterComparison;
+using C = QueryableItemFilterComparison;
 
 // Longer operators first, so "<=" is never read as "<" followed by "=".
 const QString kOperator = QStringLiteral("(?:<=|>=|!=|=|<|>)");
@@ -86,7 +86,7 @@ std::optional<ParsedFilterText> parseFilterText(const QString& text, FilterParse
     return std::nullopt;
   }
   const auto match = operatorPattern().match(text);
-  const auto comparison = getQuerableItemFilterComparisonFromString(match.captured(0).trimmed());
+  const auto comparison = getQueryableItemFilterComparisonFromString(match.captured(0).trimmed());
   if (!comparison) {
     if (error) *error = FilterParseError::unknownOperator;
     return std::nullopt;
@@ -113,7 +113,7 @@ QStringList filterValueTexts(const VadavuvFilter& filter) {
 }
 
 QString filterToText(const VadavuvFilter& filter) {
-  QString text = filter.metric + QLatin1Char(' ') + getQuerableItemFilterComparisonString(filter.comparison) +
+  QString text = filter.metric + QLatin1Char(' ') + getQueryableItemFilterComparisonString(filter.comparison) +
                  QLatin1Char(' ');
   const QStringList values = filterValueTexts(filter);
   if (!isOrdering(filter.comparison) && values.size() >= 2) {

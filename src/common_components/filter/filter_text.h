@@ -37,7 +37,7 @@ bool isDecimalNumberText(const QString& text);
 
 struct ParsedFilterText {
   QString metric;
-  QuerableItemFilterComparison comparison = QuerableItemFilterComparison::equal;
+  QueryableItemFilterComparison comparison = QueryableItemFilterComparison::equal;
   QStringList values;
 };
 enum class FilterParseError { notOneOperator, unknownOperator };

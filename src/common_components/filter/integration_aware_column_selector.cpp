@@ -1,6 +1,6 @@
 #include "common_components/filter/integration_aware_column_selector.h"
 
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "core/canonical_metrics.h"
 #include "l10n/texts/common_texts.h"
@@ -30,8 +30,8 @@ std::vector<IntegrationWithMethod> IntegrationAwareColumnSelector::connectedInte
           {QStringLiteral("oura"), IntegrationMethod::oauth}};
 }
 
-VadavuvQuerableMetric IntegrationAwareColumnSelector::tagsColumn() {
-  return VadavuvQuerableMetric{QStringLiteral("tags"), QStringLiteral("Training session tags"), false,
+VadavuvQueryableMetric IntegrationAwareColumnSelector::tagsColumn() {
+  return VadavuvQueryableMetric{QStringLiteral("tags"), QStringLiteral("Training session tags"), false,
                                MetricKind::dimension, {}};
 }
 
@@ -46,17 +46,17 @@ IntegrationAwareColumnSelector::IntegrationAwareColumnSelector(db::DomainType do
   setObjectName(QStringLiteral("integrationAwareColumnSelector"));
   offered_ = getAvailableColumns(connectedIntegrations());
   std::stable_sort(offered_.begin(), offered_.end(),
-                   [](const VadavuvQuerableMetric& a, const VadavuvQuerableMetric& b) { return a.variable < b.variable; });
+                   [](const VadavuvQueryableMetric& a, const VadavuvQueryableMetric& b) { return a.variable < b.variable; });
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  QuerableMetricsDropdown2Options options;
+  QueryableMetricsDropdownOptions options;
   options.label = l10n::uiText(l10n::CommonText::columnAdd);
   options.showLabelAbove = true;
   options.items = offered_;
   options.width = std::numeric_limits<double>::infinity();
-  options.onChanged = [this](const VadavuvQuerableMetric& m) { addColumn(m); };
-  picker_ = new QuerableMetricsDropdown2(options, this);
+  options.onChanged = [this](const VadavuvQueryableMetric& m) { addColumn(m); };
+  picker_ = new QueryableMetricsDropdown(options, this);
   column->addWidget(picker_);
   chipBox_ = new QWidget(this);
   chipBox_->setObjectName(QStringLiteral("columnChips"));
@@ -66,12 +66,12 @@ IntegrationAwareColumnSelector::IntegrationAwareColumnSelector(db::DomainType do
   rebuildChips();
 }
 
-std::vector<VadavuvQuerableMetric> IntegrationAwareColumnSelector::getAvailableColumns(
+std::vector<VadavuvQueryableMetric> IntegrationAwareColumnSelector::getAvailableColumns(
     const std::vector<IntegrationWithMethod>& integrations) const {
   QSet<QString> names;
   for (const auto& i : integrations) names.insert(i.name.toLower());
   const QString prefix = db::domainTypeName(domain_) + QLatin1Char('.');
-  std::vector<VadavuvQuerableMetric> out;
+  std::vector<VadavuvQueryableMetric> out;
   for (const auto& m : core::canonicalMetrics()) {
     if (!m.variable.startsWith(prefix)) continue;
     const bool supported = std::any_of(m.supportedIntegrations.begin(), m.supportedIntegrations.end(),
@@ -88,7 +88,7 @@ void IntegrationAwareColumnSelector::setSelectedColumns(QStringList columns) {
 }
 
 QString IntegrationAwareColumnSelector::columnChipLabel(const QString& column) const {
-  std::optional<VadavuvQuerableMetric> entry;
+  std::optional<VadavuvQueryableMetric> entry;
   for (const auto& m : offered_)
     if (m.variable == column) entry = m;
   if (!entry) {
@@ -99,7 +99,7 @@ QString IntegrationAwareColumnSelector::columnChipLabel(const QString& column) c
   return getVariableFieldName(column);
 }
 
-void IntegrationAwareColumnSelector::addColumn(const VadavuvQuerableMetric& metric) {
+void IntegrationAwareColumnSelector::addColumn(const VadavuvQueryableMetric& metric) {
   if (selected_.contains(metric.variable)) return;
   QStringList next = selected_;
   next << metric.variable;

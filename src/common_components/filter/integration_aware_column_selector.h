@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/domain_type/domain_type.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -11,7 +11,7 @@
 
 namespace vadavuv::ui::components {
 
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 class ColumnChip;
 
 enum class IntegrationMethod { oauth };
@@ -37,21 +37,21 @@ class IntegrationAwareColumnSelector : public QWidget {
   void setSelectedColumns(QStringList columns);
   const QStringList& selectedColumns() const { return selected_; }
 
-  std::vector<VadavuvQuerableMetric> getAvailableColumns(const std::vector<IntegrationWithMethod>& integrations) const;
+  std::vector<VadavuvQueryableMetric> getAvailableColumns(const std::vector<IntegrationWithMethod>& integrations) const;
   // The offered columns, sorted by key.
-  const std::vector<VadavuvQuerableMetric>& offeredColumns() const { return offered_; }
-  QuerableMetricsDropdown2* picker() const { return picker_; }
+  const std::vector<VadavuvQueryableMetric>& offeredColumns() const { return offered_; }
+  QueryableMetricsDropdown* picker() const { return picker_; }
   // The chips in their order, with their columns.
   std::vector<ColumnChip*> chips() const;
   QStringList chipColumns() const { return chipColumns_; }
   QString columnChipLabel(const QString& column) const;
-  void addColumn(const VadavuvQuerableMetric& metric);
+  void addColumn(const VadavuvQueryableMetric& metric);
   void removeColumn(const QString& column);
 
   // The fixed integrations the selector works with.
   static std::vector<IntegrationWithMethod> connectedIntegrations();
   // The tags column offered to training tables.
-  static VadavuvQuerableMetric tagsColumn();
+  static VadavuvQueryableMetric tagsColumn();
 
  private:
   void rebuildChips();
@@ -60,8 +60,8 @@ class IntegrationAwareColumnSelector : public QWidget {
   QStringList selected_;
   ColumnsChanged onColumnsChanged_;
   QStringList required_;
-  std::vector<VadavuvQuerableMetric> offered_;
-  QuerableMetricsDropdown2* picker_ = nullptr;
+  std::vector<VadavuvQueryableMetric> offered_;
+  QueryableMetricsDropdown* picker_ = nullptr;
   QWidget* chipBox_ = nullptr;
   QStringList chipColumns_;
 };

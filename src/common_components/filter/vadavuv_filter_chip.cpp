@@ -12,7 +12,7 @@
 
 namespace vadavuv::ui::components {
 QString filterChipLabel(const VadavuvFilter& filter) {
-  QString label = filter.metric + QLatin1Char(' ') + getQuerableItemFilterComparisonString(filter.comparison);
+  QString label = filter.metric + QLatin1Char(' ') + getQueryableItemFilterComparisonString(filter.comparison);
   const QStringList values = filterValueTexts(filter);
   if (values.size() == 1) {
     label += QLatin1Char(' ') + values.first();

@@ -10,7 +10,7 @@
 namespace vadavuv::ui::components {
 
 OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QString> orderBy,
-                                   std::vector<VadavuvQuerableMetric> metrics, std::optional<OrderType> orderType,
+                                   std::vector<VadavuvQueryableMetric> metrics, std::optional<OrderType> orderType,
                                    QWidget* parent)
     : QWidget(parent), metrics_(std::move(metrics)), debounce_(new QTimer(this)) {
   if (orderBy && *orderBy != QLatin1String("none")) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widget_spec/order_type.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@ class OrderingSelector : public QWidget {
 
  public:
   OrderingSelector(std::optional<int> maxItems, std::optional<QString> orderBy,
-                   std::vector<VadavuvQuerableMetric> metrics, std::optional<OrderType> orderType,
+                   std::vector<VadavuvQueryableMetric> metrics, std::optional<OrderType> orderType,
                    QWidget* parent = nullptr);
   ~OrderingSelector() override;
 
@@ -42,7 +42,7 @@ class OrderingSelector : public QWidget {
  private:
   void onMaxItemsTextChanged(const QString& text);
 
-  std::vector<VadavuvQuerableMetric> metrics_;
+  std::vector<VadavuvQueryableMetric> metrics_;
   int selectedMetric_ = -1;
   VadavuvDenseTextField* maxItems_;
   VadavuvDropdownButton* metricPicker_;

@@ -2,7 +2,7 @@
 
 #include "common_components/filter/filter_input.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/query/widget_query_scope.h"
 #include "l10n/number_format.h"
 #include "l10n/texts/graph_texts.h"
@@ -72,9 +72,9 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
 
 // The picker takes its frame at construction: a new one when the error state flips.
 void ProgressBarEditor::rebuildMetricPicker() {
-  QuerableMetricsDropdown2Options options;
+  QueryableMetricsDropdownOptions options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
-  options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
+  options.onChanged = [this](const ui::VadavuvQueryableMetric& m) {
     // The pick may replace this very picker; leave its handler first.
     QMetaObject::invokeMethod(this, [this, m] { saveVariable(m); }, Qt::QueuedConnection);
   };
@@ -86,7 +86,7 @@ void ProgressBarEditor::rebuildMetricPicker() {
     metric_->hide();
     metric_->deleteLater();
   }
-  metric_ = new QuerableMetricsDropdown2(options, metricBox_);
+  metric_ = new QueryableMetricsDropdown(options, metricBox_);
   metricBox_->layout()->addWidget(metric_);
 }
 
@@ -135,7 +135,7 @@ void ProgressBarEditor::emitChange(const ui::VadavuvWidgetSpecV2& spec) {
   if (onChanged_) onChanged_(spec);
 }
 
-void ProgressBarEditor::saveVariable(const ui::VadavuvQuerableMetric& metric) {
+void ProgressBarEditor::saveVariable(const ui::VadavuvQueryableMetric& metric) {
   emitChange(withSingleQueryMetric(spec_, QStringLiteral("pb_metric"), metric.variable, presentation().calculationType));
 }
 

@@ -2,7 +2,7 @@
 
 #include "common_components/widget_editor/widget_editor_frame.h"
 #include "widget_spec/vadavuv_filter.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QSet>
 
@@ -15,7 +15,7 @@ class VadavuvTimeRangePicker;
 namespace vadavuv::ui::components {
 class FilterInput;
 class IntegrationAwareColumnSelector;
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 }  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui::components {
@@ -37,14 +37,14 @@ class ProgressBarEditor : public WidgetEditorFrame {
   // "variable" without a metric, "target" without a target above 0.
   static QSet<QString> validateWidget(const ui::VadavuvWidgetSpecV2& spec);
 
-  void saveVariable(const ui::VadavuvQuerableMetric& metric);
+  void saveVariable(const ui::VadavuvQueryableMetric& metric);
   void saveType(ui::CalculationType type);
   // The empty text is 0; text that reads as no number keeps the target.
   void saveTarget(const QString& text);
   void saveFilters(const std::vector<ui::VadavuvFilter>& filters);
   void saveTimeRange(const ui::VadavuvTimeRange& range);
 
-  QuerableMetricsDropdown2* metricPicker() const { return metric_; }
+  QueryableMetricsDropdown* metricPicker() const { return metric_; }
   ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
   FilterInput* filterInput() const { return filters_; }
   // The metric field's border colour and width in force.
@@ -63,7 +63,7 @@ class ProgressBarEditor : public WidgetEditorFrame {
   OnWidgetChanged onChanged_;
   QSet<QString> errors_;
   QWidget* metricBox_ = nullptr;
-  QuerableMetricsDropdown2* metric_ = nullptr;
+  QueryableMetricsDropdown* metric_ = nullptr;
   double shownBorderWidth_ = 0;
   ui::VadavuvDropdownButton* type_;
   ui::VadavuvTextFieldWithSave* target_;

@@ -2,7 +2,7 @@
 
 #include "common_components/filter/filter_input.h"
 #include "common_components/progress_calendar/progress_calendar_with_query_controller.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/query/widget_query_scope.h"
 #include "l10n/number_format.h"
 #include "l10n/texts/graph_texts.h"
@@ -36,14 +36,14 @@ ProgressCalendarEditor::ProgressCalendarEditor(ui::VadavuvWidgetSpecV2 spec, OnW
                              [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
   addSection(l10n::uiText(l10n::HomeText::homeCalFilters), {filters_});
 
-  QuerableMetricsDropdown2Options options;
+  QueryableMetricsDropdownOptions options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
-  options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
+  options.onChanged = [this](const ui::VadavuvQueryableMetric& m) {
     QMetaObject::invokeMethod(this, [this, m] { saveQueryVariable(m); }, Qt::QueuedConnection);
   };
   options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
-  metric_ = new QuerableMetricsDropdown2(options, content());
+  metric_ = new QueryableMetricsDropdown(options, content());
   metric_->setObjectName(QStringLiteral("progressCalendarMetric"));
   ui::VadavuvTextFieldWithSave::Options targetOptions;
   targetOptions.initialValue = calendarTargetText(presentation().target);
@@ -96,7 +96,7 @@ void ProgressCalendarEditor::saveFilters(const std::vector<ui::VadavuvFilter>& f
   emitChange(applyWidgetQueryScope(spec_, {.filters = filters}));
 }
 
-void ProgressCalendarEditor::saveQueryVariable(const ui::VadavuvQuerableMetric& metric) {
+void ProgressCalendarEditor::saveQueryVariable(const ui::VadavuvQueryableMetric& metric) {
   auto next = withSingleQueryMetric(spec_, QStringLiteral("pc_metric"), metric.variable, presentation().calculationType);
   ui::VadavuvWidgetSpecV2Changes changes;
   changes.presentation = ui::WidgetPresentation(presentation().copyWith({.calculationType = presentation().calculationType}));

@@ -2,7 +2,7 @@
 
 #include "common_components/widget_editor/widget_editor_frame.h"
 #include "widget_spec/vadavuv_filter.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QDate>
 
@@ -16,7 +16,7 @@ class VadavuvTextFieldWithSave;
 
 namespace vadavuv::ui::components {
 class FilterInput;
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 class ProgressCalendarWithQueryController;
 
 // The progress calendar's editor: filters, the metric, target and limit type, and the calendar
@@ -36,13 +36,13 @@ class ProgressCalendarEditor : public WidgetEditorFrame {
   const ui::VadavuvWidgetSpecV2& spec() const { return spec_; }
 
   void saveFilters(const std::vector<ui::VadavuvFilter>& filters);
-  void saveQueryVariable(const ui::VadavuvQuerableMetric& metric);
+  void saveQueryVariable(const ui::VadavuvQueryableMetric& metric);
   // Empty is 0; a text that reads as no number changes nothing.
   void saveTarget(const QString& text);
   void saveLimitType(LimitType type);
   void saveCalendarType(CalendarType type);
 
-  QuerableMetricsDropdown2* metricPicker() const { return metric_; }
+  QueryableMetricsDropdown* metricPicker() const { return metric_; }
   ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
   ui::VadavuvDropdownButton* limitTypeDropdown() const { return limit_; }
   FilterInput* filterInput() const { return filters_; }
@@ -56,7 +56,7 @@ class ProgressCalendarEditor : public WidgetEditorFrame {
   OnWidgetChanged onChanged_;
   PreviewLookup preview_;
   std::function<QDate()> today_;
-  QuerableMetricsDropdown2* metric_ = nullptr;
+  QueryableMetricsDropdown* metric_ = nullptr;
   ui::VadavuvTextFieldWithSave* target_ = nullptr;
   ui::VadavuvDropdownButton* limit_ = nullptr;
   ui::VadavuvDropdownButton* calendarType_ = nullptr;

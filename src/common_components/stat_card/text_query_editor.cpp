@@ -1,7 +1,7 @@
 #include "common_components/stat_card/text_query_editor.h"
 
 #include "common_components/filter/filter_input.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/query/widget_query_scope.h"
 #include "widget_spec/enum_json.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -34,12 +34,12 @@ TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId,
   filters_ = new FilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
   addSection(l10n::uiText(l10n::HomeText::homeCalFilters), {filters_});
 
-  QuerableMetricsDropdown2Options options;
+  QueryableMetricsDropdownOptions options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
-  options.onChanged = [this](const ui::VadavuvQuerableMetric& m) { saveMetric(m); };
+  options.onChanged = [this](const ui::VadavuvQueryableMetric& m) { saveMetric(m); };
   options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
-  metric_ = new QuerableMetricsDropdown2(options, content());
+  metric_ = new QueryableMetricsDropdown(options, content());
   calculation_ = new ui::VadavuvDropdownButton(calculationTypeTexts(),
                                                ui::enumChoiceIndex(presentation().calculationType),
                                                l10n::uiText(l10n::GraphText::queryCalculate), l10n::uiText(l10n::GraphText::graphCalculationType), {},
@@ -90,7 +90,7 @@ void TextQueryEditor::saveFilters(const std::vector<ui::VadavuvFilter>& filters)
   emitChange(applyWidgetQueryScope(spec_, {.filters = filters}));
 }
 
-void TextQueryEditor::saveMetric(const ui::VadavuvQuerableMetric& metric) {
+void TextQueryEditor::saveMetric(const ui::VadavuvQueryableMetric& metric) {
   emitChange(withSingleQueryMetric(spec_, QStringLiteral("sq_metric"), metric.variable, presentation().calculationType));
 }
 

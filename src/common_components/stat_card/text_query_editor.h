@@ -2,7 +2,7 @@
 
 #include "common_components/widget_editor/widget_editor_frame.h"
 #include "widget_spec/vadavuv_filter.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 namespace vadavuv::ui {
 class VadavuvDropdownButton;
@@ -12,7 +12,7 @@ class VadavuvTimeRangePicker;
 namespace vadavuv::ui::components {
 class FilterInput;
 class IntegrationAwareColumnSelector;
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 }  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui::components {
@@ -33,13 +33,13 @@ class TextQueryEditor : public WidgetEditorFrame {
 
   // The controls' changes end here.
   void saveFilters(const std::vector<ui::VadavuvFilter>& filters);
-  void saveMetric(const ui::VadavuvQuerableMetric& metric);
+  void saveMetric(const ui::VadavuvQueryableMetric& metric);
   void saveCalculationType(ui::CalculationType type);
   void saveTimeType(ui::CalculationTimeType type);
   void saveTimeRange(const ui::VadavuvTimeRange& range);
 
   FilterInput* filterInput() const { return filters_; }
-  QuerableMetricsDropdown2* metricPicker() const { return metric_; }
+  QueryableMetricsDropdown* metricPicker() const { return metric_; }
 
  private:
   ui::StatCardPresentation presentation() const;
@@ -50,7 +50,7 @@ class TextQueryEditor : public WidgetEditorFrame {
   QString widgetId_;
   OnWidgetChanged onChanged_;
   FilterInput* filters_;
-  QuerableMetricsDropdown2* metric_;
+  QueryableMetricsDropdown* metric_;
   ui::VadavuvDropdownButton* calculation_;
   ui::VadavuvDropdownButton* timeType_;
   ui::VadavuvTimeRangePicker* timeRange_;

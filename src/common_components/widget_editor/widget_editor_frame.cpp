@@ -67,7 +67,7 @@ ui::VadavuvTimeRange customTimeRange(const DateTimeRange& range) {
   return ui::VadavuvTimeRange{range.start, range.end, ui::VadavuvTimeRangeQuickSelection::custom};
 }
 
-std::optional<ui::VadavuvQuerableMetric> catalogueMetric(const QString& key) {
+std::optional<ui::VadavuvQueryableMetric> catalogueMetric(const QString& key) {
   if (key.isEmpty()) return std::nullopt;
   for (const auto& m : core::canonicalMetrics()) {
     if (m.variable == key) return m;

@@ -13,7 +13,7 @@
 class QVBoxLayout;
 
 namespace vadavuv::ui {
-struct VadavuvQuerableMetric;
+struct VadavuvQueryableMetric;
 }
 
 namespace vadavuv::ui::components {
@@ -51,6 +51,6 @@ ui::VadavuvWidgetSpecV2 withSingleQueryMetric(const ui::VadavuvWidgetSpecV2& spe
 // A resolved range shown as a custom one.
 ui::VadavuvTimeRange customTimeRange(const DateTimeRange& range);
 // The catalogue entry of a key, none for an empty or unknown key.
-std::optional<ui::VadavuvQuerableMetric> catalogueMetric(const QString& key);
+std::optional<ui::VadavuvQueryableMetric> catalogueMetric(const QString& key);
 
 }  // namespace vadavuv::ui::components

@@ -14,7 +14,7 @@ namespace vadavuv::core {
 
 namespace {
 
-using Comparison = ui::QuerableItemFilterComparison;
+using Comparison = ui::QueryableItemFilterComparison;
 
 bool isIntegrationFilter(const ui::VadavuvFilter& f) {
   return f.metric == QLatin1String("integration") || f.metric.endsWith(QLatin1String(".integration"));

@@ -8,7 +8,7 @@
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "vadavuv_logger/log_manager.h"
 #include "widget_spec/enum_json.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QDateTime>
 
@@ -67,8 +67,8 @@ namespace {
 
 // The catalogue as one call reads it: a copy, so a worker may walk it.
 struct MetricCatalogue {
-  std::vector<ui::VadavuvQuerableMetric> all;
-  std::vector<ui::VadavuvQuerableMetric> available;
+  std::vector<ui::VadavuvQueryableMetric> all;
+  std::vector<ui::VadavuvQueryableMetric> available;
   QHash<QString, bool> availability;
 };
 
@@ -94,7 +94,7 @@ Json metricsAnswer(const MetricCatalogue& catalogue, const Json& arguments) {
     return dot < 0 ? variable : variable.left(dot);
   };
   const auto& source = onlyAvailable ? catalogue.available : catalogue.all;
-  std::vector<ui::VadavuvQuerableMetric> kept;
+  std::vector<ui::VadavuvQueryableMetric> kept;
   for (const auto& m : source) {
     if (!domain.isEmpty() && domainOf(m.variable).toLower() != domain.toLower()) continue;
     if (!integration.isEmpty() &&

@@ -134,7 +134,7 @@ Prepared prepare(const Json& arguments) {
     ui::VadavuvFilter f;
     f.id = QStringLiteral("auto_integration_filter_%1").arg(QDateTime::currentMSecsSinceEpoch() * 1000);
     f.metric = QStringLiteral("integration");
-    f.comparison = ui::QuerableItemFilterComparison::equal;
+    f.comparison = ui::QueryableItemFilterComparison::equal;
     for (const auto& i : inferred) f.values.push_back(s(i));
     p.options.filters.push_back(f);
   };

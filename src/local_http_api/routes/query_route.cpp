@@ -107,8 +107,8 @@ bool isValidVariableFormat(const QString& text) {
   return parts.size() >= 2 && domains.contains(parts[0]);
 }
 
-const std::vector<std::pair<QString, std::optional<ui::QuerableItemFilterComparison>>>& operators() {
-  using C = ui::QuerableItemFilterComparison;
+const std::vector<std::pair<QString, std::optional<ui::QueryableItemFilterComparison>>>& operators() {
+  using C = ui::QueryableItemFilterComparison;
   static const std::vector<std::pair<QString, std::optional<C>>> table{
       {"eq", C::equal},          {"equal", C::equal},
       {"ne", C::notEqual},       {"not_equal", C::notEqual},

@@ -15,9 +15,9 @@
 namespace vadavuv::ui::components {
 namespace {
 
-using C = QuerableItemFilterComparison;
+using C = QueryableItemFilterComparison;
 
-VadavuvQuerableMetric catalogue(const QString& key) {
+VadavuvQueryableMetric catalogue(const QString& key) {
   for (const auto& m : core::canonicalMetrics())
     if (m.variable == key) return m;
   ADD_FAILURE() << key.toStdString();

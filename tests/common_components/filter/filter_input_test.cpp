@@ -16,7 +16,7 @@
 namespace vadavuv::ui::components {
 namespace {
 
-using C = QuerableItemFilterComparison;
+using C = QueryableItemFilterComparison;
 
 QStringList texts(const VadavuvFilter& f) {
   QStringList out;

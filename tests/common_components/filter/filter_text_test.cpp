@@ -5,7 +5,7 @@
 namespace vadavuv::ui::components {
 namespace {
 
-using C = QuerableItemFilterComparison;
+using C = QueryableItemFilterComparison;
 
 struct ValidityCase {
   const char* text;

@@ -1,6 +1,6 @@
 #include "common_components/filter/integration_aware_column_selector.h"
 
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "core/canonical_metrics.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 bool offers(const IntegrationAwareColumnSelector& s, const QString& key) {
   const auto& o = s.offeredColumns();
-  return std::any_of(o.begin(), o.end(), [&](const VadavuvQuerableMetric& m) { return m.variable == key; });
+  return std::any_of(o.begin(), o.end(), [&](const VadavuvQueryableMetric& m) { return m.variable == key; });
 }
 
 TEST(IntegrationAwareColumnSelector, OffersTheDomainsMetricsOfTheConnectedIntegrations) {

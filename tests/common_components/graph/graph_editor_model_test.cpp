@@ -31,7 +31,7 @@ VadavuvWidgetSpecV2 chartSpec() {
   data.dataset = QString("training");
   data.includeTags = true;
   data.metrics = {QueryMetric{"k1", "training.distance", "Distance", CalculationType::sum, {}, std::nullopt}};
-  data.filters = {VadavuvFilter{"training.type", QuerableItemFilterComparison::equal, {Json("running")}, "f"}};
+  data.filters = {VadavuvFilter{"training.type", QueryableItemFilterComparison::equal, {Json("running")}, "f"}};
   spec.data = data;
   return spec;
 }

@@ -262,7 +262,7 @@ TEST(GraphDataSelector, PopoversOpenUnderTheirButtonsAndOutliveTheRebuilds) {
   VadavuvFilter f;
   f.id = "f1";
   f.metric = "training.sport";
-  f.comparison = QuerableItemFilterComparison::equal;
+  f.comparison = QueryableItemFilterComparison::equal;
   f.values = {Json("running")};
   filters->filterInput()->handleVisualFilterCreated(f);
   ASSERT_EQ(reported.size(), 3u);

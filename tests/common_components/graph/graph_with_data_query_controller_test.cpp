@@ -72,7 +72,7 @@ ui::VadavuvFilter sportIs(const QString& sport) {
   ui::VadavuvFilter f;
   f.id = sport;
   f.metric = "training.sport";
-  f.comparison = ui::QuerableItemFilterComparison::equal;
+  f.comparison = ui::QueryableItemFilterComparison::equal;
   f.values = {Json(sport.toStdString())};
   return f;
 }
@@ -311,14 +311,14 @@ TEST_F(GraphControllerTest, FiltersThatDifferOnlyInTheirIdsShareOneQuery) {
 // one set of rows, and still come out as each would alone; a running total over one of them
 // stays in its own rows.
 TEST_F(GraphControllerTest, DifferentFiltersThatKeepEveryRowShareTheRows) {
-  const auto filterOf = [](const char* metric, ui::QuerableItemFilterComparison comparison, Json value) {
+  const auto filterOf = [](const char* metric, ui::QueryableItemFilterComparison comparison, Json value) {
     ui::VadavuvFilter f;
     f.metric = QString::fromLatin1(metric);
     f.comparison = comparison;
     f.values = {std::move(value)};
     return std::vector<ui::VadavuvFilter>{f};
   };
-  using C = ui::QuerableItemFilterComparison;
+  using C = ui::QueryableItemFilterComparison;
   const std::vector<Series> series = {
       {"far", "training.distance", CalculationType::sum, filterOf("training.distance", C::moreThan, Json(1))},
       {"near", "training.distance", CalculationType::sum, filterOf("training.distance", C::lessThan, Json(100))},

@@ -12,7 +12,7 @@ ui::VadavuvFilter filter(const QString& id) {
   ui::VadavuvFilter f;
   f.id = id;
   f.metric = "training.sport";
-  f.comparison = ui::QuerableItemFilterComparison::equal;
+  f.comparison = ui::QueryableItemFilterComparison::equal;
   f.values = {Json("running")};
   return f;
 }

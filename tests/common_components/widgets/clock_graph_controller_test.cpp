@@ -94,7 +94,7 @@ TEST(ClockGraphWithQueryController, SelectedIntegrationIsTheOnlyFilter) {
   ASSERT_EQ(filters.size(), 1u);
   EXPECT_EQ(filters[0].id, "clock-graph-integration-filter");
   EXPECT_EQ(filters[0].metric, "integration");
-  EXPECT_EQ(filters[0].comparison, QuerableItemFilterComparison::equal);
+  EXPECT_EQ(filters[0].comparison, QueryableItemFilterComparison::equal);
   EXPECT_EQ(filters[0].values, std::vector<Json>{Json("oura")});
 }
 

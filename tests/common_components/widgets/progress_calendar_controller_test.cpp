@@ -174,7 +174,7 @@ TEST(ProgressCalendarEditorTest, EditsReachTheDocumentAndTypeMovesThePreview) {
       },
                                 [preview] { return preview; }, [] { return QDate(2024, 3, 20); });
 
-  editor.saveQueryVariable(ui::VadavuvQuerableMetric{.variable = "sleep.score"});
+  editor.saveQueryVariable(ui::VadavuvQueryableMetric{.variable = "sleep.score"});
   ASSERT_EQ(reported.size(), 1u);
   const auto* q = reported.back().data.analyticsQuery();
   ASSERT_TRUE(q);

@@ -275,7 +275,7 @@ TEST(DataTableWithDataQueryController, AsksForTagsOnlyWhenShownOrFiltered) {
   auto sleepSpec = querySpec("sleep-table", "", table({"duration"}, false), QString("sleep"));
   VadavuvFilter tagFilter;
   tagFilter.metric = "tags";
-  tagFilter.comparison = QuerableItemFilterComparison::equal;
+  tagFilter.comparison = QueryableItemFilterComparison::equal;
   tagFilter.values = {Json("race")};
   sleepSpec.filters = {tagFilter};
   DataTableWithDataQueryController s(sleepSpec, sleep.engine, kInPlace);

@@ -4,7 +4,7 @@
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "common_components/filter/integration_aware_column_selector.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/query/widget_query_scope.h"
 #include "common_components/clock_graph/clock_graph_editor.h"
 #include "common_components/data_table/data_table_widget_editor.h"
@@ -33,7 +33,7 @@ VadavuvFilter sportIs(const char* sport) {
   VadavuvFilter f;
   f.id = sport;
   f.metric = "training.sport";
-  f.comparison = QuerableItemFilterComparison::equal;
+  f.comparison = QueryableItemFilterComparison::equal;
   f.values = {Json(sport)};
   return f;
 }
@@ -45,8 +45,8 @@ VadavuvWidgetSpecV2 emptyWidget(WidgetPresentation presentation) {
   return spec;
 }
 
-ui::VadavuvQuerableMetric metric(const char* key) {
-  ui::VadavuvQuerableMetric m;
+ui::VadavuvQueryableMetric metric(const char* key) {
+  ui::VadavuvQueryableMetric m;
   m.variable = key;
   return m;
 }

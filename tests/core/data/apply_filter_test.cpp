@@ -7,7 +7,7 @@
 namespace vadavuv::core {
 namespace {
 
-using C = ui::QuerableItemFilterComparison;
+using C = ui::QueryableItemFilterComparison;
 
 ui::VadavuvFilter filter(const char* metric, C comparison, std::vector<Json> values) {
   ui::VadavuvFilter f;

@@ -47,7 +47,7 @@ class ActivityRowsTest : public duck::testing::DuckDBFixture {
     if (!integrations.isEmpty()) {
       ui::VadavuvFilter f;
       f.metric = QStringLiteral("integration");
-      f.comparison = ui::QuerableItemFilterComparison::equal;
+      f.comparison = ui::QueryableItemFilterComparison::equal;
       for (const QString& i : integrations) f.values.push_back(i.toStdString());
       options.filters.push_back(f);
     }

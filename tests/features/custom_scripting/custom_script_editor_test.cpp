@@ -71,7 +71,7 @@ TEST(ScriptEditorRules, NamesMustBeUrlSafeAndBeTheFunction) {
     if (c.error) EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.name;
     else EXPECT_FALSE(error) << c.name;
   }
-  const std::vector<ui::VadavuvQuerableMetric> results{{"hr_tss", "d"}};
+  const std::vector<ui::VadavuvQueryableMetric> results{{"hr_tss", "d"}};
   EXPECT_EQ(parseUsedMetrics(
                 "local a = s['sleep.score'] + s[\"training.duration\"] + s['sleep.score']\nreturn {[\"custom.hr_tss\"] = a}", results),
             QStringList({"sleep.score", "training.duration"}));

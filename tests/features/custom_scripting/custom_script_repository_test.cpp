@@ -36,8 +36,8 @@ class ScriptStore : public ::testing::Test {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return Json::parse(f.readAll().toStdString());
   }
-  static std::vector<ui::VadavuvQuerableMetric> variables(std::initializer_list<const char*> names) {
-    std::vector<ui::VadavuvQuerableMetric> out;
+  static std::vector<ui::VadavuvQueryableMetric> variables(std::initializer_list<const char*> names) {
+    std::vector<ui::VadavuvQueryableMetric> out;
     for (const char* n : names) out.push_back({QString::fromUtf8(n), QStringLiteral("d")});
     return out;
   }
@@ -110,7 +110,7 @@ TEST_F(ScriptStore, RecordsRoundTripThroughTheFile) {
   EXPECT_EQ(read.name, "daily");
   EXPECT_EQ(read.scriptType, ScriptType::date);
   EXPECT_EQ(read.usedMetrics, QStringList{"sleep.score"});
-  EXPECT_EQ(read.resultQuerableVariables, QStringList{"custom.fitness"});
+  EXPECT_EQ(read.resultQueryableVariables, QStringList{"custom.fitness"});
   EXPECT_EQ(read.preCalculatedMetrics, QStringList{"training.distance.lookback(7)"});
   EXPECT_EQ(read.executionTimeoutSeconds, 5);
   const Json entry = file().at(0);

@@ -15,7 +15,7 @@
 namespace vadavuv::filter {
 namespace {
 
-using C = ui::QuerableItemFilterComparison;
+using C = ui::QueryableItemFilterComparison;
 
 class MemoryRepository : public AbstractVadavuvFilterRepository {
  public:

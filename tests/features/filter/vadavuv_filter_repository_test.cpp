@@ -12,7 +12,7 @@
 namespace vadavuv::filter {
 namespace {
 
-using C = ui::QuerableItemFilterComparison;
+using C = ui::QueryableItemFilterComparison;
 
 class SavedFilterRepositoryTest : public ::testing::Test {
  protected:

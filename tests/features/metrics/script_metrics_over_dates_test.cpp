@@ -272,7 +272,7 @@ TEST_F(ScriptMetricsOverDatesTest, ScriptMetricsForOneDate) {
   EXPECT_EQ(data_.calls.back().second, (DateTimeRange{smMay(3), smMay(4)}));
   // The expression names custom.x, which the script does not declare: the value stands under x only.
   EXPECT_EQ(values, (Json{{"x", 5.0}}));
-  scripts_->scripts[0].resultQuerableVariables = {QStringLiteral("custom.x")};
+  scripts_->scripts[0].resultQueryableVariables = {QStringLiteral("custom.x")};
   values = evaluator().evaluateCustomMetricsForDate({"custom.x"}, smMay(3)).values;
   EXPECT_EQ(values, (Json{{"custom.x", 99.0}}));
 

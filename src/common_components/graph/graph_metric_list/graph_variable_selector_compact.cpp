@@ -2,7 +2,7 @@
 
 #include "common_components/graph/graph_limit_widget/graph_limit_widget.h"
 #include "common_components/graph/graph_metric_list/series_popovers.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"

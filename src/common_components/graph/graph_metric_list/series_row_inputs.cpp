@@ -6,8 +6,8 @@
 #include "common_components/filter/filter_input.h"
 #include "common_components/filter/vadavuv_filter_chip.h"
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_filtering.h"
 #include "core/queryable_metrics_provider.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -69,8 +69,8 @@ QString graphTypeLabel(GraphType type) {
   return {};
 }
 
-std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, XAxisType axis) {
-  std::vector<VadavuvQuerableMetric> catalogue;
+std::vector<VadavuvQueryableMetric> seriesMetricChoices(const QWidget* context, XAxisType axis) {
+  std::vector<VadavuvQueryableMetric> catalogue;
   const EditorServices& services = EditorServicesScope::of(context);
   const auto provider = services.metrics;
   if (provider && provider->isLoaded() && !provider->availableMetrics().empty()) {
@@ -85,8 +85,8 @@ std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, X
     catalogue = provider && !provider->allMetrics().empty() ? provider->allMetrics() : core::canonicalMetrics();
   }
   // The user's own metrics are charted like the catalogue's.
-  catalogue = withCustomQuerableMetrics(std::move(catalogue), services.customMetrics);
-  std::vector<VadavuvQuerableMetric> out;
+  catalogue = withCustomQueryableMetrics(std::move(catalogue), services.customMetrics);
+  std::vector<VadavuvQueryableMetric> out;
   for (const auto& m : catalogue) {
     if (isIntradayAxis(axis) && !m.isIntraDay) continue;
     if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
@@ -106,22 +106,22 @@ VadavuvVariable seriesWithMetric(const VadavuvVariable& series, const QString& m
   return next;
 }
 
-QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool takeThemeColor, bool labelAbove,
+QueryableMetricsDropdown* makeSeriesMetricPicker(const SeriesRowInputs& in, bool takeThemeColor, bool labelAbove,
                                                  double width, QWidget* parent) {
   const auto choices = seriesMetricChoices(parent, in.xAxisType);
-  QuerableMetricsDropdown2Options options;
+  QueryableMetricsDropdownOptions options;
   options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.showLabelAbove = labelAbove;
   options.width = width;
   options.items = choices;
   if (!in.series.metric.isEmpty()) {
     const auto it = std::find_if(choices.begin(), choices.end(),
-                                 [&](const VadavuvQuerableMetric& m) { return m.variable == in.series.metric; });
+                                 [&](const VadavuvQueryableMetric& m) { return m.variable == in.series.metric; });
     if (it != choices.end()) options.selectedMetric = *it;
   }
   const SeriesRowInputs inputs = in;
   QPointer<QWidget> context(parent);
-  options.onChanged = [inputs, takeThemeColor, context](const VadavuvQuerableMetric& metric) {
+  options.onChanged = [inputs, takeThemeColor, context](const VadavuvQueryableMetric& metric) {
     QRgb color = inputs.series.color;
     // The theme's colour for the metric, unless the series keeps its own.
     if (takeThemeColor && !inputs.series.overrideThemeColor && context) {
@@ -132,7 +132,7 @@ QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool
     }
     inputs.report(seriesWithMetric(inputs.series, metric.variable, color));
   };
-  auto* picker = new QuerableMetricsDropdown2(options, parent);
+  auto* picker = new QueryableMetricsDropdown(options, parent);
   picker->setObjectName(QStringLiteral("seriesMetric"));
   return picker;
 }

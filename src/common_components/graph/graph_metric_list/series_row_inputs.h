@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 #include "widget_spec/vadavuv_variable.h"
 
 #include <QWidget>
@@ -17,7 +17,7 @@ enum class LucideIcon : char16_t;
 
 namespace vadavuv::ui::components {
 
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 
 enum class VariableSelectorLayoutType { compact, desktop };
 
@@ -51,7 +51,7 @@ const std::vector<GraphType>& allGraphTypes();
 
 // The metrics a series row offers: the provider's available metrics (else its catalogue) once
 // loaded, only intraday ones on an intraday axis. A provider that has not loaded is started.
-std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, XAxisType axis);
+std::vector<VadavuvQueryableMetric> seriesMetricChoices(const QWidget* context, XAxisType axis);
 // A colour with alpha exactly 0 made opaque; any other as it is.
 QRgb ensureColorNotTransparent(QRgb color);
 // The series measuring `metric` instead: a name that only echoed the old metric ("Distance" for
@@ -60,7 +60,7 @@ QRgb ensureColorNotTransparent(QRgb color);
 VadavuvVariable seriesWithMetric(const VadavuvVariable& series, const QString& metric, QRgb color);
 
 // Controls shared by both layouts of a row; each reports through the inputs.
-QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool takeThemeColor, bool labelAbove,
+QueryableMetricsDropdown* makeSeriesMetricPicker(const SeriesRowInputs& in, bool takeThemeColor, bool labelAbove,
                                                  double width, QWidget* parent);
 VadavuvDropdownButton* makeCalculationDropdown(const SeriesRowInputs& in, const QString& placeholder,
                                                const QString& label, std::optional<int> width, QWidget* parent);

@@ -23,7 +23,7 @@ CustomVadavuvScript CustomScriptsPageController::saveScript(const CustomVadavuvS
   p.script = script.script;
   p.scriptType = script.scriptType;
   p.usedMetrics = script.usedMetrics;
-  p.resultQuerableVariables = script.resultMetrics;
+  p.resultQueryableVariables = script.resultMetrics;
   p.preCalculatedMetrics = script.preCalculatedMetrics;
   const auto result = save_->call(p);
   if (result.isFailure()) {

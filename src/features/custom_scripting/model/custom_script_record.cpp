@@ -69,9 +69,9 @@ CustomVadavuvScript scriptFromMap(const Json& map) {
                                                                                                           : ScriptType::session;
   s.usedMetrics = textList(map, "usedMetrics");
   if (const auto it = map.find("resultQuerableVariables"); it != map.end() && !it->is_null()) {
-    for (const Json& r : it->get_ref<const Json::array_t&>()) s.resultMetrics.push_back(ui::VadavuvQuerableMetric::fromMap(r));
+    for (const Json& r : it->get_ref<const Json::array_t&>()) s.resultMetrics.push_back(ui::VadavuvQueryableMetric::fromMap(r));
   }
-  s.resultQuerableVariables = resultKeysOf(s.resultMetrics);
+  s.resultQueryableVariables = resultKeysOf(s.resultMetrics);
   if (const auto it = map.find("executionTimeoutSeconds"); it != map.end() && !it->is_null()) {
     if (!it->is_number_integer()) throw std::invalid_argument("\"executionTimeoutSeconds\" is not an integer");
     s.executionTimeoutSeconds = static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), 1, 3600));
@@ -100,7 +100,7 @@ QString resultMetricName(const QString& variable) {
   return variable.startsWith(metrics::kCustomPrefix) ? variable : metrics::kCustomPrefix + variable;
 }
 
-QStringList resultKeysOf(const std::vector<ui::VadavuvQuerableMetric>& variables) {
+QStringList resultKeysOf(const std::vector<ui::VadavuvQueryableMetric>& variables) {
   QStringList out;
   for (const auto& v : variables) out << resultMetricName(v.variable);
   return out;

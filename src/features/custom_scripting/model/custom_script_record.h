@@ -26,6 +26,6 @@ QString sanitizedScriptName(const QString& name);
 // The name of the custom metric a result variable becomes: "custom." once in front.
 QString resultMetricName(const QString& variable);
 // The result keys the evaluator reads: every declared variable under its custom metric name.
-QStringList resultKeysOf(const std::vector<ui::VadavuvQuerableMetric>& variables);
+QStringList resultKeysOf(const std::vector<ui::VadavuvQueryableMetric>& variables);
 
 }  // namespace vadavuv::custom_scripting

@@ -140,7 +140,7 @@ std::vector<CustomVadavuvScript> FileCustomScriptRepository::getScripts() {
 
 CustomVadavuvScript FileCustomScriptRepository::saveScript(const QString& name, const QString& script, ScriptType type,
                                                            const QStringList& usedMetrics,
-                                                           const std::vector<ui::VadavuvQuerableMetric>& resultVariables,
+                                                           const std::vector<ui::VadavuvQueryableMetric>& resultVariables,
                                                            const std::optional<QStringList>& preCalculatedMetrics) {
   if (name.trimmed().isEmpty()) throw std::invalid_argument("Script name cannot be empty");
   NameValidation::validateUrlSafeName(name, QStringLiteral("Script name"));
@@ -150,7 +150,7 @@ CustomVadavuvScript FileCustomScriptRepository::saveScript(const QString& name, 
   record.scriptType = type;
   record.usedMetrics = usedMetrics;
   record.resultMetrics = resultVariables;
-  record.resultQuerableVariables = resultKeysOf(resultVariables);
+  record.resultQueryableVariables = resultKeysOf(resultVariables);
   record.preCalculatedMetrics = preCalculatedMetrics;
   std::optional<QString> replacedId;
   {

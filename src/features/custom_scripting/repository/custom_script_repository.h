@@ -48,7 +48,7 @@ class FileCustomScriptRepository : public metrics::AbstractCustomScriptRepositor
   // its id and time-out) and makes the custom metrics of its result variables anew. Throws
   // std::invalid_argument for a bad name and std::runtime_error when the file cannot be written.
   CustomVadavuvScript saveScript(const QString& name, const QString& script, ScriptType type, const QStringList& usedMetrics,
-                                 const std::vector<ui::VadavuvQuerableMetric>& resultVariables,
+                                 const std::vector<ui::VadavuvQueryableMetric>& resultVariables,
                                  const std::optional<QStringList>& preCalculatedMetrics = std::nullopt);
   // Removes every script with the id and its custom metrics; nothing when the file is absent.
   void deleteScript(const QString& id);

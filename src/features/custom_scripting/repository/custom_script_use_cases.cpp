@@ -10,7 +10,7 @@ SaveCustomScriptUseCase::SaveCustomScriptUseCase(std::shared_ptr<FileCustomScrip
 
 Result<CustomVadavuvScript, CustomScriptFailure> SaveCustomScriptUseCase::call(const SaveCustomScriptParams& p) const {
   try {
-    auto stored = repository_->saveScript(p.name, p.script, p.scriptType, p.usedMetrics, p.resultQuerableVariables,
+    auto stored = repository_->saveScript(p.name, p.script, p.scriptType, p.usedMetrics, p.resultQueryableVariables,
                                           p.preCalculatedMetrics);
     getLogger().debug(QStringLiteral("SaveCustomScriptUseCase: Saved script to local: ") + p.name);
     return Success<CustomVadavuvScript>{std::move(stored)};

@@ -15,7 +15,7 @@ struct SaveCustomScriptParams {
   QString script;
   ScriptType scriptType = ScriptType::session;
   QStringList usedMetrics;
-  std::vector<ui::VadavuvQuerableMetric> resultQuerableVariables;
+  std::vector<ui::VadavuvQueryableMetric> resultQueryableVariables;
   std::optional<QStringList> preCalculatedMetrics;
 };
 

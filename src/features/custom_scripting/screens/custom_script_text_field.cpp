@@ -208,7 +208,7 @@ QString defaultFunctionName(ScriptType type) {
   return type == ScriptType::date ? QStringLiteral("calculate_daily_metric") : QStringLiteral("calculate_session_metric");
 }
 
-QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results) {
+QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQueryableMetric>& results) {
   static const QRegularExpression pattern(QStringLiteral(R"re(\['([^']+)'\]|\["([^"]+)"\])re"));
   // A key that is assigned (`t["custom.x"] = v`, `{["custom.x"] = v}`) is what the script writes.
   static const QRegularExpression assigned(QStringLiteral(R"re(\s*=(?!=))re"));
@@ -343,7 +343,7 @@ void CustomScriptTextField::loadScript(int index) {
   type_ = script.scriptType;
   properties_->setType(type_);
   selected_ = script;
-  std::vector<ui::VadavuvQuerableMetric> results;
+  std::vector<ui::VadavuvQueryableMetric> results;
   for (auto r : script.resultMetrics) {
     r.variable = metrics::withoutCustomPrefix(r.variable);
     r.supportedIntegrations.clear();
@@ -378,7 +378,7 @@ CustomVadavuvScript CustomScriptTextField::buildRecord(const QString& id) const 
   s.scriptType = type_;
   s.usedMetrics = used_;
   s.resultMetrics = properties_->metrics()->results();
-  s.resultQuerableVariables = resultKeysOf(properties_->metrics()->results());
+  s.resultQueryableVariables = resultKeysOf(properties_->metrics()->results());
   if (!properties_->metrics()->preCalculated().isEmpty()) s.preCalculatedMetrics = properties_->metrics()->preCalculated();
   return s;
 }

@@ -43,7 +43,7 @@ QString defaultScriptText(ScriptType type);
 // The function the default text of the type defines, which a new script is named after.
 QString defaultFunctionName(ScriptType type);
 // The used-metric rule: every ['name'] or ["name"] in the text, less the result variables.
-QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results);
+QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQueryableMetric>& results);
 // None for a good name, else the message the name field shows.
 std::optional<QString> validateScriptName(const QString& name, const QString& text);
 

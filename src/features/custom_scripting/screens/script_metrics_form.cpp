@@ -27,7 +27,7 @@ ScriptMetricsForm::ScriptMetricsForm(QWidget* parent) : QWidget(parent) {
   render();
 }
 
-void ScriptMetricsForm::setMetrics(std::vector<ui::VadavuvQuerableMetric> results, QStringList preCalculated) {
+void ScriptMetricsForm::setMetrics(std::vector<ui::VadavuvQueryableMetric> results, QStringList preCalculated) {
   results_ = std::move(results);
   preCalculated_ = std::move(preCalculated);
   closeVariableForm();
@@ -232,7 +232,7 @@ void ScriptMetricsForm::saveVariable() {
       return;
     }
   }
-  ui::VadavuvQuerableMetric v;
+  ui::VadavuvQueryableMetric v;
   v.variable = name;
   v.description = description;
   v.isIntraDay = intraDay_->isChecked();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -26,10 +26,10 @@ class ScriptMetricsForm : public QWidget {
  public:
   explicit ScriptMetricsForm(QWidget* parent);
 
-  const std::vector<ui::VadavuvQuerableMetric>& results() const { return results_; }
+  const std::vector<ui::VadavuvQueryableMetric>& results() const { return results_; }
   const QStringList& preCalculated() const { return preCalculated_; }
   // Shows a script's metrics (the add form closed).
-  void setMetrics(std::vector<ui::VadavuvQuerableMetric> results, QStringList preCalculated);
+  void setMetrics(std::vector<ui::VadavuvQueryableMetric> results, QStringList preCalculated);
 
  Q_SIGNALS:
   // A result variable was added or removed: the metrics the script reads may change with it.
@@ -48,7 +48,7 @@ class ScriptMetricsForm : public QWidget {
   void savePreCalculated();
   void render();
 
-  std::vector<ui::VadavuvQuerableMetric> results_;
+  std::vector<ui::VadavuvQueryableMetric> results_;
   QStringList preCalculated_;
   QWidget* variablesBox_ = nullptr;
   QToolButton* addVariable_ = nullptr;

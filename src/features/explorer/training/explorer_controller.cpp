@@ -23,7 +23,7 @@ QString withoutTrainingPrefix(const QString& variable) {
 
 // The names a table load asks for: the chosen columns' variables, or before any column edit the
 // columns shown (the catalogue's first), so they do not stay empty.
-QStringList tableQueryNames(const std::vector<ui::VadavuvQuerableMetric>& selected, bool columnsEdited,
+QStringList tableQueryNames(const std::vector<ui::VadavuvQueryableMetric>& selected, bool columnsEdited,
                             const QStringList& shownColumns) {
   QStringList variables;
   for (const auto& m : selected) variables << m.variable;
@@ -112,8 +112,8 @@ void SessionExplorerState::start() {
   loadTrainingSessions();
 }
 
-std::vector<ui::VadavuvQuerableMetric> SessionExplorerState::getAvailableTrainingMetrics() const {
-  std::vector<ui::VadavuvQuerableMetric> out;
+std::vector<ui::VadavuvQueryableMetric> SessionExplorerState::getAvailableTrainingMetrics() const {
+  std::vector<ui::VadavuvQueryableMetric> out;
   if (!services_.metrics || !services_.metrics->isLoaded()) return out;
   for (const auto& m : services_.metrics->allMetrics()) {
     if (m.variable.startsWith(QLatin1String("training."))) out.push_back(m);
@@ -137,7 +137,7 @@ void SessionExplorerState::updateSelectedColumns(const QStringList& columns) {
   selectedMetrics_.clear();
   columnsEdited_ = true;
   for (const auto& column : columns) {
-    ui::VadavuvQuerableMetric m;
+    ui::VadavuvQueryableMetric m;
     m.variable = column.contains(QLatin1Char('.')) ? column : QStringLiteral("training.") + column;
     m.description = column;
     selectedMetrics_.push_back(std::move(m));
@@ -191,7 +191,7 @@ QFuture<core::MetricQueryResult> SessionExplorerState::querySessionIds(const QSt
   ui::VadavuvFilter filter;
   filter.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   filter.metric = metric;
-  filter.comparison = ui::QuerableItemFilterComparison::equal;
+  filter.comparison = ui::QueryableItemFilterComparison::equal;
   filter.values = {Json(value.toStdString())};
   options.filters = {filter};
   options.orderBy = QStringLiteral("start_time");

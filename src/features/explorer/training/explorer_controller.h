@@ -6,7 +6,7 @@
 #include "features/explorer/training/session_workbench_data.h"
 #include "utils/json.h"
 #include "widget_spec/vadavuv_filter.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 #include "widget_spec/vadavuv_time_range.h"
 
 #include <QColor>
@@ -90,7 +90,7 @@ class SessionExplorerState : public QObject {
 
   // Column names without their "training." prefix.
   QStringList selectedColumns() const;
-  std::vector<ui::VadavuvQuerableMetric> getAvailableTrainingMetrics() const;
+  std::vector<ui::VadavuvQueryableMetric> getAvailableTrainingMetrics() const;
 
   void updateSelectedColumns(const QStringList& columns);
   void updateFilters(std::vector<ui::VadavuvFilter> filters);
@@ -122,7 +122,7 @@ class SessionExplorerState : public QObject {
  private:
   SessionExplorerServices services_;
   std::unique_ptr<StoreChangeGate> storeChanges_;
-  std::vector<ui::VadavuvQuerableMetric> selectedMetrics_;
+  std::vector<ui::VadavuvQueryableMetric> selectedMetrics_;
   bool columnsEdited_ = false;
   ui::VadavuvTimeRange timeRange_;
   std::vector<ui::VadavuvFilter> filters_;

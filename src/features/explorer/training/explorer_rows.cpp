@@ -40,7 +40,7 @@ QString filterQueryText(const std::vector<ui::VadavuvFilter>& filters) {
   for (const auto& f : filters) {
     QStringList values;
     for (const auto& v : f.values) values << jsonValueText(v);
-    parts << f.metric + ui::getQuerableItemFilterComparisonString(f.comparison) + values.join(QLatin1Char(','));
+    parts << f.metric + ui::getQueryableItemFilterComparisonString(f.comparison) + values.join(QLatin1Char(','));
   }
   return parts.join(QLatin1Char(' '));
 }

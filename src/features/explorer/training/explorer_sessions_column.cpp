@@ -96,14 +96,14 @@ void ExplorerSessionsColumn::refresh() {
 
 void ExplorerSessionsColumn::refreshTable() {
   // The table offers the training metrics under the names its rows carry (without the domain).
-  std::vector<ui::VadavuvQuerableMetric> offered;
+  std::vector<ui::VadavuvQueryableMetric> offered;
   for (auto m : state_->getAvailableTrainingMetrics()) {
     m.variable = m.variable.mid(QStringLiteral("training.").size());
     offered.push_back(std::move(m));
   }
   for (const auto& column : state_->selectedColumns()) {
     if (std::none_of(offered.begin(), offered.end(), [&](const auto& m) { return m.variable == column; })) {
-      ui::VadavuvQuerableMetric m;
+      ui::VadavuvQueryableMetric m;
       m.variable = column;
       m.description = column;
       offered.push_back(std::move(m));

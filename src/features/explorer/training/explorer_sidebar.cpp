@@ -1,7 +1,7 @@
 #include "features/explorer/training/explorer_sidebar.h"
 
 #include "common_components/filter/filter_input.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "l10n/texts/explorer_texts.h"
@@ -153,11 +153,11 @@ QWidget* ExplorerSidebar::buildColumnsSection() {
   auto* cl = new QVBoxLayout(columns);
   cl->setContentsMargins(0, 0, 0, 0);
   cl->setSpacing(12);
-  ui::components::QuerableMetricsDropdown2Options adder;
+  ui::components::QueryableMetricsDropdownOptions adder;
   adder.label = l10n::uiText(l10n::ExplorerText::explorerAddColumn);
   adder.width = std::numeric_limits<double>::infinity();
-  adder.items = std::vector<ui::VadavuvQuerableMetric>{};
-  adder.onChanged = [this](const ui::VadavuvQuerableMetric& metric) {
+  adder.items = std::vector<ui::VadavuvQueryableMetric>{};
+  adder.onChanged = [this](const ui::VadavuvQueryableMetric& metric) {
     // The table's columns carry the names without the domain.
     const QString column = metric.variable.mid(QStringLiteral("training.").size());
     if (column.isEmpty()) return;
@@ -165,7 +165,7 @@ QWidget* ExplorerSidebar::buildColumnsSection() {
     if (!selected.contains(column)) selected << column;
     state_->updateSelectedColumns(selected);
   };
-  addColumn_ = new ui::components::QuerableMetricsDropdown2(adder, columns);
+  addColumn_ = new ui::components::QueryableMetricsDropdown(adder, columns);
   addColumn_->setObjectName(QStringLiteral("explorerAddColumn"));
   cl->addWidget(addColumn_);
   columnChips_ = new QWidget(columns);
@@ -184,7 +184,7 @@ void ExplorerSidebar::refresh() {
 void ExplorerSidebar::refreshColumns() {
   const QStringList selected = state_->selectedColumns();
   const auto available = state_->getAvailableTrainingMetrics();
-  std::vector<ui::VadavuvQuerableMetric> addable;
+  std::vector<ui::VadavuvQueryableMetric> addable;
   for (const auto& m : available) {
     if (!selected.contains(m.variable.mid(QStringLiteral("training.").size()))) addable.push_back(m);
   }

@@ -7,7 +7,7 @@ class QVBoxLayout;
 class QWidget;
 namespace vadavuv::ui::components {
 class FilterInput;
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 }  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui {
@@ -69,7 +69,7 @@ class ExplorerSidebar : public QObject {
   ui::VadavuvIconButton* refreshButton_ = nullptr;
   ui::components::FilterInput* filterEditor_ = nullptr;
   ui::VadavuvTimeRangePicker* timeRange_ = nullptr;
-  ui::components::QuerableMetricsDropdown2* addColumn_ = nullptr;
+  ui::components::QueryableMetricsDropdown* addColumn_ = nullptr;
   QWidget* columnChips_ = nullptr;
   ui::VadavuvCheckbox* showTags_ = nullptr;
 };

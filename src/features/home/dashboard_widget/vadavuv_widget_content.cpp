@@ -9,7 +9,7 @@
 
 namespace vadavuv::home {
 
-VadavuvWidgetContentV2::VadavuvWidgetContentV2(DashboardWidgetServices services,
+VadavuvWidgetContent::VadavuvWidgetContent(DashboardWidgetServices services,
                                                ui::components::WidgetControllerRegistry& controllers,
                                                ui::VadavuvWidgetSpecV2 spec,
                                                bool isFullScreen, std::optional<QString> controllerTag,
@@ -25,13 +25,13 @@ VadavuvWidgetContentV2::VadavuvWidgetContentV2(DashboardWidgetServices services,
   rebuild();
 }
 
-void VadavuvWidgetContentV2::setWidgetSpec(const ui::VadavuvWidgetSpecV2& spec) {
+void VadavuvWidgetContent::setWidgetSpec(const ui::VadavuvWidgetSpecV2& spec) {
   if (spec == spec_) return;
   spec_ = spec;
   rebuild();
 }
 
-void VadavuvWidgetContentV2::rebuild() {
+void VadavuvWidgetContent::rebuild() {
   if (content_) {
     layout_->removeWidget(content_);
     content_->hide();
@@ -45,7 +45,7 @@ void VadavuvWidgetContentV2::rebuild() {
   layout_->addWidget(content_);
 }
 
-void VadavuvWidgetContentV2::openWidgetSubDataPointInDetail(const DashboardWidgetServices& services,
+void VadavuvWidgetContent::openWidgetSubDataPointInDetail(const DashboardWidgetServices& services,
                                                             const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint) {
   const WidgetDataPointOpens opens = widgetKind(spec.view()).dataPoint;
   if (opens == WidgetDataPointOpens::nothing) return;

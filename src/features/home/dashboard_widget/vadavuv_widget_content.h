@@ -20,11 +20,11 @@ namespace vadavuv::home {
 
 // The inside of a dashboard tile: the content of the document's view (WidgetContentRegistry) with
 // the handler that opens a selected row or point in a detail view.
-class VadavuvWidgetContentV2 : public QWidget {
+class VadavuvWidgetContent : public QWidget {
   Q_OBJECT
 
  public:
-  VadavuvWidgetContentV2(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
+  VadavuvWidgetContent(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
                          ui::VadavuvWidgetSpecV2 spec, bool isFullScreen = false,
                          std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
 

@@ -212,7 +212,7 @@ void VadavuvWidgetWidget::rebuild() {
 
   if (!viewHasTileController(spec.view())) {
     // Notes, recent cards and the performance view draw their own surface.
-    content_ = new VadavuvWidgetContentV2(services_, controllers_, spec, isFullScreen_, std::nullopt, this);
+    content_ = new VadavuvWidgetContent(services_, controllers_, spec, isFullScreen_, std::nullopt, this);
     body_ = content_;
     outer_->addWidget(body_);
     return;
@@ -230,7 +230,7 @@ void VadavuvWidgetWidget::rebuild() {
   // The label gets its width after the tile's own resize: elide again when it does.
   title_->installEventFilter(this);
   separator_ = new Separator(column);
-  content_ = new VadavuvWidgetContentV2(services_, controllers_, spec, isFullScreen_, controllerTag_, column);
+  content_ = new VadavuvWidgetContent(services_, controllers_, spec, isFullScreen_, controllerTag_, column);
   layout->addWidget(title_);
   layout->addWidget(separator_);
   layout->addWidget(content_, 1);

@@ -24,7 +24,7 @@ class VadavuvPlatformCard;
 
 namespace vadavuv::home {
 
-class VadavuvWidgetContentV2;
+class VadavuvWidgetContent;
 
 // The document a tile shows; tells its listeners only when the document really changed.
 class WidgetTileNotifier : public QObject {
@@ -90,7 +90,7 @@ class VadavuvWidgetWidget : public QWidget {
   bool isHovered() const { return hovered_; }
   // The floating title of a tiny tile (null on other tiles); visible only while hovered.
   QWidget* overlayHeader() const;
-  VadavuvWidgetContentV2* content() const { return content_; }
+  VadavuvWidgetContent* content() const { return content_; }
   int separatorHeight() const;
 
  protected:
@@ -122,7 +122,7 @@ class VadavuvWidgetWidget : public QWidget {
   QLabel* title_ = nullptr;
   QWidget* separator_ = nullptr;
   OverlayHeader* overlay_ = nullptr;
-  VadavuvWidgetContentV2* content_ = nullptr;
+  VadavuvWidgetContent* content_ = nullptr;
 };
 
 }  // namespace vadavuv::home

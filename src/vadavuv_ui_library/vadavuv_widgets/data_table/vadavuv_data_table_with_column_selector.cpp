@@ -44,7 +44,7 @@ void VadavuvDataTableWithColumnSelector::updateAvailableColumns() {
   if (keys.isEmpty()) return;
   if (config_.trainingDomain) keys << QStringLiteral("position_samples");
   for (const auto& key : keys) {
-    VadavuvQuerableMetric m;
+    VadavuvQueryableMetric m;
     m.variable = key;
     m.description = key;
     if (key == QLatin1String("position_samples")) {
@@ -85,7 +85,7 @@ void VadavuvDataTableWithColumnSelector::setSelectedColumns(const QStringList& c
   pushColumns();
 }
 
-void VadavuvDataTableWithColumnSelector::setAvailableMetrics(std::vector<VadavuvQuerableMetric> metrics) {
+void VadavuvDataTableWithColumnSelector::setAvailableMetrics(std::vector<VadavuvQueryableMetric> metrics) {
   config_.availableMetrics = std::move(metrics);
   updateAvailableColumns();
   pushColumns();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/json.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 
 #include <QStringList>
@@ -17,7 +17,7 @@ struct VadavuvDataTableWithColumnSelectorConfig {
   bool trainingDomain = false;
   QStringList selectedColumns;
   // The columns that may be chosen; empty: the keys of the first row.
-  std::vector<VadavuvQuerableMetric> availableMetrics;
+  std::vector<VadavuvQueryableMetric> availableMetrics;
   bool showTags = true;
   std::function<void(const QStringList& columns)> onColumnsChanged;
   // Passed on to the table (its columns and removable columns are this widget's).
@@ -39,11 +39,11 @@ class VadavuvDataTableWithColumnSelector : public QWidget {
   void setRows(std::vector<Json> rows);
   // The caller's list; taken over when it differs from the one it passed before.
   void setSelectedColumns(const QStringList& columns);
-  void setAvailableMetrics(std::vector<VadavuvQuerableMetric> metrics);
+  void setAvailableMetrics(std::vector<VadavuvQueryableMetric> metrics);
   void setShowTags(bool showTags);
 
   const QStringList& selectedColumns() const { return selected_; }
-  const std::vector<VadavuvQuerableMetric>& availableColumns() const { return available_; }
+  const std::vector<VadavuvQueryableMetric>& availableColumns() const { return available_; }
   bool showTags() const { return showTags_; }
   VadavuvDataTable* table() const { return table_; }
 
@@ -56,7 +56,7 @@ class VadavuvDataTableWithColumnSelector : public QWidget {
 
   VadavuvDataTableWithColumnSelectorConfig config_;
   QStringList selected_;
-  std::vector<VadavuvQuerableMetric> available_;
+  std::vector<VadavuvQueryableMetric> available_;
   bool showTags_ = true;
   Json firstRow_;
   VadavuvDataTable* table_ = nullptr;

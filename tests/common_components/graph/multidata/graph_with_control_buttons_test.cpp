@@ -45,7 +45,7 @@ VadavuvFilter filterOn(const QString& id, const QString& metric) {
   VadavuvFilter f;
   f.id = id;
   f.metric = metric;
-  f.comparison = QuerableItemFilterComparison::equal;
+  f.comparison = QueryableItemFilterComparison::equal;
   f.values = {Json("running")};
   return f;
 }

@@ -57,7 +57,7 @@ TEST_F(SessionExplorerStateTest, OnlyRealChangesReload) {
   load();
   ui::VadavuvFilter f;
   f.metric = "training.distance";
-  f.comparison = ui::QuerableItemFilterComparison::moreThan;
+  f.comparison = ui::QueryableItemFilterComparison::moreThan;
   f.values = {Json(5000)};
   state->updateFilters({f});
   test::processPendingEvents();

@@ -67,11 +67,11 @@ TEST(ExplorerRowsTest, SessionIdOfARow) {
 TEST(ExplorerRowsTest, FilterTextAndNewestFirst) {
   ui::VadavuvFilter a;
   a.metric = "training.distance";
-  a.comparison = ui::QuerableItemFilterComparison::moreThanOrEqual;
+  a.comparison = ui::QueryableItemFilterComparison::moreThanOrEqual;
   a.values = {Json(5000), Json(6000.5)};
   ui::VadavuvFilter b;
   b.metric = "tags";
-  b.comparison = ui::QuerableItemFilterComparison::notEqual;
+  b.comparison = ui::QueryableItemFilterComparison::notEqual;
   b.values = {Json("race")};
   EXPECT_EQ(filterQueryText({a, b}), "training.distance>=5000,6000.5 tags!=race");
 

@@ -271,8 +271,8 @@ TEST(BasicCalendarEditorTest, EditsBecomeDocuments) {
   BasicCalendarEditor editor(calendarSpec(), [&](const ui::VadavuvWidgetSpecV2& s) { reported.push_back(s); },
                              [&ids] { return QStringLiteral("id-%1").arg(++ids); });
   auto config = [&] { return ui::BasicCalendarConfiguration::fromSpec(reported.back()); };
-  editor.addMetric(ui::VadavuvQuerableMetric{.variable = "sleep.duration", .description = ""});
-  editor.addMetric(ui::VadavuvQuerableMetric{.variable = "sleep.duration", .description = "Time asleep"});
+  editor.addMetric(ui::VadavuvQueryableMetric{.variable = "sleep.duration", .description = ""});
+  editor.addMetric(ui::VadavuvQueryableMetric{.variable = "sleep.duration", .description = "Time asleep"});
   ASSERT_EQ(config().selectedMetrics.size(), 2u);
   EXPECT_EQ(config().selectedMetrics[0].name, "sleep.duration");
   EXPECT_EQ(config().selectedMetrics[1].name, "Time asleep");

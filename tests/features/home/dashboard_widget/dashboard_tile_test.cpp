@@ -312,18 +312,18 @@ TEST_F(DashboardTileTest, ViewsWithoutAContentYetSayItPlainly) {
 TEST_F(DashboardTileTest, MarkdownShowsItsTextOrNoContent) {
   ui::VadavuvWidgetSpecV2 spec = specOf(WidgetView::markdown);
   {
-    VadavuvWidgetContentV2 content(services, controllers, spec);
+    VadavuvWidgetContent content(services, controllers, spec);
     auto* body = content.findChild<ui::VadavuvMarkdownBody*>(QStringLiteral("markdownText"));
     ASSERT_TRUE(body);
     EXPECT_EQ(body->markdownText(), QStringLiteral("-"));
   }
   spec.content = ui::WidgetContent{QString()};
   {
-    VadavuvWidgetContentV2 content(services, controllers, spec);
+    VadavuvWidgetContent content(services, controllers, spec);
     EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("markdownText"))->text(), QStringLiteral("No content"));
   }
   spec.content = ui::WidgetContent{QStringLiteral("# Plan\n\n- easy run")};
-  VadavuvWidgetContentV2 content(services, controllers, spec);
+  VadavuvWidgetContent content(services, controllers, spec);
   auto* body = content.findChild<ui::VadavuvMarkdownBody*>(QStringLiteral("markdownText"));
   ASSERT_TRUE(body);
   EXPECT_EQ(body->markdownText(), QStringLiteral("# Plan\n\n- easy run"));

@@ -33,7 +33,7 @@ ui::VadavuvWidgetSpecV2 specOf(const QString& id, const QString& title,
   return spec;
 }
 
-ui::VadavuvFilter templateFilter(const QString& metric, ui::QuerableItemFilterComparison c, const QString& value) {
+ui::VadavuvFilter templateFilter(const QString& metric, ui::QueryableItemFilterComparison c, const QString& value) {
   ui::VadavuvFilter f;
   f.metric = metric;
   f.comparison = c;
@@ -44,7 +44,7 @@ ui::VadavuvFilter templateFilter(const QString& metric, ui::QuerableItemFilterCo
 TEST(TemplateWidgetChoice, FilterThenWidgetIdThenTitleThenFirst) {
   const std::vector<TrainingSessionTemplate> all = {templateOf("a", "Easy Run"), templateOf("b", "Threshold"),
                                                     templateOf("c", "Long Ride")};
-  using C = ui::QuerableItemFilterComparison;
+  using C = ui::QueryableItemFilterComparison;
   struct Case {
     const char* name;
     ui::VadavuvWidgetSpecV2 spec;

@@ -5,10 +5,10 @@
 namespace vadavuv::ui {
 namespace {
 
-std::vector<VadavuvQuerableMetric> metrics(const QStringList& names) {
-  std::vector<VadavuvQuerableMetric> out;
+std::vector<VadavuvQueryableMetric> metrics(const QStringList& names) {
+  std::vector<VadavuvQueryableMetric> out;
   for (const auto& n : names) {
-    VadavuvQuerableMetric m;
+    VadavuvQueryableMetric m;
     m.variable = n;
     m.description = n;
     out.push_back(m);

@@ -30,7 +30,7 @@ const l10n::AppLocalizations& textsOf(const l10n::AppLocalizations* texts) {
 VadavuvFilter equalFilter(const QString& field, std::vector<QString> values) {
   VadavuvFilter f;
   f.metric = field;
-  f.comparison = QuerableItemFilterComparison::equal;
+  f.comparison = QueryableItemFilterComparison::equal;
   for (const auto& v : values) f.values.push_back(v.toStdString());
   f.id = newId();
   return f;

@@ -1,7 +1,7 @@
 #include "features/home/dashboard_widget/basic_calendar/basic_calendar_editor.h"
 
 #include "common_components/filter/filter_input.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/query/widget_query_scope.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -49,13 +49,13 @@ BasicCalendarEditor::BasicCalendarEditor(ui::VadavuvWidgetSpecV2 spec, ui::compo
   planned_->setOnChanged([this](bool on) { saveConfiguration(configuration().copyWith({.showPlannedSessions = on})); });
   addSection(l10n::uiText(l10n::HomeText::homeCalSessionDisplay), {completed_, planned_});
 
-  ui::components::QuerableMetricsDropdown2Options options;
-  options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
+  ui::components::QueryableMetricsDropdownOptions options;
+  options.onChanged = [this](const ui::VadavuvQueryableMetric& m) {
     QMetaObject::invokeMethod(this, [this, m] { addMetric(m); }, Qt::QueuedConnection);
   };
   options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
-  metric_ = new ui::components::QuerableMetricsDropdown2(options, content());
+  metric_ = new ui::components::QueryableMetricsDropdown(options, content());
   metric_->setObjectName(QStringLiteral("basicCalendarMetric"));
   cards_ = new QWidget(content());
   auto* cardsLayout = new QVBoxLayout(cards_);
@@ -152,7 +152,7 @@ void BasicCalendarEditor::saveFilters(const std::vector<ui::VadavuvFilter>& filt
   emitChange(ui::components::applyWidgetQueryScope(spec_, {.filters = filters}));
 }
 
-void BasicCalendarEditor::addMetric(const ui::VadavuvQuerableMetric& metric) {
+void BasicCalendarEditor::addMetric(const ui::VadavuvQueryableMetric& metric) {
   auto list = configuration().selectedMetrics;
   ui::VadavuvVariable v;
   v.key = newId_ ? newId_() : QString();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common_components/widget_editor/widget_editor_frame.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 #include "widget_spec/widget_spec_v2/calendar_configurations.h"
 
 #include <functional>
@@ -14,7 +14,7 @@ class VadavuvDropdownButton;
 }
 namespace vadavuv::ui::components {
 class FilterInput;
-class QuerableMetricsDropdown2;
+class QueryableMetricsDropdown;
 }
 
 namespace vadavuv::home {
@@ -34,7 +34,7 @@ class BasicCalendarEditor : public ui::components::WidgetEditorFrame {
 
   void saveConfiguration(const ui::BasicCalendarConfiguration& configuration);
   void saveFilters(const std::vector<ui::VadavuvFilter>& filters);
-  void addMetric(const ui::VadavuvQuerableMetric& metric);
+  void addMetric(const ui::VadavuvQueryableMetric& metric);
   void renameMetric(const QString& key, const QString& name);
   void removeMetric(const QString& key);
 
@@ -49,7 +49,7 @@ class BasicCalendarEditor : public ui::components::WidgetEditorFrame {
   ui::components::FilterInput* filters_ = nullptr;
   ui::VadavuvCheckbox* completed_ = nullptr;
   ui::VadavuvCheckbox* planned_ = nullptr;
-  ui::components::QuerableMetricsDropdown2* metric_ = nullptr;
+  ui::components::QueryableMetricsDropdown* metric_ = nullptr;
   QWidget* cards_ = nullptr;
   ui::VadavuvDropdownButton* viewMode_ = nullptr;
   ui::VadavuvCheckbox* monday_ = nullptr;

@@ -14,7 +14,7 @@ constexpr const char* kTemplateKey = "templateId";
 std::optional<QString> chosenId(const ui::VadavuvWidgetSpecV2& spec) {
   for (const auto& f : spec.filters)
     if (f.metric.compare(QLatin1String(kTemplateKey), Qt::CaseInsensitive) == 0 &&
-        f.comparison == ui::QuerableItemFilterComparison::equal && !f.values.empty() && f.values.front().is_string())
+        f.comparison == ui::QueryableItemFilterComparison::equal && !f.values.empty() && f.values.front().is_string())
       return QString::fromStdString(f.values.front().get<std::string>());
   return std::nullopt;
 }
@@ -63,7 +63,7 @@ void TrainingSessionTemplateEditor::chooseTemplate(const QString& id) {
   ui::VadavuvFilter choice;
   choice.id = QStringLiteral("template-choice");
   choice.metric = QLatin1String(kTemplateKey);
-  choice.comparison = ui::QuerableItemFilterComparison::equal;
+  choice.comparison = ui::QueryableItemFilterComparison::equal;
   choice.values = {Json(id.toStdString())};
   filters.push_back(choice);
   ui::VadavuvWidgetSpecV2Changes changes;

@@ -39,7 +39,7 @@ std::optional<QString> resolveTemplateId(const ui::VadavuvWidgetSpecV2& spec,
                                    "template_id"};
   for (const auto& f : spec.filters) {
     if (!keys.contains(f.metric.toLower())) continue;
-    if (f.comparison == ui::QuerableItemFilterComparison::equal && !f.values.empty()) return jsonText(f.values.front());
+    if (f.comparison == ui::QueryableItemFilterComparison::equal && !f.values.empty()) return jsonText(f.values.front());
     break;
   }
   for (const auto& t : templates)

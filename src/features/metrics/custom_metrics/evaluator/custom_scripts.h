@@ -2,7 +2,7 @@
 
 #include "utils/date_time.h"
 #include "utils/json.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,10 +21,10 @@ struct CustomVadavuvScript {
   ScriptType scriptType = ScriptType::session;
   QStringList usedMetrics;
   // The keys the script's results carry: "custom." and the declared variable.
-  QStringList resultQuerableVariables;
+  QStringList resultQueryableVariables;
   QString script{};
   // The declared result variables as the user wrote them (the keys above derive from them).
-  std::vector<ui::VadavuvQuerableMetric> resultMetrics{};
+  std::vector<ui::VadavuvQueryableMetric> resultMetrics{};
   int executionTimeoutSeconds = 5;
   // Metric references with lookback days ("training.distance.lookback(7)"); none when absent.
   std::optional<QStringList> preCalculatedMetrics{};

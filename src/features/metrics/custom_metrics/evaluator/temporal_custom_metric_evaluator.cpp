@@ -152,10 +152,10 @@ const Json* customResultValue(const Json& result, const QString& variable) {
 Json customCopyResultVariables(const CustomVadavuvScript& script, const CustomMetric& metric, const Json& result) {
   Json out = Json::object();
   if (!result.is_object()) return out;
-  for (const QString& variable : script.resultQuerableVariables)
+  for (const QString& variable : script.resultQueryableVariables)
     if (const Json* value = customResultValue(result, variable)) out[variable.toStdString()] = *value;
   if (metric.name.startsWith(kCustomPrefix) && !metric.expression.isEmpty()) {
-    for (const QString& variable : script.resultQuerableVariables) {
+    for (const QString& variable : script.resultQueryableVariables) {
       if (variable != metric.expression) continue;
       const auto it = out.find(variable.toStdString());
       if (it == out.end()) continue;
@@ -304,7 +304,7 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
             const auto day = customRowDay(element);
             const auto row = day ? days.find(*day) : std::nullopt;
             if (!row) continue;
-            for (const QString& variable : script->resultQuerableVariables) {
+            for (const QString& variable : script->resultQueryableVariables) {
               const Json* value = customResultValue(element, variable);
               if (!value) continue;
               days.set(*row, variable.toStdString(), *value);
@@ -319,7 +319,7 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
           if (!result.originalResult.is_array()) throw std::runtime_error("the script's result is not a list of maps");
           // The result variable the metric's expression names is also its value, as for date
           // scripts; otherwise a chart of the metric's own name would stay empty.
-          const bool named = !metric->expression.isEmpty() && script->resultQuerableVariables.contains(metric->expression);
+          const bool named = !metric->expression.isEmpty() && script->resultQueryableVariables.contains(metric->expression);
           for (const Json& element : result.originalResult) {
             const auto day = customRowDay(element);
             const auto row = day ? days.find(*day) : std::nullopt;

@@ -1,4 +1,4 @@
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include "widget_spec/enum_json.h"
 #include "widget_spec/json_fields.h"
@@ -25,9 +25,9 @@ const EnumTexts<MetricKind>& enumTexts(MetricKind) {
   return texts;
 }
 
-VadavuvQuerableMetric VadavuvQuerableMetric::fromMap(const Json& map) {
+VadavuvQueryableMetric VadavuvQueryableMetric::fromMap(const Json& map) {
   json::requireObject(map, "metric");
-  VadavuvQuerableMetric m;
+  VadavuvQueryableMetric m;
   if (map.contains("kind")) {
     m.kind = MetricKind::measure;
     const Json& kind = map["kind"];
@@ -51,7 +51,7 @@ VadavuvQuerableMetric VadavuvQuerableMetric::fromMap(const Json& map) {
   return m;
 }
 
-Json VadavuvQuerableMetric::toMap() const {
+Json VadavuvQueryableMetric::toMap() const {
   Json out = Json::object();
   out["variable"] = json::str(variable);
   out["description"] = json::str(description);
@@ -62,9 +62,9 @@ Json VadavuvQuerableMetric::toMap() const {
   return out;
 }
 
-QString VadavuvQuerableMetric::toJson() const { return QString::fromStdString(toMap().dump()); }
+QString VadavuvQueryableMetric::toJson() const { return QString::fromStdString(toMap().dump()); }
 
-std::vector<RollupType> VadavuvQuerableMetric::validRollupTypes() const {
+std::vector<RollupType> VadavuvQueryableMetric::validRollupTypes() const {
   using R = RollupType;
   switch (kind) {
     case MetricKind::dimension:
@@ -77,7 +77,7 @@ std::vector<RollupType> VadavuvQuerableMetric::validRollupTypes() const {
   return {};
 }
 
-bool VadavuvQuerableMetric::operator==(const VadavuvQuerableMetric& o) const {
+bool VadavuvQueryableMetric::operator==(const VadavuvQueryableMetric& o) const {
   if (variable != o.variable || description != o.description || isIntraDay != o.isIntraDay || kind != o.kind)
     return false;
   if (supportedIntegrations.size() != o.supportedIntegrations.size()) return false;
@@ -87,7 +87,7 @@ bool VadavuvQuerableMetric::operator==(const VadavuvQuerableMetric& o) const {
   });
 }
 
-QString VadavuvQuerableMetric::toString() const {
+QString VadavuvQueryableMetric::toString() const {
   QStringList integrations(supportedIntegrations.begin(), supportedIntegrations.end());
   return QStringLiteral("VadavuvQuerableData(variable: %1, description: %2, isIntraDay: %3, kind: %4, "
                         "supportedIntegrations: {%5})")

@@ -1,4 +1,4 @@
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_filtering.h"
 
 #include "core/canonical_metrics.h"
 #include "core/queryable_metrics_provider.h"
@@ -9,7 +9,7 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-std::vector<VadavuvQuerableMetric> builtInOfferedMetrics(const core::QueryableMetricsProvider* provider) {
+std::vector<VadavuvQueryableMetric> builtInOfferedMetrics(const core::QueryableMetricsProvider* provider) {
   try {
     if (provider) {
       if (!provider->availableMetrics().empty()) return provider->availableMetrics();
@@ -23,27 +23,27 @@ std::vector<VadavuvQuerableMetric> builtInOfferedMetrics(const core::QueryableMe
 
 }  // namespace
 
-std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<VadavuvQuerableMetric> out,
-                                                             const CustomQuerableMetrics& custom) {
+std::vector<VadavuvQueryableMetric> withCustomQueryableMetrics(std::vector<VadavuvQueryableMetric> out,
+                                                             const CustomQueryableMetrics& custom) {
   if (custom) {
     for (auto& m : custom()) {
-      const bool known = std::any_of(out.begin(), out.end(), [&](const VadavuvQuerableMetric& o) { return o.variable == m.variable; });
+      const bool known = std::any_of(out.begin(), out.end(), [&](const VadavuvQueryableMetric& o) { return o.variable == m.variable; });
       if (!known) out.push_back(std::move(m));
     }
   }
   return out;
 }
 
-std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
+std::vector<VadavuvQueryableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQueryableMetric>>& items,
                                                          const core::QueryableMetricsProvider* provider,
-                                                         const CustomQuerableMetrics& custom) {
+                                                         const CustomQueryableMetrics& custom) {
   if (items) return *items;
-  return withCustomQuerableMetrics(builtInOfferedMetrics(provider), custom);
+  return withCustomQueryableMetrics(builtInOfferedMetrics(provider), custom);
 }
 
-std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<VadavuvQuerableMetric>& metrics,
+std::vector<VadavuvQueryableMetric> filterQueryableMetrics(const std::vector<VadavuvQueryableMetric>& metrics,
                                                          const QString& query, bool searchDescriptions) {
-  std::vector<VadavuvQuerableMetric> out;
+  std::vector<VadavuvQueryableMetric> out;
   const QString q = query.toLower();
   if (q.isEmpty()) {
     out = metrics;
@@ -55,7 +55,7 @@ std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<Vadav
     }
   }
   std::stable_sort(out.begin(), out.end(),
-                   [](const VadavuvQuerableMetric& a, const VadavuvQuerableMetric& b) { return a.variable < b.variable; });
+                   [](const VadavuvQueryableMetric& a, const VadavuvQueryableMetric& b) { return a.variable < b.variable; });
   return out;
 }
 
@@ -67,7 +67,7 @@ MetricGroup metricGroupOf(const QString& key) {
   return MetricGroup::none;
 }
 
-std::vector<PickerRow> buildPickerRows(const std::vector<VadavuvQuerableMetric>& filtered) {
+std::vector<PickerRow> buildPickerRows(const std::vector<VadavuvQueryableMetric>& filtered) {
   std::vector<PickerRow> first;
   std::vector<PickerRow> second;
   for (int i = 0; i < static_cast<int>(filtered.size()); ++i) {

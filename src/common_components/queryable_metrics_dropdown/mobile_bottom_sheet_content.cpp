@@ -1,7 +1,7 @@
-#include "common_components/querable_metrics_dropdown_v2/mobile_bottom_sheet_content.h"
+#include "common_components/queryable_metrics_dropdown/mobile_bottom_sheet_content.h"
 
-#include "common_components/querable_metrics_dropdown_v2/metric_picker_texts.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "common_components/queryable_metrics_dropdown/metric_picker_texts.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_filtering.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/input/field_editor.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -18,8 +18,8 @@
 
 namespace vadavuv::ui::components {
 
-MobileBottomSheetContent::MobileBottomSheetContent(QString title, std::vector<VadavuvQuerableMetric> items,
-                                                   std::optional<VadavuvQuerableMetric> selectedMetric,
+MobileBottomSheetContent::MobileBottomSheetContent(QString title, std::vector<VadavuvQueryableMetric> items,
+                                                   std::optional<VadavuvQueryableMetric> selectedMetric,
                                                    const QString& initialSearchText, const MetricPickerTexts& texts,
                                                    QWidget* parent)
     : QWidget(parent),
@@ -81,7 +81,7 @@ MobileBottomSheetContent::MobileBottomSheetContent(QString title, std::vector<Va
 
 void MobileBottomSheetContent::applyFilter(const QString& text) {
   // The sheet searches keys only.
-  filtered_ = filterQuerableMetrics(items_, text, false);
+  filtered_ = filterQueryableMetrics(items_, text, false);
   list_->clear();
   const auto& theme = currentTheme();
   const auto brightness = theme.colorScheme.dark ? Brightness::dark : Brightness::light;

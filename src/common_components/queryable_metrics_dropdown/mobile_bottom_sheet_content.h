@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QWidget>
 
@@ -26,16 +26,16 @@ class MobileBottomSheetContent : public QWidget {
   Q_OBJECT
 
  public:
-  MobileBottomSheetContent(QString title, std::vector<VadavuvQuerableMetric> items,
-                           std::optional<VadavuvQuerableMetric> selectedMetric, const QString& initialSearchText,
+  MobileBottomSheetContent(QString title, std::vector<VadavuvQueryableMetric> items,
+                           std::optional<VadavuvQueryableMetric> selectedMetric, const QString& initialSearchText,
                            const MetricPickerTexts& texts, QWidget* parent = nullptr);
 
-  void setOnPicked(std::function<void(const VadavuvQuerableMetric&)> onPicked) { onPicked_ = std::move(onPicked); }
-  const std::optional<VadavuvQuerableMetric>& pickedMetric() const { return picked_; }
+  void setOnPicked(std::function<void(const VadavuvQueryableMetric&)> onPicked) { onPicked_ = std::move(onPicked); }
+  const std::optional<VadavuvQueryableMetric>& pickedMetric() const { return picked_; }
 
   VadavuvDenseTextField* searchField() const { return search_; }
   QListWidget* list() const { return list_; }
-  const std::vector<VadavuvQuerableMetric>& filteredItems() const { return filtered_; }
+  const std::vector<VadavuvQueryableMetric>& filteredItems() const { return filtered_; }
   QString emptyTitle() const;
   bool showsEmptyState() const;
   void tapRow(int row);
@@ -43,11 +43,11 @@ class MobileBottomSheetContent : public QWidget {
  private:
   void applyFilter(const QString& text);
 
-  std::vector<VadavuvQuerableMetric> items_;
-  std::optional<VadavuvQuerableMetric> selected_;
-  std::vector<VadavuvQuerableMetric> filtered_;
-  std::optional<VadavuvQuerableMetric> picked_;
-  std::function<void(const VadavuvQuerableMetric&)> onPicked_;
+  std::vector<VadavuvQueryableMetric> items_;
+  std::optional<VadavuvQueryableMetric> selected_;
+  std::vector<VadavuvQueryableMetric> filtered_;
+  std::optional<VadavuvQueryableMetric> picked_;
+  std::function<void(const VadavuvQueryableMetric&)> onPicked_;
   QString emptyTitleText_, emptyMessageText_, noMatchTitle_, noMatchMessage_;
   VadavuvDenseTextField* search_ = nullptr;
   QStackedWidget* stack_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common_components/querable_metrics_dropdown_v2/metric_picker_texts.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "common_components/queryable_metrics_dropdown/metric_picker_texts.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_filtering.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <QColor>
 #include <QPointer>
@@ -35,34 +35,34 @@ struct MetricFieldDecoration {
   double radius = 6;
 };
 
-struct QuerableMetricsDropdown2Options {
-  std::optional<VadavuvQuerableMetric> selectedMetric;
-  std::function<void(const VadavuvQuerableMetric&)> onChanged;
+struct QueryableMetricsDropdownOptions {
+  std::optional<VadavuvQueryableMetric> selectedMetric;
+  std::function<void(const VadavuvQueryableMetric&)> onChanged;
   // Placeholder of the closed field and title of the phone sheet ("Metric", "Add column").
   QString label;
   bool showLabelAbove = false;
   // Width of the closed field, 260 when absent; infinity fills the row.
   std::optional<double> width;
   // The metrics offered; absent: those of the application's metrics provider.
-  std::optional<std::vector<VadavuvQuerableMetric>> items;
+  std::optional<std::vector<VadavuvQueryableMetric>> items;
   std::optional<MetricFieldDecoration> decoration;
 };
 
 // The one metric picker of the editors: a closed field showing the chosen key that opens a
 // searchable popover (desktop) or a bottom sheet (phone-sized window). It keeps no selection:
 // each pick goes to onChanged and the owner passes the choice back with setSelectedMetric.
-class QuerableMetricsDropdown2 : public QWidget {
+class QueryableMetricsDropdown : public QWidget {
   Q_OBJECT
 
  public:
-  explicit QuerableMetricsDropdown2(QuerableMetricsDropdown2Options options, QWidget* parent = nullptr);
-  ~QuerableMetricsDropdown2() override;
+  explicit QueryableMetricsDropdown(QueryableMetricsDropdownOptions options, QWidget* parent = nullptr);
+  ~QueryableMetricsDropdown() override;
 
-  void setSelectedMetric(std::optional<VadavuvQuerableMetric> metric);
-  const std::optional<VadavuvQuerableMetric>& selectedMetric() const { return options_.selectedMetric; }
+  void setSelectedMetric(std::optional<VadavuvQueryableMetric> metric);
+  const std::optional<VadavuvQueryableMetric>& selectedMetric() const { return options_.selectedMetric; }
   const std::optional<MetricFieldDecoration>& decoration() const { return options_.decoration; }
   // Takes effect on the next opening.
-  void setItems(std::optional<std::vector<VadavuvQuerableMetric>> items);
+  void setItems(std::optional<std::vector<VadavuvQueryableMetric>> items);
   // Overrides the provider found above the picker (tests, owners that hold one).
   void setMetricsProvider(std::shared_ptr<core::QueryableMetricsProvider> provider);
 
@@ -81,7 +81,7 @@ class QuerableMetricsDropdown2 : public QWidget {
   QLabel* sidePanel() const { return description_; }
   QWidget* emptyState() const { return empty_; }
   QString emptyTitle() const;
-  const std::vector<VadavuvQuerableMetric>& filteredItems() const { return filtered_; }
+  const std::vector<VadavuvQueryableMetric>& filteredItems() const { return filtered_; }
   const std::vector<PickerRow>& rows() const { return rows_; }
   int highlightedRow() const { return highlighted_; }
   QString hoveredDescription() const { return hoveredDescription_; }
@@ -94,7 +94,7 @@ class QuerableMetricsDropdown2 : public QWidget {
   void tapRow(int row);
   void hoverRow(int row);
   // The metrics resolved now (owner's list or provider).
-  std::vector<VadavuvQuerableMetric> resolveAllItems() const;
+  std::vector<VadavuvQueryableMetric> resolveAllItems() const;
 
   QSize sizeHint() const override;
 
@@ -108,7 +108,7 @@ class QuerableMetricsDropdown2 : public QWidget {
   void rebuildList();
   void refreshRowLooks();
   void setHighlight(int row);
-  void handleSelection(const VadavuvQuerableMetric& metric);
+  void handleSelection(const VadavuvQueryableMetric& metric);
   void handlePopoverOpened();
   void jumpAfterOpening();
   void showMobileBottomSheet();
@@ -116,7 +116,7 @@ class QuerableMetricsDropdown2 : public QWidget {
   core::QueryableMetricsProvider* provider() const;
   bool handleKey(int key);
 
-  QuerableMetricsDropdown2Options options_;
+  QueryableMetricsDropdownOptions options_;
   std::shared_ptr<core::QueryableMetricsProvider> ownProvider_;
   QPointer<core::QueryableMetricsProvider> attached_;
   QLabel* labelAbove_ = nullptr;
@@ -131,7 +131,7 @@ class QuerableMetricsDropdown2 : public QWidget {
   QWidget* side_ = nullptr;
   QLabel* description_ = nullptr;
   QTimer* scrollTimer_ = nullptr;
-  std::vector<VadavuvQuerableMetric> filtered_;
+  std::vector<VadavuvQueryableMetric> filtered_;
   std::vector<PickerRow> rows_;
   QString query_;
   QString hoveredDescription_;

@@ -4,7 +4,7 @@
 
 namespace vadavuv::ui::components {
 
-// Texts of the picker in the language in force (querable_metrics_dropdown_v2.cpp).
+// Texts of the picker in the language in force (queryable_metrics_dropdown.cpp).
 struct MetricPickerTexts {
   QString searchHint, emptyTitle, emptyMessage, noMatchTitle, noMatchMessage;
   static MetricPickerTexts current();

@@ -16,7 +16,7 @@ enum class MetricKind { dimension, measure, sample };
 const EnumTexts<MetricKind>& enumTexts(MetricKind);
 
 // One entry of the metric catalogue.
-struct VadavuvQuerableMetric {
+struct VadavuvQueryableMetric {
   QString variable{};  // "domain.metric"
   QString description{};
   bool isIntraDay = false;
@@ -26,7 +26,7 @@ struct VadavuvQuerableMetric {
 
   // Throws JsonTypeError when "variable", "description" or "isIntraDay" is missing or mistyped.
   // Without "kind" the legacy flag "isCategorizable" decides between dimension and measure.
-  static VadavuvQuerableMetric fromMap(const Json& map);
+  static VadavuvQueryableMetric fromMap(const Json& map);
   // Writes "isCategorizable" beside "kind" for older readers.
   Json toMap() const;
   QString toJson() const;
@@ -35,7 +35,7 @@ struct VadavuvQuerableMetric {
   std::vector<RollupType> validRollupTypes() const;
 
   // The integrations compare as sets.
-  bool operator==(const VadavuvQuerableMetric& other) const;
+  bool operator==(const VadavuvQueryableMetric& other) const;
   QString toString() const;
 };
 

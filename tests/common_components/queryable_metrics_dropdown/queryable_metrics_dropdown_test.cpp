@@ -1,9 +1,9 @@
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 
 #include "common_components/editor_services/editor_services.h"
 #include "common_components/graph/graph_metric_list/series_row_inputs.h"
-#include "common_components/querable_metrics_dropdown_v2/mobile_bottom_sheet_content.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "common_components/queryable_metrics_dropdown/mobile_bottom_sheet_content.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_filtering.h"
 #include "core/canonical_metrics.h"
 #include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
@@ -29,7 +29,7 @@
 namespace vadavuv::ui::components {
 namespace {
 
-using M = VadavuvQuerableMetric;
+using M = VadavuvQueryableMetric;
 
 M metric(const char* key, const char* description = "") { return M{key, description, false, MetricKind::measure, {}}; }
 
@@ -69,12 +69,12 @@ TEST(MetricPickerFiltering, ResolvesTheOfferedMetricsInOrderOfPrecedence) {
 TEST(MetricPickerFiltering, MatchesKeyOrDescriptionInAnyCaseAndSortsByKey) {
   const std::vector<M> metrics = {metric("training.pace", "Average PACE"), metric("sleep.score", "Sleep score"),
                                   metric("Training.Zeta", "z"), metric("training.avg_hr", "Heart rate")};
-  EXPECT_EQ(keys(filterQuerableMetrics(metrics, "")),
+  EXPECT_EQ(keys(filterQueryableMetrics(metrics, "")),
             (std::vector<QString>{"Training.Zeta", "sleep.score", "training.avg_hr", "training.pace"}));
-  EXPECT_EQ(keys(filterQuerableMetrics(metrics, "PACE")), (std::vector<QString>{"training.pace"}));
-  EXPECT_EQ(keys(filterQuerableMetrics(metrics, "HEART")), (std::vector<QString>{"training.avg_hr"}));
-  EXPECT_TRUE(filterQuerableMetrics(metrics, "HEART", false).empty());  // the sheet searches keys only
-  EXPECT_EQ(keys(filterQuerableMetrics(metrics, "TRAINING")),
+  EXPECT_EQ(keys(filterQueryableMetrics(metrics, "PACE")), (std::vector<QString>{"training.pace"}));
+  EXPECT_EQ(keys(filterQueryableMetrics(metrics, "HEART")), (std::vector<QString>{"training.avg_hr"}));
+  EXPECT_TRUE(filterQueryableMetrics(metrics, "HEART", false).empty());  // the sheet searches keys only
+  EXPECT_EQ(keys(filterQueryableMetrics(metrics, "TRAINING")),
             (std::vector<QString>{"Training.Zeta", "training.avg_hr", "training.pace"}));
 }
 
@@ -109,8 +109,8 @@ class MetricPickerTest : public ::testing::Test {
     window.resize(1200, 800);
     window.show();
   }
-  QuerableMetricsDropdown2* makePicker(std::optional<std::vector<M>> items, std::optional<M> selected = std::nullopt) {
-    QuerableMetricsDropdown2Options options;
+  QueryableMetricsDropdown* makePicker(std::optional<std::vector<M>> items, std::optional<M> selected = std::nullopt) {
+    QueryableMetricsDropdownOptions options;
     options.label = "Metric";
     options.items = std::move(items);
     options.selectedMetric = std::move(selected);
@@ -118,11 +118,11 @@ class MetricPickerTest : public ::testing::Test {
       picks.push_back(m);
       modalOpenAtPick.push_back(QApplication::activeModalWidget() != nullptr);
     };
-    auto* picker = new QuerableMetricsDropdown2(options, &window);
+    auto* picker = new QueryableMetricsDropdown(options, &window);
     picker->show();
     return picker;
   }
-  static void key(QuerableMetricsDropdown2* picker, Qt::Key k) {
+  static void key(QueryableMetricsDropdown* picker, Qt::Key k) {
     test_support::pressKey(picker->searchField()->editor()->focusTarget(), k);
   }
   QWidget window;
@@ -254,7 +254,7 @@ TEST(MetricPickerInADialog, SeriesRowsOfferTheCustomMetricsToo) {
   ASSERT_TRUE(provider->isLoaded());
   EXPECT_EQ(hasWeight(), 1) << "availability known";
   // The picker under the window offers them too, after the catalogue.
-  auto* picker = new QuerableMetricsDropdown2({}, root);
+  auto* picker = new QueryableMetricsDropdown({}, root);
   const auto offered = picker->resolveAllItems();
   ASSERT_FALSE(offered.empty());
   EXPECT_EQ(offered.back().variable, QStringLiteral("custom.weight"));

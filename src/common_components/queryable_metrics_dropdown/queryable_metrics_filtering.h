@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <functional>
 #include <optional>
@@ -13,23 +13,23 @@ class QueryableMetricsProvider;
 namespace vadavuv::ui::components {
 
 // The user's custom metrics as a picker offers them, read at each opening (they change).
-using CustomQuerableMetrics = std::function<std::vector<VadavuvQuerableMetric>()>;
+using CustomQueryableMetrics = std::function<std::vector<VadavuvQueryableMetric>()>;
 
 // The metrics a picker offers: the owner's list when given (even empty), else the provider's
 // available metrics, else nothing once the provider has loaded, else its catalogue, else the
 // built-in catalogue; without an owner's list the user's custom metrics (`custom`) follow.
-std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
+std::vector<VadavuvQueryableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQueryableMetric>>& items,
                                                          const core::QueryableMetricsProvider* provider,
-                                                         const CustomQuerableMetrics& custom = {});
+                                                         const CustomQueryableMetrics& custom = {});
 
 // Entries whose key, or (with `searchDescriptions`) whose description, contains the query in
 // lower case; sorted by key. An empty query keeps everything.
-std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<VadavuvQuerableMetric>& metrics,
+std::vector<VadavuvQueryableMetric> filterQueryableMetrics(const std::vector<VadavuvQueryableMetric>& metrics,
                                                          const QString& query, bool searchDescriptions = true);
 
 // `metrics` followed by the custom metrics it does not name already.
-std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<VadavuvQuerableMetric> metrics,
-                                                             const CustomQuerableMetrics& custom);
+std::vector<VadavuvQueryableMetric> withCustomQueryableMetrics(std::vector<VadavuvQueryableMetric> metrics,
+                                                             const CustomQueryableMetrics& custom);
 
 enum class MetricGroup { none, allSources, byIntegration };
 // "domain.metric" (not custom) is from all sources; integration-prefixed and custom keys are by
@@ -45,7 +45,7 @@ struct PickerRow {
 };
 // The popover rows of a filtered list: "All Sources" and its metrics, then "By Integration"
 // (with a divider when the first group is shown) and its metrics; empty groups have no header.
-std::vector<PickerRow> buildPickerRows(const std::vector<VadavuvQuerableMetric>& filtered);
+std::vector<PickerRow> buildPickerRows(const std::vector<VadavuvQueryableMetric>& filtered);
 
 // Keyboard highlight over the metric rows (header rows are skipped): the next or previous row
 // index, wrapping; -1 when there are no metric rows.

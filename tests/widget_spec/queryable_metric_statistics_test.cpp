@@ -1,6 +1,6 @@
 #include "widget_spec/json_fields.h"
 #include "widget_spec/metric_statistics.h"
-#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_queryable_metric.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace vadavuv::ui {
 namespace {
 
-TEST(VadavuvQuerableMetric, KindComesFromKindElseTheLegacyFlag) {
+TEST(VadavuvQueryableMetric, KindComesFromKindElseTheLegacyFlag) {
   struct Case {
     const char* json;
     MetricKind kind;
@@ -25,22 +25,22 @@ TEST(VadavuvQuerableMetric, KindComesFromKindElseTheLegacyFlag) {
       {R"({"variable": "v.x", "description": "", "isIntraDay": true, "kind": "MetricKind.dimension"})",
        MetricKind::measure},
   };
-  for (const Case& c : cases) EXPECT_EQ(VadavuvQuerableMetric::fromMap(Json::parse(c.json)).kind, c.kind) << c.json;
+  for (const Case& c : cases) EXPECT_EQ(VadavuvQueryableMetric::fromMap(Json::parse(c.json)).kind, c.kind) << c.json;
 
-  const auto legacy = VadavuvQuerableMetric::fromMap(Json::parse(cases[0].json));
+  const auto legacy = VadavuvQueryableMetric::fromMap(Json::parse(cases[0].json));
   EXPECT_TRUE(legacy.supportedIntegrations.empty());
   EXPECT_EQ(legacy.toMap().dump(),
             R"({"variable":"training.type","description":"Type","isIntraDay":false,"isCategorizable":true,)"
             R"("kind":"dimension","supportedIntegrations":[]})");
 }
 
-TEST(VadavuvQuerableMetric, RoundTripsAndComparesIntegrationsAsSets) {
+TEST(VadavuvQueryableMetric, RoundTripsAndComparesIntegrationsAsSets) {
   const std::string text =
       R"({"variable":"sleep.score","description":"Sleep score","isIntraDay":false,"isCategorizable":false,)"
       R"("kind":"measure","supportedIntegrations":["oura","polar"]})";
-  const auto m = VadavuvQuerableMetric::fromMap(Json::parse(text));
+  const auto m = VadavuvQueryableMetric::fromMap(Json::parse(text));
   EXPECT_EQ(m.toMap().dump(), text);
-  VadavuvQuerableMetric swapped = m;
+  VadavuvQueryableMetric swapped = m;
   swapped.supportedIntegrations = {"polar", "oura"};
   EXPECT_EQ(swapped, m);
   swapped.supportedIntegrations = {"polar", "garmin"};
@@ -49,7 +49,7 @@ TEST(VadavuvQuerableMetric, RoundTripsAndComparesIntegrationsAsSets) {
                           "kind: MetricKind.measure, supportedIntegrations: {oura, polar})");
 }
 
-TEST(VadavuvQuerableMetric, RequiredFieldsFailWhenMissingOrMistyped) {
+TEST(VadavuvQueryableMetric, RequiredFieldsFailWhenMissingOrMistyped) {
   const char* cases[] = {
       R"({"description": "", "isIntraDay": false})",
       R"({"variable": "a.b", "isIntraDay": false})",
@@ -58,12 +58,12 @@ TEST(VadavuvQuerableMetric, RequiredFieldsFailWhenMissingOrMistyped) {
       R"({"variable": 1, "description": "", "isIntraDay": false})",
       R"({"variable": "a.b", "description": "", "isIntraDay": false, "supportedIntegrations": "oura"})",
   };
-  for (const char* c : cases) EXPECT_THROW(VadavuvQuerableMetric::fromMap(Json::parse(c)), JsonTypeError) << c;
+  for (const char* c : cases) EXPECT_THROW(VadavuvQueryableMetric::fromMap(Json::parse(c)), JsonTypeError) << c;
 }
 
-TEST(VadavuvQuerableMetric, ValidRollupsFollowTheKind) {
+TEST(VadavuvQueryableMetric, ValidRollupsFollowTheKind) {
   using R = RollupType;
-  VadavuvQuerableMetric m;
+  VadavuvQueryableMetric m;
   m.kind = MetricKind::measure;
   EXPECT_EQ(m.validRollupTypes(), (std::vector<R>{R::avg, R::min, R::max, R::sum, R::count}));
   m.kind = MetricKind::dimension;

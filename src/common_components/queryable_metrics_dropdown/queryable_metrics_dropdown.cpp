@@ -1,7 +1,7 @@
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 
 #include "common_components/editor_services/editor_services.h"
-#include "common_components/querable_metrics_dropdown_v2/mobile_bottom_sheet_content.h"
+#include "common_components/queryable_metrics_dropdown/mobile_bottom_sheet_content.h"
 #include "core/queryable_metrics_provider.h"
 #include "l10n/texts/metrics_texts.h"
 #include "vadavuv_ui_library/color/color_utils.h"
@@ -48,7 +48,7 @@ Brightness themeBrightness() { return currentTheme().colorScheme.dark ? Brightne
 // The closed field: the key (or the label) in its domain colour and a drop-down chevron.
 class MetricField : public QWidget {
  public:
-  MetricField(QuerableMetricsDropdown2* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+  MetricField(QueryableMetricsDropdown* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
   }
@@ -86,7 +86,7 @@ class MetricField : public QWidget {
   }
 
  private:
-  QuerableMetricsDropdown2* owner_;
+  QueryableMetricsDropdown* owner_;
 };
 
 // The popover window: a popup that tells its picker when it opens and closes.
@@ -128,9 +128,9 @@ MetricPickerTexts MetricPickerTexts::current() {
           l10n::uiText(MetricsText::metricPickerNoMatchHint)};
 }
 
-QuerableMetricsDropdown2::QuerableMetricsDropdown2(QuerableMetricsDropdown2Options options, QWidget* parent)
+QueryableMetricsDropdown::QueryableMetricsDropdown(QueryableMetricsDropdownOptions options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
-  setObjectName(QStringLiteral("querableMetricsDropdown2"));
+  setObjectName(QStringLiteral("queryableMetricsDropdown"));
   scrollTimer_ = new QTimer(this);
   scrollTimer_->setSingleShot(true);
   scrollTimer_->setInterval(50);
@@ -139,13 +139,13 @@ QuerableMetricsDropdown2::QuerableMetricsDropdown2(QuerableMetricsDropdown2Optio
   updateFilteredItems(QString());
 }
 
-QuerableMetricsDropdown2::~QuerableMetricsDropdown2() {
+QueryableMetricsDropdown::~QueryableMetricsDropdown() {
   scrollTimer_->stop();
   if (attached_) attached_->disconnect(this);
   delete popover_;
 }
 
-void QuerableMetricsDropdown2::buildField() {
+void QueryableMetricsDropdown::buildField() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -173,39 +173,39 @@ void QuerableMetricsDropdown2::buildField() {
   column->addWidget(field_);
 }
 
-QSize QuerableMetricsDropdown2::sizeHint() const { return QWidget::sizeHint(); }
+QSize QueryableMetricsDropdown::sizeHint() const { return QWidget::sizeHint(); }
 
-void QuerableMetricsDropdown2::setSelectedMetric(std::optional<VadavuvQuerableMetric> metric) {
+void QueryableMetricsDropdown::setSelectedMetric(std::optional<VadavuvQueryableMetric> metric) {
   options_.selectedMetric = std::move(metric);
   field_->setToolTip(shownKey());
   field_->update();
 }
 
-void QuerableMetricsDropdown2::setItems(std::optional<std::vector<VadavuvQuerableMetric>> items) {
+void QueryableMetricsDropdown::setItems(std::optional<std::vector<VadavuvQueryableMetric>> items) {
   options_.items = std::move(items);
   attachProvider();
 }
 
-void QuerableMetricsDropdown2::setMetricsProvider(std::shared_ptr<core::QueryableMetricsProvider> provider) {
+void QueryableMetricsDropdown::setMetricsProvider(std::shared_ptr<core::QueryableMetricsProvider> provider) {
   ownProvider_ = std::move(provider);
   attachProvider();
   updateFilteredItems(query_);
 }
 
-QString QuerableMetricsDropdown2::shownText() const {
+QString QueryableMetricsDropdown::shownText() const {
   return options_.selectedMetric ? metricDisplayName(options_.selectedMetric->variable) : options_.label;
 }
 
-QString QuerableMetricsDropdown2::shownKey() const {
+QString QueryableMetricsDropdown::shownKey() const {
   return options_.selectedMetric ? options_.selectedMetric->variable : options_.label;
 }
 
-core::QueryableMetricsProvider* QuerableMetricsDropdown2::provider() const {
+core::QueryableMetricsProvider* QueryableMetricsDropdown::provider() const {
   if (ownProvider_) return ownProvider_.get();
   return EditorServicesScope::of(this).metrics.get();
 }
 
-void QuerableMetricsDropdown2::attachProvider() {
+void QueryableMetricsDropdown::attachProvider() {
   core::QueryableMetricsProvider* next = options_.items ? nullptr : provider();
   if (next == attached_.data()) return;
   if (attached_) attached_->disconnect(this);
@@ -218,14 +218,14 @@ void QuerableMetricsDropdown2::attachProvider() {
   }
 }
 
-std::vector<VadavuvQuerableMetric> QuerableMetricsDropdown2::resolveAllItems() const {
+std::vector<VadavuvQueryableMetric> QueryableMetricsDropdown::resolveAllItems() const {
   return resolveOfferedMetrics(options_.items, options_.items ? nullptr : provider(),
                                EditorServicesScope::of(this).customMetrics);
 }
 
-void QuerableMetricsDropdown2::updateFilteredItems(const QString& query) {
+void QueryableMetricsDropdown::updateFilteredItems(const QString& query) {
   query_ = query;
-  filtered_ = filterQuerableMetrics(resolveAllItems(), query_, true);
+  filtered_ = filterQueryableMetrics(resolveAllItems(), query_, true);
   rows_ = buildPickerRows(filtered_);
   highlighted_ = -1;
   if (popover_) {
@@ -234,7 +234,7 @@ void QuerableMetricsDropdown2::updateFilteredItems(const QString& query) {
   }
 }
 
-void QuerableMetricsDropdown2::buildPopover() {
+void QueryableMetricsDropdown::buildPopover() {
   popover_ = new PopoverFrame(this, [this] {
     // Closing keeps the list's place for the next opening without a selection.
     savedScrollOffset_ = list_->verticalScrollBar()->value();
@@ -318,7 +318,7 @@ void QuerableMetricsDropdown2::buildPopover() {
   row->addWidget(side_);
 }
 
-void QuerableMetricsDropdown2::rebuildList() {
+void QueryableMetricsDropdown::rebuildList() {
   list_->setUpdatesEnabled(false);
   list_->clear();
   const auto& theme = currentTheme();
@@ -359,9 +359,9 @@ void QuerableMetricsDropdown2::rebuildList() {
   }
 }
 
-QString QuerableMetricsDropdown2::emptyTitle() const { return emptyTitle_ ? emptyTitle_->text() : QString(); }
+QString QueryableMetricsDropdown::emptyTitle() const { return emptyTitle_ ? emptyTitle_->text() : QString(); }
 
-QColor QuerableMetricsDropdown2::rowBackground(int row) const {
+QColor QueryableMetricsDropdown::rowBackground(int row) const {
   if (row < 0 || row >= static_cast<int>(rows_.size()) || rows_[static_cast<std::size_t>(row)].isHeader()) return {};
   if (row == highlighted_) return currentTheme().hoverColor;
   const auto& m = filtered_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)].metricIndex)];
@@ -371,7 +371,7 @@ QColor QuerableMetricsDropdown2::rowBackground(int row) const {
   return {};
 }
 
-void QuerableMetricsDropdown2::refreshRowLooks() {
+void QueryableMetricsDropdown::refreshRowLooks() {
   if (!list_) return;
   for (int i = 0; i < list_->count(); ++i) {
     const QColor bg = rowBackground(i);
@@ -379,13 +379,13 @@ void QuerableMetricsDropdown2::refreshRowLooks() {
   }
 }
 
-void QuerableMetricsDropdown2::setHighlight(int row) {
+void QueryableMetricsDropdown::setHighlight(int row) {
   highlighted_ = row;
   refreshRowLooks();
   if (list_ && row >= 0 && row < list_->count()) list_->scrollToItem(list_->item(row));
 }
 
-void QuerableMetricsDropdown2::hoverRow(int row) {
+void QueryableMetricsDropdown::hoverRow(int row) {
   if (narrowPopover_ || row < 0 || row >= static_cast<int>(rows_.size())) return;
   const auto& r = rows_[static_cast<std::size_t>(row)];
   if (r.isHeader()) return;
@@ -395,17 +395,17 @@ void QuerableMetricsDropdown2::hoverRow(int row) {
   if (description_) description_->setText(hoveredDescription_);
 }
 
-void QuerableMetricsDropdown2::tapRow(int row) {
+void QueryableMetricsDropdown::tapRow(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   const auto& r = rows_[static_cast<std::size_t>(row)];
   if (r.isHeader()) return;
   handleSelection(filtered_[static_cast<std::size_t>(r.metricIndex)]);
 }
 
-void QuerableMetricsDropdown2::handleSelection(const VadavuvQuerableMetric& metric) {
-  const VadavuvQuerableMetric picked = metric;  // the list is rebuilt by the owner's answer
+void QueryableMetricsDropdown::handleSelection(const VadavuvQueryableMetric& metric) {
+  const VadavuvQueryableMetric picked = metric;  // the list is rebuilt by the owner's answer
   closePopover();
-  QPointer<QuerableMetricsDropdown2> self(this);
+  QPointer<QueryableMetricsDropdown> self(this);
   if (options_.onChanged) options_.onChanged(picked);
   if (!self) return;
   hoveredDescription_.clear();
@@ -414,7 +414,7 @@ void QuerableMetricsDropdown2::handleSelection(const VadavuvQuerableMetric& metr
   refreshRowLooks();
 }
 
-void QuerableMetricsDropdown2::tapField() {
+void QueryableMetricsDropdown::tapField() {
   if (app_layout::isMobileSize(static_cast<const QWidget*>(this))) {
     showMobileBottomSheet();
     return;
@@ -426,9 +426,9 @@ void QuerableMetricsDropdown2::tapField() {
   }
 }
 
-bool QuerableMetricsDropdown2::isPopoverOpen() const { return popover_ && popover_->isVisible(); }
+bool QueryableMetricsDropdown::isPopoverOpen() const { return popover_ && popover_->isVisible(); }
 
-void QuerableMetricsDropdown2::openPopover() {
+void QueryableMetricsDropdown::openPopover() {
   if (!popover_) buildPopover();
   attachProvider();
   narrowPopover_ = ui::isMobileSize(static_cast<const QWidget*>(this));
@@ -442,11 +442,11 @@ void QuerableMetricsDropdown2::openPopover() {
   search_->editor()->focusEditor();
 }
 
-void QuerableMetricsDropdown2::closePopover() {
+void QueryableMetricsDropdown::closePopover() {
   if (popover_ && popover_->isVisible()) popover_->hide();
 }
 
-void QuerableMetricsDropdown2::handlePopoverOpened() {
+void QueryableMetricsDropdown::handlePopoverOpened() {
   const QString stored = query_;
   search_->blockSignals(true);
   search_->setText(stored);
@@ -457,7 +457,7 @@ void QuerableMetricsDropdown2::handlePopoverOpened() {
   scrollTimer_->start();
 }
 
-void QuerableMetricsDropdown2::jumpAfterOpening() {
+void QueryableMetricsDropdown::jumpAfterOpening() {
   if (!list_) return;
   if (options_.selectedMetric) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -472,7 +472,7 @@ void QuerableMetricsDropdown2::jumpAfterOpening() {
   list_->verticalScrollBar()->setValue(static_cast<int>(savedScrollOffset_));
 }
 
-bool QuerableMetricsDropdown2::handleKey(int key) {
+bool QueryableMetricsDropdown::handleKey(int key) {
   switch (key) {
     case Qt::Key_Down: {
       const int next = nextMetricRow(rows_, highlighted_);
@@ -493,7 +493,7 @@ bool QuerableMetricsDropdown2::handleKey(int key) {
   }
 }
 
-bool QuerableMetricsDropdown2::eventFilter(QObject* watched, QEvent* event) {
+bool QueryableMetricsDropdown::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && popover_ && popover_->isVisible()) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool ours = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up || key->key() == Qt::Key_Return ||
@@ -507,7 +507,7 @@ bool QuerableMetricsDropdown2::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void QuerableMetricsDropdown2::showMobileBottomSheet() {
+void QueryableMetricsDropdown::showMobileBottomSheet() {
   const auto items = resolveAllItems();
   const auto texts = MetricPickerTexts::current();
   auto* content = new MobileBottomSheetContent(options_.label, items, options_.selectedMetric,
@@ -517,7 +517,7 @@ void QuerableMetricsDropdown2::showMobileBottomSheet() {
   config.forcedForm = VadavuvDialogForm::phoneBottomSheet;
   if (const QWidget* w = window()) config.maxHeight = static_cast<int>(w->height() * 0.7);
   VadavuvDialog dialog(this, content, config);
-  content->setOnPicked([&dialog](const VadavuvQuerableMetric&) { dialog.accept(); });
+  content->setOnPicked([&dialog](const VadavuvQueryableMetric&) { dialog.accept(); });
   dialog.run();
   const auto picked = content->pickedMetric();
   if (picked && options_.onChanged) options_.onChanged(*picked);
