@@ -100,6 +100,14 @@ TEST_P(HomeRecentTrainingJourney, TheCardShowsThisWeeksRideAfterARestartAndOpens
   ASSERT_EQ(card->state(), TrainingCardWithFuture::State::loaded);
   EXPECT_TRUE(labelTexts(card).contains("Cycling"));
 
+  // The pointer over the tile brings up its actions button; the card's own button stays clear
+  // of it.
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.moveMouseTo(card, QPoint(card->width() / 2, card->height() / 2)));
+    app.settle();
+    QWidget* actions = app.find("widgetActionsButton");
+    ASSERT_TRUE(actions && JourneyDriver::isShown(actions)) << "the tile shows no actions button under the pointer";
+  }
   ASSERT_TRUE(app.click("openSessionButton", card));
   auto* details = app.waitForFirst<training::TrainingSessionDetails>();
   ASSERT_TRUE(details) << "the card's button opens no session";

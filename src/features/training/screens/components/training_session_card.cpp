@@ -6,6 +6,7 @@
 #include "features/training/screens/components/session_key_figures.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -29,6 +30,9 @@
 #include <exception>
 
 namespace vadavuv::training {
+
+// Around the card's content.
+constexpr int kSessionCardMargin = 16;
 
 namespace {
 
@@ -59,7 +63,7 @@ TrainingSessionCard::TrainingSessionCard(const TrainingSession& session, QWidget
   setObjectName(QStringLiteral("trainingSessionCard"));
   const auto& theme = ui::currentTheme();
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 16, 16, 16);
+  column->setContentsMargins(kSessionCardMargin, kSessionCardMargin, kSessionCardMargin, kSessionCardMargin);
   column->setSpacing(0);
 
   auto* top = new QHBoxLayout;
@@ -228,9 +232,16 @@ void TrainingCardWithFuture::showRead(const WeekRead& read) {
   openButton->setOnPressed([this, id] {
     if (open_) open_(id);
   });
+  // The card stands in a dashboard tile whose actions button comes up at its top right under
+  // the pointer: the open button keeps clear of it, or the pointer on its way there covers it.
+  auto* trailing = new QWidget;
+  auto* room = new QHBoxLayout(trailing);
+  room->setContentsMargins(0, 0, 0, 0);
+  room->addWidget(openButton);
+  room->addSpacing(ui::DashboardWidgetWithActionButtons::kActionsRoom - kSessionCardMargin);
   setMinimumHeight(0);
   setMaximumHeight(QWIDGETSIZE_MAX);
-  present(State::loaded, new TrainingSessionCard(first, openButton));
+  present(State::loaded, new TrainingSessionCard(first, trailing));
 }
 
 void TrainingCardWithFuture::present(State state, QWidget* content) {
