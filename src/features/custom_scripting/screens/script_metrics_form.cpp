@@ -35,15 +35,21 @@ void ScriptMetricsForm::setMetrics(std::vector<ui::VadavuvQueryableMetric> resul
   render();
 }
 
+QToolButton* ScriptMetricsForm::addTitleWithPlus(QVBoxLayout* column, const QString& title, const QString& action) {
+  auto* row = new QHBoxLayout();
+  row->addWidget(new QLabel(title, this), 1);
+  auto* plus = new QToolButton(this);
+  plus->setText(QStringLiteral("+"));
+  plus->setToolTip(action);
+  plus->setAccessibleName(action);
+  row->addWidget(plus);
+  column->addLayout(row);
+  return plus;
+}
+
 void ScriptMetricsForm::addResultMetricsForm(QVBoxLayout* column) {
-  auto* resultsTitle = new QHBoxLayout();
-  resultsTitle->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptResultMetrics), this), 1);
-  addVariable_ = new QToolButton(this);
-  addVariable_->setText(QStringLiteral("+"));
-  addVariable_->setToolTip(l10n::uiText(l10n::ScriptText::scriptAddVariable));
-  addVariable_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptAddVariable));
-  resultsTitle->addWidget(addVariable_);
-  column->addLayout(resultsTitle);
+  addVariable_ = addTitleWithPlus(column, l10n::uiText(l10n::ScriptText::scriptResultMetrics),
+                                  l10n::uiText(l10n::ScriptText::scriptAddVariable));
   variablesBox_ = new QFrame(this);
   auto* vf = new QVBoxLayout(variablesBox_);
   variableFormTitle_ = new QLabel(variablesBox_);
@@ -123,14 +129,8 @@ void ScriptMetricsForm::closeVariableForm() {
 }
 
 void ScriptMetricsForm::addPreCalculatedMetricsForm(QVBoxLayout* column) {
-  auto* preTitleRow = new QHBoxLayout();
-  preTitleRow->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptPreCalculatedMetrics), this), 1);
-  addPre_ = new QToolButton(this);
-  addPre_->setText(QStringLiteral("+"));
-  addPre_->setToolTip(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated));
-  addPre_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated));
-  preTitleRow->addWidget(addPre_);
-  column->addLayout(preTitleRow);
+  addPre_ = addTitleWithPlus(column, l10n::uiText(l10n::ScriptText::scriptPreCalculatedMetrics),
+                             l10n::uiText(l10n::ScriptText::scriptAddPreCalculated));
   preBox_ = new QFrame(this);
   auto* pf = new QVBoxLayout(preBox_);
   preTitle_ = new QLabel(l10n::uiText(l10n::ScriptText::scriptAddPreCalculated), preBox_);

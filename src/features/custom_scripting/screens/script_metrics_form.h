@@ -36,6 +36,8 @@ class ScriptMetricsForm : public QWidget {
   void resultsChanged();
 
  private:
+  // A section's title with its "+" at the end of the row.
+  QToolButton* addTitleWithPlus(QVBoxLayout* column, const QString& title, const QString& action);
   void addResultMetricsForm(QVBoxLayout* column);
   void addPreCalculatedMetricsForm(QVBoxLayout* column);
   void startAddingVariable();
