@@ -95,8 +95,9 @@ TEST(FitFieldReader, RecordsReadInPlaceGiveTheCopysValuesFromTheCallersBytes) {
     EXPECT_EQ(c, a) << "record " << i;
     const FitRecord x = copied.records[i], y = over.records[i];
     ASSERT_EQ(x.dataMessage() != nullptr, y.dataMessage() != nullptr) << i;
-    if (x.dataMessage())
+    if (x.dataMessage()) {
       for (int id : ids) EXPECT_EQ(y.dataMessage()->getFieldValue(id), x.dataMessage()->getFieldValue(id)) << i;
+    }
   }
 
   // The first record's heart rate: its header, the 3-byte definition's fixed part and fields,

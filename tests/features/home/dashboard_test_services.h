@@ -41,7 +41,7 @@ inline DashboardWidgetServices dashboardServicesOver(const DashboardTestObjects*
     return sleep::buildRecentSleepCard(card, parent);
   };
   s.openSleepRow = [objects](const Json& row) {
-    sleep::openSleepDetailsForRow({objects->database, objects->analytical, nullptr}, row);
+    sleep::openSleepDetailsForRow({objects->database, objects->analytical, nullptr, nullptr}, row);
   };
   s.newId = [] { return Uuid().v4(); };
   s.assistantChat = objects->assistantChat;

@@ -165,6 +165,9 @@ std::vector<ConversationMetadata> loadIndex(const QString& folder) {
 // What the worker last read or wrote of the index, and the file it was then: a save that finds
 // the same file changes the list in memory instead of reading it again, and writes it only when
 // its own entry changed. Any other file there (another program's, one gone) is read again.
+// Outside the unnamed namespace: the repository's own cache holds one.
+}  // namespace
+
 struct IndexFileStamp {
   qint64 size = -1;
   qint64 modifiedNs = 0;
@@ -172,12 +175,14 @@ struct IndexFileStamp {
   bool operator==(const IndexFileStamp&) const = default;
 };
 
-std::optional<IndexFileStamp> indexStamp(const QString& folder) {
+static std::optional<IndexFileStamp> indexStamp(const QString& folder) {
   const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kIndexName)));
   struct stat st {};
   if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return IndexFileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, qint64(st.st_ino)};
 }
+
+namespace {
 
 bool sameEntry(const ConversationMetadata& a, const ConversationMetadata& b) { return a.toJson() == b.toJson(); }
 

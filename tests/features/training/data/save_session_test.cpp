@@ -185,9 +185,11 @@ TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
       EXPECT_EQ(b.powerSamples, stored.powerSamples.between(from, to)) << i << "/" << j;
       EXPECT_EQ(b.altitudeSamples, stored.altitudeSamples.between(from, to)) << i << "/" << j;
       // The lap's own values come back unchanged.
-      for (const auto& e : b.hrSamples)
-        if (e.us >= a.startTime.microseconds() && e.us < a.endTime.microseconds())
+      for (const auto& e : b.hrSamples) {
+        if (e.us >= a.startTime.microseconds() && e.us < a.endTime.microseconds()) {
           EXPECT_EQ(a.hrSamples.valueAt(b.hrSamples.timeOf(e)), e.value);
+        }
+      }
       loadedTimes += b.hrSamples.size();
     }
   }
