@@ -136,15 +136,17 @@ Result<std::optional<QByteArray>, QString> SettingsPreferencesStore::readFile() 
   return Success{std::optional<QByteArray>(std::move(*bytes))};
 }
 
-QString SettingsPreferencesStore::scratchPath() {
-  if (!scratch_) scratch_ = std::make_unique<QTemporaryDir>();
-  if (!scratch_->isValid()) return {};
+QString SettingsPreferencesStore::scratchPath(const QTemporaryDir& scratch) {
+  if (!scratch.isValid()) return {};
   // A fresh name each time: QSettings keeps what it read of a name for the process's life.
-  return scratch_->filePath(QStringLiteral("preferences-%1.ini").arg(++scratchCount_));
+  return scratch.filePath(QStringLiteral("preferences-%1.ini").arg(++scratchCount_));
 }
 
 Result<SettingsPreferencesStore::Values, QString> SettingsPreferencesStore::parse(const QByteArray& bytes) {
-  const QString path = scratchPath();
+  // The folder lives as long as this call: a process ended before its destructors ran (a crash,
+  // a kill, a quit past its bound) leaves none behind in the system's temporary folder.
+  const QTemporaryDir scratch;
+  const QString path = scratchPath(scratch);
   if (path.isEmpty()) return Failure{QStringLiteral("there is no temporary folder to read it in")};
   Values values;
   QSettings::Status status = QSettings::NoError;
@@ -165,7 +167,10 @@ Result<SettingsPreferencesStore::Values, QString> SettingsPreferencesStore::pars
 }
 
 Result<QByteArray, QString> SettingsPreferencesStore::render(const Values& values) {
-  const QString path = scratchPath();
+  // The folder lives as long as this call: a process ended before its destructors ran (a crash,
+  // a kill, a quit past its bound) leaves none behind in the system's temporary folder.
+  const QTemporaryDir scratch;
+  const QString path = scratchPath(scratch);
   if (path.isEmpty()) return Failure{QStringLiteral("there is no temporary folder to write it in")};
   QSettings::Status status = QSettings::NoError;
   {

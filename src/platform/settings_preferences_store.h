@@ -57,14 +57,14 @@ class SettingsPreferencesStore : public PreferencesStore {
   // Requires mutex_. The file's bytes now, none when it is absent; a problem when it cannot be read.
   Result<std::optional<QByteArray>, QString> readFile() const;
   // Requires mutex_. What QSettings reads from `bytes`, and the INI text it writes for `values`,
-  // each through a scratch file of its own, so that no QSettings ever holds the file itself.
+  // each through a scratch file of its own in a temporary folder of the call's own, so that no
+  // QSettings ever holds the file itself.
   Result<Values, QString> parse(const QByteArray& bytes);
   Result<QByteArray, QString> render(const Values& values);
-  QString scratchPath();
+  QString scratchPath(const QTemporaryDir& scratch);
 
   QString filePath_;
   mutable std::mutex mutex_;
-  std::unique_ptr<QTemporaryDir> scratch_;
   int scratchCount_ = 0;
   Values values_;
   // The file's bytes as last read or written (none: there was no file); a file that differs when

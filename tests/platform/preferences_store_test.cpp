@@ -20,6 +20,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace vadavuv::platform {
 namespace {
@@ -376,6 +377,49 @@ TEST(SettingsPreferencesStore, AWriteNeverReplacesAPipeOrAFolderAtThePlaceOrAtTh
     EXPECT_TRUE(placeState(kept) == before);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.ini.*", "*.lock"}, QDir::AllEntries | QDir::System).isEmpty());
   }
+}
+
+// A process ended before its destructors run (killed, crashed, a quit past its bound) must not
+// leave a folder in the system's temporary folder: the reads and writes of an open store, its
+// own and another's, leave nothing there even while it stays open.
+TEST(SettingsPreferencesStore, AnOpenStoreKeepsNothingInTheTemporaryFolder) {
+  QTemporaryDir dir;
+  const QString temporary = dir.filePath("tmp");
+  ASSERT_TRUE(QDir().mkpath(temporary));
+  // The system's temporary folder is the test's own while the store is open.
+  struct TemporaryFolderOf {
+    explicit TemporaryFolderOf(const QString& folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
+    ~TemporaryFolderOf() {
+      if (wasSet) qputenv("TMPDIR", before);
+      else qunsetenv("TMPDIR");
+    }
+    QByteArray before = qgetenv("TMPDIR");
+    bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+  };
+  std::optional<TemporaryFolderOf> swapped(std::in_place, temporary);
+  ASSERT_EQ(QDir::tempPath(), QDir(temporary).canonicalPath());
+  const auto leftInTemporary = [&] {
+    return QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+  const QString path = dir.filePath("preferences.ini");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nlocale_code=fi\n");
+  }
+  {
+    SettingsPreferencesStore store(path);
+    EXPECT_EQ(store.getString("locale_code"), QString("fi"));
+    EXPECT_TRUE(store.setString("app_settings", "{}"));
+    EXPECT_TRUE(SettingsPreferencesStore(path).setString("theme", "dark"));
+    // The other store's write is read before this change goes over it.
+    EXPECT_TRUE(store.setBool("auto_check_updates_enabled", true));
+    EXPECT_EQ(store.getString("theme"), QString("dark"));
+    EXPECT_TRUE(leftInTemporary().isEmpty()) << leftInTemporary().join(", ").toStdString();
+  }
+  EXPECT_EQ(SettingsPreferencesStore(path).getBool("auto_check_updates_enabled"), true);
+  swapped.reset();
+  EXPECT_TRUE(leftInTemporary().isEmpty()) << leftInTemporary().join(", ").toStdString();
 }
 
 TEST(PreferencesStore, ProcessStoreCanBeReplaced) {
