@@ -1,0 +1,119 @@
+#include "platform/termination_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace vadavuv::platform {
+namespace {
+
+struct Disposition {
+  bool ignored = false;
+  bool byDefault = false;
+};
+
+Disposition dispositionOf(int number) {
+  struct sigaction now {};
+  sigaction(number, nullptr, &now);
+  const bool plain = !(now.sa_flags & SA_SIGINFO);
+  return {plain && now.sa_handler == SIG_IGN, plain && now.sa_handler == SIG_DFL};
+}
+
+// Bounded only against a hang: a loop the signal never ends ends with status 2.
+int runLoopBounded() {
+  QTimer hang;
+  hang.setSingleShot(true);
+  QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  hang.start(60000);
+  return QCoreApplication::exec();
+}
+
+class TerminationSignalsTest : public ::testing::TestWithParam<int> {};
+
+// The signal is raised before the loop runs, as a session's end may come at any moment: the loop
+// reads it and the application leaves it with status 0, once.
+TEST_P(TerminationSignalsTest, ARaisedSignalEndsTheApplicationsLoopWithStatusZero) {
+  const int number = GetParam();
+  std::vector<int> asked;
+  {
+    TerminationSignals signalsHandled([&asked](int received) {
+      asked.push_back(received);
+      QCoreApplication::exit(0);
+    });
+    ASSERT_FALSE(signalsHandled.problem().has_value()) << signalsHandled.problem()->toStdString();
+    ASSERT_EQ(raise(number), 0);
+    EXPECT_EQ(runLoopBounded(), 0);
+    EXPECT_EQ(asked, std::vector<int>{number});
+  }
+  // The dispositions before it are back.
+  EXPECT_TRUE(dispositionOf(number).byDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, TerminationSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+                         });
+
+// The application's own exit, as the start-up installs it without a quit of its own.
+TEST(TerminationSignals, ByDefaultTheApplicationExitsWithStatusZero) {
+  TerminationSignals signalsHandled;
+  ASSERT_FALSE(signalsHandled.problem().has_value());
+  // A loop that would end with another status unless the signal's exit came first.
+  QTimer::singleShot(0, [] { raise(SIGTERM); });
+  EXPECT_EQ(runLoopBounded(), 0);
+}
+
+TEST(TerminationSignals, ASignalStartedIgnoredStaysIgnoredAndASecondInstallationIsRefused) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
+  {
+    TerminationSignals signalsHandled;
+    EXPECT_FALSE(signalsHandled.problem().has_value());
+    // Under nohup a closed terminal does not end the run.
+    EXPECT_TRUE(dispositionOf(SIGHUP).ignored);
+    EXPECT_FALSE(dispositionOf(SIGTERM).byDefault);
+    EXPECT_FALSE(dispositionOf(SIGTERM).ignored);
+    TerminationSignals second;
+    ASSERT_TRUE(second.problem().has_value());
+  }
+  EXPECT_TRUE(dispositionOf(SIGHUP).ignored);
+  EXPECT_TRUE(dispositionOf(SIGTERM).byDefault);
+  sigaction(SIGHUP, &before, nullptr);
+}
+
+// From the first signal on the quit runs; a second one, of any of them, ends the process at once
+// as that signal ends it by default.
+TEST(TerminationSignalsDeathTest, ASecondSignalWhileTheQuitRunsEndsTheProcessByThatSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    int first;
+    int second;
+  };
+  for (const Case c : {Case{SIGTERM, SIGTERM}, Case{SIGTERM, SIGINT}, Case{SIGHUP, SIGTERM}}) {
+    SCOPED_TRACE(c.second);
+    EXPECT_EXIT(
+        {
+          TerminationSignals signalsHandled([second = c.second](int) {
+            // The quit's own work, which the second signal interrupts.
+            raise(second);
+            std::_Exit(3);
+          });
+          raise(c.first);
+          runLoopBounded();
+          std::_Exit(4);
+        },
+        ::testing::KilledBySignal(c.second), "");
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::platform
