@@ -13,6 +13,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
 #include "platform/preferences_store.h"
+#include "platform/termination_signals.h"
 #include "platform/window/window_chrome.h"
 #include "utils/private_files.h"
 #include "utils/process_memory.h"
@@ -61,6 +62,8 @@ int runVadavuvApp(int argc, char** argv) {
   return crashReporter.run([&] {
     GuardedApplication application(argc, argv);
     configureApplication(application);
+    // A session's end, kill or a terminal's Ctrl+C quits as Ctrl+Q does, through the teardown below.
+    const platform::TerminationSignals terminationSignals;
 
     const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
     // One process per user and folder holds the stores: a later start hands over to it. Without

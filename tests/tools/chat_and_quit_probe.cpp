@@ -4,13 +4,17 @@
 // window. With CHAT_AND_QUIT_PROBE_SHOW_ALL set to a conversation's title it signs in with
 // CHAT_AND_QUIT_PROBE_EMAIL and CHAT_AND_QUIT_PROBE_PASSWORD from the chat's notice, opens that
 // conversation from the chat's history, presses "Show all" on its answer and quits with Ctrl+Q at
-// once. It knows only Qt: the widgets are found by their object names.
+// once. With CHAT_AND_QUIT_PROBE_ASK set instead it signs in the same way, asks that question in
+// the chat's field and, once the answer starts to show, says "probe: answering" and waits for
+// the test to end the run (with CHAT_AND_QUIT_PROBE_THEN=ctrl+q it quits with Ctrl+Q itself).
+// It knows only Qt: the widgets are found by their object names.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +35,7 @@ enum class Step {
   openHistory,
   pickConversation,
   showAll,
+  waitForAnswer,
   closing
 };
 
@@ -147,7 +152,9 @@ void startProbe() {
         }
         if (window && shownChat(window)) {
           say("probe: chat open");
-          state.step = qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_SHOW_ALL") ? Step::signIn : Step::closing;
+          const bool signsIn =
+              qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_SHOW_ALL") || qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_ASK");
+          state.step = signsIn ? Step::signIn : Step::closing;
         } else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                    field && field->objectName() == QLatin1String("commandSearchField") && ++state.waited > 100) {
           // The palette is still open: its rows came after the first Enter; press it again.
@@ -190,6 +197,17 @@ void startProbe() {
       case Step::openHistory:
         // Signed in, the chat itself shows in place of the notice.
         if (window && shownChat(window) && shownNamed(shownChat(window), "agentChatSignInNotice")) return;
+        if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_ASK")) {
+          auto* field = window && shownChat(window) ? qobject_cast<QPlainTextEdit*>(shownNamed(shownChat(window), "agentChatField")) : nullptr;
+          if (!field) return;
+          window->activateWindow();
+          QApplication::setActiveWindow(window);
+          field->setFocus();
+          QTest::keyClicks(field, qEnvironmentVariable("CHAT_AND_QUIT_PROBE_ASK"));
+          QTest::keyClick(field, Qt::Key_Return);
+          state.step = Step::waitForAnswer;
+          return;
+        }
         if (QWidget* history = window ? shownNamed(shownChat(window), "agentChatHistory") : nullptr) {
           click(history);
           state.step = Step::pickConversation;
@@ -230,6 +248,19 @@ void startProbe() {
             if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE")) {
               std::fprintf(stderr, "probe: active %s\n", QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
             }
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+          });
+        }
+        return;
+      case Step::waitForAnswer:
+        if (window && shownChat(window) && shownNamed(shownChat(window), "agentChatAssistantText")) {
+          timer->stop();
+          say("probe: answering");
+          if (qEnvironmentVariable("CHAT_AND_QUIT_PROBE_THEN") != QLatin1String("ctrl+q")) return;
+          QTimer::singleShot(0, window, [window] {
+            say("probe: quit");
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
             QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
           });
         }

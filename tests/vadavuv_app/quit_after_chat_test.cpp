@@ -1,6 +1,7 @@
 // The real executable, started as a child process on a temporary home, opens a chat and is
 // quit: it must end with status 0 and leave its stores closed (no log beside either file). Quit
 // with Ctrl+Q while "Show all" lays out a long answer, it ends within 5 s, and starts again.
+// Ended by SIGTERM or SIGINT while an answer streams, it quits as Ctrl+Q quits it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,14 +9,24 @@
 #include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <signal.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/model/agent_records.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "platform/directories.h"
+#include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "app_settings/repository/storage_directories.h"
 
@@ -58,6 +69,15 @@ QProcessEnvironment childEnvironment(const QTemporaryDir& home, const QString& d
   // The child is the user's program, not a test: it writes its settings as it always does.
   environment.remove("VADAVUV_TEST");
   environment.remove("CHAT_AND_QUIT_PROBE_SHOW_ALL");
+  environment.remove("CHAT_AND_QUIT_PROBE_ASK");
+  environment.remove("CHAT_AND_QUIT_PROBE_THEN");
+  // The system's temporary folder is one of the home's, where what a run leaves shows.
+  QDir().mkpath(home.filePath("tmp"));
+  environment.insert("TMPDIR", home.filePath("tmp"));
+  // A desktop session's own runtime folder: without one Qt makes one in the temporary folder.
+  QDir().mkpath(home.filePath("runtime"));
+  QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("HOME", home.path());
   environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -202,6 +222,131 @@ TEST(QuitAfterChat, CtrlQWhileShowAllLaysOutALongAnswerEndsWithinFiveSecondsAndT
   EXPECT_EQ(QDir(stored).entryList({"*.json"}, QDir::Files).filter(QRegularExpression("^(?!_index)")).size(), 1)
       << "the conversation is gone";
 }
+
+// The quit the user's session or terminal asks for: Ctrl+Q pressed in the window, or a signal.
+struct QuitBy {
+  const char* name;
+  int signalNumber;  // 0: Ctrl+Q
+};
+
+void PrintTo(const QuitBy& quit, std::ostream* os) { *os << quit.name; }
+
+class QuitWhileAnswering : public ::testing::TestWithParam<QuitBy> {};
+
+// The stored conversations of the home's documents folder.
+std::vector<QJsonObject> storedConversations(const QString& documents) {
+  std::vector<QJsonObject> conversations;
+  const QDir folder(QDir(documents).filePath("chats"));
+  for (const QString& name : folder.entryList({"*.json"}, QDir::Files)) {
+    if (name.startsWith("_index")) continue;
+    QFile file(folder.filePath(name));
+    if (file.open(QIODevice::ReadOnly)) conversations.push_back(QJsonDocument::fromJson(file.readAll()).object());
+  }
+  return conversations;
+}
+
+// Signed in, the user asks and the answer starts to stream; the session's end (SIGTERM), a
+// terminal's Ctrl+C (SIGINT) or the user's Ctrl+Q then ends the run. Each ends within 5 s with
+// status 0, stores the conversation as far as it came, leaves nothing in the temporary folder,
+// and the next start opens a chat again.
+TEST_P(QuitWhileAnswering, EndsWithinFiveSecondsStoresTheChatAndLeavesNoTemporaryFolder) {
+  const QuitBy quit = GetParam();
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString documents = home.filePath("Documents");
+  ASSERT_TRUE(QDir().mkpath(documents));
+  const QString appFolder = appFolderOf(documents);
+  ASSERT_FALSE(appFolder.isEmpty());
+  finishOnboarding(appFolder);
+
+  test::FakeVadavuvBackend backend;
+  ASSERT_TRUE(backend.start());
+  backend.addAccount(QStringLiteral("aino@example.com"), QStringLiteral("juoksu-2024"), QStringLiteral("Aino"));
+  test::FakeAssistantBackend assistant(backend.backend());
+  test::FakeAssistantBackend::Turn slow;
+  slow.body = test::FakeAssistantBackend::data(test::FakeAssistantBackend::Json{{"type", "assistant_message_start"}}) +
+              test::FakeAssistantBackend::delta("Your longest ");
+  slow.stayOpen = true;
+  assistant.queueTurn(slow);
+  const QString question = QStringLiteral("What was my longest ride?");
+
+  QProcess child;
+  QProcessEnvironment environment = childEnvironment(home, documents);
+  environment.insert("VADAVUV_API_BASE_URL", backend.backendUrl().toString());
+  environment.insert("VADAVUV_AUTH_SERVICE_URL", backend.signInUrl().toString());
+  environment.insert("CHAT_AND_QUIT_PROBE_ASK", question);
+  environment.insert("CHAT_AND_QUIT_PROBE_EMAIL", "aino@example.com");
+  environment.insert("CHAT_AND_QUIT_PROBE_PASSWORD", "juoksu-2024");
+  if (quit.signalNumber == 0) environment.insert("CHAT_AND_QUIT_PROBE_THEN", "ctrl+q");
+  child.setProcessEnvironment(environment);
+  child.setWorkingDirectory(home.path());
+  child.start(VADAVUV_EXECUTABLE, {});
+  ASSERT_TRUE(child.waitForStarted());
+  QString out;
+  const QString asked = quit.signalNumber == 0 ? QStringLiteral("probe: quit") : QStringLiteral("probe: answering");
+  // Bounded only against a hang until the answer shows; from the quit on, 5 s. The fakes answer
+  // from this thread's event loop meanwhile.
+  for (int i = 0; i < 24000 && !out.contains(asked) && child.state() != QProcess::NotRunning; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    child.waitForReadyRead(5);
+    out += QString::fromUtf8(child.readAllStandardOutput());
+  }
+  const bool answering = out.contains(asked) && assistant.server().openCount() == 1;
+  if (answering && quit.signalNumber != 0) ::kill(child.processId(), quit.signalNumber);
+  QElapsedTimer sinceQuit;
+  sinceQuit.start();
+  while (child.state() != QProcess::NotRunning && sinceQuit.elapsed() < (answering ? 5000 : 1000)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    child.waitForFinished(5);
+  }
+  const bool finished = child.state() == QProcess::NotRunning;
+  const qint64 took = sinceQuit.elapsed();
+  if (!finished) child.kill();
+  child.waitForFinished(10000);
+  out += QString::fromUtf8(child.readAllStandardOutput());
+  const QString err = QString::fromUtf8(child.readAllStandardError());
+  ASSERT_TRUE(answering) << "the answer never showed: " << out.toStdString() << err.right(4000).toStdString();
+  ASSERT_TRUE(finished) << "the application did not end within 5 s of the quit" << err.right(4000).toStdString();
+  EXPECT_LE(took, 5000);
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.right(4000).toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << err.right(4000).toStdString();
+  EXPECT_TRUE(leftOpen(appFolder).isEmpty()) << "the stores were not closed";
+  // The question and the answer as far as it came, saved by the quit rather than lost with the
+  // autosave's delay.
+  const std::vector<QJsonObject> stored = storedConversations(documents);
+  ASSERT_EQ(stored.size(), 1u) << "the conversation was not stored";
+  const QJsonArray messages = stored[0]["messages"].toArray();
+  ASSERT_EQ(messages.size(), 2) << QJsonDocument(stored[0]).toJson().toStdString();
+  EXPECT_EQ(messages[0].toObject()["content"].toString(), question);
+  const QJsonObject answer = messages[1].toObject();
+  EXPECT_EQ(answer["content"].toString(),
+            QStringLiteral("Your longest \n\nThis turn was interrupted before completion. Retry to continue."))
+      << QJsonDocument(stored[0]).toJson().toStdString();
+  EXPECT_EQ(answer["status"].toString(), QStringLiteral("cancelled"));
+  EXPECT_FALSE(answer["isStreaming"].toBool());
+  const QStringList leftBehind =
+      QDir(home.filePath("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  EXPECT_TRUE(leftBehind.isEmpty()) << "left in the temporary folder: " << leftBehind.join(", ").toStdString();
+
+  // The next start: a chat opens, the program ends well, and the conversation is still there.
+  QProcess again;
+  again.setProcessEnvironment(childEnvironment(home, documents));
+  again.setWorkingDirectory(home.path());
+  again.start(VADAVUV_EXECUTABLE, {});
+  ASSERT_TRUE(again.waitForStarted());
+  const bool ended = again.waitForFinished(240000);
+  if (!ended) again.kill();
+  const QString againOut = QString::fromUtf8(again.readAllStandardOutput());
+  ASSERT_TRUE(ended) << "the second start did not quit";
+  EXPECT_TRUE(againOut.contains("probe: chat open")) << againOut.toStdString();
+  EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(again.exitCode(), 0);
+  EXPECT_EQ(storedConversations(documents).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, QuitWhileAnswering,
+                         ::testing::Values(QuitBy{"CtrlQ", 0}, QuitBy{"SIGTERM", SIGTERM}, QuitBy{"SIGINT", SIGINT}),
+                         [](const ::testing::TestParamInfo<QuitBy>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vadavuv::app
