@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -62,7 +63,7 @@ QString signalName(int number) {
 }  // namespace
 
 TerminationSignals::TerminationSignals(std::function<void(int)> quit) : quit_(std::move(quit)) {
-  if (!quit_) quit_ = [](int) { QCoreApplication::exit(0); };
+  if (!quit_) quit_ = [this](int) { exitApplication(); };
   if (wakeEnd.load() >= 0) {
     problem_ = QStringLiteral("the termination signals are already handled");
     return;
@@ -109,6 +110,7 @@ TerminationSignals::~TerminationSignals() {
   if (writeEnd_ < 0) return;
   wakeEnd.store(-1);
   notifier_.reset();
+  exitAgain_.reset();
   ::close(readEnd_);
   ::close(writeEnd_);
 }
@@ -122,6 +124,20 @@ void TerminationSignals::readSignals() {
   quitting_ = true;
   getLogger().info(QStringLiteral("Quit: %1 received").arg(signalName(last)));
   quit_(last);
+}
+
+void TerminationSignals::exitApplication() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  QCoreApplication::exit(0);
+  // Read in a loop of the start-up's own (a dialog's, before the application's loop runs), the
+  // exit ends that loop only, and the application's loop would start afresh: the exit is asked
+  // again at each turn of a loop until the application's own has ended.
+  exitAgain_ = std::make_unique<QTimer>();
+  exitAgain_->setInterval(0);
+  QObject::connect(exitAgain_.get(), &QTimer::timeout, exitAgain_.get(), [] { QCoreApplication::exit(0); });
+  QObject::connect(application, &QCoreApplication::aboutToQuit, exitAgain_.get(), &QTimer::stop);
+  exitAgain_->start();
 }
 
 }  // namespace vadavuv::platform

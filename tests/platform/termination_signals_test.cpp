@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <signal.h>
@@ -67,6 +68,20 @@ TEST(TerminationSignals, ByDefaultTheApplicationExitsWithStatusZero) {
   // A loop that would end with another status unless the signal's exit came first.
   QTimer::singleShot(0, [] { raise(SIGTERM); });
   EXPECT_EQ(runLoopBounded(), 0);
+}
+
+// Read in a loop of the start-up's own (a dialog's) before the application's loop runs: that
+// loop ends, and so does the application's once it runs, rather than the signal being lost.
+TEST(TerminationSignals, ASignalReadBeforeTheApplicationsLoopRunsEndsItOnceItRuns) {
+  TerminationSignals signalsHandled;
+  ASSERT_EQ(raise(SIGTERM), 0);
+  QEventLoop startUpDialog;
+  QTimer::singleShot(60000, &startUpDialog, [&startUpDialog] { startUpDialog.exit(2); });
+  EXPECT_EQ(startUpDialog.exec(), 0);
+  EXPECT_EQ(runLoopBounded(), 0);
+  // Ended, the application's loop runs again as any other time.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
+  EXPECT_EQ(QCoreApplication::exec(), 5);
 }
 
 TEST(TerminationSignals, ASignalStartedIgnoredStaysIgnoredAndASecondInstallationIsRefused) {
