@@ -87,6 +87,13 @@ TerminationSignals::TerminationSignals(std::function<void(int)> quit) : quit_(st
   }
   notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { readSignals(); });
+  // Made with the application, before the others' slots: a loop one of them runs once the
+  // application's loop has ended is not ended by the exit asked again.
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QObject::connect(application, &QCoreApplication::aboutToQuit, notifier_.get(), [this] {
+      if (exitAgain_) exitAgain_->stop();
+    });
+  }
   received.store(0);
   wakeEnd.store(writeEnd_);
 
@@ -136,7 +143,6 @@ void TerminationSignals::exitApplication() {
   exitAgain_ = std::make_unique<QTimer>();
   exitAgain_->setInterval(0);
   QObject::connect(exitAgain_.get(), &QTimer::timeout, exitAgain_.get(), [] { QCoreApplication::exit(0); });
-  QObject::connect(application, &QCoreApplication::aboutToQuit, exitAgain_.get(), &QTimer::stop);
   exitAgain_->start();
 }
 

@@ -58,7 +58,8 @@ TEST_P(TerminationSignalsTest, ARaisedSignalEndsTheApplicationsLoopWithStatusZer
 
 INSTANTIATE_TEST_SUITE_P(EachSignal, TerminationSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+                           if (info.param == SIGTERM) return std::string("SIGTERM");
+                           return std::string(info.param == SIGINT ? "SIGINT" : "SIGHUP");
                          });
 
 // The application's own exit, as the start-up installs it without a quit of its own.
@@ -82,6 +83,24 @@ TEST(TerminationSignals, ASignalReadBeforeTheApplicationsLoopRunsEndsItOnceItRun
   // Ended, the application's loop runs again as any other time.
   QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
   EXPECT_EQ(QCoreApplication::exec(), 5);
+}
+
+// Once the application's loop has ended, what its quit runs in a loop of its own (a wait for
+// held work) runs to its end: the exit is not asked again there.
+TEST(TerminationSignals, ALoopTheQuitRunsAfterTheApplicationsLoopIsNotEnded) {
+  TerminationSignals signalsHandled;
+  int heldWork = -1;
+  const auto holdWork = [&heldWork] {
+    QEventLoop wait;
+    QTimer::singleShot(10, &wait, [&wait] { wait.exit(7); });
+    heldWork = wait.exec();
+  };
+  const QMetaObject::Connection quitting =
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, holdWork);
+  ASSERT_EQ(raise(SIGTERM), 0);
+  EXPECT_EQ(runLoopBounded(), 0);
+  QObject::disconnect(quitting);
+  EXPECT_EQ(heldWork, 7);
 }
 
 TEST(TerminationSignals, ASignalStartedIgnoredStaysIgnoredAndASecondInstallationIsRefused) {

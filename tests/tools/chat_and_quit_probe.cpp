@@ -198,7 +198,8 @@ void startProbe() {
         // Signed in, the chat itself shows in place of the notice.
         if (window && shownChat(window) && shownNamed(shownChat(window), "agentChatSignInNotice")) return;
         if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_ASK")) {
-          auto* field = window && shownChat(window) ? qobject_cast<QPlainTextEdit*>(shownNamed(shownChat(window), "agentChatField")) : nullptr;
+          QWidget* chat = window ? shownChat(window) : nullptr;
+          auto* field = chat ? qobject_cast<QPlainTextEdit*>(shownNamed(chat, "agentChatField")) : nullptr;
           if (!field) return;
           window->activateWindow();
           QApplication::setActiveWindow(window);

@@ -76,7 +76,8 @@ QProcessEnvironment childEnvironment(const QTemporaryDir& home, const QString& d
   environment.insert("TMPDIR", home.filePath("tmp"));
   // A desktop session's own runtime folder: without one Qt makes one in the temporary folder.
   QDir().mkpath(home.filePath("runtime"));
-  QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(home.filePath("runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("HOME", home.path());
