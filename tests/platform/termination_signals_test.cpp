@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vadavuv::platform {
@@ -127,6 +128,8 @@ TEST(TerminationSignals, ASignalStartedIgnoredStaysIgnoredAndASecondInstallation
 // From the first signal on the quit runs; a second one, of any of them, ends the process at once
 // as that signal ends it by default.
 TEST(TerminationSignalsDeathTest, ASecondSignalWhileTheQuitRunsEndsTheProcessByThatSignal) {
+  // The child starts afresh, not as a fork of a process with the application's threads.
+  const std::string styleBefore = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   struct Case {
     int first;
@@ -147,6 +150,7 @@ TEST(TerminationSignalsDeathTest, ASecondSignalWhileTheQuitRunsEndsTheProcessByT
         },
         ::testing::KilledBySignal(c.second), "");
   }
+  GTEST_FLAG_SET(death_test_style, styleBefore);
 }
 
 }  // namespace
