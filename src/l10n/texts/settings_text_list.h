@@ -165,6 +165,13 @@ VADAVUV_TEXT(storageFolderMissingAtStart,
              "odota, valitse kansio sieltä, missä se nyt on, tai lopeta Vadavuv.")
 VADAVUV_TEXT(settingsSavedMessage, "Settings saved successfully", "Asetukset tallennettiin")
 VADAVUV_TEXT(settingsSaveFailedPrefix, "Failed to save settings: ", "Asetusten tallennus epäonnistui: ")
+// Why the athlete form's save refused a field; %1 is the text as typed.
+VADAVUV_TEXT(athleteInvalidMaxHeartRate, "Invalid maximum heart rate: \"%1\"", "Virheellinen maksimisyke: ”%1”")
+VADAVUV_TEXT(athleteInvalidFtp, "Invalid FTP: \"%1\"", "Virheellinen FTP: ”%1”")
+VADAVUV_TEXT(athleteInvalidWeight, "Invalid weight: \"%1\"", "Virheellinen paino: ”%1”")
+VADAVUV_TEXT(athleteInvalidHeartRateBound, "Invalid heart rate bound: \"%1\"", "Virheellinen sykealueen raja: ”%1”")
+VADAVUV_TEXT(athleteInvalidPowerBound, "Invalid power bound: \"%1\"", "Virheellinen tehoalueen raja: ”%1”")
+VADAVUV_TEXT(athleteInvalidPaceFormat, "Invalid pace format", "Virheellinen vauhdin muoto", "a pace bound is not minutes:seconds")
 VADAVUV_TEXT(settingsAutoUpdateOnTitle, "Auto-update Enabled", "Automaattinen päivitys käytössä")
 VADAVUV_TEXT(settingsAutoUpdateOnMessage, "The app will automatically check for updates", "Sovellus tarkistaa päivitykset automaattisesti")
 VADAVUV_TEXT(settingsAutoUpdateOffTitle, "Auto-update Disabled", "Automaattinen päivitys pois käytöstä")
