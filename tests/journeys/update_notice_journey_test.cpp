@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include "app_settings/repository/app_update_preferences.h"
 #include "app_update/app_update_service.h"
 #include "journeys/finnish_text_checks.h"
 #include "l10n/locale_provider.h"
@@ -110,6 +111,44 @@ TEST_P(UpdateNoticeJourney, LaterClosesTheAnnouncementForTheRunAndTheNextStartAs
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   announcedThenLater(app, kFinnish);
+}
+
+// Settings › General's switch (the desktop's; a phone's settings do not offer it): off, the hourly
+// check stops and the choice is stored, so the next start schedules none either; on again, the
+// checks resume.
+TEST_P(UpdateNoticeJourney, TheAutomaticCheckSwitchStopsTheHourlyCheckAndIsKept) {
+  JourneyDriver app(GetParam());
+  app.backend().backend().route(kPath, FakeHttpResponse{200, R"({"version":"999.0.0","downloadUrlMac":"/downloads/vadavuv.dmg"})"});
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.objects().updateService()->hasPeriodicTimer()) << "a first start checks hourly";
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.click(app.waitForWidget("General")));
+    ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
+    EXPECT_FALSE(app.find("Automatically check for updates"));
+    return;
+  }
+  ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
+  QWidget* toggle = app.waitForWidget("autoUpdateRowSwitch");
+  ASSERT_TRUE(toggle);
+  const auto switched = [&](bool on) {
+    ASSERT_TRUE(app.click(toggle));
+    app.settle();
+    ASSERT_TRUE(platform::preferencesStore()->contains(settings::AppUpdatePreferences::kAutoCheckKey));
+    EXPECT_EQ(platform::preferencesStore()->getBool(settings::AppUpdatePreferences::kAutoCheckKey), std::optional<bool>(on));
+    EXPECT_EQ(app.objects().updateService()->hasPeriodicTimer(), on);
+  };
+  switched(false);
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(app.restart());
+  EXPECT_FALSE(app.objects().updateService()->hasPeriodicTimer()) << "the next start checks although switched off";
+  ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
+  toggle = app.waitForWidget("autoUpdateRowSwitch");
+  ASSERT_TRUE(toggle);
+  switched(true);
+  if (HasFatalFailure()) return;
+  announcedThenLater(app, kEnglish);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, UpdateNoticeJourney,
