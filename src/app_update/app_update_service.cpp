@@ -10,6 +10,7 @@
 #include "app_update/update_http_client.h"
 #include "app_update/version_compare.h"
 #include "common_components/notifications/notification_controller.h"
+#include "l10n/texts/settings_texts.h"
 #include "platform/directories.h"
 #include "platform/process_runner.h"
 #include "utils/json_reader.h"
@@ -17,6 +18,9 @@
 
 namespace vadavuv::app_update {
 namespace {
+
+using l10n::SettingsText;
+using l10n::uiText;
 
 QString defaultOpener() {
 #ifdef Q_OS_MACOS
@@ -184,13 +188,18 @@ QUrl AppUpdateService::downloadUrlFromResponse(const QString& downloadUrlMac) co
 }
 
 void AppUpdateService::showUpdateNotification(const QUrl& address, const QString& version) {
+  const QString message = uiText(SettingsText::updateAvailableMessage).arg(version);
+  // The hourly check finds the same version while its card is still open: one card is enough.
+  for (const auto& open : notifications_->notifications()) {
+    if (open.type == ui::components::NotificationType::update && open.message == message) return;
+  }
   QPointer<AppUpdateService> self(this);
-  notifications_->show(QStringLiteral("A new version (") + version + QStringLiteral(") is available."),
-                   {{QStringLiteral("Update Now"),
+  notifications_->show(message,
+                   {{uiText(SettingsText::updateNow),
                      [self, address] {
                        if (self) self->downloadAndInstall(address);
                      }},
-                    {QStringLiteral("Later"), [self, weak = std::weak_ptr(notifications_)] {
+                    {uiText(SettingsText::updateLater), [self, weak = std::weak_ptr(notifications_)] {
                        // Weak: the action lives inside the controller's own notification.
                        if (auto controller = weak.lock()) controller->dismissAll();
                        if (self) {
@@ -205,7 +214,7 @@ void AppUpdateService::downloadAndInstall(const QUrl& address) {
   notifications_->dismissAll();
   isDownloading_ = true;
   downloadProgress_ = 0;
-  downloadStatus_ = QStringLiteral("Starting download...");
+  downloadStatus_ = uiText(SettingsText::updateStartingDownload);
   cancelledByUser_ = false;
   progressDialogOpen_ = true;
   Q_EMIT changed();
@@ -213,8 +222,7 @@ void AppUpdateService::downloadAndInstall(const QUrl& address) {
 
   const QString temp = platform::temporaryDirectory();
   if (temp.isEmpty()) {
-    failDownload(QStringLiteral("Failed to download update. Please try again later."),
-                 QStringLiteral("no temporary folder"));
+    failDownload(uiText(SettingsText::updateDownloadFailed), QStringLiteral("no temporary folder"));
     return;
   }
   const QString targetPath = temp + QStringLiteral("/update") + QStringLiteral(".dmg");
@@ -224,10 +232,10 @@ void AppUpdateService::downloadAndInstall(const QUrl& address) {
   bytesWritten_ = 0;
   downloadFailure_.clear();
   if (!target_->open(QIODevice::WriteOnly)) {
-    failDownload(QStringLiteral("Failed to download update. Please try again later."), target_->errorString());
+    failDownload(uiText(SettingsText::updateDownloadFailed), target_->errorString());
     return;
   }
-  downloadStatus_ = QStringLiteral("Downloading update...");
+  downloadStatus_ = uiText(SettingsText::updateDownloadingUpdate);
   Q_EMIT changed();
   download_ = http_->getUrl(address);
   QNetworkReply* reply = download_;
@@ -237,11 +245,10 @@ void AppUpdateService::downloadAndInstall(const QUrl& address) {
   connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
     if (!isDownloading_) return;
     if (total <= 0) {
-      downloadStatus_ = QStringLiteral("Downloading: ") + formatFileSize(received);
+      downloadStatus_ = uiText(SettingsText::updateDownloaded).arg(formatFileSize(received));
     } else {
       downloadProgress_ = static_cast<double>(received) / static_cast<double>(total);
-      downloadStatus_ = QStringLiteral("Downloading: ") + formatFileSize(received) + QStringLiteral(" / ") +
-                        formatFileSize(total);
+      downloadStatus_ = uiText(SettingsText::updateDownloadedOf).arg(formatFileSize(received), formatFileSize(total));
     }
     Q_EMIT changed();
   });
@@ -274,7 +281,7 @@ QString AppUpdateService::incompleteDownloadReason(QNetworkReply* reply) const {
 void AppUpdateService::finishDownload(QNetworkReply* reply) {
   reply->deleteLater();
   download_ = nullptr;
-  const QString genericFailure = QStringLiteral("Failed to download update. Please try again later.");
+  const QString genericFailure = uiText(SettingsText::updateDownloadFailed);
   const auto error = reply->error();
   if (!downloadFailure_.isEmpty()) {
     failDownload(genericFailure, downloadFailure_);
@@ -283,11 +290,11 @@ void AppUpdateService::finishDownload(QNetworkReply* reply) {
   if (error != QNetworkReply::NoError) {
     QString message;
     if (cancelledByUser_) {
-      message = QStringLiteral("Download cancelled.");
+      message = uiText(SettingsText::updateDownloadCancelled);
     } else if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError) {
-      message = QStringLiteral("Download timed out. Please check your internet connection.");
+      message = uiText(SettingsText::updateDownloadTimedOut);
     } else if (isConnectionError(error)) {
-      message = QStringLiteral("Connection error. Please check your internet connection.");
+      message = uiText(SettingsText::updateConnectionError);
     } else {
       message = genericFailure;
     }
@@ -309,18 +316,16 @@ void AppUpdateService::finishDownload(QNetworkReply* reply) {
   }
   target_.reset();
   closeProgressDialog();
-  downloadStatus_ = QStringLiteral("Preparing installation...");
+  downloadStatus_ = uiText(SettingsText::updatePreparing);
   Q_EMIT changed();
-  downloadStatus_ = QStringLiteral("Opening installer...");
+  downloadStatus_ = uiText(SettingsText::updateOpeningInstaller);
   Q_EMIT changed();
   const auto result = runner_->run(opener_, {path});
   if (!result.finished) {
     failDownload(genericFailure, result.errorText);
     return;
   }
-  Q_EMIT updateReadyShown(QStringLiteral("Update Ready"),
-                          QStringLiteral("The installer is opening. Please drag Vadavuv to your Applications folder "
-                                         "to complete the update. The current app will now close."));
+  Q_EMIT updateReadyShown(uiText(SettingsText::updateReadyTitle), uiText(SettingsText::updateReadyText));
   QTimer::singleShot(exitDelayMs_, this, &AppUpdateService::exitNow);
   resetDownloadState();
   Q_EMIT downloadFinished(true);
@@ -331,7 +336,7 @@ void AppUpdateService::failDownload(const QString& message, const QString& error
   if (target_) target_->cancelWriting();
   target_.reset();  // removes the partly written file
   getLogger().error(QStringLiteral("Error downloading update"), error);
-  Q_EMIT snackbarRequested(QStringLiteral("Update Error"), message);
+  Q_EMIT snackbarRequested(uiText(SettingsText::updateErrorTitle), message);
   resetDownloadState();
   Q_EMIT downloadFinished(false);
 }

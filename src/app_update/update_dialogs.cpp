@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/settings_texts.h"
 
 namespace vadavuv::app_update {
 
@@ -62,9 +63,9 @@ void UpdateDialogs::showProgress() {
   layout->addWidget(percent_);
 
   ui::VadavuvDialogConfig config;
-  config.title = QStringLiteral("Downloading Update");
+  config.title = l10n::uiText(l10n::SettingsText::updateDownloadingTitle);
   config.barrierDismissible = false;
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel}};
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::SettingsText::updateCancel), ui::VadavuvDialogActionStyle::cancel}};
   progress_ = new ui::VadavuvDialog(context_, content, config);
   progress_->installEventFilter(this);
   connect(progress_, &QDialog::finished, this, [this] {
@@ -98,7 +99,7 @@ void UpdateDialogs::showReady(const QString& title, const QString& text) {
   config.title = title;
   config.message = text;
   config.barrierDismissible = false;
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Continue"), ui::VadavuvDialogActionStyle::primary}};
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::SettingsText::updateContinue), ui::VadavuvDialogActionStyle::primary}};
   ready_ = new ui::VadavuvDialog(context_, nullptr, config);
   connect(ready_, &QDialog::finished, this, [this] {
     if (ready_ && ready_->chosenIndex() == 0 && service_) service_->exitNow();

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "l10n/number_format.h"
+
 namespace vadavuv::app_update {
 namespace {
 
@@ -34,10 +36,11 @@ bool isNewerVersion(const QString& current, const QString& latest) {
 }
 
 QString formatFileSize(qint64 bytes) {
+  // The download dialog's sizes read with the decimal mark of its percentage.
   if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
-  if (bytes < 1048576) return QString::number(bytes / 1024.0, 'f', 1) + QStringLiteral(" KB");
-  if (bytes >= 1073741824) return QString::number(bytes / 1073741824.0, 'f', 1) + QStringLiteral(" GB");
-  return QString::number(bytes / 1048576.0, 'f', 1) + QStringLiteral(" MB");
+  if (bytes < 1048576) return l10n::formatFixed(bytes / 1024.0, 1) + QStringLiteral(" KB");
+  if (bytes >= 1073741824) return l10n::formatFixed(bytes / 1073741824.0, 1) + QStringLiteral(" GB");
+  return l10n::formatFixed(bytes / 1048576.0, 1) + QStringLiteral(" MB");
 }
 
 }  // namespace vadavuv::app_update

@@ -2,6 +2,7 @@
 
 #include "app_settings/repository/abstract_settings_repository.h"
 #include "app_settings/settings_provider/settings_notifier.h"
+#include "app_update/app_update_service.h"
 #include "app_update/update_http_client.h"
 #include "authentication/auth_notifier.h"
 #include "backup/icloud_backup_service.h"
@@ -163,6 +164,9 @@ std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::wind
   return registry_->tryFind<ui::components::VadavuvWindowManagerController>();
 }
 
+std::shared_ptr<app_update::AppUpdateService> AppObjects::updateService() const {
+  return registry_->tryFind<app_update::AppUpdateService>();
+}
 std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
   const auto slot = registry_->tryFind<home::HomeControllerSlot>();
   return slot ? slot->make() : nullptr;

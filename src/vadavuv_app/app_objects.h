@@ -23,6 +23,7 @@ class HttpApiStartup;
 class WorkerPool;
 }  // namespace vadavuv::app
 namespace vadavuv::app_update {
+class AppUpdateService;
 class UpdateHttpClient;
 }
 namespace vadavuv::assistant {
@@ -152,6 +153,8 @@ class AppObjects {
   std::shared_ptr<assistant::AgentChatSessionStore> chatSessions() const;
   std::shared_ptr<navigation::MainNavigationController> navigation() const;
   std::shared_ptr<ui::components::VadavuvWindowManagerController> windowManager() const;
+  // The main window's update check (null in a secondary window).
+  std::shared_ptr<app_update::AppUpdateService> updateService() const;
 
   // ---- made when their page or the sign-in first needs them ----
   std::shared_ptr<home::HomePageController> homeController() const;

@@ -51,7 +51,7 @@ db::DomainType subWindowDomainType(const Json& arguments) {
 }
 
 QWidget* buildSubWindow(const Json* windowArguments, const std::optional<QString>& windowId, QWidget* parent) {
-  if (!windowArguments) return centredText(QStringLiteral("Window arguments not found"), parent);
+  if (!windowArguments) return centredText(l10n::uiText(l10n::NoticeText::windowArgumentsNotFound), parent);
   const Json& arguments = *windowArguments;
   if (arguments.is_object() && arguments.contains("domainType") && arguments.contains("id")) {
     std::optional<Json> data;
@@ -84,7 +84,7 @@ SubWindowContent::SubWindowContent(db::DomainType domainType, std::optional<Json
   checkInitialization();
 }
 
-QString SubWindowContent::title() const { return header_.value_or(QStringLiteral("Vadavuv Window")); }
+QString SubWindowContent::title() const { return header_.value_or(l10n::uiText(l10n::NoticeText::windowDefaultTitle)); }
 
 void SubWindowContent::checkInitialization() {
   try {
@@ -104,7 +104,7 @@ void SubWindowContent::checkInitialization() {
 }
 
 void SubWindowContent::showLoading() {
-  setBody(new AppLoadingPlaceholder(QStringLiteral("Loading...")), false);
+  setBody(new AppLoadingPlaceholder(l10n::uiText(l10n::NoticeText::windowLoading)), false);
 }
 
 void SubWindowContent::showError() {
@@ -119,20 +119,20 @@ QWidget* SubWindowContent::contentForDomain() {
     case db::DomainType::training:
       if (!data_) return centredText(l10n::uiText(l10n::NoticeText::windowTrainingSessionDataRequired));
       if (pages) return pages->trainingSessionDetails(*data_);
-      return centredText(QStringLiteral("Training session details not implemented"));
+      return centredText(l10n::uiText(l10n::NoticeText::windowTrainingNotImplemented));
     case db::DomainType::activity: {
       if (!data_) return centredText(l10n::uiText(l10n::NoticeText::windowActivityDataRequired));
       const std::optional<QString> date = data_->is_object() ? text(*data_, "date") : std::nullopt;
       const QDate day = date ? QDate::fromString(date->left(10), Qt::ISODate) : QDate();
       if (pages) return pages->dailyActivityDetails(day);
-      return centredText(QStringLiteral("Activity details not implemented"));
+      return centredText(l10n::uiText(l10n::NoticeText::windowActivityNotImplemented));
     }
     case db::DomainType::sleep:
-      return centredText(QStringLiteral("Sleep details not implemented"));
+      return centredText(l10n::uiText(l10n::NoticeText::windowSleepNotImplemented));
     case db::DomainType::sensing:
-      return centredText(QStringLiteral("Sensing details not implemented"));
+      return centredText(l10n::uiText(l10n::NoticeText::windowSensingNotImplemented));
     case db::DomainType::stress:
-      return centredText(QStringLiteral("Stress details not implemented"));
+      return centredText(l10n::uiText(l10n::NoticeText::windowStressNotImplemented));
   }
   return centredText(l10n::uiText(l10n::NoticeText::failureLoadWindowContent));
 }

@@ -15,6 +15,7 @@
 #include "app_update/app_update_service.h"
 #include "app_update/update_dialogs.h"
 #include "app_update/update_http_client.h"
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include <QWidget>
 #include "app_update/version_compare.h"
@@ -64,6 +65,15 @@ TEST(FormatFileSize, UnitBoundaries) {
   EXPECT_EQ(formatFileSize(1536), "1.5 KB");
   EXPECT_EQ(formatFileSize(1048576), "1.0 MB");
   EXPECT_EQ(formatFileSize(1073741824), "1.0 GB");
+}
+
+TEST(FormatFileSize, FinnishWritesTheDecimalCommaAsThePercentageDoes) {
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  EXPECT_EQ(formatFileSize(1023), "1023 B");
+  EXPECT_EQ(formatFileSize(1536), "1,5 KB");
+  EXPECT_EQ(formatFileSize(1048576), "1,0 MB");
+  EXPECT_EQ(formatFileSize(1073741824), "1,0 GB");
+  l10n::AppLocalizations::clearCurrent();
 }
 
 class RecordingRunner : public platform::ProcessRunner {

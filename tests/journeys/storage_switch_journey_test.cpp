@@ -13,6 +13,11 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "platform/cloud_drive_locator.h"
 #include "app_settings/settings_provider/settings_notifier.h"
+#include "journeys/finnish_text_checks.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/backup_wiring.h"
 
@@ -143,6 +148,43 @@ TEST_P(StorageSwitchJourney, DecidingLaterKeepsLocalStorage) {
   EXPECT_FALSE(notifier(app)->storageLocationChanged());
   ASSERT_TRUE(app.restart());
   EXPECT_EQ(notifier(app)->settings().storageLocation, settings::StorageLocation::defaultLocation);
+}
+
+// In Finnish the comparison the switch shows reads Finnish, at both widths; deciding later keeps
+// the local storage.
+TEST_P(StorageSwitchJourney, InFinnishTheComparisonReadsFinnishAndDecidingLaterKeepsLocalStorage) {
+  using l10n::SettingsText;
+  using l10n::uiText;
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByTabBar(uiText(l10n::ShellText::navSettings)));
+    ASSERT_TRUE(app.click(app.waitForWidget(uiText(SettingsText::settingsGeneral))));
+    ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({uiText(l10n::ShellText::navSettings), uiText(SettingsText::settingsGeneral)}));
+    ASSERT_TRUE(app.waitForWidget("storageCard"));
+  }
+  std::vector<std::function<void(QWidget*)>> steps;
+  if (app.isPhone()) steps.push_back([&](QWidget* picker) { ASSERT_TRUE(app.click("iCloud Drive", picker)); });
+  steps.push_back([&](QWidget* dialog) {
+    app.settle();
+    EXPECT_TRUE(app.find(QStringLiteral("Vaihda iCloud Driveen"), dialog));
+    // The sizes read in megabytes, " MB", in both languages.
+    test::expectNoEnglish(dialog, "the storage switch's comparison", {QStringLiteral("MB")});
+    ASSERT_TRUE(app.click(QStringLiteral("Päätä myöhemmin"), dialog));
+  });
+  ASSERT_TRUE(app.withModals(
+      [&] {
+        if (app.isPhone()) ASSERT_TRUE(app.click(uiText(SettingsText::settingsDataStorage)));
+        else ASSERT_TRUE(app.click("iCloud Drive"));
+      },
+      steps));
+  app.settle();
+  EXPECT_EQ(notifier(app)->settings().storageLocation, settings::StorageLocation::defaultLocation);
+  EXPECT_FALSE(notifier(app)->storageLocationChanged());
 }
 
 QString marker(JourneyDriver& app) {

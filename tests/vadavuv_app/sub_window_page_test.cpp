@@ -64,6 +64,9 @@ TEST(SubWindowPage, AWindowWithoutItsRecordSaysSoInFinnish) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"id": "w", "domainType": "DomainType.training"})", "Harjoituksen tiedot vaaditaan"},
       {R"({"id": "w", "domainType": "DomainType.activity"})", "Aktiivisuuden tiedot vaaditaan"},
+      {R"({"id": "w", "domainType": "DomainType.sleep"})", "Unen tietoja ei ole toteutettu"},
+      {R"({"id": "w", "domainType": "DomainType.sensing"})", "Mittausten tietoja ei ole toteutettu"},
+      {R"({"id": "w", "domainType": "DomainType.stress"})", "Stressin tietoja ei ole toteutettu"},
   };
   for (const auto& [arguments, text] : cases) {
     const Json parsed = Json::parse(arguments);
@@ -71,6 +74,12 @@ TEST(SubWindowPage, AWindowWithoutItsRecordSaysSoInFinnish) {
     EXPECT_TRUE(visibleTexts(page.get()).contains(QString::fromUtf8(text)))
         << arguments << " -> " << visibleTexts(page.get()).join(" | ").toStdString();
   }
+  // No arguments at all, and a window without a header, read Finnish too.
+  std::unique_ptr<QWidget> bare(buildSubWindow(nullptr, QString("w")));
+  EXPECT_TRUE(visibleTexts(bare.get()).contains(QString::fromUtf8("Ikkunan argumentteja ei löytynyt")))
+      << visibleTexts(bare.get()).join(" | ").toStdString();
+  SubWindowContent untitled(db::DomainType::sleep, std::nullopt, std::nullopt);
+  EXPECT_EQ(untitled.title(), QString::fromUtf8("Vadavuv-ikkuna"));
   l10n::AppLocalizations::clearCurrent();
 }
 

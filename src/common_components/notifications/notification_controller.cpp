@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "l10n/texts/settings_texts.h"
+
 
 namespace vadavuv::ui::components {
 
@@ -12,7 +14,7 @@ NotificationController::NotificationController(QObject* parent)
 void NotificationController::show(const QString& message, std::vector<NotificationAction> actions) {
   NotificationItem item;
   item.id = QString::number(nowMs_());
-  item.title = QStringLiteral("Update Available");
+  item.title = l10n::uiText(l10n::SettingsText::updateAvailableTitle);
   item.message = message;
   item.type = NotificationType::update;
   item.actions = std::move(actions);

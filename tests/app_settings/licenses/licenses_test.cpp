@@ -66,8 +66,11 @@ TEST(LicenseRegistry, NamesTheLibrariesOfThisBuild) {
     EXPECT_FALSE(entry.paragraphs.isEmpty()) << entry.packages.join(", ").toStdString();
     packages << entry.packages;
   }
+  // Every library the application links (the scripts' Lua, the local HTTP API's server, the
+  // allocator and the id generator among them) is named.
   for (const char* name : {"Qt", "QCustomPlot", "SQLite", "DuckDB", "nlohmann json", "libzip", "GeographicLib",
-                           "GoogleTest", "Inter", "JetBrains Mono", "Lucide"}) {
+                           "GoogleTest", "Inter", "JetBrains Mono", "Lucide", "Lua", "cpp-httplib", "mimalloc",
+                           "libuuid"}) {
     EXPECT_TRUE(packages.contains(name)) << name;
   }
 }

@@ -36,15 +36,18 @@ std::optional<double> parseDecimal(const QString& text) {
   return value;
 }
 
-std::int64_t requireInteger(const QString& text, const char* what) {
+// The refusal reads in the language of the form it is shown over.
+[[noreturn]] void refuse(const QString& why) { throw FormParseError(why.toStdString()); }
+
+std::int64_t requireInteger(const QString& text, l10n::SettingsText refusal) {
   auto v = parseInteger(text);
-  if (!v) throw FormParseError(std::string("Invalid ") + what + ": \"" + text.toStdString() + "\"");
+  if (!v) refuse(l10n::uiText(refusal).arg(text));
   return *v;
 }
 
-double requireDecimal(const QString& text, const char* what) {
+double requireDecimal(const QString& text, l10n::SettingsText refusal) {
   auto v = parseDecimal(text);
-  if (!v) throw FormParseError(std::string("Invalid ") + what + ": \"" + text.toStdString() + "\"");
+  if (!v) refuse(l10n::uiText(refusal).arg(text));
   return *v;
 }
 
@@ -285,23 +288,25 @@ bool sameZoneRows(const std::vector<Zone>& a, const std::vector<Zone>& b) {
 }  // namespace
 
 AthleteSettings AthleteSettingsController::buildSettings(const AthleteSettings& stored) const {
-  const std::int64_t maxHr = requireInteger(maxHeartRateText, "maximum heart rate");
-  const std::int64_t ftp = requireInteger(ftpText, "FTP");
-  const double weight = requireDecimal(weightText, "weight");
+  const std::int64_t maxHr = requireInteger(maxHeartRateText, l10n::SettingsText::athleteInvalidMaxHeartRate);
+  const std::int64_t ftp = requireInteger(ftpText, l10n::SettingsText::athleteInvalidFtp);
+  const double weight = requireDecimal(weightText, l10n::SettingsText::athleteInvalidWeight);
   std::vector<HeartRateZone> hr;
   for (const auto& row : heartRateRows) {
-    hr.push_back({row.name, requireInteger(row.lower, "heart rate bound"), requireInteger(row.upper, "heart rate bound")});
+    hr.push_back({row.name, requireInteger(row.lower, l10n::SettingsText::athleteInvalidHeartRateBound),
+                  requireInteger(row.upper, l10n::SettingsText::athleteInvalidHeartRateBound)});
   }
   std::vector<PaceZone> pace;
   for (const auto& row : paceRows) {
     const auto lower = parsePaceText(row.lower);
     const auto upper = parsePaceText(row.upper);
-    if (!lower || !upper) throw FormParseError("Invalid pace format");
+    if (!lower || !upper) refuse(l10n::uiText(l10n::SettingsText::athleteInvalidPaceFormat));
     pace.emplace_back(row.name, *lower, *upper);
   }
   std::vector<PowerZone> power;
   for (const auto& row : powerRows) {
-    power.emplace_back(row.name, requireDecimal(row.lower, "power bound"), requireDecimal(row.upper, "power bound"));
+    power.emplace_back(row.name, requireDecimal(row.lower, l10n::SettingsText::athleteInvalidPowerBound),
+                       requireDecimal(row.upper, l10n::SettingsText::athleteInvalidPowerBound));
   }
   const QString ftpa = ftpaText.trimmed();
   const QString lthr = lthrText.trimmed();
