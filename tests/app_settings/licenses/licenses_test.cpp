@@ -69,10 +69,11 @@ TEST(LicenseRegistry, NamesTheLibrariesOfThisBuild) {
   // Every library the application links (the scripts' Lua, the local HTTP API's server, the
   // allocator and the id generator among them) is named.
   for (const char* name : {"Qt", "QCustomPlot", "SQLite", "DuckDB", "nlohmann json", "libzip", "GeographicLib",
-                           "GoogleTest", "Inter", "JetBrains Mono", "Lucide", "Lua", "cpp-httplib", "mimalloc",
-                           "libuuid"}) {
+                           "Inter", "JetBrains Mono", "Lucide", "Lua", "cpp-httplib", "mimalloc", "libuuid"}) {
     EXPECT_TRUE(packages.contains(name)) << name;
   }
+  // Only the tests link the test framework: the page lists what the program ships with.
+  EXPECT_FALSE(packages.contains("GoogleTest"));
 }
 
 TEST(LicensesPageView, RowsFollowTheRegistryAndExpand) {
