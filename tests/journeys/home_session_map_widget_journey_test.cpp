@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 
 #include "common_components/filter/filter_input.h"
 #include "data/table/sql_value.h"
@@ -19,6 +20,7 @@
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/home_page.h"
 #include "features/training/screens/components/map/multi_session_map.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
@@ -152,6 +154,7 @@ TEST_P(HomeSessionMapWidgetJourney, InFinnishTheMapsEditorAndItsRouteCardsReadFi
   app.settle();
   ASSERT_TRUE(app.waitFor([&] { return (map = shownMap(app, home)) && drawnSessions(map).size() == 2; }));
   // The pointer on a route: its card. A tap there: its menu.
+  QPointer<training::MultiSessionMap> live(map);
   ui::MapView* view = map->sessionMap()->mapView();
   ASSERT_TRUE(view);
   const auto& groups = map->routeGroups();
@@ -190,9 +193,18 @@ TEST_P(HomeSessionMapWidgetJourney, InFinnishTheMapsEditorAndItsRouteCardsReadFi
                     EXPECT_TRUE(shown.contains(QString::fromUtf8(entry)) || app.find(QString::fromUtf8(entry), menu))
                         << menu->metaObject()->className() << ": " << shown.toStdString();
                   EXPECT_FALSE(shown.contains(QStringLiteral("Show training session"))) << shown.toStdString();
-                  app.press(Qt::Key_Escape);
+                  EXPECT_TRUE(app.click(QStringLiteral("Näytä harjoitus"), menu));
                 });
   EXPECT_TRUE(menuShown) << "a tap on the route shows no menu";
+  // Its first entry opens the route's session.
+  // The tap selected the route under the pointer (the two tracks share their start).
+  ASSERT_TRUE(live && live->selectedRoute()) << "the tap selected no route";
+  const QString tapped = live->selectedRoute()->sessionId;
+  EXPECT_TRUE(app.waitFor([&] {
+    for (auto* d : app.window()->findChildren<training::TrainingSessionDetails*>())
+      if (JourneyDriver::isShown(d) && d->sessionId() == tapped) return true;
+    return false;
+  })) << "\"Näytä harjoitus\" opened no page of the route's session";
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, HomeSessionMapWidgetJourney,
