@@ -243,3 +243,13 @@ VADAVUV_TEXT(mapNoPositionData, "No position data available", "Sijaintitietoja e
 // A route's card on a map of many sessions: "Date: " before the day, and the hover card's last line.
 VADAVUV_TEXT(mapRouteDate, "Date: ", "Päivä: ")
 VADAVUV_TEXT(mapRouteTapForDetails, "Tap for more details", "Napauta nähdäksesi lisätietoja")
+// The cards and menu of a route on a map of many sessions.
+VADAVUV_TEXT(mapRouteSimilarSessions, "Similar sessions: ", "Samankaltaisia harjoituksia: ")
+VADAVUV_TEXT(mapRouteTags, "Tags:", "Tunnisteet:")
+VADAVUV_TEXT(mapRouteShowSession, "Show training session", "Näytä harjoitus")
+VADAVUV_TEXT(mapRouteShowFullScreen, "Show full screen", "Näytä koko näytöllä")
+// The dashboard's session-map widget: its editor and its body when the load failed.
+VADAVUV_TEXT(mapEditOptions, "Map Options", "Kartan asetukset")
+VADAVUV_TEXT(mapEditUseTagColors, "Use session tags for coloring", "Väritä harjoitukset tunnisteiden mukaan")
+VADAVUV_TEXT(mapEditUseTypeColors, "Use session types for coloring", "Väritä harjoitukset lajin mukaan")
+VADAVUV_TEXT(mapLoadFailed, "Failed to load map data. Please try again.", "Kartan tietojen lataus epäonnistui. Yritä uudelleen.")

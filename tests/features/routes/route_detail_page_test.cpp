@@ -10,6 +10,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QAbstractButton>
 #include <QEventLoop>
@@ -270,6 +271,39 @@ TEST_F(RouteDetailPageTest, TheExportTooltipFollowsTheCourseIdTheRouteCameWith) 
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), QString::fromLatin1(tooltip));
   }
+}
+
+// A second press on the same open page updates the course the first one made, as the stored
+// route now names it; it does not send Garmin a second copy.
+TEST_F(RouteDetailPageTest, ASecondExportFromTheOpenPageUpdatesTheCourseTheFirstMade) {
+  SavedRoute route = storeProfiledRoute("r", 5);
+  RoutePageServices s = services();
+  s.isGarminConnected = [] { return true; };
+  std::vector<std::optional<QString>> sentWith;
+  s.exportToGarmin = [&](const std::vector<RoutePoint>&, const SavedRoute& r) {
+    sentWith.push_back(r.garminCourseId);
+    return GarminCourseExportResult::succeeded(QStringLiteral("c-1"));
+  };
+  QWidget host;
+  ui::VadavuvToaster::install(&host);
+  auto p = page(route, s);
+  p->setParent(&host);
+  p->show();
+  for (int press = 0; press < 2; ++press) {
+    auto* button = p->findChild<ui::VadavuvIconButton*>(QStringLiteral("garminExportButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName(), press == 0 ? QStringLiteral("Export to Garmin") : QStringLiteral("Update on Garmin"));
+    QEventLoop loop;
+    QObject::connect(p.get(), &RouteDetailPage::exportFinished, &loop, &QEventLoop::quit);
+    button->click();
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the content drawn before
+  }
+  ASSERT_EQ(sentWith.size(), 2u);
+  EXPECT_EQ(sentWith[0], std::nullopt);
+  EXPECT_EQ(sentWith[1], std::optional<QString>(QStringLiteral("c-1")));
+  EXPECT_EQ(p->route().garminCourseId, std::optional<QString>(QStringLiteral("c-1")));
+  p->setParent(nullptr);
 }
 
 }  // namespace

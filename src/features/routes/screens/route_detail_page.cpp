@@ -209,6 +209,9 @@ void RouteDetailPage::exportToGarmin() {
       ui::showVadavuvSnackbar(this, l10n::uiText(l10n::RouteText::routeExported),
                               l10n::uiText(l10n::RouteText::routeSyncedToGarmin).arg(state_.route.name),
                               ui::SnackbarType::success);
+      // The page's route now names the course, so the next press updates it instead of sending
+      // Garmin a second copy.
+      state_.route.garminCourseId = result->garminCourseId;
       state_.load(services_);
       buildContent();
     } else {

@@ -1,5 +1,7 @@
 #include "data/table/database.h"
 #include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
+#include "common_components/filter/filter_input.h"
+#include "common_components/query/widget_query_scope.h"
 #include "features/training/model/session_with_route.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -119,6 +121,50 @@ TEST(MapEditView, ColouringSwitchesExcludeEachOtherAndKeepTheRest) {
   // The values the editor does not show pass through.
   EXPECT_EQ(presentation().maxItems, 7);
   EXPECT_EQ(presentation().dbscanMinPoints, 3);
+}
+
+// The editor's Filters section edits the widget's filters: a condition typed and added there is
+// written into the widget document as the query scope's filters, and the other values stay.
+TEST(MapEditView, AFilterTypedInTheEditorIsWrittenIntoTheWidget) {
+  std::vector<ui::VadavuvWidgetSpecV2> changed;
+  MultiSessionMapEditView editor(mapSpec(7), [&](const ui::VadavuvWidgetSpecV2& s) { changed.push_back(s); });
+  auto* input = editor.findChild<ui::components::FilterInput*>(QStringLiteral("mapEditFilters"));
+  ASSERT_NE(input, nullptr) << "the Filters section holds no filter editor";
+  input->setText(QStringLiteral("training.type = running"));
+  input->selectText();
+  vadavuv::test::processPendingEvents();
+  ASSERT_FALSE(changed.empty());
+  const auto scope = ui::components::resolveWidgetQueryScope(changed.back());
+  ASSERT_EQ(scope.filters.size(), 1u);
+  EXPECT_EQ(scope.filters[0].metric, QStringLiteral("training.type"));
+  EXPECT_EQ(scope.filters[0].comparison, ui::QueryableItemFilterComparison::equal);
+  EXPECT_EQ(editor.filters(), scope.filters);
+  EXPECT_EQ(changed.back().presentation.as<ui::SessionMapPresentation>()->maxItems, 7);
+}
+
+// Every edit comes back to the editor as a new document (a title typed in the header, the
+// editor's own change); the condition being typed in the filter field stays, with its chips.
+TEST(MapEditView, ADocumentHandedBackKeepsTheConditionBeingTyped) {
+  std::vector<ui::VadavuvWidgetSpecV2> changed;
+  MultiSessionMapEditView editor(mapSpec(7), [&](const ui::VadavuvWidgetSpecV2& s) { changed.push_back(s); });
+  auto* input = editor.findChild<ui::components::FilterInput*>(QStringLiteral("mapEditFilters"));
+  ASSERT_NE(input, nullptr);
+  input->setText(QStringLiteral("training.type = running"));
+  input->selectText();
+  vadavuv::test::processPendingEvents();
+  ASSERT_FALSE(changed.empty());
+  editor.setSpec(changed.back());  // the dialog hands the edit back
+  input->setText(QStringLiteral("training.hr_avg > 1"));
+  ui::VadavuvWidgetSpecV2 retitled = changed.back();
+  retitled.title = QStringLiteral("Where I ran this year");
+  editor.setSpec(retitled);  // a title typed in the header
+  vadavuv::test::processPendingEvents();
+  auto* shown = editor.findChild<ui::components::FilterInput*>(QStringLiteral("mapEditFilters"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown, input) << "the filter field was built again";
+  EXPECT_EQ(shown->text(), QStringLiteral("training.hr_avg > 1"));
+  EXPECT_EQ(shown->filters().size(), 1u);
+  EXPECT_EQ(editor.findChild<QLabel*>(QStringLiteral("mapEditTitle"))->text(), retitled.title);
 }
 
 TEST_F(MapControllerTest, AChangedWidgetDocumentShowsTheControllersConcreteRange) {

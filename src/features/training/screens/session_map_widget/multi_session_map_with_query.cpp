@@ -1,7 +1,11 @@
 #include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
 
+#include "common_components/filter/filter_input.h"
 #include "common_components/query/widget_query_scope.h"
 #include "features/training/model/session_with_route.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/session_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "widget_spec/widget_spec_v2/widget_presentations.h"
@@ -149,7 +153,7 @@ void MultiSessionMapWithQueryController::fetchData() {
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error fetching data: ") + QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
     hasError.set(true);
-    errorMessage.set(QString::fromLatin1(kMapLoadFailedMessage));
+    errorMessage.set(l10n::uiText(l10n::SessionText::mapLoadFailed));
     sessions.set({});
   }
   isLoading.set(false);
@@ -238,54 +242,83 @@ void MultiSessionMapEditView::setSpec(const ui::VadavuvWidgetSpecV2& spec) {
       mapOptions_ = controller->mapConfiguration.value();
     }
   }
-  build();
+  refresh();
+}
+
+// The document from outside is shown in place: a rebuilt form would drop a condition being
+// typed into the filter field (every edit comes back this way).
+void MultiSessionMapEditView::refresh() {
+  if (title_) title_->setText(spec_.title);
+  if (filterInput_ && filterInput_->filters() != filters_) {
+    filterHolder_->layout()->removeWidget(filterInput_);
+    filterInput_->hide();
+    filterInput_->deleteLater();
+    filterInput_ = makeFilterInput();
+    filterHolder_->layout()->addWidget(filterInput_);
+  }
+  if (picker_) picker_->setTimeRange(timeRange_);
+  refreshChecks();
+}
+
+ui::components::FilterInput* MultiSessionMapEditView::makeFilterInput() {
+  auto* input = new ui::components::FilterInput(
+      filters_,
+      [this](const std::vector<ui::VadavuvFilter>& f) {
+        // After the input's own handling: the dialog hands the new document back at once.
+        QMetaObject::invokeMethod(this, [this, f] { changeFilters(f); }, Qt::QueuedConnection);
+      },
+      filterHolder_);
+  input->setObjectName(QStringLiteral("mapEditFilters"));
+  return input;
 }
 
 void MultiSessionMapEditView::build() {
   auto* column = static_cast<QVBoxLayout*>(body_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
   const auto& theme = ui::currentTheme();
 
-  auto* title = new QLabel(spec_.title, body_);
-  title->setTextFormat(Qt::PlainText);
-  title->setObjectName(QStringLiteral("mapEditTitle"));
-  title->setFont(theme.titleMedium.font());
-  column->addWidget(title);
+  title_ = new QLabel(spec_.title, body_);
+  title_->setTextFormat(Qt::PlainText);
+  title_->setObjectName(QStringLiteral("mapEditTitle"));
+  title_->setFont(theme.titleMedium.font());
+  column->addWidget(title_);
 
-  // The filter editor joins with the graph editors; until then the section lists the filters.
-  QStringList metrics;
-  for (const auto& f : filters_) metrics << f.metric;
-  auto* filterText = new QLabel(metrics.isEmpty() ? QStringLiteral("No filters") : metrics.join(QStringLiteral(", ")));
-  filterText->setObjectName(QStringLiteral("mapEditFilters"));
-  filterText->setWordWrap(true);
-  column->addWidget(new ui::IosSettingsSection(QStringLiteral("Filters"), {new ui::FormRow(filterText, nullptr)}, QString(), body_));
+  filterHolder_ = new QWidget(body_);
+  auto* holder = new QVBoxLayout(filterHolder_);
+  holder->setContentsMargins(0, 0, 0, 0);
+  filterInput_ = makeFilterInput();
+  holder->addWidget(filterInput_);
+  column->addWidget(new ui::IosSettingsSection(l10n::uiText(l10n::HomeText::homeCalFilters),
+                                               {new ui::FormRow(filterHolder_, nullptr)}, QString(), body_));
 
-  // A fresh picker on every build, so it always shows the current range.
   QPointer<QWidget> context(this);
-  auto* picker = new ui::VadavuvTimeRangePicker(timeRange_, false, [context] {
+  picker_ = new ui::VadavuvTimeRangePicker(timeRange_, false, [context] {
     return ui::DateFormatHelper::activePattern(context);
   });
-  picker->setObjectName(QStringLiteral("mapEditTimeRange"));
-  picker->setOnChanged([this](const ui::VadavuvTimeRange& range) {
+  picker_->setObjectName(QStringLiteral("mapEditTimeRange"));
+  picker_->setOnChanged([this](const ui::VadavuvTimeRange& range) {
     QMetaObject::invokeMethod(this, [this, range] { changeTimeRange(range); }, Qt::QueuedConnection);
   });
-  column->addWidget(new ui::IosSettingsSection(QStringLiteral("Time Range"), {new ui::FormRow(picker, nullptr)}, QString(), body_));
+  column->addWidget(new ui::IosSettingsSection(l10n::uiText(l10n::GraphText::queryTimeRange), {new ui::FormRow(picker_, nullptr)}, QString(), body_));
 
-  tagsBox_ = new ui::VadavuvCheckbox(mapOptions_.useTagsColors, QStringLiteral("Use session tags for coloring"));
+  tagsBox_ = new ui::VadavuvCheckbox(mapOptions_.useTagsColors, l10n::uiText(l10n::SessionText::mapEditUseTagColors));
   tagsBox_->setObjectName(QStringLiteral("useTagsColorsBox"));
   tagsBox_->setOnChanged([this](bool v) { setUseTagsColors(v); });
-  typesBox_ = new ui::VadavuvCheckbox(mapOptions_.useSessionTypeColors, QStringLiteral("Use session types for coloring"));
+  typesBox_ = new ui::VadavuvCheckbox(mapOptions_.useSessionTypeColors, l10n::uiText(l10n::SessionText::mapEditUseTypeColors));
   typesBox_->setObjectName(QStringLiteral("useSessionTypeColorsBox"));
   typesBox_->setOnChanged([this](bool v) { setUseSessionTypeColors(v); });
   column->addWidget(new ui::IosSettingsSection(
-      QStringLiteral("Map Options"), {new ui::FormRow(tagsBox_, nullptr), new ui::FormRow(typesBox_, nullptr)}, QString(), body_));
+      l10n::uiText(l10n::SessionText::mapEditOptions), {new ui::FormRow(tagsBox_, nullptr), new ui::FormRow(typesBox_, nullptr)}, QString(), body_));
   column->addStretch(1);
   body_->setMaximumWidth(600);
+}
+
+void MultiSessionMapEditView::changeFilters(const std::vector<ui::VadavuvFilter>& filters) {
+  filters_ = filters;
+  ui::components::WidgetQueryScopeChanges changes;
+  changes.filters = filters_;
+  if (onChanged_) onChanged_(ui::components::applyWidgetQueryScope(spec_, changes));
 }
 
 void MultiSessionMapEditView::changeTimeRange(const ui::VadavuvTimeRange& range) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QStackedLayout;
 
 namespace vadavuv::db {
@@ -23,6 +24,9 @@ class Database;
 namespace vadavuv::ui {
 class VadavuvCheckbox;
 class VadavuvTimeRangePicker;
+}
+namespace vadavuv::ui::components {
+class FilterInput;
 }
 
 namespace vadavuv::training {
@@ -36,8 +40,6 @@ ui::TrainingSessionMapConfiguration mapConfigFromSpec(const ui::VadavuvWidgetSpe
 // A loaded map record as a minimal session with its tags: one sub-session, one lap per route
 // part, each part's points spread evenly over the whole session.
 TrainingSessionWithTags sessionFromRouteRecord(const TrainingSessionWithRoute& record);
-
-inline constexpr const char* kMapLoadFailedMessage = "Failed to load map data. Please try again.";
 
 // The dashboard session map's controller: the resolved query scope, the map settings of the
 // presentation and the sessions of the range with their routes.
@@ -113,12 +115,15 @@ class MultiSessionMapEditView : public QWidget {
   const std::vector<ui::VadavuvFilter>& filters() const { return filters_; }
   const ui::VadavuvTimeRange& timeRange() const { return timeRange_; }
 
+  void changeFilters(const std::vector<ui::VadavuvFilter>& filters);
   void changeTimeRange(const ui::VadavuvTimeRange& range);
   void setUseTagsColors(bool value);
   void setUseSessionTypeColors(bool value);
 
  private:
   void build();
+  void refresh();
+  ui::components::FilterInput* makeFilterInput();
   void saveMapOptions();
   void refreshChecks();
 
@@ -129,6 +134,10 @@ class MultiSessionMapEditView : public QWidget {
   ui::VadavuvTimeRange timeRange_;
   ui::TrainingSessionMapConfiguration mapOptions_;
   QWidget* body_ = nullptr;
+  QLabel* title_ = nullptr;
+  QWidget* filterHolder_ = nullptr;
+  ui::components::FilterInput* filterInput_ = nullptr;
+  ui::VadavuvTimeRangePicker* picker_ = nullptr;
   ui::VadavuvCheckbox* tagsBox_ = nullptr;
   ui::VadavuvCheckbox* typesBox_ = nullptr;
 };

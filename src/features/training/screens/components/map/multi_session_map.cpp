@@ -10,6 +10,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_overlays.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -184,15 +185,15 @@ QWidget* MultiSessionMap::buildCard(const ui::SessionRoute& route, const ui::Ove
   line(ui::sportDisplayName(route.sportType), theme.titleSmall.font());
   const TrainingSessionWithTags* session = sessionOf(route);
   const QDateTime start = session ? session->trainingSession.startTime.toQDateTime() : route.date;
-  line(QStringLiteral("Date: ") + start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")), theme.bodySmall.font());
+  line(l10n::uiText(l10n::SessionText::mapRouteDate) + start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")), theme.bodySmall.font());
   if (route.distance)
-    line(QStringLiteral("Distance: ") + l10n::formatFixed(*route.distance / 1000.0, 2) + QStringLiteral(" km"),
+    line(l10n::uiText(l10n::SessionText::mapMarkerDistance) + l10n::formatFixed(*route.distance / 1000.0, 2) + QStringLiteral(" km"),
          theme.bodySmall.font());
   if (hover && extras.similarCount > 0)
-    line(QStringLiteral("Similar sessions: ") + QString::number(extras.similarCount), theme.bodySmall.font());
+    line(l10n::uiText(l10n::SessionText::mapRouteSimilarSessions) + QString::number(extras.similarCount), theme.bodySmall.font());
   if (session && !session->tags.empty()) {
     QFont tagsFont = hover ? theme.bodySmall.withWeight(700).withSize(13).font() : theme.labelMedium.font();
-    line(QStringLiteral("Tags:"), tagsFont);
+    line(l10n::uiText(l10n::SessionText::mapRouteTags), tagsFont);
     auto* chips = new QWidget(card);
     auto* flow = new QHBoxLayout(chips);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -213,12 +214,12 @@ std::vector<MultiSessionMap::MenuEntry> MultiSessionMap::contextMenuEntries(cons
   const TrainingSessionWithTags* session = sessionOf(route);
   if (!session) return entries;
   const TrainingSessionWithTags copy = *session;
-  entries.push_back({QStringLiteral("Show training session"), [this, copy] {
+  entries.push_back({l10n::uiText(l10n::SessionText::mapRouteShowSession), [this, copy] {
                        if (options_.onShowTrainingSession) options_.onShowTrainingSession(copy);
                      }});
   // Selecting the route as a tap does, from the menu.
   QPointer<MultiSessionMap> self(this);
-  entries.push_back({QStringLiteral("Show full screen"), [self, copy] {
+  entries.push_back({l10n::uiText(l10n::SessionText::mapRouteShowFullScreen), [self, copy] {
                        if (self) self->handleRouteTap(SessionRouteAdapter::toSessionRoute(copy));
                      }});
   return entries;
