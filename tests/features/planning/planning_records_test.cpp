@@ -2,9 +2,8 @@
 
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/model/planning_types.h"
+#include "live_heap.h"
 #include "utils/json.h"
-
-#include <malloc.h>
 
 #include <functional>
 #include <memory>
@@ -96,12 +95,6 @@ TEST(WorkoutStepTextTest, IntensityTargetTextShowsEveryValue) {
   EXPECT_EQ((Length{LengthUnit::second, 90.5}.toString()), "Length(unit: LengthUnit.second, value: 90.5)");
 }
 
-// What the process holds on its heap now, small blocks and mapped ones.
-std::size_t heapInUse() {
-  const struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd;
-}
-
 // The store keeps every template it has read: a phase of a long template must stay small, the
 // parts it lacks (targets, a nested list, a repeat condition) taking a pointer each.
 TEST(WorkoutStepSizeTest, APlainStepOfALongTemplateKeepsUnderAHundredBytes) {
@@ -111,11 +104,11 @@ TEST(WorkoutStepSizeTest, APlainStepOfALongTemplateKeepsUnderAHundredBytes) {
   for (int i = 0; i < kSteps; ++i)
     steps.push_back(Json{{"length", {{"unit", "second"}, {"value", 600}}}, {"name", "an easy run between the hard ones"}});
   const Json map{{"createdDate", 1}, {"title", "Long"}, {"workoutType", "run"}, {"structure", std::move(steps)}};
-  const std::size_t before = heapInUse();
+  const std::int64_t before = planning::testing::liveHeapBytes();
   const auto kept = std::make_unique<TrainingSessionTemplate>(TrainingSessionTemplate::fromMap(map));
-  const std::size_t held = heapInUse() - before;
+  const std::int64_t held = planning::testing::liveHeapBytes() - before;
   ASSERT_EQ(kept->structure.size(), static_cast<std::size_t>(kSteps));
-  EXPECT_LT(held / kSteps, 100u) << held << " bytes held for " << kSteps << " steps";
+  EXPECT_LT(held / kSteps, 100) << held << " bytes held for " << kSteps << " steps";
 }
 
 TEST(WorkoutStepSizeTest, ACopyOwnsItsTargetsAndNestedSteps) {
