@@ -12,6 +12,7 @@
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/training/analytics/stored_analysis_healing.h"
+#include "features/training/analytics/stored_lap_speed_healing.h"
 #include "features/training/analytics/stored_sport_healing.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/queries/session_script_source.h"
@@ -267,6 +268,7 @@ void healStoredSessionSports(ServiceRegistry& registry) {
     settings = training::TrainingLoadService(services.athleteSettings).getAthleteSettings();
     training::healStoredSessionSports(*database, services);
     training::healStoredSessionAnalyses(services);
+    training::healStoredLapSpeeds(*database, services);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not put the stored sessions' sports right; trying again at the next start"),
                       QString::fromUtf8(e.what()));

@@ -121,6 +121,11 @@ TEST(AppleHealthWorkoutConversionTest, SpeedPaceSummariesAndDevice) {
   EXPECT_EQ(lap.speedSamples.size(), 6u);
   EXPECT_DOUBLE_EQ(lap.speedSamples.values().front(), 10.8) << "running speed wins over cycling";
   EXPECT_NEAR(lap.paceSamples.values().front(), 60.0 / 10.8, 1e-9);
+  // The session and its sub-session keep km/h, its lap m/s (as a FIT file's laps): 3 m/s.
+  EXPECT_DOUBLE_EQ(session.sessions.at(0).speedMax, 10.8);
+  EXPECT_DOUBLE_EQ(session.speedAvg, 10.8);
+  EXPECT_DOUBLE_EQ(lap.speedMax, 3.0);
+  EXPECT_DOUBLE_EQ(lap.speedAvg, 3.0);
   EXPECT_EQ(session.hrAverage, 140);
   EXPECT_EQ(session.hrMax, 141);
   EXPECT_EQ(lap.positionSamples.size(), 1u);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <time.h>
 
 #include <atomic>
@@ -546,6 +548,99 @@ TEST(LuaSandbox, TheWatchdogLeavesAHostFunctionsWaitsAlone) {
   EXPECT_FALSE(interrupted);
   EXPECT_EQ(r.failure, ScriptFailure::timedOut);
   EXPECT_EQ(r.stoppedBy, ScriptStop::cancelled);
+}
+
+// The real-time signals the watchdog may have taken for its looks, held back on this thread
+// while the object lives, and let through at its end (a pending one is then taken at once).
+class HeldLookSignals {
+ public:
+  HeldLookSignals() {
+    sigemptyset(&signals_);
+    for (int sig = SIGRTMIN + 6; sig <= SIGRTMAX - 2; ++sig) sigaddset(&signals_, sig);
+    pthread_sigmask(SIG_BLOCK, &signals_, &before_);
+  }
+  ~HeldLookSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldLookSignals(const HeldLookSignals&) = delete;
+  HeldLookSignals& operator=(const HeldLookSignals&) = delete;
+
+  bool pending() const {
+    sigset_t now;
+    sigpending(&now);
+    for (int sig = SIGRTMIN + 6; sig <= SIGRTMAX - 2; ++sig)
+      if (sigismember(&now, sig)) return true;
+    return false;
+  }
+  // What is pending comes now, on this thread; later ones wait again.
+  void letThroughOnce() {
+    pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);
+    pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+  }
+
+ private:
+  sigset_t signals_;
+  sigset_t before_;
+};
+
+// A stopped run that keeps the watchdog's look waiting (its signal held back on its thread) and
+// ends on its own once the watchdog has asked; false when no look was asked for in a minute.
+bool runAskedForALook(HeldLookSignals& held) {
+  std::atomic<bool> stopped{true};
+  ScriptLimits limits;
+  limits.cancelled = &stopped;
+  limits.checkEvery = std::numeric_limits<int>::max();
+  bool asked = false;
+  ScriptCall call;
+  call.chunks = {{QStringLiteral("script"),
+                  QStringLiteral("function f() while not asked() do for i = 1, 20000 do end end return 1 end")}};
+  call.function = QStringLiteral("f");
+  call.withLogCallback = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  call.hostFunctions = {{QStringLiteral("asked"), [&](const std::vector<Json>&) {
+                           asked = held.pending();
+                           return Json(asked || std::chrono::steady_clock::now() > until);
+                         }}};
+  const auto r = runScript(call, limits);
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  return asked;
+}
+
+struct LateLookCase {
+  const char* name;
+  bool nested;  // the asked run ran inside a host function of the run that goes on
+};
+
+// The watchdog's look is a signal to the run's thread, and it may come after the run it was for
+// has ended: it must then set no hook, neither on that run's closed state nor on the run that
+// now runs on the thread (the next one, which may sit where the ended one's context sat, or the
+// one around it). Such a run here is stopped but never looks by itself and holds the
+// watchdog's own looks back, so it ends as stopped only if it took the ended run's look.
+TEST(LuaSandbox, AWatchdogsLookThatComesAfterItsRunEndedIsTakenByNoOtherRun) {
+  for (const LateLookCase c : {LateLookCase{"the next run on the thread", false}, LateLookCase{"the run around it", true}}) {
+    HeldLookSignals held;
+    std::atomic<bool> stopped{false};
+    ScriptLimits limits;
+    limits.cancelled = &stopped;
+    limits.checkEvery = std::numeric_limits<int>::max();
+    bool asked = false;
+    ScriptCall call;
+    call.chunks = {{QStringLiteral("script"), QStringLiteral("function f() step() local n = 0 for i = 1, 1000 do n = n + i end "
+                                                             "return n end")}};
+    call.function = QStringLiteral("f");
+    call.withLogCallback = false;
+    if (!c.nested) asked = runAskedForALook(held);
+    call.hostFunctions = {{QStringLiteral("step"), [&](const std::vector<Json>&) {
+                             if (c.nested) asked = runAskedForALook(held);
+                             // The ended run's look comes now; then this run is stopped, so one
+                             // look taken by it ends it.
+                             held.letThroughOnce();
+                             stopped = true;
+                             return Json();
+                           }}};
+    const auto r = runScript(call, limits);
+    ASSERT_TRUE(asked) << c.name << ": the watchdog asked for no look";
+    EXPECT_TRUE(r.ok()) << c.name << ": " << r.error.toStdString();
+    EXPECT_EQ(r.value, 500500) << c.name;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/utils/popup_surface.h"
 #include "vadavuv_ui_library/utils/popup_placement.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
@@ -102,10 +103,7 @@ class PopoverFrame : public QFrame {
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const auto& scheme = currentTheme().colorScheme;
-    p.fillRect(rect(), scheme.surface);
-    p.setPen(withOpacity(scheme.onSurface, 0.15));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintPopupSurface(p, rect());
   }
 
  private:

@@ -2,9 +2,11 @@
 
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/model/planning_types.h"
+#include "live_heap.h"
 #include "utils/json.h"
 
 #include <functional>
+#include <memory>
 
 namespace vadavuv::planning {
 namespace {
@@ -91,6 +93,47 @@ TEST(WorkoutStepTextTest, IntensityTargetTextShowsEveryValue) {
   const IntensityTarget t{IntensityUnit::power, 250, 200, std::nullopt};
   EXPECT_EQ(t.toString(), QStringLiteral("IntensityTarget(unit: IntensityUnit.power, value: 250.0, minValue: 200.0, maxValue: null)"));
   EXPECT_EQ((Length{LengthUnit::second, 90.5}.toString()), "Length(unit: LengthUnit.second, value: 90.5)");
+}
+
+// The store keeps every template it has read: a phase of a long template must stay small, the
+// parts it lacks (targets, a nested list, a repeat condition) taking a pointer each.
+TEST(WorkoutStepSizeTest, APlainStepOfALongTemplateKeepsUnderAHundredBytes) {
+  EXPECT_LE(sizeof(WorkoutStep), 96u);
+  constexpr int kSteps = 20000;
+  Json steps = Json::array();
+  for (int i = 0; i < kSteps; ++i)
+    steps.push_back(Json{{"length", {{"unit", "second"}, {"value", 600}}}, {"name", "an easy run between the hard ones"}});
+  const Json map{{"createdDate", 1}, {"title", "Long"}, {"workoutType", "run"}, {"structure", std::move(steps)}};
+  const std::int64_t before = planning::testing::liveHeapBytes();
+  const auto kept = std::make_unique<TrainingSessionTemplate>(TrainingSessionTemplate::fromMap(map));
+  const std::int64_t held = planning::testing::liveHeapBytes() - before;
+  ASSERT_EQ(kept->structure.size(), static_cast<std::size_t>(kSteps));
+  EXPECT_LT(held / kSteps, 100) << held << " bytes held for " << kSteps << " steps";
+}
+
+TEST(WorkoutStepSizeTest, ACopyOwnsItsTargetsAndNestedSteps) {
+  const auto original = TrainingSessionTemplate::fromMap(parsed(
+      R"({"createdDate":1,"structure":[{"name":"block","length":{"unit":"repetition","value":3},"type":"repetition",)"
+      R"("repeatCondition":{"type":"stepCount","value":3,"unit":"repetitions"},"steps":[{"name":"hard",)"
+      R"("length":{"unit":"second","value":60},"intensityTarget":{"unit":"power","value":300},)"
+      R"("cadenceTarget":{"unit":"rpm","minValue":90}}]}]})"));
+  const std::string written = original.toJson();
+  auto copy = original;
+  WorkoutStep& hard = copy.structure[0].steps->front();
+  hard.name = QStringLiteral("easy");
+  hard.intensityTarget->value = 150;
+  hard.cadenceTarget = std::nullopt;
+  copy.structure[0].repeatCondition->value = 5;
+  copy.structure[0].steps->push_back(WorkoutStep{});
+  EXPECT_EQ(original.toJson(), written);
+  ASSERT_TRUE(original.structure[0].steps.has_value());
+  EXPECT_EQ(original.structure[0].steps->size(), 1u);
+  EXPECT_TRUE(original.structure[0].steps->front().cadenceTarget.has_value());
+  EXPECT_EQ(copy.structure[0].steps->size(), 2u);
+  EXPECT_FALSE(hard.cadenceTarget.has_value());
+  // Assigned back, the copy writes what the original wrote.
+  copy = original;
+  EXPECT_EQ(copy.toJson(), written);
 }
 
 class PlannedRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};

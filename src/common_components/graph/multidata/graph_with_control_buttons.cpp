@@ -17,6 +17,7 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/utils/data_utils.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/utils/popup_surface.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QDialog>
@@ -59,10 +60,7 @@ class FilterPopover : public QFrame {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const auto& scheme = currentTheme().colorScheme;
-    p.fillRect(rect(), scheme.surface);
-    p.setPen(withOpacity(scheme.onSurface, 0.15));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintPopupSurface(p, rect());
   }
 };
 

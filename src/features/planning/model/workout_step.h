@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/planning/model/out_of_line.h"
 #include "features/planning/model/planning_record_error.h"
 #include "features/planning/model/planning_record_reader.h"
 
@@ -7,17 +8,18 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace vadavuv::planning {
 
-// Stored by value name, in declaration order.
-enum class IntensityClass { warmUp, active, rest, coolDown };
-enum class StepType { step, repetition };
-enum class LengthUnit { second, meter, mile, kilometer, yard, repetition };
-enum class IntensityUnit { percentOfThresholdHr, heartRate, heartRateZone, pace, paceZone, power, rpe, none };
-enum class RepeatConditionType { stepCount, time, distance, calories, heartRateBelow };
+// Stored by value name, in declaration order; a byte each in a step.
+enum class IntensityClass : std::uint8_t { warmUp, active, rest, coolDown };
+enum class StepType : std::uint8_t { step, repetition };
+enum class LengthUnit : std::uint8_t { second, meter, mile, kilometer, yard, repetition };
+enum class IntensityUnit : std::uint8_t { percentOfThresholdHr, heartRate, heartRateZone, pace, paceZone, power, rpe, none };
+enum class RepeatConditionType : std::uint8_t { stepCount, time, distance, calories, heartRateBelow };
 // The phase editor's choice between a time and a distance length; never stored.
 enum class DurationType { time, distance };
 
@@ -84,17 +86,19 @@ struct RepeatCondition {
   QString toString() const;
 };
 
-// One node of a template's step tree: a phase, or a repeated block of phases.
+// One node of a template's step tree: a phase, or a repeated block of phases. A stored file may
+// hold tens of thousands of steps, all kept while the store is open: the parts a step seldom
+// has are kept out of line (a pointer each), the closed sets a byte each.
 struct WorkoutStep {
-  IntensityClass intensityClass = IntensityClass::active;
   QString name;
   Length length;
+  IntensityClass intensityClass = IntensityClass::active;
   StepType type = StepType::step;
-  std::optional<IntensityTarget> intensityTarget;
-  std::optional<CadenceTarget> cadenceTarget;
   std::optional<bool> openDuration;
-  std::optional<std::vector<WorkoutStep>> steps;
-  std::optional<RepeatCondition> repeatCondition;
+  OutOfLine<IntensityTarget> intensityTarget;
+  OutOfLine<CadenceTarget> cadenceTarget;
+  OutOfLine<std::vector<WorkoutStep>> steps;
+  OutOfLine<RepeatCondition> repeatCondition;
 
   // A repetition that carries its nested-step list (an empty one included).
   bool isRepeatBlock() const { return type == StepType::repetition && steps.has_value(); }

@@ -6,6 +6,7 @@
 
 #include "features/training/model/session_lap_model_mapper.h"
 #include "features/training/model/session_model.h"
+#include "features/training/util/training_utils.h"
 #include "integrations/apple_health/workout/workout_resampling.h"
 #include "utils/unity_id.h"
 #include "vadavuv_logger/log_manager.h"
@@ -179,8 +180,10 @@ training::TrainingSession trainingSessionFromAppleHealthWorkoutWithSamples(const
   lap.sessionId = w.id;
   lap.subSessionId = w.id;
   lap.type = w.type;
-  lap.speedAvg = speed.avg;
-  lap.speedMax = speed.max;
+  // The summary is in km/h, as the sub-session and session keep it; a lap keeps m/s, as every
+  // other source's laps.
+  lap.speedAvg = speed.avg / training::kKmhPerMetrePerSecond;
+  lap.speedMax = speed.max / training::kKmhPerMetrePerSecond;
   VADAVUV_UNITY_ID::fillLap(lap, r, samples, speedKmh, pace);
 
   training::TrainingSubSession sub;
