@@ -15,6 +15,7 @@
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 #include "common_components/query/widget_query_scope.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"

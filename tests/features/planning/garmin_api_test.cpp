@@ -3,6 +3,7 @@
 #include "features/planning/export/garmin_api_service.h"
 #include "features/planning/export/garmin_workout_model_mapper.h"
 #include "http/backend_client.h"
+#include "l10n/app_localizations.h"
 #include "support/fake_http_server.h"
 
 namespace vadavuv::planning {
@@ -92,6 +93,20 @@ TEST_F(GarminApiTest, WithoutAUsableWorkoutIdNothingIsSent) {
             "Template is not synced to Garmin. Please save the template first.");
   EXPECT_EQ(api->exportPlannedSession(session(), withWorkoutId("abc")).errorMessage, "Invalid Garmin workout ID: abc");
   EXPECT_TRUE(server.requests().empty());
+}
+
+// What the toast shows reads in the window's language.
+TEST_F(GarminApiTest, RefusalsReadInTheWindowsLanguage) {
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  EXPECT_EQ(api->exportPlannedSession(session(), withWorkoutId(nullptr)).errorMessage,
+            "Pohjaa ei ole synkronoitu Garminiin. Tallenna pohja ensin.");
+  EXPECT_EQ(GarminApiService::statusMessage(429, true),
+            "Liian monta pyyntöä Garminille. Odota muutama minuutti ja yritä uudelleen.");
+  EXPECT_EQ(GarminApiService::statusMessage(403, false),
+            "Pääsy evätty. Sinulla ei ehkä ole oikeutta luoda harjoituksia Garmin Connectiin.");
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_EQ(GarminApiService::statusMessage(429, true),
+            "Too many requests to Garmin. Please wait a few minutes and try again.");
 }
 
 TEST_F(GarminApiTest, AnUnknownWorkoutIsRecreatedOnceAndScheduledAgain) {

@@ -4,6 +4,7 @@
 #include "features/routes/export/garmin/garmin_course_api_service.h"
 #include "features/routes/export/garmin/garmin_course_export_service.h"
 #include "http/backend_client.h"
+#include "l10n/app_localizations.h"
 #include "http/session_token_source.h"
 #include "support/fake_http_server.h"
 #include "support/manual_http_timers.h"
@@ -156,6 +157,26 @@ TEST_F(GarminCourseExportTest, CreateStatusesBecomeTheirMessages) {
     EXPECT_EQ(result.errorMessage, c.message);
     EXPECT_FALSE(storedCourseId());
   }
+}
+
+// The toast shows the refusal as it comes back: in a Finnish window, in Finnish.
+TEST_F(GarminCourseExportTest, ARefusalReadsInTheWindowsLanguage) {
+  struct Case {
+    FakeHttpResponse response;
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {{429, "{}"}, "Liian monta pyyntöä Garminille. Odota muutama minuutti ja yritä uudelleen."},
+      {{401, "{}"}, "Garmin-tunnistautuminen on vanhentunut. Yhdistä Garmin-tilisi uudelleen."},
+      {{503, "{}"}, "Verkkovirhe reittiä luotaessa"},
+      {{200, R"({"other": 1})"}, "Reitin luonti Garmin Connectiin epäonnistui"},
+  };
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  for (const auto& c : cases) {
+    server.route(kCreatePath, c.response);
+    EXPECT_EQ(exportStored(route()).errorMessage, c.message);
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST_F(GarminCourseExportTest, LaterExportsUpdateOrRecreateAStaleCourse) {

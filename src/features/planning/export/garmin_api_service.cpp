@@ -3,6 +3,7 @@
 #include "features/planning/export/garmin_workout_model_mapper.h"
 #include "http/backend_client.h"
 #include "http/http_types.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <exception>
@@ -49,19 +50,19 @@ GarminApiService::GarminApiService(std::shared_ptr<http::BackendClient> client) 
 QString GarminApiService::statusMessage(int status, bool schedule) {
   switch (status) {
     case 400:
-      return schedule ? QStringLiteral("Invalid schedule data sent to Garmin. Please check your workout structure.")
-                      : QStringLiteral("Invalid workout data sent to Garmin. Please check your workout structure.");
-    case 401: return QStringLiteral("Garmin authentication expired. Please reconnect your Garmin account.");
+      return schedule ? l10n::uiText(l10n::PlanningText::planningGarminInvalidSchedule)
+                      : l10n::uiText(l10n::PlanningText::planningGarminInvalidWorkout);
+    case 401: return l10n::uiText(l10n::PlanningText::planningGarminAuthenticationExpired);
     case 403:
-      return schedule ? QStringLiteral("Access denied. You may not have permission to create schedules in Garmin Connect.")
-                      : QStringLiteral("Access denied. You may not have permission to create workouts in Garmin Connect.");
-    case 404: return QStringLiteral("Garmin service temporarily unavailable. Please try again later.");
+      return schedule ? l10n::uiText(l10n::PlanningText::planningGarminScheduleAccessDenied)
+                      : l10n::uiText(l10n::PlanningText::planningGarminWorkoutAccessDenied);
+    case 404: return l10n::uiText(l10n::PlanningText::planningGarminUnavailable);
     case 412:
-      return QStringLiteral("Missing workout import permissions. Please grant Garmin Connect workout import access.");
-    case 429: return QStringLiteral("Too many requests to Garmin. Please wait a few minutes and try again.");
+      return l10n::uiText(l10n::PlanningText::planningGarminMissingPermission);
+    case 429: return l10n::uiText(l10n::PlanningText::planningGarminTooManyRequests);
     default:
-      return schedule ? QStringLiteral("Failed to sync schedule to Garmin Connect. Please try again later.")
-                      : QStringLiteral("Failed to sync workout to Garmin Connect. Please try again later.");
+      return schedule ? l10n::uiText(l10n::PlanningText::planningGarminScheduleSyncFailed)
+                      : l10n::uiText(l10n::PlanningText::planningGarminWorkoutSyncFailed);
   }
 }
 
@@ -231,7 +232,7 @@ GarminApiExportResult GarminApiService::exportPlannedSession(const PlannedTraini
   GarminApiExportResult result;
   if (!t.garminWorkoutId || t.garminWorkoutId->isEmpty()) {
     getLogger().warning(QStringLiteral("Template ") + t.id + QStringLiteral(" has no Garmin workout id"));
-    result.errorMessage = QStringLiteral("Template is not synced to Garmin. Please save the template first.");
+    result.errorMessage = l10n::uiText(l10n::PlanningText::planningGarminTemplateNotSynced);
     return result;
   }
   const auto id = decimalId(t.garminWorkoutId);
@@ -243,7 +244,7 @@ GarminApiExportResult GarminApiService::exportPlannedSession(const PlannedTraini
     const auto scheduleId = createWorkoutSchedule(*id, session.scheduledDate);
     result.workoutId = t.garminWorkoutId;
     if (!scheduleId) {
-      result.errorMessage = QStringLiteral("Failed to create workout schedule");
+      result.errorMessage = l10n::uiText(l10n::PlanningText::planningGarminScheduleFailed);
       return result;
     }
     result.success = true;

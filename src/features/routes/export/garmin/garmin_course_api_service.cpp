@@ -3,29 +3,34 @@
 #include "features/routes/export/garmin/backend_json_client.h"
 #include "features/routes/export/garmin/garmin_course.h"
 #include "utils/json_reader.h"
+#include "l10n/texts/route_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::routes {
 
 namespace {
 
+using l10n::RouteText;
+
+QString text(RouteText key) { return l10n::uiText(key); }
+
 const QString kCoursePath = QStringLiteral("/api/garmin/course-api/course");
 const QString kApiPath = QStringLiteral("/api/garmin/course-api");
 
 QString statusMessage(int status, bool creating) {
   switch (status) {
-    case 400: return QStringLiteral("Invalid course data sent to Garmin. Please check your course structure.");
-    case 401: return QStringLiteral("Garmin authentication expired. Please reconnect your Garmin account.");
+    case 400: return text(RouteText::routesGarminInvalidCourse);
+    case 401: return text(RouteText::routesGarminAuthenticationExpired);
     case 403:
-      return QStringLiteral("Access denied. You may not have permission to manage courses in Garmin Connect.");
+      return text(RouteText::routesGarminAccessDenied);
     case 404:
-      if (creating) return QStringLiteral("Course not found in Garmin Connect. It may have been deleted.");
+      if (creating) return text(RouteText::routesGarminCourseNotFound);
       break;
-    case 412: return QStringLiteral("Missing course export permissions. Please grant Garmin Connect course access.");
-    case 429: return QStringLiteral("Too many requests to Garmin. Please wait a few minutes and try again.");
+    case 412: return text(RouteText::routesGarminMissingPermission);
+    case 429: return text(RouteText::routesGarminTooManyRequests);
     default: break;
   }
-  return QStringLiteral("Failed to sync course to Garmin Connect. Please try again later.");
+  return text(RouteText::routesGarminSyncFailed);
 }
 
 const BackendHeaders& jsonHeaders() {
@@ -73,7 +78,7 @@ std::optional<QString> GarminCourseApiService::createCourse(const GarminCourse& 
     }
   } catch (const std::exception& e) {
     log.error(QStringLiteral("Error creating Garmin course"), QString::fromUtf8(e.what()));
-    throw GarminCourseApiException(QStringLiteral("Network error while creating course"), 0);
+    throw GarminCourseApiException(text(RouteText::routesGarminNetworkCreating), 0);
   }
   if (response.status != 200 && response.status != 201) refuse(response.status, true);
   if (id) log.info(QStringLiteral("Successfully created Garmin course with ID: ") + *id);
@@ -89,7 +94,7 @@ bool GarminCourseApiService::updateCourse(const QString& courseId, const GarminC
     response = client_->send("PUT", kApiPath + QStringLiteral("/course/") + courseId, bodyOf(course), jsonHeaders());
   } catch (const std::exception& e) {
     log.error(QStringLiteral("Error updating Garmin course"), QString::fromUtf8(e.what()));
-    throw GarminCourseApiException(QStringLiteral("Network error while updating course"), 0);
+    throw GarminCourseApiException(text(RouteText::routesGarminNetworkUpdating), 0);
   }
   if (response.status == 200 || response.status == 204) {
     log.info(QStringLiteral("Successfully updated Garmin course: ") + courseId);

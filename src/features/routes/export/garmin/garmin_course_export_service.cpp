@@ -3,6 +3,7 @@
 #include "features/routes/data/route_storage.h"
 #include "features/routes/export/garmin/garmin_course.h"
 #include "features/routes/export/garmin/garmin_course_api_service.h"
+#include "l10n/texts/route_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ GarminCourseExportResult GarminCourseExportService::exportRoute(db::Database& da
       } else {
         log.warning(QStringLiteral("Failed to update course %1 (may be stale). Attempting to recreate...").arg(storedId));
         const auto created = api_.createCourse(course);
-        if (!created) return GarminCourseExportResult::failure(QStringLiteral("Failed to recreate course in Garmin Connect"));
+        if (!created) return GarminCourseExportResult::failure(l10n::uiText(l10n::RouteText::routesGarminRecreateFailed));
         log.info(QStringLiteral("Recreated Garmin course %1 for route %2 (replaced stale ID %3)")
                      .arg(*created, route.id, storedId));
         resultId = *created;
@@ -40,7 +41,7 @@ GarminCourseExportResult GarminCourseExportService::exportRoute(db::Database& da
     } else {
       log.debug(QStringLiteral("Creating new Garmin course for route ") + route.id);
       const auto created = api_.createCourse(course);
-      if (!created) return GarminCourseExportResult::failure(QStringLiteral("Failed to create course in Garmin Connect"));
+      if (!created) return GarminCourseExportResult::failure(l10n::uiText(l10n::RouteText::routesGarminCreateFailed));
       log.info(QStringLiteral("Created Garmin course %1 for route %2").arg(*created, route.id));
       resultId = *created;
     }
@@ -50,8 +51,8 @@ GarminCourseExportResult GarminCourseExportService::exportRoute(db::Database& da
     return GarminCourseExportResult::failure(e.message());
   } catch (const std::exception& e) {
     log.error(QStringLiteral("Unexpected error exporting route to Garmin"), QString::fromUtf8(e.what()));
-    return GarminCourseExportResult::failure(QStringLiteral("Network error while exporting to Garmin: ") +
-                                             QString::fromUtf8(e.what()));
+    return GarminCourseExportResult::failure(l10n::uiText(l10n::RouteText::routesGarminNetworkExporting)
+                                                 .arg(QString::fromUtf8(e.what())));
   }
 }
 
