@@ -157,7 +157,8 @@ std::shared_ptr<assistant::AgentChatSessionStore> AppObjects::chatSessions() con
   return root ? root->assistant.chats : nullptr;
 }
 std::shared_ptr<navigation::MainNavigationController> AppObjects::navigation() const {
-  return registry_->tryFind<navigation::MainNavigationController>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->shell.navigation : nullptr;
 }
 std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::windowManager() const {
   return registry_->tryFind<ui::components::VadavuvWindowManagerController>();
@@ -168,7 +169,8 @@ std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
   return slot ? slot->make() : nullptr;
 }
 std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() const {
-  return registry_->tryFind<metrics::MetricsPageController>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->shell.metricsExplorer : nullptr;
 }
 std::shared_ptr<planning::PlanningPageHoverState> AppObjects::planningHoverState() const {
   const auto shown = registry_->tryFind<ShownPlanningHover>();

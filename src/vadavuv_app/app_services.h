@@ -26,9 +26,21 @@ class VadavuvDatabase;
 namespace vadavuv::duck {
 class DuckDBService;
 }
+namespace vadavuv::explorer {
+class ExplorerTabController;
+}
 namespace vadavuv::home {
 class WidgetAssistantChatFactory;
 }
+namespace vadavuv::metrics {
+class MetricsPageController;
+}
+namespace vadavuv::navigation {
+class CommandPaletteLauncher;
+class GlobalMenuActionCoordinator;
+class MainNavigationController;
+class NavigationPageRegistry;
+}  // namespace vadavuv::navigation
 namespace vadavuv::planning {
 class AbstractPlannedTrainingSessionRepository;
 class AbstractTrainingSessionTemplateRepository;
@@ -42,9 +54,14 @@ namespace vadavuv::ui {
 class ChartHoverBus;
 class VadavuvThemeNotifier;
 }  // namespace vadavuv::ui
-namespace vadavuv::ui::components {
-class GlobalCommandService;
+namespace vadavuv::platform {
+class InAppHotKeys;
 }
+namespace vadavuv::ui::components {
+class AssistantLauncher;
+class CommandPageNavigator;
+class GlobalCommandService;
+}  // namespace vadavuv::ui::components
 namespace vadavuv {
 class Uuid;
 }
@@ -60,6 +77,25 @@ struct AssistantServices {
   std::shared_ptr<assistant::ChatHistoryRepository> history;
   std::shared_ptr<assistant::AgentChatSessionStore> chats;
   std::shared_ptr<home::WidgetAssistantChatFactory> widgetChats;
+};
+
+// The main window's services, made once with its shell (`buildMainShell`) in the order of the
+// members, over the root's phase-one members and the shell's widget; empty in a secondary window.
+struct ShellServices {
+  // Over the root widget: Ctrl+W, Ctrl+R and the menu's keys.
+  std::shared_ptr<platform::InAppHotKeys> hotKeys;
+  std::shared_ptr<navigation::GlobalMenuActionCoordinator> menuActions;
+  // The sessions explorer's tab chosen last, which outlives the page.
+  std::shared_ptr<explorer::ExplorerTabController> explorerTabs;
+  // The metrics page's graphs, which outlive the page; null without the query engine.
+  std::shared_ptr<metrics::MetricsPageController> metricsExplorer;
+  std::shared_ptr<navigation::NavigationPageRegistry> pages;
+  std::shared_ptr<navigation::MainNavigationController> navigation;
+  // The palette's pages, through the navigation.
+  std::shared_ptr<ui::components::CommandPageNavigator> commandPages;
+  // The palette's "Ask vadavuv.ai"; null without the assistant's chats.
+  std::shared_ptr<ui::components::AssistantLauncher> assistantLauncher;
+  std::shared_ptr<navigation::CommandPaletteLauncher> palette;
 };
 
 // The application's long-lived objects, made in the start-up's first phase in the order of the
@@ -97,6 +133,9 @@ struct AppServices {
   // The palette's global commands, which each subsystem's wiring adds its own to.
   std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
   AssistantServices assistant;
+
+  // ---- the main window's, made with its shell: what goes first ----
+  ShellServices shell;
 };
 
 // The root of the application `registry` serves, made empty at the start-up's first step. The

@@ -152,7 +152,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
     QPointer<QWidget> window = from->window();
     // The explorer's controller comes with its page.
     nav->showPage(navigation::kMetricsExplorerPage);
-    auto explorer = reg->tryFind<metrics::MetricsPageController>();
+    auto explorer = appServices(*reg).shell.metricsExplorer;
     if (!explorer) throw std::runtime_error("the metrics explorer is not available");
     ui::GraphConfiguration graph = ui::graphConfigurationFromSpec(spec);
     qint64 position = -1;
@@ -225,7 +225,8 @@ QWidget* buildAssistantPage(ServiceRegistry& registry) {
   return chat;
 }
 
-void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<MainNavigationController> navigation) {
+std::shared_ptr<ui::components::AssistantLauncher> makeAssistantChatLauncher(ServiceRegistry& registry,
+                                                                            std::weak_ptr<MainNavigationController> navigation) {
   // The chats' access, handed in with their store: the screens' services, the maker's privacy
   // page, beside the rest of its website, and the sign-in (the chat answers a signed-in user
   // only; everyone else sees the sign-in notice).
@@ -247,10 +248,8 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
     }
   }
   auto chats = appServices(registry).assistant.chats;
-  if (!chats) return;
-  if (registry.isRegistered<ui::components::AssistantLauncher>()) return;
-  registry.put<ui::components::AssistantLauncher>(
-      std::make_shared<ChatAssistantLauncher>(std::move(chats), registerDialogHost(registry), std::move(navigation)));
+  if (!chats) return nullptr;
+  return std::make_shared<ChatAssistantLauncher>(std::move(chats), registerDialogHost(registry), std::move(navigation));
 }
 
 QWidget* buildAssistantPageAppBarActions(QWidget* page) {

@@ -216,7 +216,7 @@ void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context) {
   options.service = registry.tryFind<backup::ICloudBackupService>();
   options.exitApplication = restoreExit();
   if (!context || !options.service) return;
-  const auto nav = registry.tryFind<navigation::MainNavigationController>();
+  const auto nav = appServices(registry).shell.navigation;
   const bool phone = nav ? nav->isMobileLayout() : context->window()->width() < 850;
   if (phone) backup::RestoreBackupDialogMobile::show(backup::RestoreLocation::iCloud, context, options);
   else backup::RestoreBackupDialog::show(backup::RestoreLocation::iCloud, context, options);

@@ -14,9 +14,9 @@ void registerGlobalCommandService(ServiceRegistry& registry, ui::components::Glo
 ui::components::CommandPaletteServices commandPaletteServicesFrom(ServiceRegistry& registry) {
   ui::components::CommandPaletteServices services;
   services.globalCommands = appServices(registry).globalCommands;
-  services.pages = registry.tryFind<ui::components::CommandPageNavigator>();
+  services.pages = appServices(registry).shell.commandPages;
   services.search = registry.tryFind<ui::components::CommandSearchProvider>();
-  services.assistant = registry.tryFind<ui::components::AssistantLauncher>();
+  services.assistant = appServices(registry).shell.assistantLauncher;
   services.integrations = registry.tryFind<ui::components::IntegrationCommands>();
   return services;
 }

@@ -29,7 +29,7 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
   page.analytical = appServices(registry).analyticalStore;
   page.athleteSettings = appServices(registry).athleteSettingsRepository;
   page.hoverBus = appServices(registry).chartHoverBus;
-  page.tabs = registry.tryFind<explorer::ExplorerTabController>();
+  page.tabs = appServices(registry).shell.explorerTabs;
   page.map = sessionMapServicesFrom(registry);
   page.sessions = trainingSessionScreens(registry);
   page.reportGraphTimeSpans = [spans = graphTimeSpanSlot(registry)](std::shared_ptr<training::GraphTimeSpanListener> listener) {

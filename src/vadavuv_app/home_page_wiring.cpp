@@ -346,7 +346,7 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
   };
   dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
   // The shell's menu actions, made before its pages.
-  dialogs.importTrainingFile = [coordinator = registry.tryFind<navigation::GlobalMenuActionCoordinator>()] {
+  dialogs.importTrainingFile = [coordinator = appServices(registry).shell.menuActions] {
     if (coordinator) coordinator->importTrainingFile();
   };
   auto uuid = appServices(registry).identifiers;

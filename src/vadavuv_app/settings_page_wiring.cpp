@@ -92,7 +92,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   }
   services.integrationDisplayName = integrationDisplayName;
   // The phone home opens the sub-pages the page table has screens for; the others stay out.
-  auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
+  auto pages = appServices(registry).shell.pages;
   const auto fromTable = [pages](int index) -> std::function<QWidget*()> {
     if (!pages || !pages->hasPage(index)) return {};
     return [pages, index] { return pages->build(index); };

@@ -157,7 +157,7 @@ TEST_F(DetailsPageShellTest, SettingsSavedAtGeneralReachAnOpenDetailsPage) {
   const QString zoneBefore = busiestPowerZone(page);
   ASSERT_NE(zoneBefore, "none") << "the power zones are missing from the page";
 
-  ServiceRegistry::instance().find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
+  app::appServices(ServiceRegistry::instance()).shell.commandPages->show(ui::components::RequiredPage::settings);
   settleDetails();
   auto* form = root->content()->findChild<athlete::AthleteSettingsView*>();
   ASSERT_NE(form, nullptr);

@@ -6,6 +6,7 @@
 
 #include "app_settings/settings_model/settings_model.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_app/app_services.h"
 #include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/home_shell_actions.h"
@@ -184,7 +185,7 @@ TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  registry.find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
+  app::appServices(registry).shell.commandPages->show(ui::components::RequiredPage::settings);
   QCoreApplication::processEvents();
   auto* running = root.content()->findChild<QLabel*>("httpApiRunningState");
   ASSERT_TRUE(running);
