@@ -92,7 +92,8 @@ std::shared_ptr<filter::AbstractVadavuvFilterRepository> AppObjects::filterRepos
   return registry_->tryFind<filter::AbstractVadavuvFilterRepository>();
 }
 std::shared_ptr<core::VadavuvMetricQuery> AppObjects::metricQuery() const {
-  return registry_->tryFind<core::VadavuvMetricQuery>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->metricQuery : nullptr;
 }
 training::TrainingServices AppObjects::trainingServices() const { return training::trainingServicesFrom(*registry_); }
 training::ManualImportServices AppObjects::manualImportServices() const { return manualImportServicesFrom(*registry_); }
@@ -161,7 +162,8 @@ std::shared_ptr<navigation::MainNavigationController> AppObjects::navigation() c
   return root ? root->shell.navigation : nullptr;
 }
 std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::windowManager() const {
-  return registry_->tryFind<ui::components::VadavuvWindowManagerController>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->windowManager : nullptr;
 }
 
 std::shared_ptr<home::HomePageController> AppObjects::homeController() const {

@@ -16,6 +16,12 @@ class ChatHistoryRepository;
 class MCP;
 class MCPService;
 }  // namespace vadavuv::assistant
+namespace vadavuv::core {
+class MetricValueSuggestionsProvider;
+class QueryableMetricsProvider;
+class TagSource;
+class VadavuvMetricQuery;
+}  // namespace vadavuv::core
 namespace vadavuv::dashboard {
 class AbstractDashboardRepository;
 }
@@ -46,14 +52,30 @@ class AbstractPlannedTrainingSessionRepository;
 class AbstractTrainingSessionTemplateRepository;
 class PlanningSettingsRepository;
 }  // namespace vadavuv::planning
+namespace vadavuv::routes {
+class MyRoutesController;
+class RouteMatchEvents;
+}  // namespace vadavuv::routes
 namespace vadavuv::settings {
 class AbstractSettingsRepository;
 class SettingsNotifier;
 }  // namespace vadavuv::settings
+namespace vadavuv::sleep {
+class SleepChartsController;
+}
+namespace vadavuv::training {
+class AbstractSessionSplitSource;
+class SessionSaveHooks;
+}  // namespace vadavuv::training
 namespace vadavuv::ui {
 class ChartHoverBus;
+class MapTileLoader;
+struct MapTileSettings;
 class VadavuvThemeNotifier;
 }  // namespace vadavuv::ui
+namespace vadavuv::wellness {
+class ReadinessDataSource;
+}
 namespace vadavuv::platform {
 class InAppHotKeys;
 }
@@ -61,6 +83,7 @@ namespace vadavuv::ui::components {
 class AssistantLauncher;
 class CommandPageNavigator;
 class GlobalCommandService;
+class VadavuvWindowManagerController;
 }  // namespace vadavuv::ui::components
 namespace vadavuv {
 class Uuid;
@@ -130,8 +153,31 @@ struct AppServices {
   // ---- the services over them ----
   // One bus for the run: the dashboard's and the sleep charts' trackballs keep in step through it.
   std::shared_ptr<ui::ChartHoverBus> chartHoverBus;
+  // The one controller every sleep chart shares, on the hover bus.
+  std::shared_ptr<sleep::SleepChartsController> sleepCharts;
+  // The analyses every save runs, route matching last, and what a match tells the route pages.
+  std::shared_ptr<routes::RouteMatchEvents> routeMatchEvents;
+  std::shared_ptr<training::SessionSaveHooks> saveHooks;
+  // The routes list's state, loaded at the start for the run; null without the relational store.
+  std::shared_ptr<routes::MyRoutesController> myRoutes;
+  // The splits the range query reports, from the analytical store.
+  std::shared_ptr<training::AbstractSessionSplitSource> splitSource;
   // The palette's global commands, which each subsystem's wiring adds its own to.
   std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
+  // The detail windows of the run; Ctrl+W is attached when the main window exists.
+  std::shared_ptr<ui::components::VadavuvWindowManagerController> windowManager;
+  // The basemap of every map and its one loader, whose disk cache is bounded.
+  std::shared_ptr<ui::MapTileSettings> mapTileSettings;
+  std::shared_ptr<ui::MapTileLoader> mapTiles;
+
+  // ---- the query engine over the stores; null without the relational store ----
+  // Readiness: the stored nights of every provider and the analytical store's training load.
+  std::shared_ptr<wellness::ReadinessDataSource> readiness;
+  std::shared_ptr<core::TagSource> tagSource;
+  std::shared_ptr<core::VadavuvMetricQuery> metricQuery;
+  // The metric catalogue and the filter value suggestions.
+  std::shared_ptr<core::QueryableMetricsProvider> queryableMetrics;
+  std::shared_ptr<core::MetricValueSuggestionsProvider> valueSuggestions;
   AssistantServices assistant;
 
   // ---- the main window's, made with its shell: what goes first ----

@@ -167,11 +167,11 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   s->database = stores.database;
   s->templates = appServices(*reg).templateRepository;
   s->plannedSessions = appServices(*reg).plannedSessionRepository;
-  s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
-  s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
+  s->metricQuery = appServices(*reg).metricQuery;
+  s->metricsProvider = appServices(*reg).queryableMetrics;
   s->screens = std::make_shared<AppAssistantScreens>(trainingSessionScreens(*reg), sleepDetailsServicesFrom(*reg),
                                                     activityDetailsServicesFrom(*reg), registerDialogHost(*reg));
-  s->readiness = overTheDatabase<wellness::ReadinessDataSource>(*reg);
+  s->readiness = appServices(*reg).readiness;
   std::shared_ptr<training::AbstractSessionScriptSource> shared = stores.sessionScripts;
   if (!shared) shared = std::make_shared<NoSessionScripts>();
   fillStoreReads(*s, stores, [shared] { return shared; });

@@ -32,7 +32,7 @@ namespace {
 custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& registry) {
   using namespace custom_scripting;
   auto store = registry.tryFind<FileCustomScriptRepository>();
-  auto engine = registry.tryFind<core::VadavuvMetricQuery>();
+  auto engine = appServices(registry).metricQuery;
   auto metricsStore = registry.tryFind<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only"));
   auto scripts = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
   auto evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
@@ -69,7 +69,7 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
     if (sessions.empty()) return std::nullopt;
     return sessions.front().toMapDomainPrefixed();
   };
-  s.openHelp = [windows = registry.tryFind<ui::components::VadavuvWindowManagerController>()](QWidget* content, const QString& title) {
+  s.openHelp = [windows = appServices(registry).windowManager](QWidget* content, const QString& title) {
     if (windows) windows->openInDetailView(content, title);
     else delete content;
   };

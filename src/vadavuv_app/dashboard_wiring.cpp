@@ -44,13 +44,13 @@ std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(ServiceRegistry
 
 home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
   home::DashboardWidgetServices s;
-  s.engine = overTheDatabase<core::VadavuvMetricQuery>(registry);
+  s.engine = appServices(registry).metricQuery;
   s.database = appServices(registry).database;
   s.analyticalStore = appServices(registry).analyticalStore;
   s.athleteSettings = appServices(registry).athleteSettingsRepository;
   s.athleteUnits = appServices(registry).athleteSettingsNotifier;
   s.hoverBus = appServices(registry).chartHoverBus;
-  s.readiness = overTheDatabase<wellness::ReadinessDataSource>(registry);
+  s.readiness = appServices(registry).readiness;
   s.sessionMap = sessionMapServicesFrom(registry);
   s.now = [clock = registerWidgetClock(registry)] { return clock->now ? clock->now() : QDateTime::currentDateTime(); };
   s.tableRowMenu = tableRowMenuDepsFrom(registry);
@@ -68,7 +68,7 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.assistantChat = appServices(registry).assistant.widgetChats;
   s.templates = appServices(registry).templateRepository;
   s.plannedSessions = appServices(registry).plannedSessionRepository;
-  s.tagSource = overTheDatabase<core::TagSource>(registry);
+  s.tagSource = appServices(registry).tagSource;
   s.dayMenu = dayContextMenuSources(registry);
   s.activeIntegrations = [auth = std::weak_ptr(registry.tryFind<authentication::AuthNotifier>())](
                               std::function<void(QStringList)> done) {

@@ -21,8 +21,8 @@ namespace vadavuv::app {
 QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
                                   std::function<QWidget*(std::function<void()> goToSessions)> myRoutes) {
   explorer::SessionExplorerPageServices page;
-  page.engine = registry.tryFind<core::VadavuvMetricQuery>();
-  page.metrics = registry.tryFind<core::QueryableMetricsProvider>();
+  page.engine = appServices(registry).metricQuery;
+  page.metrics = appServices(registry).queryableMetrics;
   page.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
   page.database = appServices(registry).database;
   if (page.database) page.training = training::trainingServicesFrom(registry);

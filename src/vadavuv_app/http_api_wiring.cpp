@@ -116,8 +116,8 @@ void registerHttpApi(ServiceRegistry& registry) {
   // Settings › Local HTTP API › Request Log reads it.
   if (!registry.isRegistered<local_http_api::ApiRequestLog>()) registry.put(std::make_shared<local_http_api::ApiRequestLog>());
   HttpApiObjects objects;
-  // The engine's builder in the registry makes it at its first use.
-  objects.engine = [&registry] { return registry.tryFind<core::VadavuvMetricQuery>(); };
+  // Made before, with the stores.
+  objects.engine = [engine = appServices(registry).metricQuery] { return engine; };
   objects.database = appServices(registry).database;
   objects.templates = appServices(registry).templateRepository;
   objects.plannedSessions = appServices(registry).plannedSessionRepository;

@@ -205,7 +205,7 @@ integrations::IntervalsSyncServices intervalsSyncServices(
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
   };
   // The provider lives on the UI thread: made here, refreshed there.
-  intervals.refreshMetrics = [metrics = overTheDatabase<core::QueryableMetricsProvider>(*reg)] {
+  intervals.refreshMetrics = [metrics = appServices(*reg).queryableMetrics] {
     auto* app = QCoreApplication::instance();
     if (!app || !metrics) return;
     QMetaObject::invokeMethod(app, [metrics] {
@@ -380,7 +380,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
-  screens->metrics = overTheDatabase<core::QueryableMetricsProvider>(registry);
+  screens->metrics = appServices(registry).queryableMetrics;
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {

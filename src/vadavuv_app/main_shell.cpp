@@ -276,13 +276,9 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   if (!root) return;
   ui::components::EditorServices services;
   // Without a database the editors fall back to the built-in catalogue and offer no values.
-  try {
-    services.metrics = registry.tryFind<core::QueryableMetricsProvider>();
-    if (auto suggestions = registry.tryFind<core::MetricValueSuggestionsProvider>()) {
-      services.valueSuggestions = ui::components::makeValueSuggestionSource(std::move(suggestions));
-    }
-  } catch (const std::exception&) {
-  }
+  services.metrics = appServices(registry).queryableMetrics;
+  if (auto suggestions = appServices(registry).valueSuggestions)
+    services.valueSuggestions = ui::components::makeValueSuggestionSource(std::move(suggestions));
   services.savedFilters = savedFilterDialogsFrom(registry);
   if (auto theme = appServices(registry).themeNotifier) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
@@ -305,7 +301,7 @@ static void makeShellServices(ServiceRegistry& registry, QWidget* root, ShellSer
                                           polar ? &polar->import : nullptr);
   });
   shell.explorerTabs = std::make_shared<explorer::ExplorerTabController>();
-  if (auto engine = overTheDatabase<core::VadavuvMetricQuery>(registry))
+  if (auto engine = appServices(registry).metricQuery)
     shell.metricsExplorer = makeMetricsPageController(registry, engine);
   // The page table makes Home's services, its Ctrl+R target among them.
   shell.pages = makePageTable(registry, shell);

@@ -29,10 +29,11 @@ std::shared_ptr<ui::components::NotificationController> registerNotificationCont
 
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
     ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<ui::components::VadavuvWindowManagerController>()) return existing;
+  AppServices& root = appServices(registry);
+  if (root.windowManager) return root.windowManager;
   auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
   windows->onInit();
-  return registry.put(std::move(windows));
+  return root.windowManager = std::move(windows);
 }
 
 std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry) {

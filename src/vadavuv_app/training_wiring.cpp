@@ -45,8 +45,8 @@ TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
   TrainingServices services;
   services.analytical = app::appServices(registry).analyticalStore;
   services.athleteSettings = app::appServices(registry).athleteSettingsRepository;
-  services.saveHooks = registry.tryFind<SessionSaveHooks>();
-  services.splitSource = registry.tryFind<AbstractSessionSplitSource>();
+  services.saveHooks = app::appServices(registry).saveHooks;
+  services.splitSource = app::appServices(registry).splitSource;
   if (!services.analytical) {
     if (auto unavailable = registry.tryFind<AnalyticalStoreUnavailable>()) services.analyticalUnavailableReason = unavailable->reason;
   }
@@ -216,7 +216,7 @@ training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registr
 }
 
 training::SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry) {
-  return training::sessionMapServices(registry.tryFind<ui::MapTileLoader>(), registry.tryFind<ui::MapTileSettings>(),
+  return training::sessionMapServices(appServices(registry).mapTiles, appServices(registry).mapTileSettings,
                                       appServices(registry).themeNotifier);
 }
 
