@@ -89,7 +89,8 @@ std::shared_ptr<custom_scripting::FileCustomScriptRepository> AppObjects::script
   return registry_->tryFind<custom_scripting::FileCustomScriptRepository>();
 }
 std::shared_ptr<filter::AbstractVadavuvFilterRepository> AppObjects::filterRepository() const {
-  return registry_->tryFind<filter::AbstractVadavuvFilterRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->filterRepository : nullptr;
 }
 std::shared_ptr<core::VadavuvMetricQuery> AppObjects::metricQuery() const {
   const auto root = madeAppServices(*registry_);
@@ -118,7 +119,8 @@ std::shared_ptr<athlete::AbstractAthleteSettingsRepository> AppObjects::athleteS
   return root ? root->athleteSettingsRepository : nullptr;
 }
 std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthleteSettings() const {
-  return registry_->tryFind<athlete::UpdateAthleteSettingsUseCase>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->updateAthleteSettings : nullptr;
 }
 std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
   const auto root = madeAppServices(*registry_);

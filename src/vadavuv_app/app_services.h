@@ -8,7 +8,9 @@ class ServiceRegistry;
 }
 namespace vadavuv::athlete {
 class AbstractAthleteSettingsRepository;
+class AthleteSettingsController;
 class AthleteSettingsNotifier;
+class UpdateAthleteSettingsUseCase;
 }  // namespace vadavuv::athlete
 namespace vadavuv::assistant {
 class AgentChatSessionStore;
@@ -35,6 +37,11 @@ class DuckDBService;
 namespace vadavuv::explorer {
 class ExplorerTabController;
 }
+namespace vadavuv::filter {
+class AbstractVadavuvFilterRepository;
+class DeleteFilterUseCase;
+class SaveFilterUseCase;
+}  // namespace vadavuv::filter
 namespace vadavuv::home {
 class WidgetAssistantChatFactory;
 }
@@ -141,6 +148,9 @@ struct AppServices {
   // The settings of the run, made as soon as their store is, so every service made after holds it.
   std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettingsRepository;
+  // The zones an import brings and the settings form, over the athlete's file.
+  std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> updateAthleteSettings;
+  std::shared_ptr<athlete::AthleteSettingsController> athleteSettingsController;
   // The athlete's settings of the run, loaded as soon as their store is made.
   std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
 
@@ -149,6 +159,10 @@ struct AppServices {
   std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templateRepository;
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessionRepository;
   std::shared_ptr<planning::PlanningSettingsRepository> planningSettingsRepository;
+  // The filter input's saved filters.
+  std::shared_ptr<filter::AbstractVadavuvFilterRepository> filterRepository;
+  std::shared_ptr<filter::SaveFilterUseCase> saveFilter;
+  std::shared_ptr<filter::DeleteFilterUseCase> deleteFilter;
 
   // ---- the services over them ----
   // One bus for the run: the dashboard's and the sleep charts' trackballs keep in step through it.

@@ -418,7 +418,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   importStores.database = appServices(registry).database;
   if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
   screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
-  screens->settleAthleteSettings = [settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>()](
+  screens->settleAthleteSettings = [settings = appServices(registry).updateAthleteSettings](
                                        QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)
                     : integrations::SettledAthleteSettings{};

@@ -52,7 +52,7 @@ class AuthSettingsAccount : public settings::SettingsAccount {
 QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   settings::SettingsPageServices services;
   services.settings = appServices(registry).settingsNotifier;
-  services.athlete = registry.tryFind<athlete::AthleteSettingsController>();
+  services.athlete = appServices(registry).athleteSettingsController;
   services.athleteNotifier = appServices(registry).athleteSettingsNotifier;
   if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);

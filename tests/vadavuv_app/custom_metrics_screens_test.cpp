@@ -72,7 +72,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
       app::appServices(registry).database = std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite"));
       // As the start does: the athlete's settings before the custom metrics, whose screens read
       // the sessions with them.
-      app::appServices(registry).athleteSettingsRepository = registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(dir));
+      app::appServices(registry).athleteSettingsRepository = std::make_shared<athlete::FileAthleteSettingsRepository>(dir);
       app::registerGlobalCommandService(registry, {});
       app::registerCustomMetricServices(registry, dir);
       app::AppInitializationData data;
@@ -261,7 +261,7 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   auto& registry = ServiceRegistry::instance();
   auto database = app::appServices(registry).database;
   // The sessions are read as the application reads them, with the athlete's settings.
-  ASSERT_TRUE(registry.isRegistered<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(app::appServices(registry).athleteSettingsRepository);
   for (const char* id : {"ride-a", "ride-b"}) {
     auto session = fixtures::multiSportSession();
     fixtures::giveSessionId(session, QString::fromLatin1(id));

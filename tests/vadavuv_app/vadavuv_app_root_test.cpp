@@ -319,7 +319,7 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>&) {
     AppInitializationData data = minimalData(SignIn::signedIn);
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        registry.find<athlete::AbstractAthleteSettingsRepository>());
+        app::appServices(registry).athleteSettingsRepository);
     data.athleteSettingsNotifier->initialize();
     return data;
   });
