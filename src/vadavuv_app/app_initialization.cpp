@@ -298,7 +298,7 @@ void startHttpApi(ServiceRegistry& registry) {
       getLogger().info("HTTP API server is disabled in settings");
       return;
     }
-    registry.find<HttpApiStartup>()->startFromSettings(current.httpServer);
+    requireStore(appServices(registry).httpApi)->startFromSettings(current.httpServer);
   });
 }
 

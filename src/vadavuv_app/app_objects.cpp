@@ -76,17 +76,20 @@ std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AppObjects:
   return root ? root->templateRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractSessionLinkRepository> AppObjects::sessionLinkRepository() const {
-  return registry_->tryFind<planning::AbstractSessionLinkRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->planning.sessionLinks : nullptr;
 }
 std::shared_ptr<planning::PlanningSettingsRepository> AppObjects::planningSettingsRepository() const {
   const auto root = madeAppServices(*registry_);
   return root ? root->planningSettingsRepository : nullptr;
 }
 std::shared_ptr<metrics::AbstractCustomMetricRepository> AppObjects::customMetricRepository() const {
-  return registry_->tryFind<metrics::AbstractCustomMetricRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->customMetrics.store : nullptr;
 }
 std::shared_ptr<custom_scripting::FileCustomScriptRepository> AppObjects::scriptRepository() const {
-  return registry_->tryFind<custom_scripting::FileCustomScriptRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->customMetrics.scripts : nullptr;
 }
 std::shared_ptr<filter::AbstractVadavuvFilterRepository> AppObjects::filterRepository() const {
   const auto root = madeAppServices(*registry_);
@@ -127,10 +130,12 @@ std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
   return root ? root->themeNotifier : nullptr;
 }
 std::shared_ptr<l10n::LocaleProvider> AppObjects::localeProvider() const {
-  return registry_->tryFind<l10n::LocaleProvider>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->localeProvider : nullptr;
 }
 std::shared_ptr<planning::TemplateEditorUpdates> AppObjects::templateEditorUpdates() const {
-  return registry_->tryFind<planning::TemplateEditorUpdates>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->planning.templateEditorUpdates : nullptr;
 }
 
 std::shared_ptr<WorkerPool> AppObjects::workerPool() const {
@@ -146,9 +151,12 @@ std::shared_ptr<integrations::SyncDispatcher> AppObjects::syncDispatcher() const
 std::shared_ptr<integrations::SyncLoadingController> AppObjects::syncStatus() const {
   return registry_->tryFind<integrations::SyncLoadingController>();
 }
-std::shared_ptr<HttpApiStartup> AppObjects::httpApiStartup() const { return registry_->tryFind<HttpApiStartup>(); }
+std::shared_ptr<HttpApiStartup> AppObjects::httpApiStartup() const {
+  const auto root = madeAppServices(*registry_);
+  return root ? root->httpApi : nullptr;
+}
 std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() const {
-  const auto startup = registry_->tryFind<HttpApiStartup>();
+  const auto startup = httpApiStartup();
   return startup ? startup->server() : nullptr;
 }
 std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const {
@@ -169,7 +177,8 @@ std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::wind
 }
 
 std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
-  const auto slot = registry_->tryFind<home::HomeControllerSlot>();
+  const auto root = madeAppServices(*registry_);
+  const auto slot = root ? root->homeControllerSlot : nullptr;
   return slot ? slot->make() : nullptr;
 }
 std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() const {
@@ -177,7 +186,8 @@ std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() co
   return root ? root->shell.metricsExplorer : nullptr;
 }
 std::shared_ptr<planning::PlanningPageHoverState> AppObjects::planningHoverState() const {
-  const auto shown = registry_->tryFind<ShownPlanningHover>();
+  const auto root = madeAppServices(*registry_);
+  const auto shown = root ? root->planning.shownHover : nullptr;
   return shown && shown->current()
              ? std::shared_ptr<planning::PlanningPageHoverState>(shown->current(), [](planning::PlanningPageHoverState*) {})
              : nullptr;

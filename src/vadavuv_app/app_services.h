@@ -24,6 +24,11 @@ class QueryableMetricsProvider;
 class TagSource;
 class VadavuvMetricQuery;
 }  // namespace vadavuv::core
+namespace vadavuv::custom_scripting {
+class DeleteCustomScriptUseCase;
+class FileCustomScriptRepository;
+class SaveCustomScriptUseCase;
+}  // namespace vadavuv::custom_scripting
 namespace vadavuv::dashboard {
 class AbstractDashboardRepository;
 }
@@ -43,11 +48,27 @@ class DeleteFilterUseCase;
 class SaveFilterUseCase;
 }  // namespace vadavuv::filter
 namespace vadavuv::home {
+class HomeControllerSlot;
 class WidgetAssistantChatFactory;
+}  // namespace vadavuv::home
+namespace vadavuv::l10n {
+class LocaleProvider;
+}
+namespace vadavuv::local_http_api {
+class ApiRequestLog;
 }
 namespace vadavuv::metrics {
+class AbstractCustomMetricRepository;
+class AbstractCustomScriptRepository;
+class AbstractSavedViewsRepository;
+class CustomMetricsNotifier;
+class CustomScriptEvaluator;
+class DeleteCustomMetricUseCase;
 class MetricsPageController;
-}
+class SaveCustomMetricUseCase;
+class SyncCustomMetricsUseCase;
+class UpdateCustomMetricUseCase;
+}  // namespace vadavuv::metrics
 namespace vadavuv::navigation {
 class CommandPaletteLauncher;
 class GlobalMenuActionCoordinator;
@@ -56,8 +77,18 @@ class NavigationPageRegistry;
 }  // namespace vadavuv::navigation
 namespace vadavuv::planning {
 class AbstractPlannedTrainingSessionRepository;
+class AbstractSessionLinkRepository;
 class AbstractTrainingSessionTemplateRepository;
+class DeletePlannedTrainingSessionUseCase;
+class DeleteTrainingSessionTemplateUseCase;
+class GarminApiService;
 class PlanningSettingsRepository;
+class SavePlannedTrainingSessionUseCase;
+class SaveTrainingSessionTemplateUseCase;
+class SessionLinkingService;
+class TemplateEditorUpdates;
+class UpdatePlannedTrainingSessionUseCase;
+class UpdateTrainingSessionTemplateUseCase;
 }  // namespace vadavuv::planning
 namespace vadavuv::routes {
 class MyRoutesController;
@@ -65,12 +96,15 @@ class RouteMatchEvents;
 }  // namespace vadavuv::routes
 namespace vadavuv::settings {
 class AbstractSettingsRepository;
+class SettingsMetricsPageController;
 class SettingsNotifier;
 }  // namespace vadavuv::settings
 namespace vadavuv::sleep {
 class SleepChartsController;
 }
 namespace vadavuv::training {
+struct TemplateGraphFactory;
+class AbstractSessionScriptSource;
 class AbstractSessionSplitSource;
 class SessionSaveHooks;
 }  // namespace vadavuv::training
@@ -98,7 +132,56 @@ class Uuid;
 
 namespace vadavuv::app {
 
+class HttpApiStartup;
+class ShownPlanningHover;
 class WorkerPool;
+
+// The user's custom metrics ("custom_metrics.json") and scripts ("custom_scripts.json") with what
+// runs them, made together in the first phase over the settings folder.
+struct CustomMetricServices {
+  // The editor's and the sync's store, and a second instance for the readers (the engine, the
+  // script editor).
+  std::shared_ptr<metrics::AbstractCustomMetricRepository> store;
+  std::shared_ptr<metrics::AbstractCustomMetricRepository> readerStore;
+  std::shared_ptr<metrics::SaveCustomMetricUseCase> save;
+  std::shared_ptr<metrics::UpdateCustomMetricUseCase> update;
+  std::shared_ptr<metrics::DeleteCustomMetricUseCase> remove;
+  std::shared_ptr<metrics::SyncCustomMetricsUseCase> sync;
+  // The editor's scripts, and a second instance for the readers that only list them, whose
+  // listeners never hear of the editor's changes.
+  std::shared_ptr<custom_scripting::FileCustomScriptRepository> scripts;
+  std::shared_ptr<metrics::AbstractCustomScriptRepository> readerScripts;
+  std::shared_ptr<metrics::CustomScriptEvaluator> evaluator;
+  std::shared_ptr<custom_scripting::SaveCustomScriptUseCase> saveScript;
+  std::shared_ptr<custom_scripting::DeleteCustomScriptUseCase> deleteScript;
+  std::shared_ptr<training::AbstractSessionScriptSource> sessionScripts;
+  std::shared_ptr<metrics::CustomMetricsNotifier> notifier;
+  std::shared_ptr<metrics::AbstractSavedViewsRepository> savedViews;
+  // Settings › Custom Metrics' form, whose state outlives the page.
+  std::shared_ptr<settings::SettingsMetricsPageController> settingsPage;
+};
+
+// The planning page's services over the planning files (the root's) and the database, made in the
+// first phase.
+struct PlanningServices {
+  // The links of plans to sessions, in the database; null without it.
+  std::shared_ptr<planning::AbstractSessionLinkRepository> sessionLinks;
+  std::shared_ptr<planning::SessionLinkingService> linking;
+  std::shared_ptr<planning::SaveTrainingSessionTemplateUseCase> saveTemplate;
+  std::shared_ptr<planning::UpdateTrainingSessionTemplateUseCase> updateTemplate;
+  std::shared_ptr<planning::DeleteTrainingSessionTemplateUseCase> deleteTemplate;
+  std::shared_ptr<planning::SavePlannedTrainingSessionUseCase> savePlannedSession;
+  std::shared_ptr<planning::UpdatePlannedTrainingSessionUseCase> updatePlannedSession;
+  std::shared_ptr<planning::DeletePlannedTrainingSessionUseCase> deletePlannedSession;
+  // The session details page draws a linked plan's template with the planning preview.
+  std::shared_ptr<training::TemplateGraphFactory> templateGraph;
+  // The assistant's template tool publishes here in editor mode; every open editor listens.
+  std::shared_ptr<planning::TemplateEditorUpdates> templateEditorUpdates;
+  // The Garmin workout client; null without the backend's client.
+  std::shared_ptr<planning::GarminApiService> garmin;
+  // The newest planning page's hover state.
+  std::shared_ptr<ShownPlanningHover> shownHover;
+};
 
 // The assistant's set, made together over the stores and the session screens.
 struct AssistantServices {
@@ -154,6 +237,9 @@ struct AppServices {
   // The athlete's settings of the run, loaded as soon as their store is made.
   std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
 
+  // The language of the run, which the root takes from the start-up.
+  std::shared_ptr<l10n::LocaleProvider> localeProvider;
+
   // ---- the user's files in the settings folder ----
   std::shared_ptr<dashboard::AbstractDashboardRepository> dashboardRepository;
   std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templateRepository;
@@ -165,10 +251,13 @@ struct AppServices {
   std::shared_ptr<filter::DeleteFilterUseCase> deleteFilter;
 
   // ---- the services over them ----
+  // For the whole run: what reaches the dashboards' controller, made later at its first need.
+  std::shared_ptr<home::HomeControllerSlot> homeControllerSlot;
   // One bus for the run: the dashboard's and the sleep charts' trackballs keep in step through it.
   std::shared_ptr<ui::ChartHoverBus> chartHoverBus;
   // The one controller every sleep chart shares, on the hover bus.
   std::shared_ptr<sleep::SleepChartsController> sleepCharts;
+  PlanningServices planning;
   // The analyses every save runs, route matching last, and what a match tells the route pages.
   std::shared_ptr<routes::RouteMatchEvents> routeMatchEvents;
   std::shared_ptr<training::SessionSaveHooks> saveHooks;
@@ -178,6 +267,7 @@ struct AppServices {
   std::shared_ptr<training::AbstractSessionSplitSource> splitSource;
   // The palette's global commands, which each subsystem's wiring adds its own to.
   std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
+  CustomMetricServices customMetrics;
   // The detail windows of the run; Ctrl+W is attached when the main window exists.
   std::shared_ptr<ui::components::VadavuvWindowManagerController> windowManager;
   // The basemap of every map and its one loader, whose disk cache is bounded.
@@ -193,6 +283,10 @@ struct AppServices {
   std::shared_ptr<core::QueryableMetricsProvider> queryableMetrics;
   std::shared_ptr<core::MetricValueSuggestionsProvider> valueSuggestions;
   AssistantServices assistant;
+  // The local HTTP API for the whole run, its server once the settings started it, and the log
+  // of its requests (Settings › Local HTTP API › Request Log).
+  std::shared_ptr<local_http_api::ApiRequestLog> httpApiRequestLog;
+  std::shared_ptr<HttpApiStartup> httpApi;
 
   // ---- the main window's, made with its shell: what goes first ----
   ShellServices shell;

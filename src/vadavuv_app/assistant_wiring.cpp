@@ -113,9 +113,9 @@ ToolStores toolStoresFrom(ServiceRegistry& registry) {
   ToolStores stores;
   stores.database = appServices(registry).database;
   stores.analytical = appServices(registry).analyticalStore;
-  stores.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
-  stores.scriptFiles = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
-  stores.evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
+  stores.sessionScripts = appServices(registry).customMetrics.sessionScripts;
+  stores.scriptFiles = appServices(registry).customMetrics.readerScripts;
+  stores.evaluator = appServices(registry).customMetrics.evaluator;
   stores.training = training::trainingServicesFrom(registry);
   return stores;
 }
@@ -176,7 +176,7 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   if (!shared) shared = std::make_shared<NoSessionScripts>();
   fillStoreReads(*s, stores, [shared] { return shared; });
   if (!stores.database) s->metricAvailability = [](const QStringList&) { return QHash<QString, bool>{}; };
-  if (auto updates = reg->tryFind<planning::TemplateEditorUpdates>())
+  if (auto updates = appServices(*reg).planning.templateEditorUpdates)
     s->templatePreview = [updates](const planning::TrainingSessionTemplate& proposal) { updates->publish(proposal); };
   // The dashboards' controller, made when the tool first needs it.
   s->dashboardWidget = [dashboards = registerHomeControllerSlot(*reg)](const Json& arguments) -> Json {

@@ -31,13 +31,14 @@ namespace {
 
 custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& registry) {
   using namespace custom_scripting;
-  auto store = registry.tryFind<FileCustomScriptRepository>();
+  const app::CustomMetricServices& custom = appServices(registry).customMetrics;
+  auto store = custom.scripts;
   auto engine = appServices(registry).metricQuery;
-  auto metricsStore = registry.tryFind<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only"));
-  auto scripts = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
-  auto evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
+  auto metricsStore = custom.readerStore;
+  auto scripts = custom.readerScripts;
+  auto evaluator = custom.evaluator;
   auto controller = std::make_shared<CustomScriptsPageController>(
-      registry.tryFind<SaveCustomScriptUseCase>(), registry.tryFind<DeleteCustomScriptUseCase>(),
+      custom.saveScript, custom.deleteScript,
       [engine, metricsStore, scripts, evaluator] {
         metrics::CustomMetricDataQuery query;
         if (engine) query = [engine](const QStringList& names, const DateTimeRange& range) { return engine->query(names, range).rows; };

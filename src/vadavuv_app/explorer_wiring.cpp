@@ -23,7 +23,7 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
   explorer::SessionExplorerPageServices page;
   page.engine = appServices(registry).metricQuery;
   page.metrics = appServices(registry).queryableMetrics;
-  page.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
+  page.sessionScripts = appServices(registry).customMetrics.sessionScripts;
   page.database = appServices(registry).database;
   if (page.database) page.training = training::trainingServicesFrom(registry);
   page.analytical = appServices(registry).analyticalStore;

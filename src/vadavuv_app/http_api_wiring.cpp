@@ -112,19 +112,21 @@ class LocalHttpApiStartup : public HttpApiStartup {
 }  // namespace
 
 void registerHttpApi(ServiceRegistry& registry) {
-  if (registry.isRegistered<HttpApiStartup>()) return;
+  AppServices& root = appServices(registry);
   // Settings › Local HTTP API › Request Log reads it.
-  if (!registry.isRegistered<local_http_api::ApiRequestLog>()) registry.put(std::make_shared<local_http_api::ApiRequestLog>());
+  if (!root.httpApiRequestLog) root.httpApiRequestLog = std::make_shared<local_http_api::ApiRequestLog>();
+  // One the root holds before (a test's) is the one it keeps.
+  if (root.httpApi) return;
   HttpApiObjects objects;
   // Made before, with the stores.
   objects.engine = [engine = appServices(registry).metricQuery] { return engine; };
   objects.database = appServices(registry).database;
   objects.templates = appServices(registry).templateRepository;
   objects.plannedSessions = appServices(registry).plannedSessionRepository;
-  objects.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
-  objects.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
-  objects.requestLog = registry.tryFind<local_http_api::ApiRequestLog>();
-  registry.put<HttpApiStartup>(std::make_shared<LocalHttpApiStartup>(std::move(objects)));
+  objects.saveTemplate = appServices(registry).planning.saveTemplate;
+  objects.savePlannedSession = appServices(registry).planning.savePlannedSession;
+  objects.requestLog = root.httpApiRequestLog;
+  root.httpApi = std::make_shared<LocalHttpApiStartup>(std::move(objects));
 }
 
 }  // namespace vadavuv::app

@@ -308,10 +308,9 @@ void makeMetricQuery(ServiceRegistry& registry) {
       return engine ? engine->query(names, range).rows : core::QueryRows{};
     };
     std::shared_ptr<core::CustomMetricSource> custom;
-    if (auto store = registry.tryFind<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only")))
-      custom = std::make_shared<metrics::CustomMetricQuerySource>(
-          store, registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only")),
-          registry.tryFind<metrics::CustomScriptEvaluator>(), database, query);
+    if (auto store = root.customMetrics.readerStore)
+      custom = std::make_shared<metrics::CustomMetricQuerySource>(store, root.customMetrics.readerScripts,
+                                                                  root.customMetrics.evaluator, database, query);
     // The optimal heart-rate zone of a sport, from its stored sessions, for the zone's names.
     auto optimalZone = [database](const QString& sportType, const QDateTime& start, const QDateTime& end) {
       return training::getOptimalHrZoneForSport(*database, sportType, start, end);
@@ -321,7 +320,7 @@ void makeMetricQuery(ServiceRegistry& registry) {
         root.tagSource, custom, optimalZone);
     *self = engine;
     // Scripts read their pre-calculated metrics through the engine too.
-    if (auto scripts = std::dynamic_pointer_cast<custom_scripting::LuaCustomScriptEvaluator>(registry.tryFind<metrics::CustomScriptEvaluator>()))
+    if (auto scripts = std::dynamic_pointer_cast<custom_scripting::LuaCustomScriptEvaluator>(root.customMetrics.evaluator))
       scripts->setPreCalculatedQuery(query);
     return engine;
   });

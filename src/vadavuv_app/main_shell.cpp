@@ -104,7 +104,7 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
   metrics::MetricsPageServices services;
   services.engine = std::move(engine);
   services.preferences = platform::preferencesStore();
-  services.savedViews = registry.tryFind<metrics::AbstractSavedViewsRepository>();
+  services.savedViews = appServices(registry).customMetrics.savedViews;
   if (auto database = appServices(registry).database) {
     services.watchData = [database](QObject* context, std::function<void()> onChange) {
       database->watch(chartedTables(), context, std::move(onChange));
@@ -187,13 +187,13 @@ std::shared_ptr<navigation::NavigationPageRegistry> makePageTable(ServiceRegistr
   if (!pages->hasPage(navigation::kIntegrationsPage)) {
     pages->setPage(navigation::kIntegrationsPage, [&registry] { return buildIntegrationsPage(registry); });
   }
-  if (!pages->hasPage(navigation::kCustomMetricsPage) && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
+  if (!pages->hasPage(navigation::kCustomMetricsPage) && appServices(registry).customMetrics.notifier) {
     pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kTagsPage) && appServices(registry).database) {
     pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
   }
-  if (!pages->hasPage(navigation::kCustomScriptsPage) && registry.isRegistered<custom_scripting::FileCustomScriptRepository>()) {
+  if (!pages->hasPage(navigation::kCustomScriptsPage) && appServices(registry).customMetrics.scripts) {
     pages->setPage(navigation::kCustomScriptsPage, [&registry] { return buildCustomScriptsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {

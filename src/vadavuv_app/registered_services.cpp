@@ -42,8 +42,9 @@ std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceR
 }
 
 std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<home::HomeControllerSlot>()) return existing;
-  return registry.put(std::make_shared<home::HomeControllerSlot>());
+  AppServices& root = appServices(registry);
+  if (!root.homeControllerSlot) root.homeControllerSlot = std::make_shared<home::HomeControllerSlot>();
+  return root.homeControllerSlot;
 }
 
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {

@@ -58,12 +58,12 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
     return new navigation::EmptyFeaturePage(page.title, page.comingText);
   }
-  services.locale = registry.tryFind<l10n::LocaleProvider>();
+  services.locale = appServices(registry).localeProvider;
   services.theme = appServices(registry).themeNotifier;
   // One per page, shared by its desktop and phone forms; it follows the API's server, also one
   // that starts while the page is open.
   if (services.settings) {
-    const auto api = registry.tryFind<HttpApiStartup>();
+    const auto api = appServices(registry).httpApi;
     services.advanced = std::make_shared<settings::AdvancedSettingsController>(
         services.settings, [api] { return api && api->isRunning(); },
         [store = registry.tryFind<platform::SecureCredentialStore>()] { return !store || store->persistsBetweenRuns(); });
@@ -74,7 +74,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
       });
     }
   }
-  if (auto log = registry.tryFind<local_http_api::ApiRequestLog>()) {
+  if (auto log = appServices(registry).httpApiRequestLog) {
     // The search outlives the screen, as the log does.
     auto logs = registry.tryFind<settings::HttpLogsController>();
     if (!logs) logs = registry.put(std::make_shared<settings::HttpLogsController>());
@@ -98,7 +98,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
     return [pages, index] { return pages->build(index); };
   };
   services.customMetricsPage = fromTable(navigation::kCustomMetricsPage);
-  if (!services.customMetricsPage && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
+  if (!services.customMetricsPage && appServices(registry).customMetrics.notifier) {
     services.customMetricsPage = [&registry] { return buildCustomMetricsSettingsPage(registry); };
   }
   services.tagsPage = fromTable(navigation::kTagsPage);

@@ -68,11 +68,11 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
   services.uuid = appServices(registry).identifiers;
   // The links live in the database; without it there are none to show.
   if (appServices(registry).database) {
-    services.planning.links = registry.tryFind<planning::AbstractSessionLinkRepository>();
+    services.planning.links = appServices(registry).planning.sessionLinks;
   }
   services.planning.plannedSessions = appServices(registry).plannedSessionRepository;
   services.planning.templates = appServices(registry).templateRepository;
-  if (auto graph = registry.tryFind<TemplateGraphFactory>()) services.templateGraph = *graph;
+  if (auto graph = appServices(registry).planning.templateGraph) services.templateGraph = *graph;
   // The load history lives in the analytical store; without an open one the effort shows alone.
   if (auto analytical = appServices(registry).analyticalStore; analytical && analytical->isInitialized()) {
     services.trainingLoad = [analytical](const DateTime& start, const DateTime& end) {
@@ -132,7 +132,7 @@ std::optional<training::SessionComparisonServices> comparisonServicesFrom(Servic
   comparison.loadSessions = [database, services](const QStringList& ids) {
     return training::getTrainingSessionsByIds(*database, services, ids)();
   };
-  comparison.scripts = registry.tryFind<training::AbstractSessionScriptSource>();
+  comparison.scripts = appServices(registry).customMetrics.sessionScripts;
   return comparison;
 }
 

@@ -120,7 +120,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     settleCustomMetricsShell();
   }
   std::shared_ptr<AbstractCustomMetricRepository> store() const {
-    return ServiceRegistry::instance().find<AbstractCustomMetricRepository>();
+    return app::appServices(ServiceRegistry::instance()).customMetrics.store;
   }
 
   StartupEnvironment env;
@@ -177,7 +177,7 @@ TEST_P(CustomMetricsShellTest, ManualValuesAreTypedCheckedAndListedFromTheirRow)
   weight.name = QStringLiteral("custom.weight");
   weight.type = CustomMetricType::manualInput;
   weight.valueType = QStringLiteral("number");
-  ServiceRegistry::instance().find<CustomMetricsNotifier>()->addCustomMetric(weight);
+  app::appServices(ServiceRegistry::instance()).customMetrics.notifier->addCustomMetric(weight);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);
@@ -225,7 +225,7 @@ TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
   weight.name = QStringLiteral("custom.weight");
   weight.type = CustomMetricType::manualInput;
   weight.valueType = QStringLiteral("number");
-  ServiceRegistry::instance().find<CustomMetricsNotifier>()->addCustomMetric(weight);
+  app::appServices(ServiceRegistry::instance()).customMetrics.notifier->addCustomMetric(weight);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);
@@ -287,7 +287,7 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   feel.name = QStringLiteral("custom.feel");
   feel.type = CustomMetricType::manualInput;
   feel.valueType = QStringLiteral("number");
-  registry.find<CustomMetricsNotifier>()->addCustomMetric(feel);
+  app::appServices(registry).customMetrics.notifier->addCustomMetric(feel);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);

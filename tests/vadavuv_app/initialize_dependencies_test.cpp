@@ -94,7 +94,8 @@ TEST_F(RegistryRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldTh
 // hour to go) stops when the application quits.
 TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
   app::initializeDependencies(registry);
-  auto evaluator = registry.find<metrics::CustomScriptEvaluator>();
+  auto evaluator = app::appServices(registry).customMetrics.evaluator;
+  ASSERT_TRUE(evaluator);
   metrics::CustomVadavuvScript script;
   script.id = QStringLiteral("spin");
   script.name = QStringLiteral("spin");

@@ -139,7 +139,7 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
   EXPECT_FALSE(showsText(&root, "Syncing your data..."));
   // The root offers its notifiers through the registry.
   auto& registry = ServiceRegistry::instance();
-  EXPECT_EQ(registry.find<l10n::LocaleProvider>(), root.initializationData()->localeProvider);
+  EXPECT_EQ(app::appServices(registry).localeProvider, root.initializationData()->localeProvider);
   EXPECT_EQ(registry.find<athlete::AthleteSettingsNotifier>(), root.initializationData()->athleteSettingsNotifier);
   EXPECT_TRUE(registry.isRegistered<ui::ThemeController>());
 }
