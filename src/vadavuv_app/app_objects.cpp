@@ -39,6 +39,7 @@
 #include "platform/secure_credential_store.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_services.h"
+#include "authentication/auth_sign_in_state.h"
 #include "vadavuv_app/backend_services.h"
 #include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
@@ -69,11 +70,11 @@ std::shared_ptr<dashboard::AbstractDashboardRepository> AppObjects::dashboardRep
 }
 std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AppObjects::plannedSessionRepository() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->plannedSessionRepository : nullptr;
+  return root ? root->planning.plannedSessionRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AppObjects::templateRepository() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->templateRepository : nullptr;
+  return root ? root->planning.templateRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractSessionLinkRepository> AppObjects::sessionLinkRepository() const {
   const auto root = madeAppServices(*registry_);
@@ -81,7 +82,7 @@ std::shared_ptr<planning::AbstractSessionLinkRepository> AppObjects::sessionLink
 }
 std::shared_ptr<planning::PlanningSettingsRepository> AppObjects::planningSettingsRepository() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->planningSettingsRepository : nullptr;
+  return root ? root->planning.planningSettingsRepository : nullptr;
 }
 std::shared_ptr<metrics::AbstractCustomMetricRepository> AppObjects::customMetricRepository() const {
   const auto root = madeAppServices(*registry_);
@@ -93,11 +94,11 @@ std::shared_ptr<custom_scripting::FileCustomScriptRepository> AppObjects::script
 }
 std::shared_ptr<filter::AbstractVadavuvFilterRepository> AppObjects::filterRepository() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->filterRepository : nullptr;
+  return root ? root->filters.filterRepository : nullptr;
 }
 std::shared_ptr<core::VadavuvMetricQuery> AppObjects::metricQuery() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->metricQuery : nullptr;
+  return root ? root->engine.metricQuery : nullptr;
 }
 training::TrainingServices AppObjects::trainingServices() const { return training::trainingServicesFrom(*registry_); }
 training::ManualImportServices AppObjects::manualImportServices() const { return manualImportServicesFrom(*registry_); }
@@ -123,7 +124,7 @@ std::shared_ptr<athlete::AbstractAthleteSettingsRepository> AppObjects::athleteS
 }
 std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthleteSettings() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->updateAthleteSettings : nullptr;
+  return root ? root->athleteForms.updateAthleteSettings : nullptr;
 }
 std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
   const auto root = madeAppServices(*registry_);
@@ -143,7 +144,8 @@ std::shared_ptr<WorkerPool> AppObjects::workerPool() const {
   return root ? root->workerPool : nullptr;
 }
 std::shared_ptr<backup::ICloudBackupService> AppObjects::backupService() const {
-  return registry_->tryFind<backup::ICloudBackupService>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->backup.service : nullptr;
 }
 std::shared_ptr<integrations::SyncDispatcher> AppObjects::syncDispatcher() const {
   return registry_->tryFind<integrations::SyncDispatcher>();
@@ -153,7 +155,7 @@ std::shared_ptr<integrations::SyncLoadingController> AppObjects::syncStatus() co
 }
 std::shared_ptr<HttpApiStartup> AppObjects::httpApiStartup() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->httpApi : nullptr;
+  return root ? root->localApi.httpApi : nullptr;
 }
 std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() const {
   const auto startup = httpApiStartup();
@@ -173,12 +175,12 @@ std::shared_ptr<navigation::MainNavigationController> AppObjects::navigation() c
 }
 std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::windowManager() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->windowManager : nullptr;
+  return root ? root->screens.windowManager : nullptr;
 }
 
 std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
   const auto root = madeAppServices(*registry_);
-  const auto slot = root ? root->homeControllerSlot : nullptr;
+  const auto slot = root ? root->screens.homeControllerSlot : nullptr;
   return slot ? slot->make() : nullptr;
 }
 std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() const {
@@ -193,10 +195,12 @@ std::shared_ptr<planning::PlanningPageHoverState> AppObjects::planningHoverState
              : nullptr;
 }
 std::shared_ptr<navigation::SignInState> AppObjects::signInState() const {
-  return registry_->tryFind<navigation::SignInState>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->backend.signIn : nullptr;
 }
 std::shared_ptr<authentication::AuthNotifier> AppObjects::authNotifier() const {
-  return registry_->tryFind<authentication::AuthNotifier>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->backend.authNotifier : nullptr;
 }
 
 void AppObjects::useKeyring(std::shared_ptr<platform::SecureCredentialStore> keyring) const {
@@ -205,7 +209,7 @@ void AppObjects::useKeyring(std::shared_ptr<platform::SecureCredentialStore> key
 }
 
 void AppObjects::useHttpTimers(std::shared_ptr<http::HttpTimers> timers) const {
-  registry_->replace<http::HttpTimers>(std::move(timers));
+  appServices(*registry_).backend.httpTimers = std::move(timers);
 }
 
 void AppObjects::useWidgetClock(ui::components::WidgetClock clock) const {
@@ -221,7 +225,7 @@ void registerMainWindowServices(const VadavuvConfig& config, std::shared_ptr<app
   registerBackendServices(registry, config);
   if (!browser) return;
   auto deepLinks = registry.put(std::make_shared<integrations::DeepLinkHandler>());
-  registry.put(std::make_shared<integrations::OAuthCoordinator>(registry.find<http::BackendClient>(), deepLinks,
+  registry.put(std::make_shared<integrations::OAuthCoordinator>(requireStore(appServices(registry).backend.client), deepLinks,
                                                                 *browser));
 }
 

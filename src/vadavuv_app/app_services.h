@@ -18,6 +18,14 @@ class ChatHistoryRepository;
 class MCP;
 class MCPService;
 }  // namespace vadavuv::assistant
+namespace vadavuv::authentication {
+class AuthNotifier;
+class AuthRepository;
+class AuthSignInState;
+}  // namespace vadavuv::authentication
+namespace vadavuv::backup {
+class ICloudBackupService;
+}
 namespace vadavuv::core {
 class MetricValueSuggestionsProvider;
 class QueryableMetricsProvider;
@@ -51,6 +59,11 @@ namespace vadavuv::home {
 class HomeControllerSlot;
 class WidgetAssistantChatFactory;
 }  // namespace vadavuv::home
+namespace vadavuv::http {
+class BackendClient;
+class HttpTimers;
+class RequestLogProvider;
+}  // namespace vadavuv::http
 namespace vadavuv::l10n {
 class LocaleProvider;
 }
@@ -96,6 +109,10 @@ class RouteMatchEvents;
 }  // namespace vadavuv::routes
 namespace vadavuv::settings {
 class AbstractSettingsRepository;
+class HttpLogsController;
+class ICloudDatabaseBackup;
+class SettingsTagsPageController;
+class StorageSwitchBackups;
 class SettingsMetricsPageController;
 class SettingsNotifier;
 }  // namespace vadavuv::settings
@@ -133,8 +150,35 @@ class Uuid;
 namespace vadavuv::app {
 
 class HttpApiStartup;
+class LaunchBackupRestore;
 class ShownPlanningHover;
 class WorkerPool;
+
+// The backend's client and the sign-in of the main window, made before the start-up
+// (`registerBackendServices`) and living for the run: a sign-out clears them in place. Empty in
+// a secondary window, where a null sign-in is real.
+struct BackendServices {
+  // The clock of the backend's and the assistant's waits: a test's when one is handed in before
+  // the start, QTimer's otherwise.
+  std::shared_ptr<http::HttpTimers> httpTimers;
+  std::shared_ptr<http::RequestLogProvider> requestLog;
+  std::shared_ptr<authentication::AuthRepository> authRepository;
+  std::shared_ptr<http::BackendClient> client;
+  std::shared_ptr<authentication::AuthNotifier> authNotifier;
+  // The shell's and the chats' sign-in state (`navigation::SignInState`).
+  std::shared_ptr<authentication::AuthSignInState> signIn;
+};
+
+// The iCloud backups of the main window, made before the stores open (the launch restore runs
+// first); the service reads the stores through the root's `openedStores`.
+struct BackupServices {
+  std::shared_ptr<backup::ICloudBackupService> service;
+  // The launch restore; a test's where one is handed in.
+  std::shared_ptr<LaunchBackupRestore> launchRestore;
+  // What the settings page's backup and the storage switch use.
+  std::shared_ptr<settings::ICloudDatabaseBackup> databaseBackup;
+  std::shared_ptr<settings::StorageSwitchBackups> storageSwitch;
+};
 
 // The user's custom metrics ("custom_metrics.json") and scripts ("custom_scripts.json") with what
 // runs them, made together in the first phase over the settings folder.
@@ -161,9 +205,13 @@ struct CustomMetricServices {
   std::shared_ptr<settings::SettingsMetricsPageController> settingsPage;
 };
 
-// The planning page's services over the planning files (the root's) and the database, made in the
+// The planning files and the planning page's services over them and the database, made in the
 // first phase.
 struct PlanningServices {
+  // The planning files in the settings folder; the ones the root holds before (a test's) stay.
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templateRepository;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessionRepository;
+  std::shared_ptr<planning::PlanningSettingsRepository> planningSettingsRepository;
   // The links of plans to sessions, in the database; null without it.
   std::shared_ptr<planning::AbstractSessionLinkRepository> sessionLinks;
   std::shared_ptr<planning::SessionLinkingService> linking;
@@ -211,10 +259,76 @@ struct ShellServices {
   std::shared_ptr<navigation::CommandPaletteLauncher> palette;
 };
 
+// The athlete's zone update (what an import brings) and the settings form, over the athlete's file.
+struct AthleteSettingsForms {
+  std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> updateAthleteSettings;
+  std::shared_ptr<athlete::AthleteSettingsController> athleteSettingsController;
+};
+
+// The filter input's saved filters.
+struct SavedFilterStores {
+  std::shared_ptr<filter::AbstractVadavuvFilterRepository> filterRepository;
+  std::shared_ptr<filter::SaveFilterUseCase> saveFilter;
+  std::shared_ptr<filter::DeleteFilterUseCase> deleteFilter;
+};
+
+// What the screens share for the run.
+struct ScreenServices {
+  // What reaches the dashboards' controller, made later at its first need.
+  std::shared_ptr<home::HomeControllerSlot> homeControllerSlot;
+  // One bus: the dashboard's and the sleep charts' trackballs keep in step through it.
+  std::shared_ptr<ui::ChartHoverBus> chartHoverBus;
+  // The one controller every sleep chart shares, on the hover bus.
+  std::shared_ptr<sleep::SleepChartsController> sleepCharts;
+  // The palette's global commands, which each subsystem's wiring adds its own to.
+  std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
+  // The routes list's state, loaded at the start; null without the relational store.
+  std::shared_ptr<routes::MyRoutesController> myRoutes;
+  // The detail windows; Ctrl+W is attached when the main window exists.
+  std::shared_ptr<ui::components::VadavuvWindowManagerController> windowManager;
+  // The basemap of every map and its one loader, whose disk cache is bounded.
+  std::shared_ptr<ui::MapTileSettings> mapTileSettings;
+  std::shared_ptr<ui::MapTileLoader> mapTiles;
+  // Settings › Tags' state, which outlives the page.
+  std::shared_ptr<settings::SettingsTagsPageController> tagsPage;
+};
+
+// The analyses every save runs (route matching last, and what a match tells the route pages) and
+// the splits the range query reports, from the analytical store.
+struct SessionAnalyses {
+  std::shared_ptr<routes::RouteMatchEvents> routeMatchEvents;
+  std::shared_ptr<training::SessionSaveHooks> saveHooks;
+  std::shared_ptr<training::AbstractSessionSplitSource> splitSource;
+};
+
+// The query engine over the stores; every member is null without the relational store.
+struct QueryEngineServices {
+  // Readiness: the stored nights of every provider and the analytical store's training load.
+  std::shared_ptr<wellness::ReadinessDataSource> readiness;
+  std::shared_ptr<core::TagSource> tagSource;
+  std::shared_ptr<core::VadavuvMetricQuery> metricQuery;
+  // The metric catalogue and the filter value suggestions.
+  std::shared_ptr<core::QueryableMetricsProvider> queryableMetrics;
+  std::shared_ptr<core::MetricValueSuggestionsProvider> valueSuggestions;
+};
+
+// The local HTTP API for the whole run, its server once the settings started it, and the log of
+// its requests (Settings › Local HTTP API › Request Log).
+struct LocalHttpApiServices {
+  std::shared_ptr<local_http_api::ApiRequestLog> httpApiRequestLog;
+  std::shared_ptr<HttpApiStartup> httpApi;
+  // The request log page's search, which outlives the page as the log does.
+  std::shared_ptr<settings::HttpLogsController> logsSearch;
+};
+
 // The application's long-lived objects, made in the start-up's first phase in the order of the
 // members and let go in reverse: what uses a store goes before the store. A member is null
 // where its step failed (the analytical store that did not open stays null for the run).
 struct AppServices {
+  // ---- handed in or made before the start ----
+  BackendServices backend;
+  BackupServices backup;
+
   // ---- the stores ----
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> analyticalStore;
@@ -231,62 +345,22 @@ struct AppServices {
   // The settings of the run, made as soon as their store is, so every service made after holds it.
   std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettingsRepository;
-  // The zones an import brings and the settings form, over the athlete's file.
-  std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> updateAthleteSettings;
-  std::shared_ptr<athlete::AthleteSettingsController> athleteSettingsController;
+  AthleteSettingsForms athleteForms;
   // The athlete's settings of the run, loaded as soon as their store is made.
   std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
-
   // The language of the run, which the root takes from the start-up.
   std::shared_ptr<l10n::LocaleProvider> localeProvider;
 
-  // ---- the user's files in the settings folder ----
+  // ---- the user's files in the settings folder and the services over them ----
   std::shared_ptr<dashboard::AbstractDashboardRepository> dashboardRepository;
-  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templateRepository;
-  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessionRepository;
-  std::shared_ptr<planning::PlanningSettingsRepository> planningSettingsRepository;
-  // The filter input's saved filters.
-  std::shared_ptr<filter::AbstractVadavuvFilterRepository> filterRepository;
-  std::shared_ptr<filter::SaveFilterUseCase> saveFilter;
-  std::shared_ptr<filter::DeleteFilterUseCase> deleteFilter;
-
-  // ---- the services over them ----
-  // For the whole run: what reaches the dashboards' controller, made later at its first need.
-  std::shared_ptr<home::HomeControllerSlot> homeControllerSlot;
-  // One bus for the run: the dashboard's and the sleep charts' trackballs keep in step through it.
-  std::shared_ptr<ui::ChartHoverBus> chartHoverBus;
-  // The one controller every sleep chart shares, on the hover bus.
-  std::shared_ptr<sleep::SleepChartsController> sleepCharts;
+  SavedFilterStores filters;
   PlanningServices planning;
-  // The analyses every save runs, route matching last, and what a match tells the route pages.
-  std::shared_ptr<routes::RouteMatchEvents> routeMatchEvents;
-  std::shared_ptr<training::SessionSaveHooks> saveHooks;
-  // The routes list's state, loaded at the start for the run; null without the relational store.
-  std::shared_ptr<routes::MyRoutesController> myRoutes;
-  // The splits the range query reports, from the analytical store.
-  std::shared_ptr<training::AbstractSessionSplitSource> splitSource;
-  // The palette's global commands, which each subsystem's wiring adds its own to.
-  std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
+  ScreenServices screens;
+  SessionAnalyses analyses;
   CustomMetricServices customMetrics;
-  // The detail windows of the run; Ctrl+W is attached when the main window exists.
-  std::shared_ptr<ui::components::VadavuvWindowManagerController> windowManager;
-  // The basemap of every map and its one loader, whose disk cache is bounded.
-  std::shared_ptr<ui::MapTileSettings> mapTileSettings;
-  std::shared_ptr<ui::MapTileLoader> mapTiles;
-
-  // ---- the query engine over the stores; null without the relational store ----
-  // Readiness: the stored nights of every provider and the analytical store's training load.
-  std::shared_ptr<wellness::ReadinessDataSource> readiness;
-  std::shared_ptr<core::TagSource> tagSource;
-  std::shared_ptr<core::VadavuvMetricQuery> metricQuery;
-  // The metric catalogue and the filter value suggestions.
-  std::shared_ptr<core::QueryableMetricsProvider> queryableMetrics;
-  std::shared_ptr<core::MetricValueSuggestionsProvider> valueSuggestions;
+  QueryEngineServices engine;
   AssistantServices assistant;
-  // The local HTTP API for the whole run, its server once the settings started it, and the log
-  // of its requests (Settings › Local HTTP API › Request Log).
-  std::shared_ptr<local_http_api::ApiRequestLog> httpApiRequestLog;
-  std::shared_ptr<HttpApiStartup> httpApi;
+  LocalHttpApiServices localApi;
 
   // ---- the main window's, made with its shell: what goes first ----
   ShellServices shell;

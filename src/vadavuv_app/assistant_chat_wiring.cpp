@@ -1,5 +1,6 @@
 #include "vadavuv_app/assistant_chat_wiring.h"
 #include "vadavuv_app/app_services.h"
+#include "authentication/auth_sign_in_state.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_app/registered_services.h"
 
@@ -182,8 +183,8 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
   auto database = appServices(*reg).database;
   search::DomainSearchSources sources;
   sources.dashboards = appServices(*reg).dashboardRepository;
-  sources.templates = appServices(*reg).templateRepository;
-  sources.plannedSessions = appServices(*reg).plannedSessionRepository;
+  sources.templates = appServices(*reg).planning.templateRepository;
+  sources.plannedSessions = appServices(*reg).planning.plannedSessionRepository;
   services.domainSearch = [database, sources](const search::SearchOptions& options,
                                               const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
     if (!database) return {};
@@ -235,7 +236,7 @@ std::shared_ptr<ui::components::AssistantLauncher> makeAssistantChatLauncher(Ser
     QString web = VadavuvConfig::beta().webBaseUrl;
     while (web.endsWith('/')) web.chop(1);
     chats->access().privacyPolicy = QUrl(web + QStringLiteral("/privacy-policy"));
-    if (auto signIn = registry.tryFind<navigation::SignInState>()) {
+    if (std::shared_ptr<navigation::SignInState> signIn = appServices(registry).backend.signIn) {
       std::weak_ptr<navigation::SignInState> weak = signIn;
       chats->access().signedIn = [weak] {
         auto state = weak.lock();

@@ -10,13 +10,13 @@ namespace vadavuv::app {
 
 void registerAthleteSettingsServices(ServiceRegistry& registry, const QString& settingsDirectory) {
   AppServices& root = appServices(registry);
-  if (root.updateAthleteSettings) return;
+  if (root.athleteForms.updateAthleteSettings) return;
   auto store = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDirectory);
   // One the root holds before (a test's) is the one it keeps.
   if (!root.athleteSettingsRepository) root.athleteSettingsRepository = store;
-  root.updateAthleteSettings = std::make_shared<athlete::UpdateAthleteSettingsUseCase>(store, store);
-  root.athleteSettingsController = std::make_shared<athlete::AthleteSettingsController>(store);
-  root.athleteSettingsController->onInit();
+  root.athleteForms.updateAthleteSettings = std::make_shared<athlete::UpdateAthleteSettingsUseCase>(store, store);
+  root.athleteForms.athleteSettingsController = std::make_shared<athlete::AthleteSettingsController>(store);
+  root.athleteForms.athleteSettingsController->onInit();
 }
 
 }  // namespace vadavuv::app

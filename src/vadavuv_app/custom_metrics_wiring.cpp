@@ -106,7 +106,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   custom.settingsPage = std::make_shared<settings::SettingsMetricsPageController>(custom.store);
 
   registerCustomScriptsCommand(registry);
-  if (auto commands = appServices(registry).globalCommands) {
+  if (auto commands = appServices(registry).screens.globalCommands) {
     auto host = registerDialogHost(registry);
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
                              [host, services = customMetricScreenServices(registry)](QWidget* context, bool) {

@@ -33,7 +33,7 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
   using namespace custom_scripting;
   const app::CustomMetricServices& custom = appServices(registry).customMetrics;
   auto store = custom.scripts;
-  auto engine = appServices(registry).metricQuery;
+  auto engine = appServices(registry).engine.metricQuery;
   auto metricsStore = custom.readerStore;
   auto scripts = custom.readerScripts;
   auto evaluator = custom.evaluator;
@@ -70,7 +70,7 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
     if (sessions.empty()) return std::nullopt;
     return sessions.front().toMapDomainPrefixed();
   };
-  s.openHelp = [windows = appServices(registry).windowManager](QWidget* content, const QString& title) {
+  s.openHelp = [windows = appServices(registry).screens.windowManager](QWidget* content, const QString& title) {
     if (windows) windows->openInDetailView(content, title);
     else delete content;
   };
@@ -89,7 +89,7 @@ QWidget* buildCustomScriptsSettingsPage(ServiceRegistry& registry) {
 }
 
 void registerCustomScriptsCommand(ServiceRegistry& registry) {
-  auto commands = appServices(registry).globalCommands;
+  auto commands = appServices(registry).screens.globalCommands;
   if (!commands) return;
   ServiceRegistry* reg = &registry;
   commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,

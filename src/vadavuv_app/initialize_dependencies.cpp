@@ -25,7 +25,6 @@
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
-#include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/activity/data/activity_summary_rows.h"
@@ -122,11 +121,7 @@ QString resolveDirectories() {
 
 // One bus for the whole run: dashboard and sleep charts keep their trackballs in step through it.
 void registerChartHoverBus(ServiceRegistry& registry) {
-  appServices(registry).chartHoverBus = registry.put(std::make_shared<ui::ChartHoverBus>());
-}
-
-void registerIntegrationTypeConverter(ServiceRegistry& registry) {
-  registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
+  appServices(registry).screens.chartHoverBus = registry.put(std::make_shared<ui::ChartHoverBus>());
 }
 
 // The palette's import runs with `import`, which is filled once the session screens (its "View
@@ -193,16 +188,16 @@ void registerSubWindowPages(ServiceRegistry& registry) {
 
 // The one controller every sleep chart shares, on the application's hover bus.
 void makeSleepCharts(AppServices& root) {
-  if (!root.sleepCharts) root.sleepCharts = std::make_shared<sleep::SleepChartsController>(root.chartHoverBus);
+  if (!root.screens.sleepCharts) root.screens.sleepCharts = std::make_shared<sleep::SleepChartsController>(root.screens.chartHoverBus);
 }
 
 // The analyses every save runs, route matching last, over the athlete settings and the
 // identifier generator made before.
 void makeSaveAnalyses(AppServices& root) {
-  if (!root.routeMatchEvents) root.routeMatchEvents = std::make_shared<routes::RouteMatchEvents>();
-  if (!root.saveHooks)
-    root.saveHooks = std::make_shared<app::RouteMatchingSaveHooks>(root.athleteSettingsRepository, root.identifiers,
-                                                                   app::RouteMatchingSaveHooks::JobRunner{}, root.routeMatchEvents);
+  if (!root.analyses.routeMatchEvents) root.analyses.routeMatchEvents = std::make_shared<routes::RouteMatchEvents>();
+  if (!root.analyses.saveHooks)
+    root.analyses.saveHooks = std::make_shared<app::RouteMatchingSaveHooks>(root.athleteSettingsRepository, root.identifiers,
+                                                                   app::RouteMatchingSaveHooks::JobRunner{}, root.analyses.routeMatchEvents);
 }
 
 // The details page's route badge and "Save as My Route", over the stores opened before this runs.
@@ -236,7 +231,7 @@ void registerSessionRoutes(ServiceRegistry& registry) {
 
 // The routes list's state over the database; it loads the routes at once and stays for the run.
 void makeMyRoutesController(AppServices& root) {
-  makeOverTheStores(root, root.myRoutes, "routes list", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
+  makeOverTheStores(root, root.screens.myRoutes, "routes list", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
     std::shared_ptr<routes::MyRoutesController> controller(new routes::MyRoutesController(*database, root.analyticalStore),
                                                            [database](routes::MyRoutesController* c) { delete c; });
     controller->onInit();
@@ -246,25 +241,25 @@ void makeMyRoutesController(AppServices& root) {
 
 // The splits the range query reports, from the analytical store opened before this runs.
 void makeSplitSource(AppServices& root) {
-  if (!root.splitSource) root.splitSource = std::make_shared<training::SplitAnalysisSplitSource>(root.analyticalStore);
+  if (!root.analyses.splitSource) root.analyses.splitSource = std::make_shared<training::SplitAnalysisSplitSource>(root.analyticalStore);
 }
 
 // The basemap of every map: the build's templates unless the environment names others (a local
 // tile server, say), and one loader whose disk cache is bounded.
 void makeMapTiles(AppServices& root) {
-  if (!root.mapTileSettings) {
+  if (!root.screens.mapTileSettings) {
     auto settings = std::make_shared<ui::MapTileSettings>(ui::MapTileSettings::defaults());
     if (qEnvironmentVariableIsSet("VADAVUV_MAP_TILES_LIGHT_URL"))
       settings->lightUrlTemplate = qEnvironmentVariable("VADAVUV_MAP_TILES_LIGHT_URL");
     if (qEnvironmentVariableIsSet("VADAVUV_MAP_TILES_DARK_URL"))
       settings->darkUrlTemplate = qEnvironmentVariable("VADAVUV_MAP_TILES_DARK_URL");
-    root.mapTileSettings = std::move(settings);
+    root.screens.mapTileSettings = std::move(settings);
   }
-  if (!root.mapTiles) {
+  if (!root.screens.mapTiles) {
     constexpr qint64 kMaxCacheBytes = 200LL * 1024 * 1024;
     const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString folder = base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("map_tiles"));
-    root.mapTiles = std::make_shared<ui::MapTileLoader>(folder, kMaxCacheBytes);
+    root.screens.mapTiles = std::make_shared<ui::MapTileLoader>(folder, kMaxCacheBytes);
   }
 }
 
@@ -274,15 +269,15 @@ void makeMapTiles(AppServices& root) {
 // analytical store; the Home widget and the engine's "wellness" domain share it.
 void makeMetricQuery(ServiceRegistry& registry) {
   AppServices& root = appServices(registry);
-  makeOverTheStores(root, root.readiness, "readiness", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
+  makeOverTheStores(root, root.engine.readiness, "readiness", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
     return std::make_shared<wellness::ReadinessDataSource>(wellness::storedNightsLoader(database), root.analyticalStore);
   });
-  makeOverTheStores(root, root.tagSource, "tag source", [](std::shared_ptr<db::VadavuvDatabase> database) {
+  makeOverTheStores(root, root.engine.tagSource, "tag source", [](std::shared_ptr<db::VadavuvDatabase> database) {
     return std::shared_ptr<core::TagSource>(new tags::DatabaseQueryTagSource(*database),
                                             [database](core::TagSource* t) { delete t; });
   });
-  if (!root.readiness || !root.tagSource) return;
-  makeOverTheStores(root, root.metricQuery, "metric query", [&](std::shared_ptr<db::VadavuvDatabase> database) {
+  if (!root.engine.readiness || !root.engine.tagSource) return;
+  makeOverTheStores(root, root.engine.metricQuery, "metric query", [&](std::shared_ptr<db::VadavuvDatabase> database) {
     std::shared_ptr<core::DomainReader> training(
         new training::TrainingDomainReader(*database, training::trainingServicesFrom(registry)),
         [database](core::DomainReader* r) { delete r; });
@@ -299,8 +294,8 @@ void makeMetricQuery(ServiceRegistry& registry) {
     std::shared_ptr<core::DomainReader> sensing(
         new integrations::AppleHealthAugmentedReader(std::make_shared<sensing::SensingDomainReader>(*database), *database),
         [database](core::DomainReader* r) { delete r; });
-    std::shared_ptr<core::DomainReader> wellness(new wellness::WellnessDomainReader(*root.readiness),
-                                                 [database, readiness = root.readiness](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> wellness(new wellness::WellnessDomainReader(*root.engine.readiness),
+                                                 [database, readiness = root.engine.readiness](core::DomainReader* r) { delete r; });
     // Script metrics fetch their inputs through the engine itself (from the query's thread).
     auto self = std::make_shared<std::weak_ptr<core::VadavuvMetricQuery>>();
     auto query = [self](const QStringList& names, const DateTimeRange& range) {
@@ -317,20 +312,20 @@ void makeMetricQuery(ServiceRegistry& registry) {
     };
     auto engine = std::make_shared<core::VadavuvMetricQuery>(
         std::vector<std::shared_ptr<core::DomainReader>>{training, sleep, activity, stress, sensing, wellness},
-        root.tagSource, custom, optimalZone);
+        root.engine.tagSource, custom, optimalZone);
     *self = engine;
     // Scripts read their pre-calculated metrics through the engine too.
     if (auto scripts = std::dynamic_pointer_cast<custom_scripting::LuaCustomScriptEvaluator>(root.customMetrics.evaluator))
       scripts->setPreCalculatedQuery(query);
     return engine;
   });
-  makeOverTheStores(root, root.queryableMetrics, "metric catalogue", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
+  makeOverTheStores(root, root.engine.queryableMetrics, "metric catalogue", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
     std::shared_ptr<core::AvailabilityProbe> probe(new core::DatabaseAvailabilityProbe(*database, root.analyticalStore),
                                                    [database](core::AvailabilityProbe* p) { delete p; });
     return std::make_shared<core::QueryableMetricsProvider>(std::move(probe));
   });
-  if (root.metricQuery && !root.valueSuggestions)
-    root.valueSuggestions = std::make_shared<core::MetricValueSuggestionsProvider>(root.metricQuery, root.tagSource);
+  if (root.engine.metricQuery && !root.engine.valueSuggestions)
+    root.engine.valueSuggestions = std::make_shared<core::MetricValueSuggestionsProvider>(root.engine.metricQuery, root.engine.tagSource);
 }
 
 }  // namespace
@@ -362,7 +357,6 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   registerTagServices(registry);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
-  registerIntegrationTypeConverter(registry);
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
   registerWindowManagerController(registry);
   makeMapTiles(appServices(registry));

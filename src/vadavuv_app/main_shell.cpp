@@ -1,5 +1,6 @@
 #include "vadavuv_app/main_shell.h"
 #include "vadavuv_app/app_services.h"
+#include "authentication/auth_sign_in_state.h"
 #include "vadavuv_app/charted_tables.h"
 
 #include "app_settings/repository/storage_directories.h"
@@ -276,8 +277,8 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   if (!root) return;
   ui::components::EditorServices services;
   // Without a database the editors fall back to the built-in catalogue and offer no values.
-  services.metrics = appServices(registry).queryableMetrics;
-  if (auto suggestions = appServices(registry).valueSuggestions)
+  services.metrics = appServices(registry).engine.queryableMetrics;
+  if (auto suggestions = appServices(registry).engine.valueSuggestions)
     services.valueSuggestions = ui::components::makeValueSuggestionSource(std::move(suggestions));
   services.savedFilters = savedFilterDialogsFrom(registry);
   if (auto theme = appServices(registry).themeNotifier) {
@@ -301,7 +302,7 @@ static void makeShellServices(ServiceRegistry& registry, QWidget* root, ShellSer
                                           polar ? &polar->import : nullptr);
   });
   shell.explorerTabs = std::make_shared<explorer::ExplorerTabController>();
-  if (auto engine = appServices(registry).metricQuery)
+  if (auto engine = appServices(registry).engine.metricQuery)
     shell.metricsExplorer = makeMetricsPageController(registry, engine);
   // The page table makes Home's services, its Ctrl+R target among them.
   shell.pages = makePageTable(registry, shell);
@@ -356,7 +357,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
 
   navigation::BaseNavigation::Options options;
   options.windowTabBar = [windows] { return new ui::components::WindowTabBarWidget(windows); };
-  options.signIn = registry.tryFind<navigation::SignInState>();
+  options.signIn = appServices(registry).backend.signIn;
   options.syncSource = registry.tryFind<ui::components::SyncProgressSource>();
   options.openCommandPalette = [palette](QWidget* context) {
     if (context) palette->showCommandDialog(context);

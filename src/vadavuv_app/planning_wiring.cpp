@@ -134,23 +134,23 @@ planning::PlanningHoverRegistration hoverRegistration(ServiceRegistry& registry)
 void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory) {
   AppServices& root = appServices(registry);
   // The files the root holds before (a test's) are the ones it keeps.
-  if (!root.templateRepository)
-    root.templateRepository = std::make_shared<planning::FileTrainingSessionTemplateRepository>(settingsDirectory);
-  if (!root.plannedSessionRepository)
-    root.plannedSessionRepository = std::make_shared<planning::FilePlannedTrainingSessionRepository>(settingsDirectory);
-  if (!root.planningSettingsRepository)
-    root.planningSettingsRepository = std::make_shared<planning::PlanningSettingsRepository>(settingsDirectory);
+  if (!root.planning.templateRepository)
+    root.planning.templateRepository = std::make_shared<planning::FileTrainingSessionTemplateRepository>(settingsDirectory);
+  if (!root.planning.plannedSessionRepository)
+    root.planning.plannedSessionRepository = std::make_shared<planning::FilePlannedTrainingSessionRepository>(settingsDirectory);
+  if (!root.planning.planningSettingsRepository)
+    root.planning.planningSettingsRepository = std::make_shared<planning::PlanningSettingsRepository>(settingsDirectory);
   PlanningServices& made = root.planning;
   if (made.saveTemplate) return;
   if (auto database = root.database) {
     made.sessionLinks = std::shared_ptr<AbstractSessionLinkRepository>(
         new planning::DatabaseSessionLinkRepository(*database), [database](AbstractSessionLinkRepository* r) { delete r; });
     made.linking = std::shared_ptr<planning::SessionLinkingService>(
-        new planning::SessionLinkingService(made.sessionLinks, root.plannedSessionRepository, *database),
+        new planning::SessionLinkingService(made.sessionLinks, root.planning.plannedSessionRepository, *database),
         [database](planning::SessionLinkingService* s) { delete s; });
   }
-  const auto templates = root.templateRepository;
-  const auto planned = root.plannedSessionRepository;
+  const auto templates = root.planning.templateRepository;
+  const auto planned = root.planning.plannedSessionRepository;
   made.saveTemplate = std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates);
   made.updateTemplate = std::make_shared<planning::UpdateTrainingSessionTemplateUseCase>(templates);
   made.deleteTemplate = std::make_shared<planning::DeleteTrainingSessionTemplateUseCase>(templates);
@@ -164,13 +164,13 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
   };
   made.templateGraph = std::make_shared<training::TemplateGraphFactory>(std::move(graph));
   made.templateEditorUpdates = std::make_shared<planning::TemplateEditorUpdates>();
-  if (auto backend = registry.tryFind<http::BackendClient>()) made.garmin = std::make_shared<planning::GarminApiService>(backend);
+  if (auto backend = root.backend.client) made.garmin = std::make_shared<planning::GarminApiService>(backend);
 }
 
 void checkPlanningFilesAtStart(ServiceRegistry& registry) {
-  auto templates = appServices(registry).templateRepository;
-  auto planned = appServices(registry).plannedSessionRepository;
-  auto settings = appServices(registry).planningSettingsRepository;
+  auto templates = appServices(registry).planning.templateRepository;
+  auto planned = appServices(registry).planning.plannedSessionRepository;
+  auto settings = appServices(registry).planning.planningSettingsRepository;
   QThreadPool::globalInstance()->start([templates, planned, settings] {
     try {
       if (templates) templates->getTemplates();
@@ -183,9 +183,9 @@ void checkPlanningFilesAtStart(ServiceRegistry& registry) {
 }
 
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
-  auto commands = appServices(registry).globalCommands;
+  auto commands = appServices(registry).screens.globalCommands;
   if (!commands) return;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{appServices(registry).templateRepository,
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{appServices(registry).planning.templateRepository,
                                                                                                 appServices(registry).athleteSettingsRepository},
                                                                       host = registerDialogHost(registry), appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
@@ -203,8 +203,8 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
 QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> appDirectory) {
   planning::PlanningPageServices services;
   auto& state = services.state;
-  state.templates = appServices(registry).templateRepository;
-  state.plannedSessions = appServices(registry).plannedSessionRepository;
+  state.templates = appServices(registry).planning.templateRepository;
+  state.plannedSessions = appServices(registry).planning.plannedSessionRepository;
   const PlanningServices& made = appServices(registry).planning;
   state.linking = made.linking;
   state.saveTemplate = made.saveTemplate;
@@ -213,9 +213,9 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
   state.savePlannedSession = made.savePlannedSession;
   state.updatePlannedSession = made.updatePlannedSession;
   state.deletePlannedSession = made.deletePlannedSession;
-  state.settings = appServices(registry).planningSettingsRepository;
+  state.settings = appServices(registry).planning.planningSettingsRepository;
   state.garmin = made.garmin;
-  std::weak_ptr<authentication::AuthNotifier> auth = registry.tryFind<authentication::AuthNotifier>();
+  std::weak_ptr<authentication::AuthNotifier> auth = appServices(registry).backend.authNotifier;
   state.userIntegrations = [auth]() -> std::optional<QStringList> {
     auto notifier = auth.lock();
     if (!notifier || !notifier->userInfo()) return std::nullopt;

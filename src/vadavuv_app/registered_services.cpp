@@ -30,10 +30,10 @@ std::shared_ptr<ui::components::NotificationController> registerNotificationCont
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
     ServiceRegistry& registry) {
   AppServices& root = appServices(registry);
-  if (root.windowManager) return root.windowManager;
+  if (root.screens.windowManager) return root.screens.windowManager;
   auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
   windows->onInit();
-  return root.windowManager = std::move(windows);
+  return root.screens.windowManager = std::move(windows);
 }
 
 std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry) {
@@ -43,8 +43,8 @@ std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceR
 
 std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(ServiceRegistry& registry) {
   AppServices& root = appServices(registry);
-  if (!root.homeControllerSlot) root.homeControllerSlot = std::make_shared<home::HomeControllerSlot>();
-  return root.homeControllerSlot;
+  if (!root.screens.homeControllerSlot) root.screens.homeControllerSlot = std::make_shared<home::HomeControllerSlot>();
+  return root.screens.homeControllerSlot;
 }
 
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {
@@ -74,8 +74,8 @@ settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry&
   if (auto updates = registry.tryFind<app_update::AppUpdateService>()) {
     services.storeAutoCheck = [updates](bool enabled) { return updates->setAutoCheckEnabled(enabled); };
   }
-  services.backup = registry.tryFind<settings::ICloudDatabaseBackup>();
-  services.storageSwitch = registry.tryFind<settings::StorageSwitchBackups>();
+  services.backup = appServices(registry).backup.databaseBackup;
+  services.storageSwitch = appServices(registry).backup.storageSwitch;
   return services;
 }
 

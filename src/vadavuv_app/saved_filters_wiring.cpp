@@ -10,16 +10,16 @@ namespace vadavuv::app {
 
 void registerSavedFilterServices(ServiceRegistry& registry, const QString& settingsDirectory) {
   AppServices& root = appServices(registry);
-  if (root.filterRepository) return;
-  root.filterRepository = std::make_shared<filter::FileVadavuvFilterRepository>(settingsDirectory);
-  root.saveFilter = std::make_shared<filter::SaveFilterUseCase>(root.filterRepository);
-  root.deleteFilter = std::make_shared<filter::DeleteFilterUseCase>(root.filterRepository);
+  if (root.filters.filterRepository) return;
+  root.filters.filterRepository = std::make_shared<filter::FileVadavuvFilterRepository>(settingsDirectory);
+  root.filters.saveFilter = std::make_shared<filter::SaveFilterUseCase>(root.filters.filterRepository);
+  root.filters.deleteFilter = std::make_shared<filter::DeleteFilterUseCase>(root.filters.filterRepository);
 }
 
 std::shared_ptr<ui::components::SavedFilterServices> savedFilterDialogsFrom(ServiceRegistry& registry) {
   const AppServices& root = appServices(registry);
-  if (!root.filterRepository) return nullptr;
-  return std::make_shared<filter::SavedFilterDialogs>(root.filterRepository, root.saveFilter, root.deleteFilter);
+  if (!root.filters.filterRepository) return nullptr;
+  return std::make_shared<filter::SavedFilterDialogs>(root.filters.filterRepository, root.filters.saveFilter, root.filters.deleteFilter);
 }
 
 }  // namespace vadavuv::app

@@ -52,7 +52,7 @@ class AuthSettingsAccount : public settings::SettingsAccount {
 QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   settings::SettingsPageServices services;
   services.settings = appServices(registry).settingsNotifier;
-  services.athlete = appServices(registry).athleteSettingsController;
+  services.athlete = appServices(registry).athleteForms.athleteSettingsController;
   services.athleteNotifier = appServices(registry).athleteSettingsNotifier;
   if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
@@ -63,7 +63,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   // One per page, shared by its desktop and phone forms; it follows the API's server, also one
   // that starts while the page is open.
   if (services.settings) {
-    const auto api = appServices(registry).httpApi;
+    const auto api = appServices(registry).localApi.httpApi;
     services.advanced = std::make_shared<settings::AdvancedSettingsController>(
         services.settings, [api] { return api && api->isRunning(); },
         [store = registry.tryFind<platform::SecureCredentialStore>()] { return !store || store->persistsBetweenRuns(); });
@@ -74,10 +74,10 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
       });
     }
   }
-  if (auto log = appServices(registry).httpApiRequestLog) {
+  if (auto log = appServices(registry).localApi.httpApiRequestLog) {
     // The search outlives the screen, as the log does.
-    auto logs = registry.tryFind<settings::HttpLogsController>();
-    if (!logs) logs = registry.put(std::make_shared<settings::HttpLogsController>());
+    auto& logs = appServices(registry).localApi.logsSearch;
+    if (!logs) logs = std::make_shared<settings::HttpLogsController>();
     services.httpLogsPage = [logs, log] {
       auto* page = new settings::SettingsHttpLogsPage(logs, [log] { return log->lines(); });
       // Requests are logged on the server's threads; the page redraws on its own.
@@ -86,7 +86,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
       return page;
     };
   }
-  if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) {
+  if (auto signIn = appServices(registry).backend.signIn) {
     services.login = signIn->services();
     if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));
   }
@@ -109,8 +109,8 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
 }
 
 QWidget* buildTagsSettingsPage(ServiceRegistry& registry) {
-  auto controller = registry.tryFind<settings::SettingsTagsPageController>();
-  if (!controller) controller = registry.put(std::make_shared<settings::SettingsTagsPageController>());
+  auto& controller = appServices(registry).screens.tagsPage;
+  if (!controller) controller = std::make_shared<settings::SettingsTagsPageController>();
   std::shared_ptr<db::Database> database = appServices(registry).database;
   return new settings::SettingsTagsPage(database, controller,
                                         [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); });

@@ -17,8 +17,8 @@ namespace vadavuv::app {
 
 std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry) {
   AppServices& root = appServices(registry);
-  if (!root.sleepCharts) root.sleepCharts = std::make_shared<sleep::SleepChartsController>(root.chartHoverBus);
-  return root.sleepCharts;
+  if (!root.screens.sleepCharts) root.screens.sleepCharts = std::make_shared<sleep::SleepChartsController>(root.screens.chartHoverBus);
+  return root.screens.sleepCharts;
 }
 
 sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {

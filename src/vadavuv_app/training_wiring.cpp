@@ -45,8 +45,8 @@ TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
   TrainingServices services;
   services.analytical = app::appServices(registry).analyticalStore;
   services.athleteSettings = app::appServices(registry).athleteSettingsRepository;
-  services.saveHooks = app::appServices(registry).saveHooks;
-  services.splitSource = app::appServices(registry).splitSource;
+  services.saveHooks = app::appServices(registry).analyses.saveHooks;
+  services.splitSource = app::appServices(registry).analyses.splitSource;
   if (!services.analytical) {
     if (auto unavailable = registry.tryFind<AnalyticalStoreUnavailable>()) services.analyticalUnavailableReason = unavailable->reason;
   }
@@ -70,8 +70,8 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
   if (appServices(registry).database) {
     services.planning.links = appServices(registry).planning.sessionLinks;
   }
-  services.planning.plannedSessions = appServices(registry).plannedSessionRepository;
-  services.planning.templates = appServices(registry).templateRepository;
+  services.planning.plannedSessions = appServices(registry).planning.plannedSessionRepository;
+  services.planning.templates = appServices(registry).planning.templateRepository;
   if (auto graph = appServices(registry).planning.templateGraph) services.templateGraph = *graph;
   // The load history lives in the analytical store; without an open one the effort shows alone.
   if (auto analytical = appServices(registry).analyticalStore; analytical && analytical->isInitialized()) {
@@ -216,7 +216,7 @@ training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registr
 }
 
 training::SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry) {
-  return training::sessionMapServices(appServices(registry).mapTiles, appServices(registry).mapTileSettings,
+  return training::sessionMapServices(appServices(registry).screens.mapTiles, appServices(registry).screens.mapTileSettings,
                                       appServices(registry).themeNotifier);
 }
 

@@ -485,7 +485,7 @@ TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTh
   onDisk->saveAthleteSettings(athlete::AthleteSettings::defaultSettings().copyWith(own));
   // What the application reads as the athlete's (the test runner's store reads the defaults).
   const athlete::AthleteSettings held =
-      app::appServices(ServiceRegistry::instance()).updateAthleteSettings->currentSettings();
+      app::appServices(ServiceRegistry::instance()).athleteForms.updateAthleteSettings->currentSettings();
   settingsAnswer = 0;
   HistoricalImportController& controller = controllerOf(0);
   QString report;

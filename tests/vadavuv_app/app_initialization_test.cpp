@@ -36,14 +36,14 @@ class AppInitializationTest : public ::testing::Test {
   void SetUp() override {
     auto& registry = ServiceRegistry::instance();
     settingsRepository = registry.put<settings::AbstractSettingsRepository>(std::make_shared<FakeSettingsRepository>(calls));
-    restore = registry.put<LaunchBackupRestore>(std::make_shared<FakeRestore>(calls));
+    restore = appServices(registry).backup.launchRestore = std::make_shared<FakeRestore>(calls);
     analytical = registry.put<AnalyticalDatabaseOpener>(std::make_shared<FakeAnalyticalOpener>(
         calls, [] { return ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>(); }));
     auth = registry.put<AuthenticationStartup>(std::make_shared<FakeAuthentication>(calls));
     metrics = registry.put<CustomMetricsStartup>(std::make_shared<FakeCustomMetrics>(calls));
     tags = registry.put<TagsStartup>(std::make_shared<FakeTags>(calls));
     apple = registry.put<AppleWorkoutKitStartup>(std::make_shared<FakeAppleWorkoutKit>(calls));
-    httpApi = appServices(registry).httpApi = std::make_shared<FakeHttpApi>(calls);
+    httpApi = appServices(registry).localApi.httpApi = std::make_shared<FakeHttpApi>(calls);
   }
 
   std::shared_ptr<FakeSettingsRepository> fakeSettings() {

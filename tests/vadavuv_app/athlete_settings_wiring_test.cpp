@@ -22,16 +22,16 @@ TEST(AthleteSettingsRegistrations, OneStoreBehindEveryEntry) {
   auto file = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(store);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->settingsDirectory(), dir.path());
-  EXPECT_NE(app::appServices(registry).updateAthleteSettings, nullptr);
-  auto controller = app::appServices(registry).athleteSettingsController;
+  EXPECT_NE(app::appServices(registry).athleteForms.updateAthleteSettings, nullptr);
+  auto controller = app::appServices(registry).athleteForms.athleteSettingsController;
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->maxHeartRateText, "180");  // loaded at creation
   // A second run keeps the first objects.
-  const auto update = app::appServices(registry).updateAthleteSettings;
+  const auto update = app::appServices(registry).athleteForms.updateAthleteSettings;
   registerAthleteSettingsServices(registry, dir.path());
   EXPECT_EQ(app::appServices(registry).athleteSettingsRepository, store);
-  EXPECT_EQ(app::appServices(registry).updateAthleteSettings, update);
-  EXPECT_EQ(app::appServices(registry).athleteSettingsController, controller);
+  EXPECT_EQ(app::appServices(registry).athleteForms.updateAthleteSettings, update);
+  EXPECT_EQ(app::appServices(registry).athleteForms.athleteSettingsController, controller);
 }
 
 // A store the root holds before (a test's) is the one it keeps.
@@ -43,7 +43,7 @@ TEST(AthleteSettingsRegistrations, AStoreTheRootHoldsIsKept) {
   appServices(registry).athleteSettingsRepository = held;
   registerAthleteSettingsServices(registry, dir.path());
   EXPECT_EQ(appServices(registry).athleteSettingsRepository, held);
-  EXPECT_NE(appServices(registry).athleteSettingsController, nullptr);
+  EXPECT_NE(appServices(registry).athleteForms.athleteSettingsController, nullptr);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
   // The integrations' refreshes come before it in the list's fixed order.
   const auto global = commands->getGlobalCommands(nullptr);
   EXPECT_TRUE(std::any_of(global.begin(), global.end(), [](const auto& c) { return c.name == "Import training file (.tcx, .fit)"; }));
-  EXPECT_NE(app::appServices(registry).windowManager, nullptr);
+  EXPECT_NE(app::appServices(registry).screens.windowManager, nullptr);
   // The home page finds its dashboard files and the use cases over them.
   EXPECT_NE(registry.tryFind<dashboard::AbstractDashboardRepository>(), nullptr);
   EXPECT_NE(registry.tryFind<dashboard::SyncDashboardsUseCase>(), nullptr);
@@ -110,9 +110,9 @@ TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
 
 TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistered) {
   app::initializeDependencies(registry);
-  EXPECT_NE(app::appServices(registry).saveHooks, nullptr);
+  EXPECT_NE(app::appServices(registry).analyses.saveHooks, nullptr);
   // Without an analytical store the source answers, empty.
-  auto splits = app::appServices(registry).splitSource;
+  auto splits = app::appServices(registry).analyses.splitSource;
   ASSERT_NE(splits, nullptr);
   EXPECT_TRUE(splits->getSplitsForSessions({QStringLiteral("s")}).isEmpty());
 }
@@ -123,7 +123,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   app::appServices(registry).database = database;
   app::initializeDependencies(registry);
 
-  auto engine = app::appServices(registry).metricQuery;
+  auto engine = app::appServices(registry).engine.metricQuery;
   EXPECT_TRUE(engine->hasReader(QStringLiteral("training")));
   EXPECT_TRUE(engine->hasReader(QStringLiteral("sleep")));
   const QDateTime now = QDateTime::currentDateTime();
@@ -162,7 +162,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   ASSERT_EQ(readiness.rows.size(), 1u);
   EXPECT_EQ(readiness.rows[0]["wellness.readiness_sleep"], 81.0);
 
-  auto catalogue = app::appServices(registry).queryableMetrics;
+  auto catalogue = app::appServices(registry).engine.queryableMetrics;
   catalogue->initialize();
   EXPECT_TRUE(catalogue->isLoaded());
   EXPECT_EQ(catalogue->allMetrics().size(), 310u);
@@ -177,15 +177,15 @@ TEST_F(RegistryRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithou
   ServiceRegistry closed;
   app::initializeDependencies(closed);
   const app::AppServices& without = app::appServices(closed);
-  EXPECT_FALSE(without.readiness);
-  EXPECT_FALSE(without.tagSource);
-  EXPECT_FALSE(without.metricQuery);
-  EXPECT_FALSE(without.queryableMetrics);
-  EXPECT_FALSE(without.valueSuggestions);
-  EXPECT_FALSE(without.myRoutes);
-  for (bool made : {bool(without.sleepCharts), bool(without.routeMatchEvents), bool(without.saveHooks),
-                    bool(without.splitSource), bool(without.windowManager), bool(without.mapTileSettings),
-                    bool(without.mapTiles)})
+  EXPECT_FALSE(without.engine.readiness);
+  EXPECT_FALSE(without.engine.tagSource);
+  EXPECT_FALSE(without.engine.metricQuery);
+  EXPECT_FALSE(without.engine.queryableMetrics);
+  EXPECT_FALSE(without.engine.valueSuggestions);
+  EXPECT_FALSE(without.screens.myRoutes);
+  for (bool made : {bool(without.screens.sleepCharts), bool(without.analyses.routeMatchEvents), bool(without.analyses.saveHooks),
+                    bool(without.analyses.splitSource), bool(without.screens.windowManager), bool(without.screens.mapTileSettings),
+                    bool(without.screens.mapTiles)})
     EXPECT_TRUE(made);
 
   QTemporaryDir dir;
@@ -194,19 +194,19 @@ TEST_F(RegistryRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithou
   root.database = database;
   app::initializeDependencies(registry);
   const app::AppServices first = root;
-  for (bool made : {bool(first.readiness), bool(first.tagSource), bool(first.metricQuery), bool(first.queryableMetrics),
-                    bool(first.valueSuggestions), bool(first.myRoutes)})
+  for (bool made : {bool(first.engine.readiness), bool(first.engine.tagSource), bool(first.engine.metricQuery), bool(first.engine.queryableMetrics),
+                    bool(first.engine.valueSuggestions), bool(first.screens.myRoutes)})
     EXPECT_TRUE(made);
   app::initializeDependencies(registry);
-  EXPECT_EQ(root.metricQuery, first.metricQuery);
-  EXPECT_EQ(root.readiness, first.readiness);
-  EXPECT_EQ(root.queryableMetrics, first.queryableMetrics);
-  EXPECT_EQ(root.myRoutes, first.myRoutes);
-  EXPECT_EQ(root.saveHooks, first.saveHooks);
-  EXPECT_EQ(root.windowManager, first.windowManager);
+  EXPECT_EQ(root.engine.metricQuery, first.engine.metricQuery);
+  EXPECT_EQ(root.engine.readiness, first.engine.readiness);
+  EXPECT_EQ(root.engine.queryableMetrics, first.engine.queryableMetrics);
+  EXPECT_EQ(root.screens.myRoutes, first.screens.myRoutes);
+  EXPECT_EQ(root.analyses.saveHooks, first.analyses.saveHooks);
+  EXPECT_EQ(root.screens.windowManager, first.screens.windowManager);
   // The training reads the engine makes hold the save analyses and the splits of this run.
-  EXPECT_EQ(training::trainingServicesFrom(registry).saveHooks, first.saveHooks);
-  EXPECT_EQ(training::trainingServicesFrom(registry).splitSource, first.splitSource);
+  EXPECT_EQ(training::trainingServicesFrom(registry).saveHooks, first.analyses.saveHooks);
+  EXPECT_EQ(training::trainingServicesFrom(registry).splitSource, first.analyses.splitSource);
   database->close();
 }
 

@@ -47,7 +47,7 @@ TEST(LateObjectsWiring, TheDashboardsControllerIsMadeOnceAtItsFirstNeedAndFollow
   auto& registry = ServiceRegistry::instance();
   registerDashboardServices(registry, env.dir.filePath("settings"));
   registerHomePageServices(registry);
-  auto slot = appServices(registry).homeControllerSlot;
+  auto slot = appServices(registry).screens.homeControllerSlot;
   ASSERT_TRUE(slot->canMake());
   auto refresh = registry.find<navigation::DashboardRefreshTarget>();
   EXPECT_FALSE(refresh->isLoading());
@@ -87,7 +87,7 @@ TEST(LateObjectsWiring, RegisteringHomeAgainKeepsItsController) {
   const auto made = slot->make();
   ASSERT_TRUE(made);
   registerHomePageServices(registry);
-  EXPECT_EQ(appServices(registry).homeControllerSlot, slot);
+  EXPECT_EQ(appServices(registry).screens.homeControllerSlot, slot);
   EXPECT_EQ(slot->make(), made);
   EXPECT_EQ(registry.find<home::HomePageController>(), made);
 }
@@ -98,7 +98,7 @@ TEST(LateObjectsWiring, TheHttpApiStartTellsWhetherItsServerRuns) {
   StartupEnvironment env;
   auto& registry = ServiceRegistry::instance();
   registerHttpApi(registry);
-  auto api = appServices(registry).httpApi;
+  auto api = appServices(registry).localApi.httpApi;
   QSignalSpy running(api.get(), &HttpApiStartup::runningChanged);
   settings::HttpServerSettings http;
   http.port = 0;
@@ -124,7 +124,7 @@ TEST(LateObjectsWiring, TheApiServerIsReachedThroughItsStart) {
   StartupEnvironment env;
   auto& registry = ServiceRegistry::instance();
   registerHttpApi(registry);
-  auto api = appServices(registry).httpApi;
+  auto api = appServices(registry).localApi.httpApi;
   const AppObjects objects(registry);
   EXPECT_FALSE(api->server());
   EXPECT_FALSE(objects.httpApiServer());
@@ -196,7 +196,7 @@ TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
   http.port = 0;
   http.username = QStringLiteral("me");
   http.password = QStringLiteral("secret");
-  appServices(registry).httpApi->startFromSettings(http);
+  appServices(registry).localApi.httpApi->startFromSettings(http);
   EXPECT_TRUE(waitUntil([&] { return running->text().startsWith("Running on 127.0.0.1:"); })) << running->text().toStdString();
 }
 

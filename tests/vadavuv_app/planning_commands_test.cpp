@@ -40,8 +40,8 @@ class PlanningCommandsTest : public fixtures::TrainingStorageTest {
     app::registerGlobalCommandService(registry, {});
     app::registerPlanningServices(registry, dir_.filePath(QStringLiteral("settings")));
     app::registerPlanningCommands(registry, [this] { return dir_.filePath(QStringLiteral("app")); });
-    templates = app::appServices(registry).templateRepository;
-    planned = app::appServices(registry).plannedSessionRepository;
+    templates = app::appServices(registry).planning.templateRepository;
+    planned = app::appServices(registry).planning.plannedSessionRepository;
     planning::TrainingSessionTemplate t(QStringLiteral("tpl"), QStringLiteral("Brick builder"), planning::WorkoutType::xTrain,
                                         QDateTime::currentDateTime());
     planning::WorkoutStep step;

@@ -55,7 +55,7 @@ class ShellDetailScreensTest : public ::testing::Test {
     settleShell();
     navigator = root->content()->findChild<navigation::PageNavigator*>();
     ASSERT_NE(navigator, nullptr);
-    windows = appServices(ServiceRegistry::instance()).windowManager;
+    windows = appServices(ServiceRegistry::instance()).screens.windowManager;
   }
   void resizeTo(int width) {
     root->resize(width, 900);

@@ -161,7 +161,7 @@ TEST(VadavuvAppRoot, TheShellCarriesTheDetailWindowsAndThePalette) {
   EXPECT_TRUE(registry.isRegistered<training::DetailScreenOpener>());
 
   registry.find<training::DetailScreenOpener>()->open(new QLabel("ride"), "Morning ride");
-  auto windows = app::appServices(registry).windowManager;
+  auto windows = app::appServices(registry).screens.windowManager;
   ASSERT_EQ(windows->windows().size(), 1u);
   EXPECT_EQ(windows->windows()[0].title, "Morning ride");
 
