@@ -100,7 +100,7 @@ class DuckDBOpener : public AnalyticalDatabaseOpener {
 };
 
 void restoreBackupIfNewer(ServiceRegistry& registry, std::vector<StartupNotice>& notices) {
-  auto launch = registry.tryFind<LaunchBackupRestore>();
+  auto launch = appServices(registry).backup.launchRestore;
   if (!launch) return;
   bool restored = false;
   guarded(QStringLiteral("Error finishing a staged restore"), [&] {
@@ -221,7 +221,8 @@ void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& noti
 // The services made before the stores opened (the backup) read them from here on.
 void markStoresOpened(ServiceRegistry& registry) {
   AppServices& root = appServices(registry);
-  root.openedStores = registry.put(std::make_shared<db::OpenedStores>());
+  // The backup's, where it was made before the stores.
+  if (!root.openedStores) root.openedStores = std::make_shared<db::OpenedStores>();
   root.openedStores->setOpened(root.database, root.analyticalStore);
 }
 
@@ -298,7 +299,7 @@ void startHttpApi(ServiceRegistry& registry) {
       getLogger().info("HTTP API server is disabled in settings");
       return;
     }
-    registry.find<HttpApiStartup>()->startFromSettings(current.httpServer);
+    requireStore(appServices(registry).localApi.httpApi)->startFromSettings(current.httpServer);
   });
 }
 

@@ -40,6 +40,7 @@
 #include "platform/secure_credential_store.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_services.h"
+#include "authentication/auth_sign_in_state.h"
 #include "vadavuv_app/backend_services.h"
 #include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
@@ -70,30 +71,35 @@ std::shared_ptr<dashboard::AbstractDashboardRepository> AppObjects::dashboardRep
 }
 std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AppObjects::plannedSessionRepository() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->plannedSessionRepository : nullptr;
+  return root ? root->planning.plannedSessionRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AppObjects::templateRepository() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->templateRepository : nullptr;
+  return root ? root->planning.templateRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractSessionLinkRepository> AppObjects::sessionLinkRepository() const {
-  return registry_->tryFind<planning::AbstractSessionLinkRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->planning.sessionLinks : nullptr;
 }
 std::shared_ptr<planning::PlanningSettingsRepository> AppObjects::planningSettingsRepository() const {
   const auto root = madeAppServices(*registry_);
-  return root ? root->planningSettingsRepository : nullptr;
+  return root ? root->planning.planningSettingsRepository : nullptr;
 }
 std::shared_ptr<metrics::AbstractCustomMetricRepository> AppObjects::customMetricRepository() const {
-  return registry_->tryFind<metrics::AbstractCustomMetricRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->customMetrics.store : nullptr;
 }
 std::shared_ptr<custom_scripting::FileCustomScriptRepository> AppObjects::scriptRepository() const {
-  return registry_->tryFind<custom_scripting::FileCustomScriptRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->customMetrics.scripts : nullptr;
 }
 std::shared_ptr<filter::AbstractVadavuvFilterRepository> AppObjects::filterRepository() const {
-  return registry_->tryFind<filter::AbstractVadavuvFilterRepository>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->filters.filterRepository : nullptr;
 }
 std::shared_ptr<core::VadavuvMetricQuery> AppObjects::metricQuery() const {
-  return registry_->tryFind<core::VadavuvMetricQuery>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->engine.metricQuery : nullptr;
 }
 training::TrainingServices AppObjects::trainingServices() const { return training::trainingServicesFrom(*registry_); }
 training::ManualImportServices AppObjects::manualImportServices() const { return manualImportServicesFrom(*registry_); }
@@ -118,17 +124,20 @@ std::shared_ptr<athlete::AbstractAthleteSettingsRepository> AppObjects::athleteS
   return root ? root->athleteSettingsRepository : nullptr;
 }
 std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthleteSettings() const {
-  return registry_->tryFind<athlete::UpdateAthleteSettingsUseCase>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->athleteForms.updateAthleteSettings : nullptr;
 }
 std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
   const auto root = madeAppServices(*registry_);
   return root ? root->themeNotifier : nullptr;
 }
 std::shared_ptr<l10n::LocaleProvider> AppObjects::localeProvider() const {
-  return registry_->tryFind<l10n::LocaleProvider>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->localeProvider : nullptr;
 }
 std::shared_ptr<planning::TemplateEditorUpdates> AppObjects::templateEditorUpdates() const {
-  return registry_->tryFind<planning::TemplateEditorUpdates>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->planning.templateEditorUpdates : nullptr;
 }
 
 std::shared_ptr<WorkerPool> AppObjects::workerPool() const {
@@ -136,7 +145,8 @@ std::shared_ptr<WorkerPool> AppObjects::workerPool() const {
   return root ? root->workerPool : nullptr;
 }
 std::shared_ptr<backup::ICloudBackupService> AppObjects::backupService() const {
-  return registry_->tryFind<backup::ICloudBackupService>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->backup.service : nullptr;
 }
 std::shared_ptr<integrations::SyncDispatcher> AppObjects::syncDispatcher() const {
   return registry_->tryFind<integrations::SyncDispatcher>();
@@ -144,9 +154,12 @@ std::shared_ptr<integrations::SyncDispatcher> AppObjects::syncDispatcher() const
 std::shared_ptr<integrations::SyncLoadingController> AppObjects::syncStatus() const {
   return registry_->tryFind<integrations::SyncLoadingController>();
 }
-std::shared_ptr<HttpApiStartup> AppObjects::httpApiStartup() const { return registry_->tryFind<HttpApiStartup>(); }
+std::shared_ptr<HttpApiStartup> AppObjects::httpApiStartup() const {
+  const auto root = madeAppServices(*registry_);
+  return root ? root->localApi.httpApi : nullptr;
+}
 std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() const {
-  const auto startup = registry_->tryFind<HttpApiStartup>();
+  const auto startup = httpApiStartup();
   return startup ? startup->server() : nullptr;
 }
 std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const {
@@ -158,33 +171,40 @@ std::shared_ptr<assistant::AgentChatSessionStore> AppObjects::chatSessions() con
   return root ? root->assistant.chats : nullptr;
 }
 std::shared_ptr<navigation::MainNavigationController> AppObjects::navigation() const {
-  return registry_->tryFind<navigation::MainNavigationController>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->shell.navigation : nullptr;
 }
 std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::windowManager() const {
-  return registry_->tryFind<ui::components::VadavuvWindowManagerController>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->screens.windowManager : nullptr;
 }
 
 std::shared_ptr<app_update::AppUpdateService> AppObjects::updateService() const {
   return registry_->tryFind<app_update::AppUpdateService>();
 }
 std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
-  const auto slot = registry_->tryFind<home::HomeControllerSlot>();
+  const auto root = madeAppServices(*registry_);
+  const auto slot = root ? root->screens.homeControllerSlot : nullptr;
   return slot ? slot->make() : nullptr;
 }
 std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() const {
-  return registry_->tryFind<metrics::MetricsPageController>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->shell.metricsExplorer : nullptr;
 }
 std::shared_ptr<planning::PlanningPageHoverState> AppObjects::planningHoverState() const {
-  const auto shown = registry_->tryFind<ShownPlanningHover>();
+  const auto root = madeAppServices(*registry_);
+  const auto shown = root ? root->planning.shownHover : nullptr;
   return shown && shown->current()
              ? std::shared_ptr<planning::PlanningPageHoverState>(shown->current(), [](planning::PlanningPageHoverState*) {})
              : nullptr;
 }
 std::shared_ptr<navigation::SignInState> AppObjects::signInState() const {
-  return registry_->tryFind<navigation::SignInState>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->backend.signIn : nullptr;
 }
 std::shared_ptr<authentication::AuthNotifier> AppObjects::authNotifier() const {
-  return registry_->tryFind<authentication::AuthNotifier>();
+  const auto root = madeAppServices(*registry_);
+  return root ? root->backend.authNotifier : nullptr;
 }
 
 void AppObjects::useKeyring(std::shared_ptr<platform::SecureCredentialStore> keyring) const {
@@ -193,7 +213,7 @@ void AppObjects::useKeyring(std::shared_ptr<platform::SecureCredentialStore> key
 }
 
 void AppObjects::useHttpTimers(std::shared_ptr<http::HttpTimers> timers) const {
-  registry_->replace<http::HttpTimers>(std::move(timers));
+  appServices(*registry_).backend.httpTimers = std::move(timers);
 }
 
 void AppObjects::useWidgetClock(ui::components::WidgetClock clock) const {
@@ -209,7 +229,7 @@ void registerMainWindowServices(const VadavuvConfig& config, std::shared_ptr<app
   registerBackendServices(registry, config);
   if (!browser) return;
   auto deepLinks = registry.put(std::make_shared<integrations::DeepLinkHandler>());
-  registry.put(std::make_shared<integrations::OAuthCoordinator>(registry.find<http::BackendClient>(), deepLinks,
+  registry.put(std::make_shared<integrations::OAuthCoordinator>(requireStore(appServices(registry).backend.client), deepLinks,
                                                                 *browser));
 }
 

@@ -8,7 +8,9 @@ class ServiceRegistry;
 }
 namespace vadavuv::athlete {
 class AbstractAthleteSettingsRepository;
+class AthleteSettingsController;
 class AthleteSettingsNotifier;
+class UpdateAthleteSettingsUseCase;
 }  // namespace vadavuv::athlete
 namespace vadavuv::assistant {
 class AgentChatSessionStore;
@@ -16,6 +18,25 @@ class ChatHistoryRepository;
 class MCP;
 class MCPService;
 }  // namespace vadavuv::assistant
+namespace vadavuv::authentication {
+class AuthNotifier;
+class AuthRepository;
+class AuthSignInState;
+}  // namespace vadavuv::authentication
+namespace vadavuv::backup {
+class ICloudBackupService;
+}
+namespace vadavuv::core {
+class MetricValueSuggestionsProvider;
+class QueryableMetricsProvider;
+class TagSource;
+class VadavuvMetricQuery;
+}  // namespace vadavuv::core
+namespace vadavuv::custom_scripting {
+class DeleteCustomScriptUseCase;
+class FileCustomScriptRepository;
+class SaveCustomScriptUseCase;
+}  // namespace vadavuv::custom_scripting
 namespace vadavuv::dashboard {
 class AbstractDashboardRepository;
 }
@@ -26,32 +47,189 @@ class VadavuvDatabase;
 namespace vadavuv::duck {
 class DuckDBService;
 }
-namespace vadavuv::home {
-class WidgetAssistantChatFactory;
+namespace vadavuv::explorer {
+class ExplorerTabController;
 }
+namespace vadavuv::filter {
+class AbstractVadavuvFilterRepository;
+class DeleteFilterUseCase;
+class SaveFilterUseCase;
+}  // namespace vadavuv::filter
+namespace vadavuv::home {
+class HomeControllerSlot;
+class WidgetAssistantChatFactory;
+}  // namespace vadavuv::home
+namespace vadavuv::http {
+class BackendClient;
+class HttpTimers;
+class RequestLogProvider;
+}  // namespace vadavuv::http
+namespace vadavuv::l10n {
+class LocaleProvider;
+}
+namespace vadavuv::local_http_api {
+class ApiRequestLog;
+}
+namespace vadavuv::metrics {
+class AbstractCustomMetricRepository;
+class AbstractCustomScriptRepository;
+class AbstractSavedViewsRepository;
+class CustomMetricsNotifier;
+class CustomScriptEvaluator;
+class DeleteCustomMetricUseCase;
+class MetricsPageController;
+class SaveCustomMetricUseCase;
+class SyncCustomMetricsUseCase;
+class UpdateCustomMetricUseCase;
+}  // namespace vadavuv::metrics
+namespace vadavuv::navigation {
+class CommandPaletteLauncher;
+class GlobalMenuActionCoordinator;
+class MainNavigationController;
+class NavigationPageRegistry;
+}  // namespace vadavuv::navigation
 namespace vadavuv::planning {
 class AbstractPlannedTrainingSessionRepository;
+class AbstractSessionLinkRepository;
 class AbstractTrainingSessionTemplateRepository;
+class DeletePlannedTrainingSessionUseCase;
+class DeleteTrainingSessionTemplateUseCase;
+class GarminApiService;
 class PlanningSettingsRepository;
+class SavePlannedTrainingSessionUseCase;
+class SaveTrainingSessionTemplateUseCase;
+class SessionLinkingService;
+class TemplateEditorUpdates;
+class UpdatePlannedTrainingSessionUseCase;
+class UpdateTrainingSessionTemplateUseCase;
 }  // namespace vadavuv::planning
+namespace vadavuv::routes {
+class MyRoutesController;
+class RouteMatchEvents;
+}  // namespace vadavuv::routes
 namespace vadavuv::settings {
 class AbstractSettingsRepository;
+class HttpLogsController;
+class ICloudDatabaseBackup;
+class SettingsTagsPageController;
+class StorageSwitchBackups;
+class SettingsMetricsPageController;
 class SettingsNotifier;
 }  // namespace vadavuv::settings
+namespace vadavuv::sleep {
+class SleepChartsController;
+}
+namespace vadavuv::training {
+struct TemplateGraphFactory;
+class AbstractSessionScriptSource;
+class AbstractSessionSplitSource;
+class SessionSaveHooks;
+}  // namespace vadavuv::training
 namespace vadavuv::ui {
 class ChartHoverBus;
+class MapTileLoader;
+struct MapTileSettings;
 class VadavuvThemeNotifier;
 }  // namespace vadavuv::ui
-namespace vadavuv::ui::components {
-class GlobalCommandService;
+namespace vadavuv::wellness {
+class ReadinessDataSource;
 }
+namespace vadavuv::platform {
+class InAppHotKeys;
+}
+namespace vadavuv::ui::components {
+class AssistantLauncher;
+class CommandPageNavigator;
+class GlobalCommandService;
+class VadavuvWindowManagerController;
+}  // namespace vadavuv::ui::components
 namespace vadavuv {
 class Uuid;
 }
 
 namespace vadavuv::app {
 
+class HttpApiStartup;
+class LaunchBackupRestore;
+class ShownPlanningHover;
 class WorkerPool;
+
+// The backend's client and the sign-in of the main window, made before the start-up
+// (`registerBackendServices`) and living for the run: a sign-out clears them in place. Empty in
+// a secondary window, where a null sign-in is real.
+struct BackendServices {
+  // The clock of the backend's and the assistant's waits: a test's when one is handed in before
+  // the start, QTimer's otherwise.
+  std::shared_ptr<http::HttpTimers> httpTimers;
+  std::shared_ptr<http::RequestLogProvider> requestLog;
+  std::shared_ptr<authentication::AuthRepository> authRepository;
+  std::shared_ptr<http::BackendClient> client;
+  std::shared_ptr<authentication::AuthNotifier> authNotifier;
+  // The shell's and the chats' sign-in state (`navigation::SignInState`).
+  std::shared_ptr<authentication::AuthSignInState> signIn;
+};
+
+// The iCloud backups of the main window, made before the stores open (the launch restore runs
+// first); the service reads the stores through the root's `openedStores`.
+struct BackupServices {
+  std::shared_ptr<backup::ICloudBackupService> service;
+  // The launch restore; a test's where one is handed in.
+  std::shared_ptr<LaunchBackupRestore> launchRestore;
+  // What the settings page's backup and the storage switch use.
+  std::shared_ptr<settings::ICloudDatabaseBackup> databaseBackup;
+  std::shared_ptr<settings::StorageSwitchBackups> storageSwitch;
+};
+
+// The user's custom metrics ("custom_metrics.json") and scripts ("custom_scripts.json") with what
+// runs them, made together in the first phase over the settings folder.
+struct CustomMetricServices {
+  // The editor's and the sync's store, and a second instance for the readers (the engine, the
+  // script editor).
+  std::shared_ptr<metrics::AbstractCustomMetricRepository> store;
+  std::shared_ptr<metrics::AbstractCustomMetricRepository> readerStore;
+  std::shared_ptr<metrics::SaveCustomMetricUseCase> save;
+  std::shared_ptr<metrics::UpdateCustomMetricUseCase> update;
+  std::shared_ptr<metrics::DeleteCustomMetricUseCase> remove;
+  std::shared_ptr<metrics::SyncCustomMetricsUseCase> sync;
+  // The editor's scripts, and a second instance for the readers that only list them, whose
+  // listeners never hear of the editor's changes.
+  std::shared_ptr<custom_scripting::FileCustomScriptRepository> scripts;
+  std::shared_ptr<metrics::AbstractCustomScriptRepository> readerScripts;
+  std::shared_ptr<metrics::CustomScriptEvaluator> evaluator;
+  std::shared_ptr<custom_scripting::SaveCustomScriptUseCase> saveScript;
+  std::shared_ptr<custom_scripting::DeleteCustomScriptUseCase> deleteScript;
+  std::shared_ptr<training::AbstractSessionScriptSource> sessionScripts;
+  std::shared_ptr<metrics::CustomMetricsNotifier> notifier;
+  std::shared_ptr<metrics::AbstractSavedViewsRepository> savedViews;
+  // Settings › Custom Metrics' form, whose state outlives the page.
+  std::shared_ptr<settings::SettingsMetricsPageController> settingsPage;
+};
+
+// The planning files and the planning page's services over them and the database, made in the
+// first phase.
+struct PlanningServices {
+  // The planning files in the settings folder; the ones the root holds before (a test's) stay.
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templateRepository;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessionRepository;
+  std::shared_ptr<planning::PlanningSettingsRepository> planningSettingsRepository;
+  // The links of plans to sessions, in the database; null without it.
+  std::shared_ptr<planning::AbstractSessionLinkRepository> sessionLinks;
+  std::shared_ptr<planning::SessionLinkingService> linking;
+  std::shared_ptr<planning::SaveTrainingSessionTemplateUseCase> saveTemplate;
+  std::shared_ptr<planning::UpdateTrainingSessionTemplateUseCase> updateTemplate;
+  std::shared_ptr<planning::DeleteTrainingSessionTemplateUseCase> deleteTemplate;
+  std::shared_ptr<planning::SavePlannedTrainingSessionUseCase> savePlannedSession;
+  std::shared_ptr<planning::UpdatePlannedTrainingSessionUseCase> updatePlannedSession;
+  std::shared_ptr<planning::DeletePlannedTrainingSessionUseCase> deletePlannedSession;
+  // The session details page draws a linked plan's template with the planning preview.
+  std::shared_ptr<training::TemplateGraphFactory> templateGraph;
+  // The assistant's template tool publishes here in editor mode; every open editor listens.
+  std::shared_ptr<planning::TemplateEditorUpdates> templateEditorUpdates;
+  // The Garmin workout client; null without the backend's client.
+  std::shared_ptr<planning::GarminApiService> garmin;
+  // The newest planning page's hover state.
+  std::shared_ptr<ShownPlanningHover> shownHover;
+};
 
 // The assistant's set, made together over the stores and the session screens.
 struct AssistantServices {
@@ -62,10 +240,95 @@ struct AssistantServices {
   std::shared_ptr<home::WidgetAssistantChatFactory> widgetChats;
 };
 
+// The main window's services, made once with its shell (`buildMainShell`) in the order of the
+// members, over the root's phase-one members and the shell's widget; empty in a secondary window.
+struct ShellServices {
+  // Over the root widget: Ctrl+W, Ctrl+R and the menu's keys.
+  std::shared_ptr<platform::InAppHotKeys> hotKeys;
+  std::shared_ptr<navigation::GlobalMenuActionCoordinator> menuActions;
+  // The sessions explorer's tab chosen last, which outlives the page.
+  std::shared_ptr<explorer::ExplorerTabController> explorerTabs;
+  // The metrics page's graphs, which outlive the page; null without the query engine.
+  std::shared_ptr<metrics::MetricsPageController> metricsExplorer;
+  std::shared_ptr<navigation::NavigationPageRegistry> pages;
+  std::shared_ptr<navigation::MainNavigationController> navigation;
+  // The palette's pages, through the navigation.
+  std::shared_ptr<ui::components::CommandPageNavigator> commandPages;
+  // The palette's "Ask vadavuv.ai"; null without the assistant's chats.
+  std::shared_ptr<ui::components::AssistantLauncher> assistantLauncher;
+  std::shared_ptr<navigation::CommandPaletteLauncher> palette;
+};
+
+// The athlete's zone update (what an import brings) and the settings form, over the athlete's file.
+struct AthleteSettingsForms {
+  std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> updateAthleteSettings;
+  std::shared_ptr<athlete::AthleteSettingsController> athleteSettingsController;
+};
+
+// The filter input's saved filters.
+struct SavedFilterStores {
+  std::shared_ptr<filter::AbstractVadavuvFilterRepository> filterRepository;
+  std::shared_ptr<filter::SaveFilterUseCase> saveFilter;
+  std::shared_ptr<filter::DeleteFilterUseCase> deleteFilter;
+};
+
+// What the screens share for the run.
+struct ScreenServices {
+  // What reaches the dashboards' controller, made later at its first need.
+  std::shared_ptr<home::HomeControllerSlot> homeControllerSlot;
+  // One bus: the dashboard's and the sleep charts' trackballs keep in step through it.
+  std::shared_ptr<ui::ChartHoverBus> chartHoverBus;
+  // The one controller every sleep chart shares, on the hover bus.
+  std::shared_ptr<sleep::SleepChartsController> sleepCharts;
+  // The palette's global commands, which each subsystem's wiring adds its own to.
+  std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
+  // The routes list's state, loaded at the start; null without the relational store.
+  std::shared_ptr<routes::MyRoutesController> myRoutes;
+  // The detail windows; Ctrl+W is attached when the main window exists.
+  std::shared_ptr<ui::components::VadavuvWindowManagerController> windowManager;
+  // The basemap of every map and its one loader, whose disk cache is bounded.
+  std::shared_ptr<ui::MapTileSettings> mapTileSettings;
+  std::shared_ptr<ui::MapTileLoader> mapTiles;
+  // Settings › Tags' state, which outlives the page.
+  std::shared_ptr<settings::SettingsTagsPageController> tagsPage;
+};
+
+// The analyses every save runs (route matching last, and what a match tells the route pages) and
+// the splits the range query reports, from the analytical store.
+struct SessionAnalyses {
+  std::shared_ptr<routes::RouteMatchEvents> routeMatchEvents;
+  std::shared_ptr<training::SessionSaveHooks> saveHooks;
+  std::shared_ptr<training::AbstractSessionSplitSource> splitSource;
+};
+
+// The query engine over the stores; every member is null without the relational store.
+struct QueryEngineServices {
+  // Readiness: the stored nights of every provider and the analytical store's training load.
+  std::shared_ptr<wellness::ReadinessDataSource> readiness;
+  std::shared_ptr<core::TagSource> tagSource;
+  std::shared_ptr<core::VadavuvMetricQuery> metricQuery;
+  // The metric catalogue and the filter value suggestions.
+  std::shared_ptr<core::QueryableMetricsProvider> queryableMetrics;
+  std::shared_ptr<core::MetricValueSuggestionsProvider> valueSuggestions;
+};
+
+// The local HTTP API for the whole run, its server once the settings started it, and the log of
+// its requests (Settings › Local HTTP API › Request Log).
+struct LocalHttpApiServices {
+  std::shared_ptr<local_http_api::ApiRequestLog> httpApiRequestLog;
+  std::shared_ptr<HttpApiStartup> httpApi;
+  // The request log page's search, which outlives the page as the log does.
+  std::shared_ptr<settings::HttpLogsController> logsSearch;
+};
+
 // The application's long-lived objects, made in the start-up's first phase in the order of the
 // members and let go in reverse: what uses a store goes before the store. A member is null
 // where its step failed (the analytical store that did not open stays null for the run).
 struct AppServices {
+  // ---- handed in or made before the start ----
+  BackendServices backend;
+  BackupServices backup;
+
   // ---- the stores ----
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> analyticalStore;
@@ -82,21 +345,25 @@ struct AppServices {
   // The settings of the run, made as soon as their store is, so every service made after holds it.
   std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettingsRepository;
+  AthleteSettingsForms athleteForms;
   // The athlete's settings of the run, loaded as soon as their store is made.
   std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
+  // The language of the run, which the root takes from the start-up.
+  std::shared_ptr<l10n::LocaleProvider> localeProvider;
 
-  // ---- the user's files in the settings folder ----
+  // ---- the user's files in the settings folder and the services over them ----
   std::shared_ptr<dashboard::AbstractDashboardRepository> dashboardRepository;
-  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templateRepository;
-  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessionRepository;
-  std::shared_ptr<planning::PlanningSettingsRepository> planningSettingsRepository;
-
-  // ---- the services over them ----
-  // One bus for the run: the dashboard's and the sleep charts' trackballs keep in step through it.
-  std::shared_ptr<ui::ChartHoverBus> chartHoverBus;
-  // The palette's global commands, which each subsystem's wiring adds its own to.
-  std::shared_ptr<ui::components::GlobalCommandService> globalCommands;
+  SavedFilterStores filters;
+  PlanningServices planning;
+  ScreenServices screens;
+  SessionAnalyses analyses;
+  CustomMetricServices customMetrics;
+  QueryEngineServices engine;
   AssistantServices assistant;
+  LocalHttpApiServices localApi;
+
+  // ---- the main window's, made with its shell: what goes first ----
+  ShellServices shell;
 };
 
 // The root of the application `registry` serves, made empty at the start-up's first step. The

@@ -1,5 +1,6 @@
 #include "vadavuv_app/assistant_chat_wiring.h"
 #include "vadavuv_app/app_services.h"
+#include "authentication/auth_sign_in_state.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_app/registered_services.h"
 
@@ -152,7 +153,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
     QPointer<QWidget> window = from->window();
     // The explorer's controller comes with its page.
     nav->showPage(navigation::kMetricsExplorerPage);
-    auto explorer = reg->tryFind<metrics::MetricsPageController>();
+    auto explorer = appServices(*reg).shell.metricsExplorer;
     if (!explorer) throw std::runtime_error("the metrics explorer is not available");
     ui::GraphConfiguration graph = ui::graphConfigurationFromSpec(spec);
     qint64 position = -1;
@@ -182,8 +183,8 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
   auto database = appServices(*reg).database;
   search::DomainSearchSources sources;
   sources.dashboards = appServices(*reg).dashboardRepository;
-  sources.templates = appServices(*reg).templateRepository;
-  sources.plannedSessions = appServices(*reg).plannedSessionRepository;
+  sources.templates = appServices(*reg).planning.templateRepository;
+  sources.plannedSessions = appServices(*reg).planning.plannedSessionRepository;
   services.domainSearch = [database, sources](const search::SearchOptions& options,
                                               const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
     if (!database) return {};
@@ -225,7 +226,8 @@ QWidget* buildAssistantPage(ServiceRegistry& registry) {
   return chat;
 }
 
-void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<MainNavigationController> navigation) {
+std::shared_ptr<ui::components::AssistantLauncher> makeAssistantChatLauncher(ServiceRegistry& registry,
+                                                                            std::weak_ptr<MainNavigationController> navigation) {
   // The chats' access, handed in with their store: the screens' services, the maker's privacy
   // page, beside the rest of its website, and the sign-in (the chat answers a signed-in user
   // only; everyone else sees the sign-in notice).
@@ -234,7 +236,7 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
     QString web = VadavuvConfig::beta().webBaseUrl;
     while (web.endsWith('/')) web.chop(1);
     chats->access().privacyPolicy = QUrl(web + QStringLiteral("/privacy-policy"));
-    if (auto signIn = registry.tryFind<navigation::SignInState>()) {
+    if (std::shared_ptr<navigation::SignInState> signIn = appServices(registry).backend.signIn) {
       std::weak_ptr<navigation::SignInState> weak = signIn;
       chats->access().signedIn = [weak] {
         auto state = weak.lock();
@@ -247,10 +249,8 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
     }
   }
   auto chats = appServices(registry).assistant.chats;
-  if (!chats) return;
-  if (registry.isRegistered<ui::components::AssistantLauncher>()) return;
-  registry.put<ui::components::AssistantLauncher>(
-      std::make_shared<ChatAssistantLauncher>(std::move(chats), registerDialogHost(registry), std::move(navigation)));
+  if (!chats) return nullptr;
+  return std::make_shared<ChatAssistantLauncher>(std::move(chats), registerDialogHost(registry), std::move(navigation));
 }
 
 QWidget* buildAssistantPageAppBarActions(QWidget* page) {

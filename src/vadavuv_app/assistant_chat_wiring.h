@@ -11,6 +11,9 @@ class ServiceRegistry;
 namespace vadavuv::navigation {
 class MainNavigationController;
 }
+namespace vadavuv::ui::components {
+class AssistantLauncher;
+}
 
 namespace vadavuv::app {
 
@@ -21,7 +24,9 @@ QWidget* buildAssistantPageAppBarActions(QWidget* page);
 
 // The palette's "Ask vadavuv.ai": a detail window with a fresh chat that sends the question, or
 // the assistant tab on a phone-sized window. Also hands the chats their screens' services (search,
-// data info, widget views and destinations) and tells them whether the user is signed in.
-void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<navigation::MainNavigationController> navigation);
+// data info, widget views and destinations) and tells them whether the user is signed in. Null
+// without the assistant's chats.
+std::shared_ptr<ui::components::AssistantLauncher> makeAssistantChatLauncher(
+    ServiceRegistry& registry, std::weak_ptr<navigation::MainNavigationController> navigation);
 
 }  // namespace vadavuv::app

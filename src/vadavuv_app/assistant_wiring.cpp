@@ -113,9 +113,9 @@ ToolStores toolStoresFrom(ServiceRegistry& registry) {
   ToolStores stores;
   stores.database = appServices(registry).database;
   stores.analytical = appServices(registry).analyticalStore;
-  stores.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
-  stores.scriptFiles = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
-  stores.evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
+  stores.sessionScripts = appServices(registry).customMetrics.sessionScripts;
+  stores.scriptFiles = appServices(registry).customMetrics.readerScripts;
+  stores.evaluator = appServices(registry).customMetrics.evaluator;
   stores.training = training::trainingServicesFrom(registry);
   return stores;
 }
@@ -165,18 +165,18 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   const ToolStores stores = toolStoresFrom(*reg);
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
   s->database = stores.database;
-  s->templates = appServices(*reg).templateRepository;
-  s->plannedSessions = appServices(*reg).plannedSessionRepository;
-  s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
-  s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
+  s->templates = appServices(*reg).planning.templateRepository;
+  s->plannedSessions = appServices(*reg).planning.plannedSessionRepository;
+  s->metricQuery = appServices(*reg).engine.metricQuery;
+  s->metricsProvider = appServices(*reg).engine.queryableMetrics;
   s->screens = std::make_shared<AppAssistantScreens>(trainingSessionScreens(*reg), sleepDetailsServicesFrom(*reg),
                                                     activityDetailsServicesFrom(*reg), registerDialogHost(*reg));
-  s->readiness = overTheDatabase<wellness::ReadinessDataSource>(*reg);
+  s->readiness = appServices(*reg).engine.readiness;
   std::shared_ptr<training::AbstractSessionScriptSource> shared = stores.sessionScripts;
   if (!shared) shared = std::make_shared<NoSessionScripts>();
   fillStoreReads(*s, stores, [shared] { return shared; });
   if (!stores.database) s->metricAvailability = [](const QStringList&) { return QHash<QString, bool>{}; };
-  if (auto updates = reg->tryFind<planning::TemplateEditorUpdates>())
+  if (auto updates = appServices(*reg).planning.templateEditorUpdates)
     s->templatePreview = [updates](const planning::TrainingSessionTemplate& proposal) { updates->publish(proposal); };
   // The dashboards' controller, made when the tool first needs it.
   s->dashboardWidget = [dashboards = registerHomeControllerSlot(*reg)](const Json& arguments) -> Json {
@@ -211,7 +211,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   assistant_tools::registerAssistantTools(*mcp, assistantToolServices(reg));
 
   // The assistant's requests carry the session of the backend client's own, renewed with them.
-  assistant::AssistantBackendOptions options = assistantBackendOptions(registry.tryFind<http::BackendClient>());
+  assistant::AssistantBackendOptions options = assistantBackendOptions(appServices(registry).backend.client);
   auto settings = appServices(registry).settingsNotifier;
   options.customAssistantUrl = [settings]() -> QString {
     return settings && settings->settings().customLLMUrl ? *settings->settings().customLLMUrl : QString();
@@ -224,7 +224,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   };
   // The assistant's waits (a rate limit's Retry-After, retries, saves) on a clock handed in
   // before start, when one is (a test's); QTimer otherwise.
-  auto timers = registry.tryFind<http::HttpTimers>();
+  auto timers = appServices(registry).backend.httpTimers;
   options.timers = timers;
   auto backend = std::make_shared<assistant::AssistantBackend>(std::move(options));
 

@@ -9,17 +9,14 @@
 namespace vadavuv::app {
 
 void registerAthleteSettingsServices(ServiceRegistry& registry, const QString& settingsDirectory) {
+  AppServices& root = appServices(registry);
+  if (root.athleteForms.updateAthleteSettings) return;
   auto store = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDirectory);
-  registry.lazyPut<athlete::AbstractAthleteSettingsRepository>([store] { return store; });
-  // One registered before (a test's) is the one the root keeps.
-  appServices(registry).athleteSettingsRepository = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
-  registry.lazyPut<athlete::UpdateAthleteSettingsUseCase>(
-      [store] { return std::make_shared<athlete::UpdateAthleteSettingsUseCase>(store, store); });
-  registry.lazyPut<athlete::AthleteSettingsController>([store] {
-    auto controller = std::make_shared<athlete::AthleteSettingsController>(store);
-    controller->onInit();
-    return controller;
-  });
+  // One the root holds before (a test's) is the one it keeps.
+  if (!root.athleteSettingsRepository) root.athleteSettingsRepository = store;
+  root.athleteForms.updateAthleteSettings = std::make_shared<athlete::UpdateAthleteSettingsUseCase>(store, store);
+  root.athleteForms.athleteSettingsController = std::make_shared<athlete::AthleteSettingsController>(store);
+  root.athleteForms.athleteSettingsController->onInit();
 }
 
 }  // namespace vadavuv::app

@@ -8,9 +8,9 @@ class ServiceRegistry;
 
 namespace vadavuv::app {
 
-// The athlete-settings entries of `registry`, in their order: the file store over
-// `settingsDirectory` (made now), the zone update use case over it (lazy) and the form
-// controller (lazy). Keys already registered keep their first object.
+// The root's athlete-settings members, in their order: the file store over `settingsDirectory`
+// (where the root holds none yet), the zone update use case over it and the form controller,
+// loaded now. Made once: a second call keeps the first objects.
 void registerAthleteSettingsServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
 }  // namespace vadavuv::app

@@ -10,6 +10,7 @@
 #include "authentication/repository/hosted_auth_repository.h"
 #include "common_components/notifications/notification_controller.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_app/app_services.h"
 #include "http/backend_client.h"
 #include "http/backend_reachability.h"
 #include "http/request_log.h"
@@ -95,7 +96,7 @@ class HostedAuthenticationStartup : public AuthenticationStartup {
     // Once: a second start-up on the same registry must not tell each notice twice.
     if (!started_) {
       auto notices = registerNotificationController(registry_);
-      wireReachabilityNotice(registry_.find<http::BackendClient>(), notifier_, notices);
+      wireReachabilityNotice(requireStore(appServices(registry_).backend.client), notifier_, notices);
       wireSessionNotices(notifier_, signIn_, notices, registerDialogHost(registry_));
       // The integration dispatcher is registered by now; the notifier's syncs run through it.
       connectSignInSync(registry_, *notifier_);
@@ -126,7 +127,9 @@ QString integrationDisplayName(const QString& name) {
 }
 
 void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& config) {
-  auto log = registry.put<http::RequestLogProvider>(std::make_shared<http::RequestLogProvider>());
+  BackendServices& backend = appServices(registry).backend;
+  if (backend.client) return;
+  auto log = backend.requestLog = std::make_shared<http::RequestLogProvider>();
   std::shared_ptr<authentication::AuthRepository> repository;
   if (config.demoMode) {
     repository = std::make_shared<authentication::DemoAuthRepository>();
@@ -137,18 +140,16 @@ void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& con
     hosted->restoreSession();
     repository = hosted;
   }
-  registry.put<authentication::AuthRepository>(repository);
-  auto client = registry.put<http::BackendClient>(http::createVadavuvDioClient(log, repository, config));
+  backend.authRepository = repository;
+  auto client = backend.client = http::createVadavuvDioClient(log, repository, config);
   // The sign-in objects live for the run, made before the start-up builds what holds them: a
   // sign-out clears them in place.
-  auto notifier =
-      registry.put<authentication::AuthNotifier>(std::make_shared<authentication::AuthNotifier>(repository, client));
+  auto notifier = backend.authNotifier = std::make_shared<authentication::AuthNotifier>(repository, client);
   authentication::LoginServices login;
   login.notifier = notifier;
   login.webBaseUrl = config.webBaseUrl;
   login.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  auto signIn = registry.put<authentication::AuthSignInState>(std::make_shared<authentication::AuthSignInState>(login));
-  registry.put<navigation::SignInState>(signIn);
+  auto signIn = backend.signIn = std::make_shared<authentication::AuthSignInState>(login);
   registry.put<AuthenticationStartup>(std::make_shared<HostedAuthenticationStartup>(registry, notifier, signIn));
   getLogger().info(QStringLiteral("Backend client ready for ") + config.apiBaseUrl);
 }

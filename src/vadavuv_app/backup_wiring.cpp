@@ -173,7 +173,9 @@ std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& regist
   options.cloudDrive = platform::cloudDriveLocator();
   options.preferences = platform::preferencesStore();
   // The stores open after the launch restore; the start-up makes them ready.
-  options.stores = registry.put(std::make_shared<db::OpenedStores>());
+  AppServices& root = appServices(registry);
+  if (!root.openedStores) root.openedStores = std::make_shared<db::OpenedStores>();
+  options.stores = root.openedStores;
   options.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
   options.relationalFileName = db::getDatabaseFileName();
   options.analyticalFileName = namespacedStorageName(QString::fromLatin1(duck::kDuckDBBaseFileName));
@@ -213,10 +215,10 @@ void setRestoreExitForTesting(std::function<void()> exit) { restoreExit() = std:
 // The layout is the shell's navigation's, made after the offer and the commands: found at each use.
 void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context) {
   backup::RestoreFlowOptions options;
-  options.service = registry.tryFind<backup::ICloudBackupService>();
+  options.service = appServices(registry).backup.service;
   options.exitApplication = restoreExit();
   if (!context || !options.service) return;
-  const auto nav = registry.tryFind<navigation::MainNavigationController>();
+  const auto nav = appServices(registry).shell.navigation;
   const bool phone = nav ? nav->isMobileLayout() : context->window()->width() < 850;
   if (phone) backup::RestoreBackupDialogMobile::show(backup::RestoreLocation::iCloud, context, options);
   else backup::RestoreBackupDialog::show(backup::RestoreLocation::iCloud, context, options);
@@ -233,19 +235,15 @@ void installRestoreOffer(ServiceRegistry& registry, QObject* owner) {
 }
 
 void registerBackupServices(ServiceRegistry& registry) {
-  auto service = registry.tryFind<backup::ICloudBackupService>();
-  if (!service) service = registry.put(makeService(registry));
-  if (!registry.isRegistered<LaunchBackupRestore>()) registry.put<LaunchBackupRestore>(std::make_shared<LaunchRestore>(service));
-  if (!registry.isRegistered<settings::ICloudDatabaseBackup>()) {
-    registry.put<settings::ICloudDatabaseBackup>(std::make_shared<ManualBackup>(service));
-  }
-  if (!registry.isRegistered<settings::StorageSwitchBackups>()) {
-    registry.put<settings::StorageSwitchBackups>(std::make_shared<StorageSwitch>(service));
-  }
+  BackupServices& made = appServices(registry).backup;
+  if (!made.service) made.service = makeService(registry);
+  if (!made.launchRestore) made.launchRestore = std::make_shared<LaunchRestore>(made.service);
+  if (!made.databaseBackup) made.databaseBackup = std::make_shared<ManualBackup>(made.service);
+  if (!made.storageSwitch) made.storageSwitch = std::make_shared<StorageSwitch>(made.service);
 }
 
 void registerBackupCommands(ServiceRegistry& registry) {
-  auto commands = appServices(registry).globalCommands;
+  auto commands = appServices(registry).screens.globalCommands;
   if (!commands) return;
   auto notifier = appServices(registry).settingsNotifier;
   if (!notifier) return;
@@ -323,7 +321,7 @@ std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(
                                                                                 QObject* owner) {
   using Observer = backup::BackupLifecycleObserver;
   std::weak_ptr<settings::SettingsNotifier> weakNotifier = appServices(registry).settingsNotifier;
-  std::weak_ptr<backup::ICloudBackupService> weakService = registry.tryFind<backup::ICloudBackupService>();
+  std::weak_ptr<backup::ICloudBackupService> weakService = appServices(registry).backup.service;
   QPointer<QObject> context(owner);
   Observer::Hooks hooks;
   hooks.settings = [weakNotifier]() -> std::optional<Observer::Settings> {

@@ -7,16 +7,16 @@
 namespace vadavuv::app {
 
 void registerGlobalCommandService(ServiceRegistry& registry, ui::components::GlobalCommandService::Actions actions) {
-  appServices(registry).globalCommands =
+  appServices(registry).screens.globalCommands =
       registry.put(std::make_shared<ui::components::GlobalCommandService>(std::move(actions)));
 }
 
 ui::components::CommandPaletteServices commandPaletteServicesFrom(ServiceRegistry& registry) {
   ui::components::CommandPaletteServices services;
-  services.globalCommands = appServices(registry).globalCommands;
-  services.pages = registry.tryFind<ui::components::CommandPageNavigator>();
+  services.globalCommands = appServices(registry).screens.globalCommands;
+  services.pages = appServices(registry).shell.commandPages;
   services.search = registry.tryFind<ui::components::CommandSearchProvider>();
-  services.assistant = registry.tryFind<ui::components::AssistantLauncher>();
+  services.assistant = appServices(registry).shell.assistantLauncher;
   services.integrations = registry.tryFind<ui::components::IntegrationCommands>();
   return services;
 }

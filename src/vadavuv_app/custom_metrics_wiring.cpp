@@ -50,12 +50,13 @@ class CustomMetricsNotifierStartup : public CustomMetricsStartup {
 };
 
 metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& registry) {
+  const CustomMetricServices& custom = appServices(registry).customMetrics;
   metrics::CustomMetricScreenServices s;
-  s.notifier = registry.tryFind<metrics::CustomMetricsNotifier>();
-  s.useCases.save = registry.tryFind<metrics::SaveCustomMetricUseCase>();
-  s.useCases.update = registry.tryFind<metrics::UpdateCustomMetricUseCase>();
-  s.useCases.remove = registry.tryFind<metrics::DeleteCustomMetricUseCase>();
-  s.useCases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
+  s.notifier = custom.notifier;
+  s.useCases.save = custom.save;
+  s.useCases.update = custom.update;
+  s.useCases.remove = custom.remove;
+  s.useCases.sync = custom.sync;
   s.database = appServices(registry).database;
   s.catalogue = core::kAllQueryableVariables();
   s.readSessions = [database = s.database, training = training::trainingServicesFrom(registry)] {
@@ -72,48 +73,40 @@ metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& 
 }  // namespace
 
 void registerCustomMetricServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  if (registry.isRegistered<metrics::AbstractCustomMetricRepository>()) return;
+  CustomMetricServices& custom = appServices(registry).customMetrics;
+  if (custom.store) return;
   auto store = std::make_shared<metrics::LocalCustomMetricRepository>(settingsDirectory);
-  registry.put<metrics::AbstractCustomMetricRepository>(store);
-  registry.put<metrics::AbstractCustomMetricRepository>(store, QStringLiteral("cloud"));
-  registry.lazyPut<metrics::AbstractCustomMetricRepository>(
-      [settingsDirectory] { return std::make_shared<metrics::LocalCustomMetricRepository>(settingsDirectory); },
-      QStringLiteral("local-only"));
-  registry.put(std::make_shared<metrics::SaveCustomMetricUseCase>(store, store));
-  registry.put(std::make_shared<metrics::UpdateCustomMetricUseCase>(store, store));
-  registry.put(std::make_shared<metrics::DeleteCustomMetricUseCase>(store, store));
-  registry.put(std::make_shared<metrics::SyncCustomMetricsUseCase>(store, store));
-  // User scripts ("custom_scripts.json"): the editor's store and a second instance for the
-  // readers that only list scripts, whose listeners never hear of the editor's changes.
-  auto scripts = std::make_shared<custom_scripting::FileCustomScriptRepository>(settingsDirectory, store);
-  registry.put(scripts);
-  registry.put<metrics::AbstractCustomScriptRepository>(scripts);
-  registry.put<metrics::AbstractCustomScriptRepository>(
-      std::make_shared<custom_scripting::FileCustomScriptRepository>(settingsDirectory, store), QStringLiteral("local-only"));
+  custom.store = store;
+  custom.readerStore = std::make_shared<metrics::LocalCustomMetricRepository>(settingsDirectory);
+  custom.save = std::make_shared<metrics::SaveCustomMetricUseCase>(store, store);
+  custom.update = std::make_shared<metrics::UpdateCustomMetricUseCase>(store, store);
+  custom.remove = std::make_shared<metrics::DeleteCustomMetricUseCase>(store, store);
+  custom.sync = std::make_shared<metrics::SyncCustomMetricsUseCase>(store, store);
+  custom.scripts = std::make_shared<custom_scripting::FileCustomScriptRepository>(settingsDirectory, store);
+  custom.readerScripts = std::make_shared<custom_scripting::FileCustomScriptRepository>(settingsDirectory, store);
   auto evaluator = std::make_shared<custom_scripting::LuaCustomScriptEvaluator>();
-  registry.put<metrics::CustomScriptEvaluator>(evaluator);
+  custom.evaluator = evaluator;
   // The quit waits for the worker pool: a script still running there stops at its next check.
   if (auto* app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak = std::weak_ptr(evaluator)] {
       if (auto e = weak.lock()) e->cancel();
     });
-  registry.put(std::make_shared<custom_scripting::SaveCustomScriptUseCase>(scripts));
-  registry.put(std::make_shared<custom_scripting::DeleteCustomScriptUseCase>(scripts));
-  registry.put<training::AbstractSessionScriptSource>(std::make_shared<custom_scripting::CustomScriptSessionSource>(scripts, evaluator));
+  custom.saveScript = std::make_shared<custom_scripting::SaveCustomScriptUseCase>(custom.scripts);
+  custom.deleteScript = std::make_shared<custom_scripting::DeleteCustomScriptUseCase>(custom.scripts);
+  custom.sessionScripts = std::make_shared<custom_scripting::CustomScriptSessionSource>(custom.scripts, evaluator);
   // Made now: the start asks for it right after the registrations, and the commands below hold it.
   metrics::CustomMetricUseCases cases;
-  cases.save = registry.tryFind<metrics::SaveCustomMetricUseCase>();
-  cases.update = registry.tryFind<metrics::UpdateCustomMetricUseCase>();
-  cases.remove = registry.tryFind<metrics::DeleteCustomMetricUseCase>();
-  cases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
-  auto notifier = registry.put(
-      std::make_shared<metrics::CustomMetricsNotifier>(registry.find<metrics::AbstractCustomMetricRepository>(), cases));
-  registry.put<CustomMetricsStartup>(std::make_shared<CustomMetricsNotifierStartup>(notifier));
-  registry.lazyPut<metrics::AbstractSavedViewsRepository>(
-      [settingsDirectory] { return std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory); });
+  cases.save = custom.save;
+  cases.update = custom.update;
+  cases.remove = custom.remove;
+  cases.sync = custom.sync;
+  custom.notifier = std::make_shared<metrics::CustomMetricsNotifier>(custom.store, cases);
+  registry.put<CustomMetricsStartup>(std::make_shared<CustomMetricsNotifierStartup>(custom.notifier));
+  custom.savedViews = std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory);
+  custom.settingsPage = std::make_shared<settings::SettingsMetricsPageController>(custom.store);
 
   registerCustomScriptsCommand(registry);
-  if (auto commands = appServices(registry).globalCommands) {
+  if (auto commands = appServices(registry).screens.globalCommands) {
     auto host = registerDialogHost(registry);
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
                              [host, services = customMetricScreenServices(registry)](QWidget* context, bool) {
@@ -131,8 +124,8 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
 }
 
 std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry) {
-  auto store = registry.tryFind<metrics::AbstractCustomMetricRepository>();
-  if (!store) {
+  CustomMetricServices& custom = appServices(registry).customMetrics;
+  if (!custom.store) {
     const QString key = namespacedStorageName(QStringLiteral("custom_metrics"));
     auto preferences = platform::preferencesStore();
     auto prefs = std::make_shared<metrics::SharedPrefsCustomMetricRepository>(
@@ -140,17 +133,16 @@ std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry
         [preferences, key](const QString& text) {
           if (preferences) preferences->setString(key, text);
         });
-    registry.put<metrics::AbstractCustomMetricRepository>(prefs);
-    registry.put<metrics::AbstractCustomMetricRepository>(prefs, QStringLiteral("local-only"));
-    store = prefs;
+    custom.store = prefs;
+    custom.readerStore = prefs;
   }
-  if (auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>()) return notifier;
-  // No use cases are registered on this road: the notifier writes to the store itself.
-  return registry.put(std::make_shared<metrics::CustomMetricsNotifier>(store));
+  // No use cases are made on this road: the notifier writes to the store itself.
+  if (!custom.notifier) custom.notifier = std::make_shared<metrics::CustomMetricsNotifier>(custom.store);
+  return custom.notifier;
 }
 
 std::function<std::vector<ui::VadavuvQueryableMetric>()> customQueryableMetricsFrom(ServiceRegistry& registry) {
-  auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>();
+  auto notifier = appServices(registry).customMetrics.notifier;
   if (!notifier) return {};
   return [notifier] {
     std::vector<ui::VadavuvQueryableMetric> out;
@@ -202,10 +194,9 @@ ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& reg
 
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry) {
   // The form's state outlives the page; the list follows the store.
-  auto controller = registry.tryFind<settings::SettingsMetricsPageController>();
-  if (!controller)
-    controller = registry.put(std::make_shared<settings::SettingsMetricsPageController>(
-        registry.tryFind<metrics::AbstractCustomMetricRepository>()));
+  CustomMetricServices& custom = appServices(registry).customMetrics;
+  if (!custom.settingsPage) custom.settingsPage = std::make_shared<settings::SettingsMetricsPageController>(custom.store);
+  auto controller = custom.settingsPage;
   return new settings::SettingsCustomMetricsPage(customMetricScreenServices(registry), controller);
 }
 

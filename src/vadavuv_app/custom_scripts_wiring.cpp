@@ -31,13 +31,14 @@ namespace {
 
 custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& registry) {
   using namespace custom_scripting;
-  auto store = registry.tryFind<FileCustomScriptRepository>();
-  auto engine = registry.tryFind<core::VadavuvMetricQuery>();
-  auto metricsStore = registry.tryFind<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only"));
-  auto scripts = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
-  auto evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
+  const app::CustomMetricServices& custom = appServices(registry).customMetrics;
+  auto store = custom.scripts;
+  auto engine = appServices(registry).engine.metricQuery;
+  auto metricsStore = custom.readerStore;
+  auto scripts = custom.readerScripts;
+  auto evaluator = custom.evaluator;
   auto controller = std::make_shared<CustomScriptsPageController>(
-      registry.tryFind<SaveCustomScriptUseCase>(), registry.tryFind<DeleteCustomScriptUseCase>(),
+      custom.saveScript, custom.deleteScript,
       [engine, metricsStore, scripts, evaluator] {
         metrics::CustomMetricDataQuery query;
         if (engine) query = [engine](const QStringList& names, const DateTimeRange& range) { return engine->query(names, range).rows; };
@@ -69,7 +70,7 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
     if (sessions.empty()) return std::nullopt;
     return sessions.front().toMapDomainPrefixed();
   };
-  s.openHelp = [windows = registry.tryFind<ui::components::VadavuvWindowManagerController>()](QWidget* content, const QString& title) {
+  s.openHelp = [windows = appServices(registry).screens.windowManager](QWidget* content, const QString& title) {
     if (windows) windows->openInDetailView(content, title);
     else delete content;
   };
@@ -88,7 +89,7 @@ QWidget* buildCustomScriptsSettingsPage(ServiceRegistry& registry) {
 }
 
 void registerCustomScriptsCommand(ServiceRegistry& registry) {
-  auto commands = appServices(registry).globalCommands;
+  auto commands = appServices(registry).screens.globalCommands;
   if (!commands) return;
   ServiceRegistry* reg = &registry;
   commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,

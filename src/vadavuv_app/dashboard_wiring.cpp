@@ -44,13 +44,13 @@ std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(ServiceRegistry
 
 home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
   home::DashboardWidgetServices s;
-  s.engine = overTheDatabase<core::VadavuvMetricQuery>(registry);
+  s.engine = appServices(registry).engine.metricQuery;
   s.database = appServices(registry).database;
   s.analyticalStore = appServices(registry).analyticalStore;
   s.athleteSettings = appServices(registry).athleteSettingsRepository;
   s.athleteUnits = appServices(registry).athleteSettingsNotifier;
-  s.hoverBus = appServices(registry).chartHoverBus;
-  s.readiness = overTheDatabase<wellness::ReadinessDataSource>(registry);
+  s.hoverBus = appServices(registry).screens.chartHoverBus;
+  s.readiness = appServices(registry).engine.readiness;
   s.sessionMap = sessionMapServicesFrom(registry);
   s.now = [clock = registerWidgetClock(registry)] { return clock->now ? clock->now() : QDateTime::currentDateTime(); };
   s.tableRowMenu = tableRowMenuDepsFrom(registry);
@@ -66,11 +66,11 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   };
   s.newId = [] { return Uuid().v4(); };
   s.assistantChat = appServices(registry).assistant.widgetChats;
-  s.templates = appServices(registry).templateRepository;
-  s.plannedSessions = appServices(registry).plannedSessionRepository;
-  s.tagSource = overTheDatabase<core::TagSource>(registry);
+  s.templates = appServices(registry).planning.templateRepository;
+  s.plannedSessions = appServices(registry).planning.plannedSessionRepository;
+  s.tagSource = appServices(registry).engine.tagSource;
   s.dayMenu = dayContextMenuSources(registry);
-  s.activeIntegrations = [auth = std::weak_ptr(registry.tryFind<authentication::AuthNotifier>())](
+  s.activeIntegrations = [auth = std::weak_ptr(appServices(registry).backend.authNotifier)](
                               std::function<void(QStringList)> done) {
     auto notifier = auth.lock();
     if (!notifier) return;

@@ -21,15 +21,15 @@ namespace vadavuv::app {
 QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
                                   std::function<QWidget*(std::function<void()> goToSessions)> myRoutes) {
   explorer::SessionExplorerPageServices page;
-  page.engine = registry.tryFind<core::VadavuvMetricQuery>();
-  page.metrics = registry.tryFind<core::QueryableMetricsProvider>();
-  page.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
+  page.engine = appServices(registry).engine.metricQuery;
+  page.metrics = appServices(registry).engine.queryableMetrics;
+  page.sessionScripts = appServices(registry).customMetrics.sessionScripts;
   page.database = appServices(registry).database;
   if (page.database) page.training = training::trainingServicesFrom(registry);
   page.analytical = appServices(registry).analyticalStore;
   page.athleteSettings = appServices(registry).athleteSettingsRepository;
-  page.hoverBus = appServices(registry).chartHoverBus;
-  page.tabs = registry.tryFind<explorer::ExplorerTabController>();
+  page.hoverBus = appServices(registry).screens.chartHoverBus;
+  page.tabs = appServices(registry).shell.explorerTabs;
   page.map = sessionMapServicesFrom(registry);
   page.sessions = trainingSessionScreens(registry);
   page.reportGraphTimeSpans = [spans = graphTimeSpanSlot(registry)](std::shared_ptr<training::GraphTimeSpanListener> listener) {

@@ -1,5 +1,6 @@
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/app_services.h"
+#include "authentication/auth_sign_in_state.h"
 #include "vadavuv_app/wellness_commands.h"
 
 #include "l10n/app_localizations.h"
@@ -166,7 +167,7 @@ std::shared_ptr<SharedDashboardDialogs> sharedDashboardDialogs(ServiceRegistry& 
 // The dashboard commands of the palette: the operations of the home page's own menus, over the
 // controller, made when the list is built.
 void registerDashboardCommands(ServiceRegistry& registry) {
-  auto commands = appServices(registry).globalCommands;
+  auto commands = appServices(registry).screens.globalCommands;
   if (!commands) return;
   auto slot = registerHomeControllerSlot(registry);
   auto shared = sharedDashboardDialogs(registry);
@@ -283,7 +284,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
       services.widgetController = [controllers = dashboardWidgetControllers(*reg)](const QString& id) {
         return controllers->find(id);
       };
-      services.hoverBus = appServices(*reg).chartHoverBus;
+      services.hoverBus = appServices(*reg).screens.chartHoverBus;
       services.windowWidth = [dialogs = registerDialogHost(*reg)]() -> std::optional<double> {
         QWidget* context = dialogs->dialogParent();
         if (!context || !context->window()) return std::nullopt;
@@ -314,7 +315,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
         if (auto store = platform::preferencesStore()) store->setString(lastDashboardKey(), name);
       };
       auto controller = std::make_shared<home::HomePageController>(std::move(services));
-      if (auto signIn = reg->tryFind<navigation::SignInState>()) {
+      if (std::shared_ptr<navigation::SignInState> signIn = appServices(*reg).backend.signIn) {
         std::weak_ptr<home::HomePageController> weak = controller;
         controller->signInReload().signInChanged(signIn->signedInUser().has_value());
         QObject::connect(signIn.get(), &navigation::SignInState::changed, controller.get(), [weak, signIn] {
@@ -346,7 +347,7 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
   };
   dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
   // The shell's menu actions, made before its pages.
-  dialogs.importTrainingFile = [coordinator = registry.tryFind<navigation::GlobalMenuActionCoordinator>()] {
+  dialogs.importTrainingFile = [coordinator = appServices(registry).shell.menuActions] {
     if (coordinator) coordinator->importTrainingFile();
   };
   auto uuid = appServices(registry).identifiers;
@@ -400,7 +401,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   if (auto mcp = appServices(registry).assistant.service) {
     env.assistant = std::make_shared<home::BackendWidgetAssistant>(
         mcp->backendPointer(), [uuid] { return uuid->v4(); },
-        [signIn = registry.tryFind<navigation::SignInState>()] { return !signIn || signIn->signedInUser().has_value(); });
+        [signIn = std::shared_ptr<navigation::SignInState>(appServices(registry).backend.signIn)] { return !signIn || signIn->signedInUser().has_value(); });
   }
   {
     home::AiSidePanelServices side;
@@ -426,7 +427,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     };
     if (side.chats) env.sidePanel = std::move(side);
   }
-  auto bus = appServices(registry).chartHoverBus;
+  auto bus = appServices(registry).screens.chartHoverBus;
   env.tileContent = [services = dashboardWidgetServicesFrom(registry), controllers = dashboardWidgetControllers(registry)](
                         const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
     return new home::VadavuvWidgetWidget(services, *controllers, spec, fullScreen, std::nullopt, parent);

@@ -1,4 +1,5 @@
 #include "vadavuv_app/http_api_wiring.h"
+#include "features/settings_pages/advanced_settings_controller.h"
 #include "vadavuv_app/app_services.h"
 
 #include "core/query_row.h"
@@ -112,19 +113,22 @@ class LocalHttpApiStartup : public HttpApiStartup {
 }  // namespace
 
 void registerHttpApi(ServiceRegistry& registry) {
-  if (registry.isRegistered<HttpApiStartup>()) return;
+  AppServices& root = appServices(registry);
   // Settings › Local HTTP API › Request Log reads it.
-  if (!registry.isRegistered<local_http_api::ApiRequestLog>()) registry.put(std::make_shared<local_http_api::ApiRequestLog>());
+  if (!root.localApi.httpApiRequestLog) root.localApi.httpApiRequestLog = std::make_shared<local_http_api::ApiRequestLog>();
+  if (!root.localApi.logsSearch) root.localApi.logsSearch = std::make_shared<settings::HttpLogsController>();
+  // One the root holds before (a test's) is the one it keeps.
+  if (root.localApi.httpApi) return;
   HttpApiObjects objects;
-  // The engine's builder in the registry makes it at its first use.
-  objects.engine = [&registry] { return registry.tryFind<core::VadavuvMetricQuery>(); };
+  // Made before, with the stores.
+  objects.engine = [engine = appServices(registry).engine.metricQuery] { return engine; };
   objects.database = appServices(registry).database;
-  objects.templates = appServices(registry).templateRepository;
-  objects.plannedSessions = appServices(registry).plannedSessionRepository;
-  objects.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
-  objects.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
-  objects.requestLog = registry.tryFind<local_http_api::ApiRequestLog>();
-  registry.put<HttpApiStartup>(std::make_shared<LocalHttpApiStartup>(std::move(objects)));
+  objects.templates = appServices(registry).planning.templateRepository;
+  objects.plannedSessions = appServices(registry).planning.plannedSessionRepository;
+  objects.saveTemplate = appServices(registry).planning.saveTemplate;
+  objects.savePlannedSession = appServices(registry).planning.savePlannedSession;
+  objects.requestLog = root.localApi.httpApiRequestLog;
+  root.localApi.httpApi = std::make_shared<LocalHttpApiStartup>(std::move(objects));
 }
 
 }  // namespace vadavuv::app

@@ -25,7 +25,6 @@
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
-#include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/activity/data/activity_summary_rows.h"
@@ -64,6 +63,7 @@
 #include "features/routes/use_cases/save_route.h"
 #include "app_settings/storage_transition/storage_switch_services.h"
 #include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
 #include "vadavuv_app/routes/session_track_adapter.h"
@@ -85,6 +85,18 @@ namespace vadavuv::app {
 namespace {
 
 // Each step registers one group; add new steps where their place in the order is.
+
+// A member of the root over the relational store, made once; it stays null where the store did
+// not open or the making failed (logged), and what reads it goes without.
+template <class T, class Make>
+void makeOverTheStores(const AppServices& root, std::shared_ptr<T>& member, const char* what, Make&& make) {
+  if (member || !root.database) return;
+  try {
+    member = make(root.database);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Could not make the %1").arg(QString::fromLatin1(what)), QString::fromUtf8(e.what()));
+  }
+}
 
 void registerIdentifierGenerator(ServiceRegistry& registry) {
   appServices(registry).identifiers = registry.put(std::make_shared<Uuid>());
@@ -109,11 +121,7 @@ QString resolveDirectories() {
 
 // One bus for the whole run: dashboard and sleep charts keep their trackballs in step through it.
 void registerChartHoverBus(ServiceRegistry& registry) {
-  appServices(registry).chartHoverBus = registry.put(std::make_shared<ui::ChartHoverBus>());
-}
-
-void registerIntegrationTypeConverter(ServiceRegistry& registry) {
-  registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
+  appServices(registry).screens.chartHoverBus = registry.put(std::make_shared<ui::ChartHoverBus>());
 }
 
 // The palette's import runs with `import`, which is filled once the session screens (its "View
@@ -179,21 +187,17 @@ void registerSubWindowPages(ServiceRegistry& registry) {
 }
 
 // The one controller every sleep chart shares, on the application's hover bus.
-void registerSleepCharts(ServiceRegistry& registry) {
-  registry.lazyPut<sleep::SleepChartsController>(
-      [&registry] { return std::make_shared<sleep::SleepChartsController>(appServices(registry).chartHoverBus); },
-      QString::fromLatin1(sleep::kSleepChartsTag));
+void makeSleepCharts(AppServices& root) {
+  if (!root.screens.sleepCharts) root.screens.sleepCharts = std::make_shared<sleep::SleepChartsController>(root.screens.chartHoverBus);
 }
 
-// The analyses every save runs, route matching last; built on first save, when the athlete
-// settings and the identifier generator are registered.
-void registerSaveAnalyses(ServiceRegistry& registry) {
-  if (!registry.isRegistered<routes::RouteMatchEvents>()) registry.put(std::make_shared<routes::RouteMatchEvents>());
-  registry.lazyPut<training::SessionSaveHooks>([&registry] {
-    return std::make_shared<app::RouteMatchingSaveHooks>(appServices(registry).athleteSettingsRepository,
-                                                         appServices(registry).identifiers, app::RouteMatchingSaveHooks::JobRunner{},
-                                                         registry.tryFind<routes::RouteMatchEvents>());
-  });
+// The analyses every save runs, route matching last, over the athlete settings and the
+// identifier generator made before.
+void makeSaveAnalyses(AppServices& root) {
+  if (!root.analyses.routeMatchEvents) root.analyses.routeMatchEvents = std::make_shared<routes::RouteMatchEvents>();
+  if (!root.analyses.saveHooks)
+    root.analyses.saveHooks = std::make_shared<app::RouteMatchingSaveHooks>(root.athleteSettingsRepository, root.identifiers,
+                                                                   app::RouteMatchingSaveHooks::JobRunner{}, root.analyses.routeMatchEvents);
 }
 
 // The details page's route badge and "Save as My Route", over the stores opened before this runs.
@@ -225,73 +229,61 @@ void registerSessionRoutes(ServiceRegistry& registry) {
   registry.put(std::make_shared<training::SessionRouteServices>(std::move(routes)));
 }
 
-// The routes list's state, created with the database on the list's first build; it loads the
-// routes at once and stays for the life of the process.
-void registerMyRoutesController(ServiceRegistry& registry) {
-  registry.lazyPut<routes::MyRoutesController>([&registry] {
-    auto database = requireStore(appServices(registry).database);
-    std::shared_ptr<routes::MyRoutesController> controller(
-        new routes::MyRoutesController(*database, appServices(registry).analyticalStore),
-        [database](routes::MyRoutesController* c) { delete c; });
+// The routes list's state over the database; it loads the routes at once and stays for the run.
+void makeMyRoutesController(AppServices& root) {
+  makeOverTheStores(root, root.screens.myRoutes, "routes list", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
+    std::shared_ptr<routes::MyRoutesController> controller(new routes::MyRoutesController(*database, root.analyticalStore),
+                                                           [database](routes::MyRoutesController* c) { delete c; });
     controller->onInit();
     return controller;
   });
 }
 
-// The splits the range query reports, from the analytical store registered before this runs.
-void registerSplitSource(ServiceRegistry& registry) {
-  registry.lazyPut<training::AbstractSessionSplitSource>([&registry] {
-    return std::make_shared<training::SplitAnalysisSplitSource>(appServices(registry).analyticalStore);
-  });
+// The splits the range query reports, from the analytical store opened before this runs.
+void makeSplitSource(AppServices& root) {
+  if (!root.analyses.splitSource) root.analyses.splitSource = std::make_shared<training::SplitAnalysisSplitSource>(root.analyticalStore);
 }
 
 // The basemap of every map: the build's templates unless the environment names others (a local
 // tile server, say), and one loader whose disk cache is bounded.
-void registerMapTiles(ServiceRegistry& registry) {
-  registry.lazyPut<ui::MapTileSettings>([] {
+void makeMapTiles(AppServices& root) {
+  if (!root.screens.mapTileSettings) {
     auto settings = std::make_shared<ui::MapTileSettings>(ui::MapTileSettings::defaults());
     if (qEnvironmentVariableIsSet("VADAVUV_MAP_TILES_LIGHT_URL"))
       settings->lightUrlTemplate = qEnvironmentVariable("VADAVUV_MAP_TILES_LIGHT_URL");
     if (qEnvironmentVariableIsSet("VADAVUV_MAP_TILES_DARK_URL"))
       settings->darkUrlTemplate = qEnvironmentVariable("VADAVUV_MAP_TILES_DARK_URL");
-    return settings;
-  });
-  registry.lazyPut<ui::MapTileLoader>([] {
+    root.screens.mapTileSettings = std::move(settings);
+  }
+  if (!root.screens.mapTiles) {
     constexpr qint64 kMaxCacheBytes = 200LL * 1024 * 1024;
     const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString folder = base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("map_tiles"));
-    return std::make_shared<ui::MapTileLoader>(folder, kMaxCacheBytes);
-  });
+    root.screens.mapTiles = std::make_shared<ui::MapTileLoader>(folder, kMaxCacheBytes);
+  }
 }
 
-// The metric query engine with the readers of the domains that exist so far (training), the
-// metric catalogue and the filter value suggestions; built on first use, when the databases are
-// open. Each keeps the database it reads alive.
-// Readiness reads the stored nights of every provider and the training load of the analytical
-// store; the Home widget and the engine's "wellness" domain share it.
-void registerReadiness(ServiceRegistry& registry) {
-  registry.lazyPut<wellness::ReadinessDataSource>([&registry] {
-    auto database = requireStore(appServices(registry).database);
-    return std::make_shared<wellness::ReadinessDataSource>(wellness::storedNightsLoader(database),
-                                                           appServices(registry).analyticalStore);
+// The metric query engine with the readers of its domains, the metric catalogue and the filter
+// value suggestions, over the stores opened before this runs. Each keeps the database it reads
+// alive. Readiness reads the stored nights of every provider and the training load of the
+// analytical store; the Home widget and the engine's "wellness" domain share it.
+void makeMetricQuery(ServiceRegistry& registry) {
+  AppServices& root = appServices(registry);
+  makeOverTheStores(root, root.engine.readiness, "readiness", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
+    return std::make_shared<wellness::ReadinessDataSource>(wellness::storedNightsLoader(database), root.analyticalStore);
   });
-}
-
-void registerMetricQuery(ServiceRegistry& registry) {
-  registerReadiness(registry);
-  registry.lazyPut<core::TagSource>([&registry] {
-    auto database = requireStore(appServices(registry).database);
+  makeOverTheStores(root, root.engine.tagSource, "tag source", [](std::shared_ptr<db::VadavuvDatabase> database) {
     return std::shared_ptr<core::TagSource>(new tags::DatabaseQueryTagSource(*database),
                                             [database](core::TagSource* t) { delete t; });
   });
-  registry.lazyPut<core::VadavuvMetricQuery>([&registry] {
-    auto database = requireStore(appServices(registry).database);
+  if (!root.engine.readiness || !root.engine.tagSource) return;
+  makeOverTheStores(root, root.engine.metricQuery, "metric query", [&](std::shared_ptr<db::VadavuvDatabase> database) {
     std::shared_ptr<core::DomainReader> training(
         new training::TrainingDomainReader(*database, training::trainingServicesFrom(registry)),
         [database](core::DomainReader* r) { delete r; });
     std::shared_ptr<core::DomainReader> sleep(new sleep::SleepDomainReader(*database),
                                               [database](core::DomainReader* r) { delete r; });
-    auto analytical = appServices(registry).analyticalStore;
+    auto analytical = root.analyticalStore;
     // Apple Health's daily activity and vital rows join the activity and sensing domains.
     std::shared_ptr<core::DomainReader> activity(
         new integrations::AppleHealthAugmentedReader(std::make_shared<activity::ActivityDomainReader>(*database, analytical),
@@ -302,9 +294,8 @@ void registerMetricQuery(ServiceRegistry& registry) {
     std::shared_ptr<core::DomainReader> sensing(
         new integrations::AppleHealthAugmentedReader(std::make_shared<sensing::SensingDomainReader>(*database), *database),
         [database](core::DomainReader* r) { delete r; });
-    std::shared_ptr<core::DomainReader> wellness(
-        new wellness::WellnessDomainReader(*registry.find<wellness::ReadinessDataSource>()),
-        [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> wellness(new wellness::WellnessDomainReader(*root.engine.readiness),
+                                                 [database, readiness = root.engine.readiness](core::DomainReader* r) { delete r; });
     // Script metrics fetch their inputs through the engine itself (from the query's thread).
     auto self = std::make_shared<std::weak_ptr<core::VadavuvMetricQuery>>();
     auto query = [self](const QStringList& names, const DateTimeRange& range) {
@@ -312,43 +303,29 @@ void registerMetricQuery(ServiceRegistry& registry) {
       return engine ? engine->query(names, range).rows : core::QueryRows{};
     };
     std::shared_ptr<core::CustomMetricSource> custom;
-    if (auto store = registry.tryFind<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only")))
-      custom = std::make_shared<metrics::CustomMetricQuerySource>(
-          store, registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only")),
-          registry.tryFind<metrics::CustomScriptEvaluator>(), database, query);
+    if (auto store = root.customMetrics.readerStore)
+      custom = std::make_shared<metrics::CustomMetricQuerySource>(store, root.customMetrics.readerScripts,
+                                                                  root.customMetrics.evaluator, database, query);
     // The optimal heart-rate zone of a sport, from its stored sessions, for the zone's names.
     auto optimalZone = [database](const QString& sportType, const QDateTime& start, const QDateTime& end) {
       return training::getOptimalHrZoneForSport(*database, sportType, start, end);
     };
     auto engine = std::make_shared<core::VadavuvMetricQuery>(
         std::vector<std::shared_ptr<core::DomainReader>>{training, sleep, activity, stress, sensing, wellness},
-        registry.find<core::TagSource>(), custom, optimalZone);
+        root.engine.tagSource, custom, optimalZone);
     *self = engine;
     // Scripts read their pre-calculated metrics through the engine too.
-    if (auto scripts = std::dynamic_pointer_cast<custom_scripting::LuaCustomScriptEvaluator>(registry.tryFind<metrics::CustomScriptEvaluator>()))
+    if (auto scripts = std::dynamic_pointer_cast<custom_scripting::LuaCustomScriptEvaluator>(root.customMetrics.evaluator))
       scripts->setPreCalculatedQuery(query);
     return engine;
   });
-  registry.lazyPut<core::QueryableMetricsProvider>([&registry] {
-    auto database = requireStore(appServices(registry).database);
-    std::shared_ptr<core::AvailabilityProbe> probe(
-        new core::DatabaseAvailabilityProbe(*database, appServices(registry).analyticalStore),
-        [database](core::AvailabilityProbe* p) { delete p; });
+  makeOverTheStores(root, root.engine.queryableMetrics, "metric catalogue", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
+    std::shared_ptr<core::AvailabilityProbe> probe(new core::DatabaseAvailabilityProbe(*database, root.analyticalStore),
+                                                   [database](core::AvailabilityProbe* p) { delete p; });
     return std::make_shared<core::QueryableMetricsProvider>(std::move(probe));
   });
-  registry.lazyPut<core::MetricValueSuggestionsProvider>([&registry] {
-    return std::make_shared<core::MetricValueSuggestionsProvider>(registry.find<core::VadavuvMetricQuery>(),
-                                                                  registry.find<core::TagSource>());
-  });
-}
-
-void registerWindowManager(ServiceRegistry& registry) {
-  // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
-  registry.lazyPut<ui::components::VadavuvWindowManagerController>([] {
-    auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
-    windows->onInit();
-    return windows;
-  });
+  if (root.engine.metricQuery && !root.engine.valueSuggestions)
+    root.engine.valueSuggestions = std::make_shared<core::MetricValueSuggestionsProvider>(root.engine.metricQuery, root.engine.tagSource);
 }
 
 }  // namespace
@@ -357,7 +334,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerIdentifierGenerator(registry);
   registerNotificationController(registry);
   registerChartHoverBus(registry);
-  registerSleepCharts(registry);
+  makeSleepCharts(appServices(registry));
   // The activity details pages share one controller per day and provider for the run.
   registry.put(std::make_shared<activity::ActivityDetailsControllers>());
   registerSettingsRepository(registry);
@@ -370,24 +347,24 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSavedFilterServices(registry, settingsDirectory);
   registerPlanningServices(registry, settingsDirectory);
   checkPlanningFilesAtStart(registry);
-  registerSaveAnalyses(registry);
+  makeSaveAnalyses(appServices(registry));
   registerSessionRoutes(registry);
-  registerMyRoutesController(registry);
-  registerSplitSource(registry);
+  makeMyRoutesController(appServices(registry));
+  makeSplitSource(appServices(registry));
   const auto manualImport = std::make_shared<training::ManualImportServices>();
   registerGlobalCommands(registry, settingsNotifier, manualImport);
   registerCustomMetricServices(registry, settingsDirectory);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   registerTagServices(registry);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
-  registerIntegrationTypeConverter(registry);
-  registerWindowManager(registry);
-  registerMapTiles(registry);
+  // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
+  registerWindowManagerController(registry);
+  makeMapTiles(appServices(registry));
   registerTrainingScreens(registry);
   *manualImport = manualImportServicesFrom(registry);
   registerCommandSearch(registry, athleteNotifier);
   registerSubWindowPages(registry);
-  registerMetricQuery(registry);
+  makeMetricQuery(registry);
   // The assistant's tools, backend, history and chats, over everything above; Home, the metrics
   // page, planning and the shell are handed them when they are built.
   registerAssistantServices(registry);

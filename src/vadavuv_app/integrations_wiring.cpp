@@ -83,12 +83,10 @@ class SignedOutTokens : public http::SessionTokenSource {
 };
 
 std::shared_ptr<http::BackendClient> ensureBackendClient(ServiceRegistry& registry) {
-  if (auto client = registry.tryFind<http::BackendClient>()) return client;
-  auto log = registry.tryFind<http::RequestLogProvider>();
-  if (!log) log = registry.put(std::make_shared<http::RequestLogProvider>());
-  auto tokens = registry.tryFind<http::SessionTokenSource>();
-  if (!tokens) tokens = std::make_shared<SignedOutTokens>();
-  return registry.put(http::createVadavuvDioClient(log, tokens, VadavuvConfig::beta()));
+  BackendServices& backend = appServices(registry).backend;
+  if (backend.client) return backend.client;
+  if (!backend.requestLog) backend.requestLog = std::make_shared<http::RequestLogProvider>();
+  return backend.client = http::createVadavuvDioClient(backend.requestLog, std::make_shared<SignedOutTokens>(), VadavuvConfig::beta());
 }
 
 // The stores the syncs save to and read, found once: they are open before the integrations are
@@ -180,7 +178,7 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
                                             }}});
   };
   hooks.afterSuccessfulSync = [settingsNotifier = appServices(*registry).settingsNotifier,
-                               backupService = registry->tryFind<backup::ICloudBackupService>()] {
+                               backupService = appServices(*registry).backup.service] {
     triggerBackupAfterSync(settingsNotifier, backupService, QCoreApplication::instance());
   };
   return hooks;
@@ -199,13 +197,13 @@ integrations::IntervalsSyncServices intervalsSyncServices(
     return integrations::storedIntervalsSessions(*database, analytical.get());
   };
   intervals.athleteSettings = appServices(*reg).athleteSettingsRepository;
-  intervals.plannedSessions = appServices(*reg).plannedSessionRepository;
-  intervals.templates = appServices(*reg).templateRepository;
-  intervals.plannedSessionSyncEnabled = [settings = appServices(*reg).planningSettingsRepository] {
+  intervals.plannedSessions = appServices(*reg).planning.plannedSessionRepository;
+  intervals.templates = appServices(*reg).planning.templateRepository;
+  intervals.plannedSessionSyncEnabled = [settings = appServices(*reg).planning.planningSettingsRepository] {
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
   };
   // The provider lives on the UI thread: made here, refreshed there.
-  intervals.refreshMetrics = [metrics = overTheDatabase<core::QueryableMetricsProvider>(*reg)] {
+  intervals.refreshMetrics = [metrics = appServices(*reg).engine.queryableMetrics] {
     auto* app = QCoreApplication::instance();
     if (!app || !metrics) return;
     QMetaObject::invokeMethod(app, [metrics] {
@@ -309,7 +307,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   registry.put(status);
   registry.put<ui::components::SyncProgressSource>(status);
 
-  auto signIn = std::make_shared<NotifierSignIn>(registry.tryFind<authentication::AuthNotifier>());
+  auto signIn = std::make_shared<NotifierSignIn>(appServices(registry).backend.authNotifier);
   registry.put<integrations::ConnectedIntegrationsSource>(signIn);
   auto backend = ensureBackendClient(registry);
 
@@ -359,7 +357,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
                           integrations::appleHealthBaseSync(appleHealthSyncServices(stores)));
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
-  if (auto commands = appServices(registry).globalCommands)
+  if (auto commands = appServices(registry).screens.globalCommands)
     addIntegrationRefreshCommands(*commands, dispatcher, status, dialogs);
   registerAppleWorkoutKit(registry);
   // On quit running syncs end after their current item.
@@ -380,14 +378,14 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
-  screens->metrics = overTheDatabase<core::QueryableMetricsProvider>(registry);
+  screens->metrics = appServices(registry).engine.queryableMetrics;
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {
     const QUrl address = integrations::oauthWebFlowUrl(webBase, service);
     if (!QDesktopServices::openUrl(address)) throw integrations::BrowserNotOpened(address);
   };
-  screens->reloadConnections = [auth = std::weak_ptr(registry.tryFind<authentication::AuthNotifier>())](
+  screens->reloadConnections = [auth = std::weak_ptr(appServices(registry).backend.authNotifier)](
                                    std::function<void()> done) {
     auto notifier = auth.lock();
     if (!notifier) {
@@ -418,7 +416,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   importStores.database = appServices(registry).database;
   if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
   screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
-  screens->settleAthleteSettings = [settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>()](
+  screens->settleAthleteSettings = [settings = appServices(registry).athleteForms.updateAthleteSettings](
                                        QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)
                     : integrations::SettledAthleteSettings{};

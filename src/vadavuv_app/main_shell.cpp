@@ -1,5 +1,6 @@
 #include "vadavuv_app/main_shell.h"
 #include "vadavuv_app/app_services.h"
+#include "authentication/auth_sign_in_state.h"
 #include "vadavuv_app/charted_tables.h"
 
 #include "app_settings/repository/storage_directories.h"
@@ -104,7 +105,7 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
   metrics::MetricsPageServices services;
   services.engine = std::move(engine);
   services.preferences = platform::preferencesStore();
-  services.savedViews = registry.tryFind<metrics::AbstractSavedViewsRepository>();
+  services.savedViews = appServices(registry).customMetrics.savedViews;
   if (auto database = appServices(registry).database) {
     services.watchData = [database](QObject* context, std::function<void()> onChange) {
       database->watch(chartedTables(), context, std::move(onChange));
@@ -126,34 +127,28 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
 }
 
 
-// The metrics page's controller, kept by the registry so the graphs outlive the page; made with
-// the two daily graphs the page starts with when none is registered.
-std::shared_ptr<metrics::MetricsPageController> registerMetricsPageController(
+// The metrics page's controller, which keeps the graphs beyond the page, with the two daily graphs
+// the page starts with; they are fetched when the page is first built.
+std::shared_ptr<metrics::MetricsPageController> makeMetricsPageController(
     ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine) {
-  if (auto controller = registry.tryFind<metrics::MetricsPageController>()) return controller;
-  auto controller = registry.put(
-      std::make_shared<metrics::MetricsPageController>(metricsPageServicesFrom(registry, engine)));
+  auto controller = std::make_shared<metrics::MetricsPageController>(metricsPageServicesFrom(registry, engine));
   controller->setGraphs({
       metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", l10n::uiText(l10n::HomeText::premadeMetricNameDistance),
                         ui::GraphType::bar, 0xFF2196F3),
       metricsDailyGraph(metrics::MetricsExplorerPage::kDurationChartTag, 1, "training.duration", l10n::uiText(l10n::MetricsText::metricsDurationName),
                         ui::GraphType::line, 0xFFFF9800),
   });
-  controller->updateData();
   return controller;
 }
 
-std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry& registry) {
-  auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
-  if (!pages) pages = registry.put(std::make_shared<navigation::NavigationPageRegistry>());
+// The main window's page table over the shell's members made before it.
+std::shared_ptr<navigation::NavigationPageRegistry> makePageTable(ServiceRegistry& registry, const ShellServices& shell) {
+  auto pages = std::make_shared<navigation::NavigationPageRegistry>();
   if (!pages->hasPage(navigation::kHomePage)) {
     registerHomePageServices(registry);
     pages->setPage(navigation::kHomePage, [&registry] { return buildHomePage(registry); });
   }
   if (!pages->hasPage(navigation::kSessionsExplorerPage)) {
-    // The tab chosen last outlives the page.
-    if (!registry.isRegistered<explorer::ExplorerTabController>())
-      registry.put(std::make_shared<explorer::ExplorerTabController>());
     // The "My Routes" tab is the saved routes list; its "Go to Sessions" switches the tab back.
     pages->setPage(navigation::kSessionsExplorerPage, [&registry] {
       QWidget* page = buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
@@ -168,14 +163,18 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
     pages->setPage(navigation::kSleepExplorerPage, [&registry] { return buildSleepExplorerPage(registry); });
   }
   if (!pages->hasPage(navigation::kMetricsExplorerPage)) {
-    pages->setPage(navigation::kMetricsExplorerPage, [&registry]() -> QWidget* {
-      auto engine = registry.tryFind<core::VadavuvMetricQuery>();
-      if (!engine) {
+    pages->setPage(navigation::kMetricsExplorerPage, [&registry, controller = shell.metricsExplorer,
+                                                      fetched = std::make_shared<bool>(false)]() -> QWidget* {
+      if (!controller) {
         const auto page = navigation::describePage(navigation::kMetricsExplorerPage);
         return new navigation::EmptyFeaturePage(page.title, page.comingText);
       }
+      if (!*fetched) {
+        *fetched = true;
+        controller->updateData();
+      }
       return new metrics::MetricsExplorerPage(
-          registerMetricsPageController(registry, engine), appServices(registry).assistant.chats,
+          controller, appServices(registry).assistant.chats,
           nullptr, [screens = trainingSessionScreens(registry)](const QString& title, QWidget* page) { screens.openInDetail(page, title); });
     });
   }
@@ -189,13 +188,13 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   if (!pages->hasPage(navigation::kIntegrationsPage)) {
     pages->setPage(navigation::kIntegrationsPage, [&registry] { return buildIntegrationsPage(registry); });
   }
-  if (!pages->hasPage(navigation::kCustomMetricsPage) && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
+  if (!pages->hasPage(navigation::kCustomMetricsPage) && appServices(registry).customMetrics.notifier) {
     pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kTagsPage) && appServices(registry).database) {
     pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
   }
-  if (!pages->hasPage(navigation::kCustomScriptsPage) && registry.isRegistered<custom_scripting::FileCustomScriptRepository>()) {
+  if (!pages->hasPage(navigation::kCustomScriptsPage) && appServices(registry).customMetrics.scripts) {
     pages->setPage(navigation::kCustomScriptsPage, [&registry] { return buildCustomScriptsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
@@ -278,13 +277,9 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   if (!root) return;
   ui::components::EditorServices services;
   // Without a database the editors fall back to the built-in catalogue and offer no values.
-  try {
-    services.metrics = registry.tryFind<core::QueryableMetricsProvider>();
-    if (auto suggestions = registry.tryFind<core::MetricValueSuggestionsProvider>()) {
-      services.valueSuggestions = ui::components::makeValueSuggestionSource(std::move(suggestions));
-    }
-  } catch (const std::exception&) {
-  }
+  services.metrics = appServices(registry).engine.queryableMetrics;
+  if (auto suggestions = appServices(registry).engine.valueSuggestions)
+    services.valueSuggestions = ui::components::makeValueSuggestionSource(std::move(suggestions));
   services.savedFilters = savedFilterDialogsFrom(registry);
   if (auto theme = appServices(registry).themeNotifier) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
@@ -293,79 +288,76 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   new ui::components::EditorServicesScope(root, std::move(services));
 }
 
+// The main window's services over `root`, in the order of `ShellServices`' members.
+static void makeShellServices(ServiceRegistry& registry, QWidget* root, ShellServices& shell,
+                              const std::function<QWidget*()>& navigatorContext) {
+  shell.hotKeys = std::make_shared<platform::QtInAppHotKeys>(root);
+  shell.menuActions = std::make_shared<GlobalMenuActionCoordinator>(
+      [services = manualImportServicesFrom(registry)] { training::manualImportTrainingSession(services); }, navigatorContext);
+  registerIntegrationServices(registry);
+  shell.menuActions->setAccountExportImporter([garmin = registry.tryFind<integrations::GarminIntegrationInfoController>(),
+                                               polar = registry.tryFind<integrations::PolarIntegrationInfoController>(),
+                                               navigatorContext] {
+    integrations::showAccountExportImport(navigatorContext(), garmin ? &garmin->import : nullptr,
+                                          polar ? &polar->import : nullptr);
+  });
+  shell.explorerTabs = std::make_shared<explorer::ExplorerTabController>();
+  if (auto engine = appServices(registry).engine.metricQuery)
+    shell.metricsExplorer = makeMetricsPageController(registry, engine);
+  // The page table makes Home's services, its Ctrl+R target among them.
+  shell.pages = makePageTable(registry, shell);
+
+  MainNavigationController::Services services;
+  // The one notifier of the run: the settings it holds follow a storage switch.
+  if (auto settings = appServices(registry).settingsNotifier)
+    services.aiFeaturesEnabled = [settings] { return settings->settings().aiFeaturesEnabled; };
+  services.hotKeys = shell.hotKeys;
+  const std::weak_ptr<GlobalMenuActionCoordinator> menuActions = shell.menuActions;
+  services.openCommandPalette = [menuActions] {
+    if (auto c = menuActions.lock()) c->openCommandPalette();
+  };
+  services.refreshDashboard = [menuActions] {
+    if (auto c = menuActions.lock()) c->refreshDashboard();
+  };
+  services.pages = shell.pages;
+  services.homeDashboard = registry.tryFind<navigation::DashboardRefreshTarget>();
+  services.navigatorContext = navigatorContext;
+  const QString sidebarKey = namespacedStorageName(QStringLiteral("sidebar_expanded"));
+  services.storedNavigationExpanded = [sidebarKey]() -> std::optional<bool> {
+    auto preferences = platform::preferencesStore();
+    return preferences ? preferences->getBool(sidebarKey) : std::nullopt;
+  };
+  services.storeNavigationExpanded = [sidebarKey](bool expanded) {
+    if (auto preferences = platform::preferencesStore()) preferences->setBool(sidebarKey, expanded);
+  };
+  shell.navigation = std::make_shared<MainNavigationController>(std::move(services));
+  shell.navigation->onInit();
+  // The coordinator and the navigation controller reach each other; both exist now.
+  shell.menuActions->setNavigationController(shell.navigation);
+  shell.commandPages = std::make_shared<NavigationCommandPages>(shell.navigation);
+  shell.assistantLauncher = makeAssistantChatLauncher(registry, shell.navigation);
+  // The palette's pages and assistant exist from here on.
+  shell.palette = std::make_shared<PaletteLauncher>(commandPaletteServicesFrom(registry));
+  shell.menuActions->setCommandPalette(shell.palette);
+}
+
 QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   provideEditorServices(registry, root);
   const std::shared_ptr<navigation::PageNavigatorDialogHost> dialogs = registerDialogHost(registry);
   auto navigatorContext = [dialogs]() -> QWidget* { return dialogs->dialogParent(); };
-  auto hotKeys = registry.tryFind<platform::InAppHotKeys>();
-  if (!hotKeys) hotKeys = registry.put<platform::InAppHotKeys>(std::make_shared<platform::QtInAppHotKeys>(root));
-
-  auto coordinator = registry.tryFind<GlobalMenuActionCoordinator>();
-  if (!coordinator) {
-    coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
-        [services = manualImportServicesFrom(registry)] { training::manualImportTrainingSession(services); },
-        navigatorContext));
-  }
-  registerIntegrationServices(registry);
-  coordinator->setAccountExportImporter([garmin = registry.tryFind<integrations::GarminIntegrationInfoController>(),
-                                         polar = registry.tryFind<integrations::PolarIntegrationInfoController>(),
-                                         navigatorContext] {
-    integrations::showAccountExportImport(navigatorContext(), garmin ? &garmin->import : nullptr,
-                                          polar ? &polar->import : nullptr);
-  });
-
-  auto controller = registry.tryFind<MainNavigationController>();
-  if (!controller) {
-    MainNavigationController::Services services;
-    // The one notifier of the run: the settings it holds follow a storage switch.
-    if (auto settings = appServices(registry).settingsNotifier)
-      services.aiFeaturesEnabled = [settings] { return settings->settings().aiFeaturesEnabled; };
-    services.hotKeys = hotKeys;
-    const std::weak_ptr<GlobalMenuActionCoordinator> menuActions = coordinator;
-    services.openCommandPalette = [menuActions] {
-      if (auto c = menuActions.lock()) c->openCommandPalette();
-    };
-    services.refreshDashboard = [menuActions] {
-      if (auto c = menuActions.lock()) c->refreshDashboard();
-    };
-    // The page table registers Home's services, its Ctrl+R target among them.
-    services.pages = pageRegistry(registry);
-    services.homeDashboard = registry.tryFind<navigation::DashboardRefreshTarget>();
-    services.navigatorContext = navigatorContext;
-    const QString sidebarKey = namespacedStorageName(QStringLiteral("sidebar_expanded"));
-    services.storedNavigationExpanded = [sidebarKey]() -> std::optional<bool> {
-      auto preferences = platform::preferencesStore();
-      return preferences ? preferences->getBool(sidebarKey) : std::nullopt;
-    };
-    services.storeNavigationExpanded = [sidebarKey](bool expanded) {
-      if (auto preferences = platform::preferencesStore()) preferences->setBool(sidebarKey, expanded);
-    };
-    auto made = std::make_shared<MainNavigationController>(std::move(services));
-    made->onInit();
-    controller = registry.put(std::move(made));
-  }
-
+  ShellServices& made = appServices(registry).shell;
   // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
   auto windows = registerWindowManagerController(registry);
-  windows->setHotKeys(hotKeys);
+  if (!made.navigation) makeShellServices(registry, root, made, navigatorContext);
+  windows->setHotKeys(made.hotKeys);
   registerDetailScreenOpener(registry);
-  // The coordinator and the navigation controller reach each other; both exist now.
-  coordinator->setNavigationController(controller);
-  if (!registry.isRegistered<ui::components::CommandPageNavigator>()) {
-    registry.put<ui::components::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
-  }
-
-  registerAssistantChatLauncher(registry, controller);
-  // The palette's pages and assistant exist from here on.
-  if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
-    registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>(commandPaletteServicesFrom(registry)));
-  }
-  const auto palette = registry.find<navigation::CommandPaletteLauncher>();
-  coordinator->setCommandPalette(palette);
+  const auto controller = made.navigation;
+  const auto coordinator = made.menuActions;
+  const auto palette = made.palette;
 
   navigation::BaseNavigation::Options options;
   options.windowTabBar = [windows] { return new ui::components::WindowTabBarWidget(windows); };
-  options.signIn = registry.tryFind<navigation::SignInState>();
+  options.signIn = appServices(registry).backend.signIn;
   options.syncSource = registry.tryFind<ui::components::SyncProgressSource>();
   options.openCommandPalette = [palette](QWidget* context) {
     if (context) palette->showCommandDialog(context);
@@ -373,7 +365,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   options.showHelp = welcomeHelp(registry, {controller, dialogs});
   options.version = QCoreApplication::applicationVersion();
   options.home = makeHomeShellActions(registry);
-  options.pageToolbar = [&registry, tabs = registry.tryFind<explorer::ExplorerTabController>()](int page) -> QWidget* {
+  options.pageToolbar = [&registry, tabs = made.explorerTabs](int page) -> QWidget* {
     if (page == navigation::kHomePage) return buildHomeTopActions(registry);
     if (page == navigation::kSessionsExplorerPage && tabs) return new explorer::ExplorerTopBarTabs(tabs);
     return nullptr;

@@ -1,5 +1,6 @@
 #include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/app_services.h"
+#include "authentication/auth_sign_in_state.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_app/registered_services.h"
 
@@ -126,7 +127,7 @@ void wireIntegrationFlows(ServiceRegistry& registry, onboarding::OnboardingServi
 onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry) {
   onboarding::OnboardingServices s;
   s.athleteSettings = appServices(registry).athleteSettingsNotifier;
-  s.auth = registry.tryFind<authentication::AuthNotifier>();
+  s.auth = appServices(registry).backend.authNotifier;
   for (const auto& integration : integrations::getAvailableIntegrations()) {
     s.integrations.push_back({integration.name(), integration.displayName(), integration.description(), integration.icon()});
   }
@@ -179,8 +180,8 @@ void registerOnboardingPage(ServiceRegistry& registry) {
 
 std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, WelcomeHelpObjects objects) {
   onboarding::WelcomeDialogActions actions;
-  actions.auth = registry.tryFind<authentication::AuthNotifier>();
-  actions.signIn = [signIn = std::weak_ptr(registry.tryFind<navigation::SignInState>())](QWidget* c) {
+  actions.auth = appServices(registry).backend.authNotifier;
+  actions.signIn = [signIn = std::weak_ptr<navigation::SignInState>(appServices(registry).backend.signIn)](QWidget* c) {
     if (auto state = signIn.lock()) state->showLoginView(c);
   };
   const auto nav = objects.navigation;

@@ -120,8 +120,8 @@ void exportWorkoutAsFitFile(const WorkoutExportStores& stores, const QString& ap
 
 // The newest planning page's hover state is the one the app finds.
 planning::PlanningHoverRegistration hoverRegistration(ServiceRegistry& registry) {
-  auto shown = registry.tryFind<ShownPlanningHover>();
-  if (!shown) shown = registry.put(std::make_shared<ShownPlanningHover>());
+  auto& shown = appServices(registry).planning.shownHover;
+  if (!shown) shown = std::make_shared<ShownPlanningHover>();
   planning::PlanningHoverRegistration out;
   out.makeHomeController = [home = registerHomeControllerSlot(registry)] { home->make(); };
   out.publish = [shown](planning::PlanningPageHoverState* state) { shown->publish(state); };
@@ -132,70 +132,45 @@ planning::PlanningHoverRegistration hoverRegistration(ServiceRegistry& registry)
 }  // namespace
 
 void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  if (!registry.tryFind<AbstractTrainingSessionTemplateRepository>())
-    registry.put<AbstractTrainingSessionTemplateRepository>(
-        std::make_shared<planning::FileTrainingSessionTemplateRepository>(settingsDirectory));
-  if (!registry.tryFind<AbstractPlannedTrainingSessionRepository>())
-    registry.put<AbstractPlannedTrainingSessionRepository>(
-        std::make_shared<planning::FilePlannedTrainingSessionRepository>(settingsDirectory));
-  if (!registry.tryFind<planning::PlanningSettingsRepository>())
-    registry.put(std::make_shared<planning::PlanningSettingsRepository>(settingsDirectory));
-  // The files registered before (a test's) are the ones the root keeps.
   AppServices& root = appServices(registry);
-  root.templateRepository = registry.find<AbstractTrainingSessionTemplateRepository>();
-  root.plannedSessionRepository = registry.find<AbstractPlannedTrainingSessionRepository>();
-  root.planningSettingsRepository = registry.find<planning::PlanningSettingsRepository>();
-  ServiceRegistry* reg = &registry;
-  registry.lazyPut<AbstractSessionLinkRepository>([reg] {
-    auto database = requireStore(appServices(*reg).database);
-    auto* links = new planning::DatabaseSessionLinkRepository(*database);
-    return std::shared_ptr<AbstractSessionLinkRepository>(links,
-                                                          [database](AbstractSessionLinkRepository* r) { delete r; });
-  });
-  registry.lazyPut<planning::SessionLinkingService>([reg] {
-    auto database = requireStore(appServices(*reg).database);
-    auto* service = new planning::SessionLinkingService(reg->find<AbstractSessionLinkRepository>(),
-                                                        reg->find<AbstractPlannedTrainingSessionRepository>(), *database);
-    return std::shared_ptr<planning::SessionLinkingService>(service,
-                                                            [database](planning::SessionLinkingService* s) { delete s; });
-  });
-  // The two record files exist from here on; the link store waits for the database's first use.
-  const auto templates = root.templateRepository;
-  const auto planned = root.plannedSessionRepository;
-  registry.lazyPut<planning::SaveTrainingSessionTemplateUseCase>(
-      [templates] { return std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates); });
-  registry.lazyPut<planning::UpdateTrainingSessionTemplateUseCase>(
-      [templates] { return std::make_shared<planning::UpdateTrainingSessionTemplateUseCase>(templates); });
-  registry.lazyPut<planning::DeleteTrainingSessionTemplateUseCase>(
-      [templates] { return std::make_shared<planning::DeleteTrainingSessionTemplateUseCase>(templates); });
-  registry.lazyPut<planning::SavePlannedTrainingSessionUseCase>(
-      [planned] { return std::make_shared<planning::SavePlannedTrainingSessionUseCase>(planned); });
-  registry.lazyPut<planning::UpdatePlannedTrainingSessionUseCase>(
-      [planned] { return std::make_shared<planning::UpdatePlannedTrainingSessionUseCase>(planned); });
-  registry.lazyPut<planning::DeletePlannedTrainingSessionUseCase>([planned, reg] {
-    return std::make_shared<planning::DeletePlannedTrainingSessionUseCase>(planned,
-                                                                          reg->tryFind<AbstractSessionLinkRepository>());
-  });
-  // The session details page draws a linked plan's template with the planning preview.
-  if (!registry.tryFind<training::TemplateGraphFactory>()) {
-    training::TemplateGraphFactory graph;
-    graph.make = [athleteNotifier = appServices(registry).athleteSettingsNotifier](
-                     const std::vector<planning::WorkoutStep>& steps, int height, QWidget* parent) -> QWidget* {
-      return new planning::TrainingTemplateGraphWidget(steps, height, athleteNotifier.get(), parent);
-    };
-    registry.put(std::make_shared<training::TemplateGraphFactory>(std::move(graph)));
+  // The files the root holds before (a test's) are the ones it keeps.
+  if (!root.planning.templateRepository)
+    root.planning.templateRepository = std::make_shared<planning::FileTrainingSessionTemplateRepository>(settingsDirectory);
+  if (!root.planning.plannedSessionRepository)
+    root.planning.plannedSessionRepository = std::make_shared<planning::FilePlannedTrainingSessionRepository>(settingsDirectory);
+  if (!root.planning.planningSettingsRepository)
+    root.planning.planningSettingsRepository = std::make_shared<planning::PlanningSettingsRepository>(settingsDirectory);
+  PlanningServices& made = root.planning;
+  if (made.saveTemplate) return;
+  if (auto database = root.database) {
+    made.sessionLinks = std::shared_ptr<AbstractSessionLinkRepository>(
+        new planning::DatabaseSessionLinkRepository(*database), [database](AbstractSessionLinkRepository* r) { delete r; });
+    made.linking = std::shared_ptr<planning::SessionLinkingService>(
+        new planning::SessionLinkingService(made.sessionLinks, root.planning.plannedSessionRepository, *database),
+        [database](planning::SessionLinkingService* s) { delete s; });
   }
-  // The assistant's template tool publishes here in editor mode; every open editor listens.
-  if (!registry.tryFind<planning::TemplateEditorUpdates>())
-    registry.put(std::make_shared<planning::TemplateEditorUpdates>());
-  registry.lazyPut<planning::GarminApiService>(
-      [reg] { return std::make_shared<planning::GarminApiService>(reg->find<http::BackendClient>()); });
+  const auto templates = root.planning.templateRepository;
+  const auto planned = root.planning.plannedSessionRepository;
+  made.saveTemplate = std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates);
+  made.updateTemplate = std::make_shared<planning::UpdateTrainingSessionTemplateUseCase>(templates);
+  made.deleteTemplate = std::make_shared<planning::DeleteTrainingSessionTemplateUseCase>(templates);
+  made.savePlannedSession = std::make_shared<planning::SavePlannedTrainingSessionUseCase>(planned);
+  made.updatePlannedSession = std::make_shared<planning::UpdatePlannedTrainingSessionUseCase>(planned);
+  made.deletePlannedSession = std::make_shared<planning::DeletePlannedTrainingSessionUseCase>(planned, made.sessionLinks);
+  training::TemplateGraphFactory graph;
+  graph.make = [athleteNotifier = root.athleteSettingsNotifier](const std::vector<planning::WorkoutStep>& steps, int height,
+                                                                QWidget* parent) -> QWidget* {
+    return new planning::TrainingTemplateGraphWidget(steps, height, athleteNotifier.get(), parent);
+  };
+  made.templateGraph = std::make_shared<training::TemplateGraphFactory>(std::move(graph));
+  made.templateEditorUpdates = std::make_shared<planning::TemplateEditorUpdates>();
+  if (auto backend = root.backend.client) made.garmin = std::make_shared<planning::GarminApiService>(backend);
 }
 
 void checkPlanningFilesAtStart(ServiceRegistry& registry) {
-  auto templates = appServices(registry).templateRepository;
-  auto planned = appServices(registry).plannedSessionRepository;
-  auto settings = appServices(registry).planningSettingsRepository;
+  auto templates = appServices(registry).planning.templateRepository;
+  auto planned = appServices(registry).planning.plannedSessionRepository;
+  auto settings = appServices(registry).planning.planningSettingsRepository;
   QThreadPool::globalInstance()->start([templates, planned, settings] {
     try {
       if (templates) templates->getTemplates();
@@ -208,9 +183,9 @@ void checkPlanningFilesAtStart(ServiceRegistry& registry) {
 }
 
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
-  auto commands = appServices(registry).globalCommands;
+  auto commands = appServices(registry).screens.globalCommands;
   if (!commands) return;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{appServices(registry).templateRepository,
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{appServices(registry).planning.templateRepository,
                                                                                                 appServices(registry).athleteSettingsRepository},
                                                                       host = registerDialogHost(registry), appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
@@ -228,18 +203,19 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
 QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> appDirectory) {
   planning::PlanningPageServices services;
   auto& state = services.state;
-  state.templates = appServices(registry).templateRepository;
-  state.plannedSessions = appServices(registry).plannedSessionRepository;
-  state.linking = registry.tryFind<planning::SessionLinkingService>();
-  state.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
-  state.updateTemplate = registry.tryFind<planning::UpdateTrainingSessionTemplateUseCase>();
-  state.deleteTemplate = registry.tryFind<planning::DeleteTrainingSessionTemplateUseCase>();
-  state.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
-  state.updatePlannedSession = registry.tryFind<planning::UpdatePlannedTrainingSessionUseCase>();
-  state.deletePlannedSession = registry.tryFind<planning::DeletePlannedTrainingSessionUseCase>();
-  state.settings = appServices(registry).planningSettingsRepository;
-  if (registry.isRegistered<http::BackendClient>()) state.garmin = registry.tryFind<planning::GarminApiService>();
-  std::weak_ptr<authentication::AuthNotifier> auth = registry.tryFind<authentication::AuthNotifier>();
+  state.templates = appServices(registry).planning.templateRepository;
+  state.plannedSessions = appServices(registry).planning.plannedSessionRepository;
+  const PlanningServices& made = appServices(registry).planning;
+  state.linking = made.linking;
+  state.saveTemplate = made.saveTemplate;
+  state.updateTemplate = made.updateTemplate;
+  state.deleteTemplate = made.deleteTemplate;
+  state.savePlannedSession = made.savePlannedSession;
+  state.updatePlannedSession = made.updatePlannedSession;
+  state.deletePlannedSession = made.deletePlannedSession;
+  state.settings = appServices(registry).planning.planningSettingsRepository;
+  state.garmin = made.garmin;
+  std::weak_ptr<authentication::AuthNotifier> auth = appServices(registry).backend.authNotifier;
   state.userIntegrations = [auth]() -> std::optional<QStringList> {
     auto notifier = auth.lock();
     if (!notifier || !notifier->userInfo()) return std::nullopt;
@@ -255,7 +231,7 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
   };
   services.athleteSettings = appServices(registry).athleteSettingsNotifier;
   services.chats = appServices(registry).assistant.chats;
-  services.templateUpdates = registry.tryFind<planning::TemplateEditorUpdates>();
+  services.templateUpdates = made.templateEditorUpdates;
   auto database = appServices(registry).database;
   services.database = database;
   if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(registry));

@@ -29,9 +29,10 @@ class ShownPlanningHover {
   QPointer<planning::PlanningPageHoverState> current_;
 };
 
-// The planning files' repositories, the six use cases, the link repository, the linking service
-// and the Garmin workout client (when the backend client is registered); keys already registered
-// keep their first object.
+// The root's planning files (where it holds none yet) and its `planning` members: the link
+// repository and the linking service over the open database, the six use cases, the template
+// graph, the editor updates and the Garmin workout client (when the backend client is
+// registered). Made once: a second call keeps the first objects.
 void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
 // Reads the three planning files once, off the window's thread, so that one that cannot be read

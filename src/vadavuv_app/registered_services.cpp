@@ -29,10 +29,11 @@ std::shared_ptr<ui::components::NotificationController> registerNotificationCont
 
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
     ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<ui::components::VadavuvWindowManagerController>()) return existing;
+  AppServices& root = appServices(registry);
+  if (root.screens.windowManager) return root.screens.windowManager;
   auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
   windows->onInit();
-  return registry.put(std::move(windows));
+  return root.screens.windowManager = std::move(windows);
 }
 
 std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry) {
@@ -41,8 +42,9 @@ std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceR
 }
 
 std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<home::HomeControllerSlot>()) return existing;
-  return registry.put(std::make_shared<home::HomeControllerSlot>());
+  AppServices& root = appServices(registry);
+  if (!root.screens.homeControllerSlot) root.screens.homeControllerSlot = std::make_shared<home::HomeControllerSlot>();
+  return root.screens.homeControllerSlot;
 }
 
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {
@@ -72,8 +74,8 @@ settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry&
   if (auto updates = registry.tryFind<app_update::AppUpdateService>()) {
     services.storeAutoCheck = [updates](bool enabled) { return updates->setAutoCheckEnabled(enabled); };
   }
-  services.backup = registry.tryFind<settings::ICloudDatabaseBackup>();
-  services.storageSwitch = registry.tryFind<settings::StorageSwitchBackups>();
+  services.backup = appServices(registry).backup.databaseBackup;
+  services.storageSwitch = appServices(registry).backup.storageSwitch;
   return services;
 }
 

@@ -69,15 +69,4 @@ std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase();
 // Builds the default database and registers it (first one wins); returns the registered one.
 std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry);
 
-// A service built over the relational database (the engine, its catalogue, readiness, the tag
-// source); null where the start-up failed before the database opened.
-template <class T>
-std::shared_ptr<T> overTheDatabase(ServiceRegistry& registry) {
-  try {
-    return registry.tryFind<T>();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
-
 }  // namespace vadavuv::app

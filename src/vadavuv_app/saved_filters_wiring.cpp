@@ -1,4 +1,5 @@
 #include "vadavuv_app/saved_filters_wiring.h"
+#include "vadavuv_app/app_services.h"
 
 #include "dependency_injection/service_registry.h"
 #include "features/filter/data/vadavuv_filter_repository.h"
@@ -8,21 +9,17 @@
 namespace vadavuv::app {
 
 void registerSavedFilterServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  if (registry.isRegistered<filter::AbstractVadavuvFilterRepository>()) return;
-  registry.lazyPut<filter::AbstractVadavuvFilterRepository>(
-      [settingsDirectory] { return std::make_shared<filter::FileVadavuvFilterRepository>(settingsDirectory); });
-  registry.lazyPut<filter::SaveFilterUseCase>(
-      [&registry] { return std::make_shared<filter::SaveFilterUseCase>(registry.find<filter::AbstractVadavuvFilterRepository>()); });
-  registry.lazyPut<filter::DeleteFilterUseCase>(
-      [&registry] { return std::make_shared<filter::DeleteFilterUseCase>(registry.find<filter::AbstractVadavuvFilterRepository>()); });
-  registry.lazyPut<filter::UpdateFilterUseCase>([] { return std::make_shared<filter::UpdateFilterUseCase>(); });
-  registry.lazyPut<filter::SyncFiltersUseCase>([] { return std::make_shared<filter::SyncFiltersUseCase>(); });
+  AppServices& root = appServices(registry);
+  if (root.filters.filterRepository) return;
+  root.filters.filterRepository = std::make_shared<filter::FileVadavuvFilterRepository>(settingsDirectory);
+  root.filters.saveFilter = std::make_shared<filter::SaveFilterUseCase>(root.filters.filterRepository);
+  root.filters.deleteFilter = std::make_shared<filter::DeleteFilterUseCase>(root.filters.filterRepository);
 }
 
 std::shared_ptr<ui::components::SavedFilterServices> savedFilterDialogsFrom(ServiceRegistry& registry) {
-  if (!registry.isRegistered<filter::AbstractVadavuvFilterRepository>()) return nullptr;
-  return std::make_shared<filter::SavedFilterDialogs>(registry.find<filter::AbstractVadavuvFilterRepository>(),
-                                              registry.find<filter::SaveFilterUseCase>(), registry.find<filter::DeleteFilterUseCase>());
+  const AppServices& root = appServices(registry);
+  if (!root.filters.filterRepository) return nullptr;
+  return std::make_shared<filter::SavedFilterDialogs>(root.filters.filterRepository, root.filters.saveFilter, root.filters.deleteFilter);
 }
 
 }  // namespace vadavuv::app

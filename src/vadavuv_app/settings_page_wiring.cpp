@@ -52,18 +52,18 @@ class AuthSettingsAccount : public settings::SettingsAccount {
 QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   settings::SettingsPageServices services;
   services.settings = appServices(registry).settingsNotifier;
-  services.athlete = registry.tryFind<athlete::AthleteSettingsController>();
+  services.athlete = appServices(registry).athleteForms.athleteSettingsController;
   services.athleteNotifier = appServices(registry).athleteSettingsNotifier;
   if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
     return new navigation::EmptyFeaturePage(page.title, page.comingText);
   }
-  services.locale = registry.tryFind<l10n::LocaleProvider>();
+  services.locale = appServices(registry).localeProvider;
   services.theme = appServices(registry).themeNotifier;
   // One per page, shared by its desktop and phone forms; it follows the API's server, also one
   // that starts while the page is open.
   if (services.settings) {
-    const auto api = registry.tryFind<HttpApiStartup>();
+    const auto api = appServices(registry).localApi.httpApi;
     services.advanced = std::make_shared<settings::AdvancedSettingsController>(
         services.settings, [api] { return api && api->isRunning(); },
         [store = registry.tryFind<platform::SecureCredentialStore>()] { return !store || store->persistsBetweenRuns(); });
@@ -74,10 +74,10 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
       });
     }
   }
-  if (auto log = registry.tryFind<local_http_api::ApiRequestLog>()) {
+  if (auto log = appServices(registry).localApi.httpApiRequestLog) {
     // The search outlives the screen, as the log does.
-    auto logs = registry.tryFind<settings::HttpLogsController>();
-    if (!logs) logs = registry.put(std::make_shared<settings::HttpLogsController>());
+    auto& logs = appServices(registry).localApi.logsSearch;
+    if (!logs) logs = std::make_shared<settings::HttpLogsController>();
     services.httpLogsPage = [logs, log] {
       auto* page = new settings::SettingsHttpLogsPage(logs, [log] { return log->lines(); });
       // Requests are logged on the server's threads; the page redraws on its own.
@@ -86,19 +86,19 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
       return page;
     };
   }
-  if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) {
+  if (auto signIn = appServices(registry).backend.signIn) {
     services.login = signIn->services();
     if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));
   }
   services.integrationDisplayName = integrationDisplayName;
   // The phone home opens the sub-pages the page table has screens for; the others stay out.
-  auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
+  auto pages = appServices(registry).shell.pages;
   const auto fromTable = [pages](int index) -> std::function<QWidget*()> {
     if (!pages || !pages->hasPage(index)) return {};
     return [pages, index] { return pages->build(index); };
   };
   services.customMetricsPage = fromTable(navigation::kCustomMetricsPage);
-  if (!services.customMetricsPage && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
+  if (!services.customMetricsPage && appServices(registry).customMetrics.notifier) {
     services.customMetricsPage = [&registry] { return buildCustomMetricsSettingsPage(registry); };
   }
   services.tagsPage = fromTable(navigation::kTagsPage);
@@ -109,8 +109,8 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
 }
 
 QWidget* buildTagsSettingsPage(ServiceRegistry& registry) {
-  auto controller = registry.tryFind<settings::SettingsTagsPageController>();
-  if (!controller) controller = registry.put(std::make_shared<settings::SettingsTagsPageController>());
+  auto& controller = appServices(registry).screens.tagsPage;
+  if (!controller) controller = std::make_shared<settings::SettingsTagsPageController>();
   std::shared_ptr<db::Database> database = appServices(registry).database;
   return new settings::SettingsTagsPage(database, controller,
                                         [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); });

@@ -16,9 +16,9 @@
 namespace vadavuv::app {
 
 std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry) {
-  const QString tag = QString::fromLatin1(sleep::kSleepChartsTag);
-  if (auto found = registry.tryFind<sleep::SleepChartsController>(tag)) return found;
-  return registry.put(std::make_shared<sleep::SleepChartsController>(appServices(registry).chartHoverBus), tag);
+  AppServices& root = appServices(registry);
+  if (!root.screens.sleepCharts) root.screens.sleepCharts = std::make_shared<sleep::SleepChartsController>(root.screens.chartHoverBus);
+  return root.screens.sleepCharts;
 }
 
 sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {

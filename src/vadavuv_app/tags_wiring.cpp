@@ -1,4 +1,5 @@
 #include "vadavuv_app/tags_wiring.h"
+#include "features/settings_pages/settings_tags_page.h"
 #include "vadavuv_app/app_services.h"
 
 #include "data/vadavuv_database.h"
@@ -54,7 +55,10 @@ tags::AssignTagServices tagDialogServices(ServiceRegistry& registry) {
 
 void registerTagServices(ServiceRegistry& registry) {
   registry.put<TagsStartup>(std::make_shared<TagControllerStartup>(registry));
-  auto commands = appServices(registry).globalCommands;
+  // Settings › Tags' state, for the run.
+  if (!appServices(registry).screens.tagsPage)
+    appServices(registry).screens.tagsPage = std::make_shared<settings::SettingsTagsPageController>();
+  auto commands = appServices(registry).screens.globalCommands;
   if (!commands) return;
   // The dialog's services point at the database; the closures keep it alive.
   commands->addContributor(ui::components::GlobalCommandSlot::tags,

@@ -46,8 +46,8 @@ TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
   TrainingServices services;
   services.analytical = app::appServices(registry).analyticalStore;
   services.athleteSettings = app::appServices(registry).athleteSettingsRepository;
-  services.saveHooks = registry.tryFind<SessionSaveHooks>();
-  services.splitSource = registry.tryFind<AbstractSessionSplitSource>();
+  services.saveHooks = app::appServices(registry).analyses.saveHooks;
+  services.splitSource = app::appServices(registry).analyses.splitSource;
   if (!services.analytical) {
     if (auto unavailable = registry.tryFind<AnalyticalStoreUnavailable>()) services.analyticalUnavailableReason = unavailable->reason;
   }
@@ -69,11 +69,11 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
   services.uuid = appServices(registry).identifiers;
   // The links live in the database; without it there are none to show.
   if (appServices(registry).database) {
-    services.planning.links = registry.tryFind<planning::AbstractSessionLinkRepository>();
+    services.planning.links = appServices(registry).planning.sessionLinks;
   }
-  services.planning.plannedSessions = appServices(registry).plannedSessionRepository;
-  services.planning.templates = appServices(registry).templateRepository;
-  if (auto graph = registry.tryFind<TemplateGraphFactory>()) services.templateGraph = *graph;
+  services.planning.plannedSessions = appServices(registry).planning.plannedSessionRepository;
+  services.planning.templates = appServices(registry).planning.templateRepository;
+  if (auto graph = appServices(registry).planning.templateGraph) services.templateGraph = *graph;
   // The load history lives in the analytical store; without an open one the effort shows alone.
   if (auto analytical = appServices(registry).analyticalStore; analytical && analytical->isInitialized()) {
     services.trainingLoad = [analytical](const DateTime& start, const DateTime& end) {
@@ -133,7 +133,7 @@ std::optional<training::SessionComparisonServices> comparisonServicesFrom(Servic
   comparison.loadSessions = [database, services](const QStringList& ids) {
     return training::getTrainingSessionsByIds(*database, services, ids)();
   };
-  comparison.scripts = registry.tryFind<training::AbstractSessionScriptSource>();
+  comparison.scripts = appServices(registry).customMetrics.sessionScripts;
   return comparison;
 }
 
@@ -217,7 +217,7 @@ training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registr
 }
 
 training::SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry) {
-  return training::sessionMapServices(registry.tryFind<ui::MapTileLoader>(), registry.tryFind<ui::MapTileSettings>(),
+  return training::sessionMapServices(appServices(registry).screens.mapTiles, appServices(registry).screens.mapTileSettings,
                                       appServices(registry).themeNotifier);
 }
 

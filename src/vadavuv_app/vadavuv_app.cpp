@@ -138,9 +138,9 @@ void followAthleteUnitSystem(athlete::AthleteSettingsNotifier* notifier) {
 
 void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
   auto& registry = ServiceRegistry::instance();
-  if (data.localeProvider) registry.put<l10n::LocaleProvider>(data.localeProvider);
   // The root takes what the start-up made, or a custom initializer's where it made none.
   AppServices& root = appServices(registry);
+  if (data.localeProvider) root.localeProvider = data.localeProvider;
   if (data.settingsNotifier) root.settingsNotifier = registry.put<settings::SettingsNotifier>(data.settingsNotifier);
   if (data.themeNotifier) root.themeNotifier = registry.put<ui::VadavuvThemeNotifier>(data.themeNotifier);
   if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachDateFormatStore(settings::themeDateFormatStore(data.themeNotifier));

@@ -70,7 +70,7 @@ ui::VadavuvWidgetSpecV2 stressWidget(const QString& id, const QString& seriesKey
 }
 
 void registerWellnessCommands(ServiceRegistry& registry) {
-  auto commands = appServices(registry).globalCommands;
+  auto commands = appServices(registry).screens.globalCommands;
   if (!commands) return;
   // Stress and readiness live on dashboard widgets, a day's activity in its details: the palette
   // names them so that a search for the word finds them.

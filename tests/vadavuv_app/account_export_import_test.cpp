@@ -25,6 +25,7 @@
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/screens/components/zone_graph/session_zones_section.h"
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/training_wiring.h"
 #include "integrations/export_fixture.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -417,7 +418,7 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
       << report.toStdString();
 
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
+      app::appServices(ServiceRegistry::instance()).athleteSettingsRepository);
   ASSERT_TRUE(repository);
   auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory());
   const auto stored = onDisk->loadStoredAthleteSettings();
@@ -458,7 +459,7 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
 TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounced) {
   const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
+      app::appServices(ServiceRegistry::instance()).athleteSettingsRepository);
   ASSERT_TRUE(repository);
   // A settings file that cannot be written (a folder stands in its place).
   ASSERT_TRUE(QDir().mkpath(repository->filePath()));
@@ -475,7 +476,7 @@ TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounc
 TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTheyWere) {
   const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
+      app::appServices(ServiceRegistry::instance()).athleteSettingsRepository);
   ASSERT_TRUE(repository);
   auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory());
   athlete::AthleteSettingsChanges own;
@@ -484,7 +485,7 @@ TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTh
   onDisk->saveAthleteSettings(athlete::AthleteSettings::defaultSettings().copyWith(own));
   // What the application reads as the athlete's (the test runner's store reads the defaults).
   const athlete::AthleteSettings held =
-      ServiceRegistry::instance().find<athlete::UpdateAthleteSettingsUseCase>()->currentSettings();
+      app::appServices(ServiceRegistry::instance()).athleteForms.updateAthleteSettings->currentSettings();
   settingsAnswer = 0;
   HistoricalImportController& controller = controllerOf(0);
   QString report;

@@ -36,14 +36,14 @@ class AppInitializationTest : public ::testing::Test {
   void SetUp() override {
     auto& registry = ServiceRegistry::instance();
     settingsRepository = registry.put<settings::AbstractSettingsRepository>(std::make_shared<FakeSettingsRepository>(calls));
-    restore = registry.put<LaunchBackupRestore>(std::make_shared<FakeRestore>(calls));
+    restore = appServices(registry).backup.launchRestore = std::make_shared<FakeRestore>(calls);
     analytical = registry.put<AnalyticalDatabaseOpener>(std::make_shared<FakeAnalyticalOpener>(
         calls, [] { return ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>(); }));
     auth = registry.put<AuthenticationStartup>(std::make_shared<FakeAuthentication>(calls));
     metrics = registry.put<CustomMetricsStartup>(std::make_shared<FakeCustomMetrics>(calls));
     tags = registry.put<TagsStartup>(std::make_shared<FakeTags>(calls));
     apple = registry.put<AppleWorkoutKitStartup>(std::make_shared<FakeAppleWorkoutKit>(calls));
-    httpApi = registry.put<HttpApiStartup>(std::make_shared<FakeHttpApi>(calls));
+    httpApi = appServices(registry).localApi.httpApi = std::make_shared<FakeHttpApi>(calls);
   }
 
   std::shared_ptr<FakeSettingsRepository> fakeSettings() {
@@ -196,12 +196,14 @@ TEST_F(AppInitializationTest, FallbackRegistersASettingsStoreWhenNoneIs) {
   const AppInitializationData data = defaultInitializationData(registry);
   EXPECT_TRUE(registry.isRegistered<settings::AbstractSettingsRepository>());
   EXPECT_TRUE(data.settingsNotifier);
-  // Without the registrations the custom metrics live in the preferences, one store untagged
-  // and "local-only", and the notifier is built on it.
+  // Without the registrations the custom metrics live in the preferences, one store for the
+  // editor and the readers, and the notifier is built on it.
   auto notifier = std::dynamic_pointer_cast<metrics::CustomMetricsNotifier>(data.customMetricsNotifier);
   ASSERT_TRUE(notifier);
-  auto store = registry.find<metrics::AbstractCustomMetricRepository>();
-  EXPECT_EQ(registry.find<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only")), store);
+  auto store = appServices(registry).customMetrics.store;
+  ASSERT_TRUE(store);
+  EXPECT_EQ(appServices(registry).customMetrics.readerStore, store);
+  EXPECT_EQ(appServices(registry).customMetrics.notifier, notifier);
   metrics::CustomMetric pace;
   pace.name = QStringLiteral("custom.pace");
   pace.expression = QStringLiteral("training.distance / training.duration");

@@ -29,6 +29,7 @@
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
 #include "vadavuv_app/app_content.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/shell_test_data.h"
 #include "vadavuv_app/startup_fakes.h"
@@ -69,7 +70,7 @@ class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int,
         file.write(QByteArray::fromStdString(integrations::healthDataPointToJson(p).dump()) + '\n');
       }
     }
-    auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
+    auto navigation = app::appServices(ServiceRegistry::instance()).shell.navigation;
     navigation->handleScreenChanged(
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())

@@ -21,6 +21,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/sqlite_connection.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_app/app_services.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
 #include "platform/preferences_store.h"
@@ -70,7 +71,7 @@ TEST(BackupKillChild, DISABLED_StageTheSwitchRestore) {
   lookAt(HomePaths{qEnvironmentVariable(kHomeVariable)});
   ServiceRegistry registry;
   registerBackupServices(registry);
-  auto service = registry.find<backup::ICloudBackupService>();
+  auto service = appServices(registry).backup.service;
   const auto latest = backup::BackupRestoreHelper(service).getLatestBackup(backup::RestoreLocation::iCloud);
   ASSERT_TRUE(latest.has_value());
   EXPECT_TRUE(backup::BackupRestoreHelper(service).restoreBackup(*latest, /*switchesStorage=*/true));

@@ -72,7 +72,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
       app::appServices(registry).database = std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite"));
       // As the start does: the athlete's settings before the custom metrics, whose screens read
       // the sessions with them.
-      app::appServices(registry).athleteSettingsRepository = registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(dir));
+      app::appServices(registry).athleteSettingsRepository = std::make_shared<athlete::FileAthleteSettingsRepository>(dir);
       app::registerGlobalCommandService(registry, {});
       app::registerCustomMetricServices(registry, dir);
       app::AppInitializationData data;
@@ -120,7 +120,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     settleCustomMetricsShell();
   }
   std::shared_ptr<AbstractCustomMetricRepository> store() const {
-    return ServiceRegistry::instance().find<AbstractCustomMetricRepository>();
+    return app::appServices(ServiceRegistry::instance()).customMetrics.store;
   }
 
   StartupEnvironment env;
@@ -177,7 +177,7 @@ TEST_P(CustomMetricsShellTest, ManualValuesAreTypedCheckedAndListedFromTheirRow)
   weight.name = QStringLiteral("custom.weight");
   weight.type = CustomMetricType::manualInput;
   weight.valueType = QStringLiteral("number");
-  ServiceRegistry::instance().find<CustomMetricsNotifier>()->addCustomMetric(weight);
+  app::appServices(ServiceRegistry::instance()).customMetrics.notifier->addCustomMetric(weight);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);
@@ -225,7 +225,7 @@ TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
   weight.name = QStringLiteral("custom.weight");
   weight.type = CustomMetricType::manualInput;
   weight.valueType = QStringLiteral("number");
-  ServiceRegistry::instance().find<CustomMetricsNotifier>()->addCustomMetric(weight);
+  app::appServices(ServiceRegistry::instance()).customMetrics.notifier->addCustomMetric(weight);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);
@@ -261,7 +261,7 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   auto& registry = ServiceRegistry::instance();
   auto database = app::appServices(registry).database;
   // The sessions are read as the application reads them, with the athlete's settings.
-  ASSERT_TRUE(registry.isRegistered<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(app::appServices(registry).athleteSettingsRepository);
   for (const char* id : {"ride-a", "ride-b"}) {
     auto session = fixtures::multiSportSession();
     fixtures::giveSessionId(session, QString::fromLatin1(id));
@@ -287,7 +287,7 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   feel.name = QStringLiteral("custom.feel");
   feel.type = CustomMetricType::manualInput;
   feel.valueType = QStringLiteral("number");
-  registry.find<CustomMetricsNotifier>()->addCustomMetric(feel);
+  app::appServices(registry).customMetrics.notifier->addCustomMetric(feel);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);

@@ -4,6 +4,7 @@
 #include "authentication/repository/demo_auth_repository.h"
 #include "authentication/repository/hosted_auth_repository.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_app/app_services.h"
 #include "platform/secure_credential_store.h"
 #include "support/event_driving.h"
 #include "support/fake_vadavuv_backend.h"
@@ -35,7 +36,7 @@ class DemoModeTest : public ::testing::Test {
   std::shared_ptr<authentication::AuthNotifier> startSignIn() {
     auto startup = ServiceRegistry::instance().find<AuthenticationStartup>();
     startup->initializeAuthNotifier();
-    auto notifier = ServiceRegistry::instance().find<authentication::AuthNotifier>();
+    auto notifier = appServices(ServiceRegistry::instance()).backend.authNotifier;
     EXPECT_TRUE(pumpUntil([&] { return notifier->isInitialized(); }));
     return notifier;
   }
@@ -48,7 +49,7 @@ class DemoModeTest : public ::testing::Test {
 // refused with the demo text, and a sign-out still reaches listeners as one signed-out change.
 TEST_F(DemoModeTest, TheSwitchGivesAnAccountThatRefusesEverySignIn) {
   registerBackendServices(ServiceRegistry::instance(), config(true));
-  auto repository = ServiceRegistry::instance().find<authentication::AuthRepository>();
+  auto repository = appServices(ServiceRegistry::instance()).backend.authRepository;
   ASSERT_TRUE(dynamic_cast<authentication::DemoAuthRepository*>(repository.get()));
   auto notifier = startSignIn();
   EXPECT_FALSE(notifier->userInfo());
@@ -85,7 +86,7 @@ TEST_F(DemoModeTest, TheSwitchGivesAnAccountThatRefusesEverySignIn) {
 
 TEST_F(DemoModeTest, OffTheHostedAccountSignsIn) {
   registerBackendServices(ServiceRegistry::instance(), config(false));
-  auto repository = ServiceRegistry::instance().find<authentication::AuthRepository>();
+  auto repository = appServices(ServiceRegistry::instance()).backend.authRepository;
   ASSERT_TRUE(dynamic_cast<authentication::HostedAuthRepository*>(repository.get()));
   auto notifier = startSignIn();
   std::optional<Result<authentication::AuthResponse, QString>> signedIn;

@@ -66,7 +66,7 @@ class DetailsPageShellTest : public ::testing::Test {
           settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
       data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
       data.athleteSettingsNotifier =
-          athlete::AthleteSettingsNotifier::withDefaults(registry.find<athlete::AbstractAthleteSettingsRepository>());
+          athlete::AthleteSettingsNotifier::withDefaults(app::appServices(registry).athleteSettingsRepository);
       data.athleteSettingsNotifier->initialize();
       data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
       data.authNotifier = std::make_shared<QObject>();
@@ -157,7 +157,7 @@ TEST_F(DetailsPageShellTest, SettingsSavedAtGeneralReachAnOpenDetailsPage) {
   const QString zoneBefore = busiestPowerZone(page);
   ASSERT_NE(zoneBefore, "none") << "the power zones are missing from the page";
 
-  ServiceRegistry::instance().find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
+  app::appServices(ServiceRegistry::instance()).shell.commandPages->show(ui::components::RequiredPage::settings);
   settleDetails();
   auto* form = root->content()->findChild<athlete::AthleteSettingsView*>();
   ASSERT_NE(form, nullptr);

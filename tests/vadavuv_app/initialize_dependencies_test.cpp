@@ -26,6 +26,7 @@
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/registered_services.h"
+#include "vadavuv_app/training_wiring.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -54,7 +55,7 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
   // The integrations' refreshes come before it in the list's fixed order.
   const auto global = commands->getGlobalCommands(nullptr);
   EXPECT_TRUE(std::any_of(global.begin(), global.end(), [](const auto& c) { return c.name == "Import training file (.tcx, .fit)"; }));
-  EXPECT_NE(registry.find<ui::components::VadavuvWindowManagerController>(), nullptr);
+  EXPECT_NE(app::appServices(registry).screens.windowManager, nullptr);
   // The home page finds its dashboard files and the use cases over them.
   EXPECT_NE(registry.tryFind<dashboard::AbstractDashboardRepository>(), nullptr);
   EXPECT_NE(registry.tryFind<dashboard::SyncDashboardsUseCase>(), nullptr);
@@ -93,7 +94,8 @@ TEST_F(RegistryRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldTh
 // hour to go) stops when the application quits.
 TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
   app::initializeDependencies(registry);
-  auto evaluator = registry.find<metrics::CustomScriptEvaluator>();
+  auto evaluator = app::appServices(registry).customMetrics.evaluator;
+  ASSERT_TRUE(evaluator);
   metrics::CustomVadavuvScript script;
   script.id = QStringLiteral("spin");
   script.name = QStringLiteral("spin");
@@ -108,9 +110,9 @@ TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
 
 TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistered) {
   app::initializeDependencies(registry);
-  EXPECT_NE(registry.tryFind<training::SessionSaveHooks>(), nullptr);
+  EXPECT_NE(app::appServices(registry).analyses.saveHooks, nullptr);
   // Without an analytical store the source answers, empty.
-  auto splits = registry.tryFind<training::AbstractSessionSplitSource>();
+  auto splits = app::appServices(registry).analyses.splitSource;
   ASSERT_NE(splits, nullptr);
   EXPECT_TRUE(splits->getSplitsForSessions({QStringLiteral("s")}).isEmpty());
 }
@@ -121,7 +123,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   app::appServices(registry).database = database;
   app::initializeDependencies(registry);
 
-  auto engine = registry.find<core::VadavuvMetricQuery>();
+  auto engine = app::appServices(registry).engine.metricQuery;
   EXPECT_TRUE(engine->hasReader(QStringLiteral("training")));
   EXPECT_TRUE(engine->hasReader(QStringLiteral("sleep")));
   const QDateTime now = QDateTime::currentDateTime();
@@ -160,11 +162,51 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   ASSERT_EQ(readiness.rows.size(), 1u);
   EXPECT_EQ(readiness.rows[0]["wellness.readiness_sleep"], 81.0);
 
-  auto catalogue = registry.find<core::QueryableMetricsProvider>();
+  auto catalogue = app::appServices(registry).engine.queryableMetrics;
   catalogue->initialize();
   EXPECT_TRUE(catalogue->isLoaded());
   EXPECT_EQ(catalogue->allMetrics().size(), 310u);
   EXPECT_FALSE(catalogue->metricAvailability().value(QStringLiteral("training.distance"), true));
+  database->close();
+}
+
+// The engine's set is made with the stores, in the first phase, once: a second run of the
+// registrations keeps every object. Without the relational store it stays empty and the services
+// that need no store are made all the same.
+TEST_F(RegistryRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithoutThem) {
+  ServiceRegistry closed;
+  app::initializeDependencies(closed);
+  const app::AppServices& without = app::appServices(closed);
+  EXPECT_FALSE(without.engine.readiness);
+  EXPECT_FALSE(without.engine.tagSource);
+  EXPECT_FALSE(without.engine.metricQuery);
+  EXPECT_FALSE(without.engine.queryableMetrics);
+  EXPECT_FALSE(without.engine.valueSuggestions);
+  EXPECT_FALSE(without.screens.myRoutes);
+  for (bool made : {bool(without.screens.sleepCharts), bool(without.analyses.routeMatchEvents), bool(without.analyses.saveHooks),
+                    bool(without.analyses.splitSource), bool(without.screens.windowManager), bool(without.screens.mapTileSettings),
+                    bool(without.screens.mapTiles)})
+    EXPECT_TRUE(made);
+
+  QTemporaryDir dir;
+  auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
+  app::AppServices& root = app::appServices(registry);
+  root.database = database;
+  app::initializeDependencies(registry);
+  const app::AppServices first = root;
+  for (bool made : {bool(first.engine.readiness), bool(first.engine.tagSource), bool(first.engine.metricQuery), bool(first.engine.queryableMetrics),
+                    bool(first.engine.valueSuggestions), bool(first.screens.myRoutes)})
+    EXPECT_TRUE(made);
+  app::initializeDependencies(registry);
+  EXPECT_EQ(root.engine.metricQuery, first.engine.metricQuery);
+  EXPECT_EQ(root.engine.readiness, first.engine.readiness);
+  EXPECT_EQ(root.engine.queryableMetrics, first.engine.queryableMetrics);
+  EXPECT_EQ(root.screens.myRoutes, first.screens.myRoutes);
+  EXPECT_EQ(root.analyses.saveHooks, first.analyses.saveHooks);
+  EXPECT_EQ(root.screens.windowManager, first.screens.windowManager);
+  // The training reads the engine makes hold the save analyses and the splits of this run.
+  EXPECT_EQ(training::trainingServicesFrom(registry).saveHooks, first.analyses.saveHooks);
+  EXPECT_EQ(training::trainingServicesFrom(registry).splitSource, first.analyses.splitSource);
   database->close();
 }
 

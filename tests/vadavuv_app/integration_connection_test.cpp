@@ -40,8 +40,8 @@ class IntegrationConnectionTest : public ::testing::TestWithParam<QSize> {
     fake.addAccount("maija@example.com", "secret-1", "Maija");
     stack = std::make_unique<authentication::testing::SignInStack>(fake);
     auto& registry = ServiceRegistry::instance();
-    registry.put<http::BackendClient>(stack->backend);
-    registry.put<authentication::AuthNotifier>(stack->notifier);
+    appServices(registry).backend.client = stack->backend;
+    appServices(registry).backend.authNotifier = stack->notifier;
     deepLinks = registry.put(std::make_shared<integrations::DeepLinkHandler>());
     integrations::OAuthCoordinator::Options options;
     options.launcher = [this](const QUrl& url) {

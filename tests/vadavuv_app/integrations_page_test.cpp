@@ -24,6 +24,7 @@
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/widget_test_helpers.h"
 #include "vadavuv_app/app_content.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/shell_test_data.h"
@@ -54,7 +55,7 @@ class IntegrationsPageShellTest : public ::testing::TestWithParam<int> {
     settleShell();
     navigator = root->content()->findChild<navigation::PageNavigator*>();
     ASSERT_NE(navigator, nullptr);
-    auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
+    auto navigation = app::appServices(ServiceRegistry::instance()).shell.navigation;
     navigation->handleScreenChanged(
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())

@@ -24,6 +24,7 @@
 #include "support/event_driving.h"
 #include "support/fake_http_server.h"
 #include "vadavuv_app/app_content.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/shell_test_data.h"
 #include "vadavuv_app/startup_fakes.h"
@@ -55,7 +56,7 @@ class IntervalsPageShellTest : public ::testing::TestWithParam<int> {
     root->start();
     ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
     settleShell();
-    auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
+    auto navigation = app::appServices(ServiceRegistry::instance()).shell.navigation;
     navigation->handleScreenChanged(
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())

@@ -6,6 +6,7 @@
 
 #include "app_settings/settings_model/settings_model.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_app/app_services.h"
 #include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/home_shell_actions.h"
@@ -46,7 +47,7 @@ TEST(LateObjectsWiring, TheDashboardsControllerIsMadeOnceAtItsFirstNeedAndFollow
   auto& registry = ServiceRegistry::instance();
   registerDashboardServices(registry, env.dir.filePath("settings"));
   registerHomePageServices(registry);
-  auto slot = registry.find<home::HomeControllerSlot>();
+  auto slot = appServices(registry).screens.homeControllerSlot;
   ASSERT_TRUE(slot->canMake());
   auto refresh = registry.find<navigation::DashboardRefreshTarget>();
   EXPECT_FALSE(refresh->isLoading());
@@ -86,7 +87,7 @@ TEST(LateObjectsWiring, RegisteringHomeAgainKeepsItsController) {
   const auto made = slot->make();
   ASSERT_TRUE(made);
   registerHomePageServices(registry);
-  EXPECT_EQ(registry.find<home::HomeControllerSlot>(), slot);
+  EXPECT_EQ(appServices(registry).screens.homeControllerSlot, slot);
   EXPECT_EQ(slot->make(), made);
   EXPECT_EQ(registry.find<home::HomePageController>(), made);
 }
@@ -97,7 +98,7 @@ TEST(LateObjectsWiring, TheHttpApiStartTellsWhetherItsServerRuns) {
   StartupEnvironment env;
   auto& registry = ServiceRegistry::instance();
   registerHttpApi(registry);
-  auto api = registry.find<HttpApiStartup>();
+  auto api = appServices(registry).localApi.httpApi;
   QSignalSpy running(api.get(), &HttpApiStartup::runningChanged);
   settings::HttpServerSettings http;
   http.port = 0;
@@ -123,7 +124,7 @@ TEST(LateObjectsWiring, TheApiServerIsReachedThroughItsStart) {
   StartupEnvironment env;
   auto& registry = ServiceRegistry::instance();
   registerHttpApi(registry);
-  auto api = registry.find<HttpApiStartup>();
+  auto api = appServices(registry).localApi.httpApi;
   const AppObjects objects(registry);
   EXPECT_FALSE(api->server());
   EXPECT_FALSE(objects.httpApiServer());
@@ -184,7 +185,7 @@ TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  registry.find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
+  app::appServices(registry).shell.commandPages->show(ui::components::RequiredPage::settings);
   QCoreApplication::processEvents();
   auto* running = root.content()->findChild<QLabel*>("httpApiRunningState");
   ASSERT_TRUE(running);
@@ -195,7 +196,7 @@ TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
   http.port = 0;
   http.username = QStringLiteral("me");
   http.password = QStringLiteral("secret");
-  registry.find<HttpApiStartup>()->startFromSettings(http);
+  appServices(registry).localApi.httpApi->startFromSettings(http);
   EXPECT_TRUE(waitUntil([&] { return running->text().startsWith("Running on 127.0.0.1:"); })) << running->text().toStdString();
 }
 

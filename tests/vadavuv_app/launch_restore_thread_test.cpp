@@ -14,6 +14,7 @@
 
 #include "backup/icloud_backup_service.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_app/app_services.h"
 #include "platform/cloud_drive_locator.h"
 #include "utils/json.h"
 #include "vadavuv_app/backup_wiring.h"
@@ -75,7 +76,7 @@ TEST(LaunchRestoreThread, TheLaunchChecksRunWhileTheWindowHandlesItsEvents) {
   ScopedCloudDrive scoped(drive);
   ServiceRegistry& registry = ServiceRegistry::instance();
   registerBackupServices(registry);
-  auto launch = registry.tryFind<LaunchBackupRestore>();
+  auto launch = appServices(registry).backup.launchRestore;
   ASSERT_TRUE(launch);
 
   for (const auto& step : {std::function<bool()>([&] { return launch->restoreFromICloudIfNewer(); }),
@@ -103,7 +104,7 @@ TEST(LaunchRestoreNotice, AJournalSetAsideAtStartIsSaid) {
   ScopedCloudDrive scoped(std::make_shared<platform::FixedCloudDriveLocator>(std::nullopt));
   ServiceRegistry& registry = ServiceRegistry::instance();
   registerBackupServices(registry);
-  const auto service = registry.tryFind<backup::ICloudBackupService>();
+  const auto service = appServices(registry).backup.service;
   ASSERT_TRUE(service);
   const QString live = service->liveRelationalPath();
   QDir().mkpath(QFileInfo(live).absolutePath());
@@ -117,7 +118,7 @@ TEST(LaunchRestoreNotice, AJournalSetAsideAtStartIsSaid) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
   }
-  auto launch = registry.tryFind<LaunchBackupRestore>();
+  auto launch = appServices(registry).backup.launchRestore;
   bool switches = false;
   EXPECT_FALSE(launch->finishLastRun(switches));
   QFile f(live);

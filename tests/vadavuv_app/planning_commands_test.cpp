@@ -40,8 +40,8 @@ class PlanningCommandsTest : public fixtures::TrainingStorageTest {
     app::registerGlobalCommandService(registry, {});
     app::registerPlanningServices(registry, dir_.filePath(QStringLiteral("settings")));
     app::registerPlanningCommands(registry, [this] { return dir_.filePath(QStringLiteral("app")); });
-    templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
-    planned = registry.find<planning::AbstractPlannedTrainingSessionRepository>();
+    templates = app::appServices(registry).planning.templateRepository;
+    planned = app::appServices(registry).planning.plannedSessionRepository;
     planning::TrainingSessionTemplate t(QStringLiteral("tpl"), QStringLiteral("Brick builder"), planning::WorkoutType::xTrain,
                                         QDateTime::currentDateTime());
     planning::WorkoutStep step;
@@ -224,7 +224,8 @@ TEST_F(PlanningCommandsTest, LinkingAPlannedSessionFromItsBlockShowsOnThePerform
   QTimer::singleShot(0, linkWhenShown);
   slot->plannedBlocks().front()->linkSession();
 
-  auto links = registry.find<planning::AbstractSessionLinkRepository>();
+  auto links = app::appServices(registry).planning.sessionLinks;
+  ASSERT_TRUE(links);
   EXPECT_EQ(links->getLinkedPlannedSession(session.id), QStringLiteral("p"));
   training::LinkedPlannedSessionWidget card(session.id, {links, planned, templates}, [] {}, [](auto) {});
   EXPECT_TRUE(card.isShowingCard());

@@ -23,6 +23,7 @@
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
 #include "support/trim_session_fixtures.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/shell_test_data.h"
@@ -54,7 +55,7 @@ class ShellDetailScreensTest : public ::testing::Test {
     settleShell();
     navigator = root->content()->findChild<navigation::PageNavigator*>();
     ASSERT_NE(navigator, nullptr);
-    windows = ServiceRegistry::instance().find<VadavuvWindowManagerController>();
+    windows = appServices(ServiceRegistry::instance()).screens.windowManager;
   }
   void resizeTo(int width) {
     root->resize(width, 900);

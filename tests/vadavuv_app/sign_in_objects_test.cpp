@@ -40,12 +40,12 @@ TEST(SignInObjects, AreMadeBeforeTheStartUpAndOutliveASignOut) {
   auto& registry = ServiceRegistry::instance();
   registerBackendServices(registry, config);
 
-  const auto notifier = registry.tryFind<authentication::AuthNotifier>();
-  const auto state = registry.tryFind<navigation::SignInState>();
+  const auto notifier = appServices(registry).backend.authNotifier;
+  const std::shared_ptr<navigation::SignInState> state = appServices(registry).backend.signIn;
   ASSERT_NE(notifier, nullptr) << "no sign-in notifier before the start-up";
   ASSERT_NE(state, nullptr) << "no sign-in state before the start-up";
-  EXPECT_EQ(registry.tryFind<authentication::AuthSignInState>(), state);
-  EXPECT_EQ(registry.find<authentication::AuthSignInState>()->services().notifier, notifier);
+  EXPECT_EQ(std::shared_ptr<navigation::SignInState>(appServices(registry).backend.signIn), state);
+  EXPECT_EQ(appServices(registry).backend.signIn->services().notifier, notifier);
 
   // Built by the start-up's services step, before the notifier is initialised.
   registerIntegrationServices(registry);
@@ -73,8 +73,8 @@ TEST(SignInObjects, AreMadeBeforeTheStartUpAndOutliveASignOut) {
   EXPECT_GE(changes.count(), 2);
   EXPECT_TRUE(connectedNames(*connected).empty());
   // Cleared in place: the objects handed out stay the registry's.
-  EXPECT_EQ(registry.tryFind<authentication::AuthNotifier>(), notifier);
-  EXPECT_EQ(registry.tryFind<navigation::SignInState>(), state);
+  EXPECT_EQ(appServices(registry).backend.authNotifier, notifier);
+  EXPECT_EQ(std::shared_ptr<navigation::SignInState>(appServices(registry).backend.signIn), state);
 
   // A sign-in after the sign-out reaches what was built at the start.
   signedIn.reset();

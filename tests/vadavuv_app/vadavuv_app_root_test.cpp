@@ -48,6 +48,9 @@
 #include "navigation/vadavuv_navigator.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/page_table.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "features/metrics/screens/metrics_explorer_page.h"
+#include "vadavuv_app/app_objects.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "common_components/filter/filter_input.h"
@@ -136,7 +139,7 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
   EXPECT_FALSE(showsText(&root, "Syncing your data..."));
   // The root offers its notifiers through the registry.
   auto& registry = ServiceRegistry::instance();
-  EXPECT_EQ(registry.find<l10n::LocaleProvider>(), root.initializationData()->localeProvider);
+  EXPECT_EQ(app::appServices(registry).localeProvider, root.initializationData()->localeProvider);
   EXPECT_EQ(registry.find<athlete::AthleteSettingsNotifier>(), root.initializationData()->athleteSettingsNotifier);
   EXPECT_TRUE(registry.isRegistered<ui::ThemeController>());
 }
@@ -153,21 +156,21 @@ TEST(VadavuvAppRoot, TheShellCarriesTheDetailWindowsAndThePalette) {
   auto& registry = ServiceRegistry::instance();
   EXPECT_TRUE(root.content()->findChild<ui::components::VadavuvWindowManagerWidget*>());
   EXPECT_TRUE(root.content()->findChild<ui::components::WindowTabBarWidget*>());
-  EXPECT_TRUE(registry.isRegistered<navigation::CommandPaletteLauncher>());
-  EXPECT_TRUE(registry.isRegistered<ui::components::CommandPageNavigator>());
+  EXPECT_TRUE(app::appServices(registry).shell.palette);
+  EXPECT_TRUE(app::appServices(registry).shell.commandPages);
   EXPECT_TRUE(registry.isRegistered<training::DetailScreenOpener>());
 
   registry.find<training::DetailScreenOpener>()->open(new QLabel("ride"), "Morning ride");
-  auto windows = registry.find<ui::components::VadavuvWindowManagerController>();
+  auto windows = app::appServices(registry).screens.windowManager;
   ASSERT_EQ(windows->windows().size(), 1u);
   EXPECT_EQ(windows->windows()[0].title, "Morning ride");
 
   // The palette's settings page goes through the navigation.
-  registry.find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
+  app::appServices(registry).shell.commandPages->show(ui::components::RequiredPage::settings);
   auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
   ASSERT_TRUE(shell);
   EXPECT_EQ(shell->controller().selectedIndex(), 6);
-  EXPECT_TRUE(registry.find<ui::components::CommandPageNavigator>()->isShowing(ui::components::RequiredPage::settings));
+  EXPECT_TRUE(app::appServices(registry).shell.commandPages->isShowing(ui::components::RequiredPage::settings));
 }
 
 TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
@@ -269,6 +272,44 @@ TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
   EXPECT_EQ(toaster->currentToast(), nullptr);
 }
 
+// The real sequence makes the main window's services once, with its shell: the palette, the
+// navigation and the metrics page's graphs are there before any page opens them, and opening the
+// metrics page shows the graphs of that one controller.
+TEST(VadavuvAppRoot, TheMainWindowsServicesAreMadeWithItsShell) {
+  StartupEnvironment env;
+  QStringList calls;
+  ServiceRegistry::instance().put<AnalyticalDatabaseOpener>(
+      std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; }));
+  VadavuvApp root;
+  root.resize(1400, 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  const ShellServices made = appServices(ServiceRegistry::instance()).shell;
+  EXPECT_TRUE(made.hotKeys);
+  EXPECT_TRUE(made.menuActions);
+  EXPECT_TRUE(made.explorerTabs);
+  EXPECT_TRUE(made.pages);
+  EXPECT_TRUE(made.commandPages);
+  EXPECT_TRUE(made.palette);
+  ASSERT_TRUE(made.navigation);
+  auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
+  ASSERT_TRUE(shell);
+  EXPECT_EQ(&shell->controller(), made.navigation.get());
+  EXPECT_EQ(AppObjects().navigation(), made.navigation);
+
+  // The graphs outlive the page, so they are there before it.
+  ASSERT_TRUE(made.metricsExplorer) << "the metrics page's controller waits for its page";
+  EXPECT_EQ(AppObjects().metricsExplorer(), made.metricsExplorer);
+  ASSERT_EQ(made.metricsExplorer->graphs().size(), 2u);
+  EXPECT_FALSE(root.content()->findChild<metrics::MetricsExplorerPage*>());
+  made.navigation->handleScreenChanged(navigation::kMetricsExplorerPage);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(root.content()->findChild<metrics::MetricsExplorerPage*>());
+  EXPECT_EQ(appServices(ServiceRegistry::instance()).shell.metricsExplorer, made.metricsExplorer);
+  EXPECT_EQ(made.metricsExplorer->graphs().size(), 2u);
+}
+
 // Settings › General carries the athlete form; a saved FTP reaches the settings every analysis
 // reads, and the licences open from the same page.
 TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
@@ -278,7 +319,7 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>&) {
     AppInitializationData data = minimalData(SignIn::signedIn);
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        registry.find<athlete::AbstractAthleteSettingsRepository>());
+        app::appServices(registry).athleteSettingsRepository);
     data.athleteSettingsNotifier->initialize();
     return data;
   });
@@ -286,7 +327,7 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  registry.find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
+  app::appServices(registry).shell.commandPages->show(ui::components::RequiredPage::settings);
   QCoreApplication::processEvents();
   auto* form = root.content()->findChild<athlete::AthleteSettingsView*>();
   ASSERT_TRUE(form);

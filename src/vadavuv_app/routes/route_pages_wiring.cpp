@@ -23,11 +23,11 @@ routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
   if (auto store = appServices(registry).analyticalStore; store && store->isInitialized()) services.store = store;
   services.uuid = appServices(registry).identifiers;
   services.map = sessionMapServicesFrom(registry);
-  services.matchEvents = registry.tryFind<routes::RouteMatchEvents>();
+  services.matchEvents = appServices(registry).analyses.routeMatchEvents;
   if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {
     services.isGarminConnected = [integrations] { return integrations->isIntegrationActive(QStringLiteral("garmin")); };
   }
-  auto backend = registry.tryFind<http::BackendClient>();
+  auto backend = appServices(registry).backend.client;
   if (auto database = services.database; database && backend) {
     services.exportToGarmin = [database, backend](const std::vector<routes::RoutePoint>& points,
                                                   const routes::SavedRoute& route) {
@@ -42,7 +42,7 @@ routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
 }
 
 QWidget* buildMyRoutesListPage(ServiceRegistry& registry, std::function<void()> goToSessions) {
-  return routes::buildMyRoutesListPage(registry.tryFind<routes::MyRoutesController>(), routePageServicesFrom(registry),
+  return routes::buildMyRoutesListPage(appServices(registry).screens.myRoutes, routePageServicesFrom(registry),
                                        std::move(goToSessions));
 }
 
