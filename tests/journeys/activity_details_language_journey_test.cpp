@@ -95,7 +95,7 @@ TEST_P(ActivityDetailsLanguageJourney, ADaysActivityReadsFinnish) {
   EXPECT_TRUE(texts.contains(QStringLiteral("1,3"))) << "the average MET " << texts.join(" | ").toStdString();
   EXPECT_TRUE(texts.contains(QStringLiteral("1 min")) && texts.contains(QStringLiteral("2 min")))
       << texts.join(" | ").toStdString();
-  expectNoEnglish(details, QStringLiteral("aktiivisuus"), {QStringLiteral("MET"), QStringLiteral("Oura")});
+  vadavuv::test::expectNoEnglish(details, QStringLiteral("aktiivisuus"), {QStringLiteral("MET"), QStringLiteral("Oura")});
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ActivityDetailsLanguageJourney,

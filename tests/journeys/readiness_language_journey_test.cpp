@@ -78,7 +78,7 @@ TEST_P(ReadinessLanguageJourney, TheTilesLevelAndAdviceReadFinnish) {
     ASSERT_TRUE(note && JourneyDriver::isShown(note));
     EXPECT_EQ(note->text(), uiText(HomeText::homeReadinessLimited));
   }
-  expectNoEnglish(readiness, QStringLiteral("valmius"), {QStringLiteral("RHR"), QStringLiteral("TSB")});
+  vadavuv::test::expectNoEnglish(readiness, QStringLiteral("valmius"), {QStringLiteral("RHR"), QStringLiteral("TSB")});
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ReadinessLanguageJourney,

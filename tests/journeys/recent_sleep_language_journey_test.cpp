@@ -89,7 +89,7 @@ TEST_P(RecentSleepLanguageJourney, TheTileAndTheNightInFullScreenReadFinnish) {
   tile = loadedTile(app);
   ASSERT_TRUE(tile) << "Home shows no recent-sleep tile after the restart";
   ASSERT_EQ(tile->state(), sleep::SleepCardWithFuture::State::loaded);
-  expectNoEnglish(tile, QStringLiteral("viimeaikainen uni"), {QStringLiteral("hrv"), QStringLiteral("Polar")});
+  vadavuv::test::expectNoEnglish(tile, QStringLiteral("viimeaikainen uni"), {QStringLiteral("hrv"), QStringLiteral("Polar")});
 
   ASSERT_TRUE(app.click("sleepCardOpenFullScreen", tile));
   sleep::FullScreenSleep* full = nullptr;

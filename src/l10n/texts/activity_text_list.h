@@ -27,6 +27,7 @@ VADAVUV_TEXT(activityClassLow, "Low", "Matala")
 VADAVUV_TEXT(activityClassMedium, "Medium", "Keskitaso")
 VADAVUV_TEXT(activityClassHigh, "High", "Korkea")
 VADAVUV_TEXT(activityClassUnknown, "Unknown", "Tuntematon")
+VADAVUV_TEXT(activityClassesNoData, "No activity class data available", "Aktiivisuusluokkatietoja ei ole")
 VADAVUV_TEXT(activityClassOf, "Activity: %1", "Aktiivisuus: %1", "The graph's tooltip: %1 the class at that minute")
 // A day looked up: its load failed, nothing was found, or several providers have it.
 VADAVUV_TEXT(activityLoadError, "Error loading activity data", "Aktiivisuustietojen lataus epäonnistui")

@@ -86,7 +86,7 @@ ActivityClassGraph::ActivityClassGraph(const std::map<QDateTime, int>& classes, 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (minutes_.empty()) {
-    auto* empty = new QLabel(QString::fromLatin1(kNoActivityClassDataText), this);
+    auto* empty = new QLabel(l10n::uiText(l10n::ActivityText::activityClassesNoData), this);
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty);
     return;
