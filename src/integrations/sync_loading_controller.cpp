@@ -61,7 +61,7 @@ void SyncLoadingController::startSync(const AvailableIntegration& integration) {
                                   [&](const AvailableIntegration& i) { return i.name() == integration.name(); });
   if (!listed) syncing_.push_back(integration);
   progress_[integration.name()] = {};
-  statuses_[integration.name()] = SyncStatus{QStringLiteral("Starting sync...")};
+  statuses_[integration.name()] = SyncStatus{l10n::uiText(l10n::IntegrationText::syncStarting)};
   emitBusy(before);
 }
 

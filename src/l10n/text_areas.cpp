@@ -19,6 +19,7 @@
 #include "l10n/texts/tag_texts.h"
 #include "l10n/texts/import_texts.h"
 #include "l10n/texts/notice_texts.h"
+#include "l10n/texts/activity_texts.h"
 
 namespace vadavuv::l10n {
 
@@ -43,6 +44,7 @@ std::span<const TextTable* const> textTables() {
       TextTableOf<TagText>::table,
       TextTableOf<ImportText>::table,
       TextTableOf<NoticeText>::table,
+      TextTableOf<ActivityText>::table,
   };
   return kTables;
 }

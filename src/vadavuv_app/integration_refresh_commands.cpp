@@ -1,5 +1,6 @@
 #include "vadavuv_app/integration_refresh_commands.h"
 
+#include "l10n/texts/shell_texts.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -137,7 +138,9 @@ void addIntegrationRefreshCommands(ui::components::GlobalCommandService& command
     std::vector<Command> list;
     for (const RefreshCommand& entry : kRefreshCommands) {
       Command command;
-      command.name = QString::fromUtf8(entry.name);
+      // The list's English names, in the language shown.
+      command.name = l10n::uiText(entry.range ? l10n::ShellText::refreshIntegrationForRange : l10n::ShellText::refreshIntegration)
+                         .arg(QString::fromUtf8(entry.display));
       command.icon = entry.range ? ui::LucideIcon::calendarDays : ui::LucideIcon::refreshCw;
       command.requiredPage = RequiredPage::any;
       const auto integration = integrations::integrationByName(QString::fromUtf8(entry.integration));

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include "account_export_steps.h"
+#include "integrations/sync_loading_controller.h"
 #include "journeys/finnish_text_checks.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
@@ -129,6 +130,14 @@ TEST_P(AccountExportLanguageJourney, TheProviderChoiceTheFormItsReportAndItsNoti
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   app.settle();
+  // The status lines each import shows while it runs, as the top bar and the form read them.
+  QStringList statusLines;
+  auto status = app.objects().syncStatus();
+  ASSERT_TRUE(status);
+  QObject::connect(status.get(), &integrations::SyncLoadingController::progressChanged, status.get(), [&] {
+    for (const QString& name : {QStringLiteral("polar"), QStringLiteral("garmin")})
+      if (const QString line = status->statusText(name); !line.isEmpty() && !statusLines.contains(line)) statusLines << line;
+  });
 
   importInFinnish(QStringLiteral("Polar"), exports.polarZip);
   if (HasFatalFailure()) return;
@@ -145,6 +154,16 @@ TEST_P(AccountExportLanguageJourney, TheProviderChoiceTheFormItsReportAndItsNoti
   importInFinnish(QStringLiteral("Garmin Connect"), exports.garminFolder, true);
   if (HasFatalFailure()) return;
 
+  EXPECT_FALSE(statusLines.isEmpty()) << "the imports showed no status";
+  // The steps' own words, which the list of English words does not hold all of.
+  const QStringList englishSteps{QStringLiteral("Starting sync"), QStringLiteral("Discovering files"),
+                                 QStringLiteral("Extracting archive"), QStringLiteral("Processing files"),
+                                 QStringLiteral("Merging data")};
+  for (const QString& line : statusLines) {
+    EXPECT_TRUE(englishIn(line).isEmpty()) << "the status \"" << line.toStdString() << "\" reads English";
+    for (const QString& step : englishSteps)
+      EXPECT_FALSE(line.startsWith(step)) << "the status \"" << line.toStdString() << "\" reads English";
+  }
   EXPECT_FALSE(toasts.isEmpty()) << "the imports showed no notice";
   for (const QString& toast : toasts)
     EXPECT_TRUE(englishIn(toast).isEmpty()) << "the notice \"" << toast.toStdString() << "\" reads English ("

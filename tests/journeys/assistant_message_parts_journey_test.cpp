@@ -14,6 +14,7 @@
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_chat_message_list.h"
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/state/agent_chat_state.h"
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "support/fake_assistant_backend.h"

@@ -1,5 +1,6 @@
 #include "integrations/apple_health/apple_health_sync.h"
 
+#include "l10n/texts/integration_texts.h"
 #include <map>
 
 #include "data/table/database.h"
@@ -99,7 +100,7 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
       db::Database* database = services.database.get();
       if (!database) throw std::runtime_error("The database is not open");
       devices::DeviceService deviceService(*database);
-      reporter.setSyncStatus(VADAVUV_UNITY_ID::kIntegrationName, QStringLiteral("Initializing Apple Health sync..."));
+      reporter.setSyncStatus(VADAVUV_UNITY_ID::kIntegrationName, l10n::uiText(l10n::IntegrationText::syncInitializing).arg(QStringLiteral("Apple Health")));
       // Whole local days, so that no day's activity is summed from a part of it.
       const QDateTime localStart = range.start.toLocalTime();
       const QDateTime localEnd = range.end.toLocalTime();
@@ -126,7 +127,7 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
         ++chunk;
         const QDateTime chunkStart = std::max(start, chunkEnd.addDays(-VADAVUV_UNITY_ID::kChunkDays));
         reporter.setSyncStatus(VADAVUV_UNITY_ID::kIntegrationName,
-                               QStringLiteral("Syncing chunk %1/%2 (%3 - %4)")
+                               l10n::uiText(l10n::IntegrationText::syncChunkDates)
                                    .arg(chunk)
                                    .arg(chunks)
                                    .arg(VADAVUV_UNITY_ID::dayMonth(chunkStart), VADAVUV_UNITY_ID::dayMonth(chunkEnd)));

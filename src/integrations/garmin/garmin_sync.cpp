@@ -415,7 +415,7 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
       context.reporter.setSyncStatus(kGarminName, l10n::uiText(l10n::IntegrationText::syncFetchingFileList));
       const GarminFileList list = listGarminFiles(*services.backend);
       if (list.failure) {
-        context.reporter.setSyncStatus(kGarminName, QStringLiteral("Could not list Garmin files"));
+        context.reporter.setSyncStatus(kGarminName, l10n::uiText(l10n::IntegrationText::syncCouldNotListGarminFiles));
         std::rethrow_exception(list.error);
       }
       if (list.skipped > 0) context.reportNotice(garminSkippedEntriesNotice(list.skipped));
@@ -427,15 +427,15 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
         if (file.fileType == GarminFileType::activityFit) fit.push_back(file);
       }
       if (fit.empty()) {
-        context.reporter.setSyncStatus(kGarminName, QStringLiteral("No new FIT files to process"));
+        context.reporter.setSyncStatus(kGarminName, l10n::uiText(l10n::IntegrationText::syncNoNewFitFiles));
       } else {
         const int total = static_cast<int>(fit.size());
-        context.reporter.setSyncStatus(kGarminName, QStringLiteral("Processing FIT files..."));
+        context.reporter.setSyncStatus(kGarminName, l10n::uiText(l10n::IntegrationText::syncProcessingFitFiles));
         context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, 0, total);
         const GarminFitResult result = syncGarminFitFiles(fit, services, context, total);
         context.reportFailedSaves(result.failed);
         refused.insert(refused.end(), result.refused.begin(), result.refused.end());
-        context.reporter.setSyncStatus(kGarminName, QStringLiteral("Cleaning up processed files..."));
+        context.reporter.setSyncStatus(kGarminName, l10n::uiText(l10n::IntegrationText::syncCleaningUp));
         for (const auto& file : result.processed) deleteGarminFile(*services.backend, file.filename);
         context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
                                             total, SyncDataTypeStatus::completed);

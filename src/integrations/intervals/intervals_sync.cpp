@@ -225,12 +225,12 @@ class IntervalsSyncRun {
       reporter.finishSync(intervals, false);
       throw IntervalsKeyRejected();
     }
-    reporter.setSyncStatus(kIntervalsName, QStringLiteral("Initializing Intervals.icu sync..."));
+    reporter.setSyncStatus(kIntervalsName, l10n::uiText(l10n::IntegrationText::syncInitializing).arg(QStringLiteral("Intervals.icu")));
     client = IntervalsApiClient::withCredentials(credentials->apiKey, credentials->athleteId, services.clientOptions);
   }
 
   void listActivitiesToImport() {
-    reporter.setSyncStatus(kIntervalsName, QStringLiteral("Fetching activities from Intervals.icu..."));
+    reporter.setSyncStatus(kIntervalsName, l10n::uiText(l10n::IntegrationText::syncFetchingIntervalsActivities));
     const IntervalsResult listed = client->listActivities(range.start, range.end);
     if (listed.isFailure()) {
       log.error(QStringLiteral("Failed to fetch activities: ") + listed.error().message);
@@ -285,7 +285,7 @@ class IntervalsSyncRun {
         if (i > 0) context.pause(kIntervalsBatchPauseMs);
         const int last = std::min(i + kIntervalsBatchSize, total);
         const std::vector<IntervalsActivity> batch(toImport.begin() + i, toImport.begin() + last);
-        reporter.setSyncStatus(kIntervalsName, QStringLiteral("Importing activities %1-%2 of %3...")
+        reporter.setSyncStatus(kIntervalsName, l10n::uiText(l10n::IntegrationText::syncImportingActivities)
                                                    .arg(i + 1)
                                                    .arg(last)
                                                    .arg(total));

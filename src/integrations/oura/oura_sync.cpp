@@ -1,5 +1,6 @@
 #include "integrations/oura/oura_sync.h"
 
+#include "l10n/texts/integration_texts.h"
 #include "features/tags/oura/oura_tag_sync.h"
 
 #include "data/table/database.h"
@@ -70,7 +71,7 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
       if (!database) throw std::runtime_error("The database is not open");
       const sleep::SleepStores stores{*database, services.stores.samples.get()};
       devices::DeviceService devices(*database);
-      context.reporter.setSyncStatus(kOuraName, QStringLiteral("Initializing Oura sync..."));
+      context.reporter.setSyncStatus(kOuraName, l10n::uiText(l10n::IntegrationText::syncInitializing).arg(QStringLiteral("Oura")));
       const std::vector<OuraChunk> chunks = ouraChunks(range.start, range.end);
       const int total = static_cast<int>(chunks.size());
       int saved = 0;
@@ -102,7 +103,7 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
       for (int n = 1; n <= total; ++n) {
         context.checkStop();
         const OuraChunk& chunk = chunks[static_cast<std::size_t>(n - 1)];
-        context.reporter.setSyncStatus(kOuraName, QStringLiteral("Syncing chunk %1/%2 (%3/%4 - %5/%6)")
+        context.reporter.setSyncStatus(kOuraName, l10n::uiText(l10n::IntegrationText::syncChunkDays)
                                                       .arg(n)
                                                       .arg(total)
                                                       .arg(chunk.start.date().day())

@@ -1,5 +1,6 @@
 #include "integrations/polar/polar_sync.h"
 
+#include "l10n/texts/integration_texts.h"
 #include <algorithm>
 #include <optional>
 
@@ -56,7 +57,7 @@ std::vector<SyncChunk> syncChunks(const QDateTime& start, const QDateTime& end) 
 }
 
 QString syncChunkStatusText(int index, int total, const SyncChunk& chunk) {
-  return QStringLiteral("Syncing chunk %1/%2 (%3/%4 - %5/%6)")
+  return l10n::uiText(l10n::IntegrationText::syncChunkDays)
       .arg(index + 1)
       .arg(total)
       .arg(chunk.start.day())
@@ -69,7 +70,7 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
   return [services](const DateTimeRange& range, ProviderRunContext& context) {
     const PolarIntegration polar;
     context.reporter.startSync(polar);
-    context.reporter.setSyncStatus(kPolarName, QStringLiteral("Initializing Polar sync..."));
+    context.reporter.setSyncStatus(kPolarName, l10n::uiText(l10n::IntegrationText::syncInitializing).arg(QStringLiteral("Polar")));
     try {
       const std::vector<SyncChunk> chunks = syncChunks(range.start, range.end);
       const int total = static_cast<int>(chunks.size());

@@ -7,6 +7,7 @@ VADAVUV_TEXT(metricPickerNoMetrics, "No queryable metrics available yet", "Kysel
 VADAVUV_TEXT(metricPickerNoMetricsHint, "Sync supported integration data to populate this list.", "Synkronoi tuettua integraatiodataa, niin lista täyttyy.")
 VADAVUV_TEXT(metricPickerNoMatch, "No metrics match your search", "Yksikään mittari ei vastaa hakuasi")
 VADAVUV_TEXT(metricPickerNoMatchHint, "Try a different metric name or clear the search.", "Kokeile toista mittarin nimeä tai tyhjennä haku.")
+VADAVUV_TEXT(metricsNoSuggestions, "No items found!", "Ei osumia!", "The formula field's suggestion box when no variable starts with the typed word")
 VADAVUV_TEXT(metricsNewGraph, "New graph", "Uusi kaavio")
 VADAVUV_TEXT(metricsDashboardLabel, "Dashboard", "Koontinäyttö")
 VADAVUV_TEXT(metricsSelectADashboard, "Select a dashboard", "Valitse koontinäyttö")

@@ -1,4 +1,5 @@
 #include "navigation/commands/search_result_commands.h"
+#include "l10n/texts/common_texts.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -123,7 +124,7 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
     auto parsed = parseInstant(text(row, "date"));
     const QDate day = parsed ? parsed->date() : QDate();
     command.action = [provider, day, integration, date] {
-      if (provider && day.isValid()) provider->openActivity(day, integration, QStringLiteral("Activity ") + date);
+      if (provider && day.isValid()) provider->openActivity(day, integration, l10n::uiText(l10n::CommonText::dayMenuActivityTitlePrefix) + date);
     };
   } else {
     command.name = QStringLiteral("Item");

@@ -1,20 +1,22 @@
 #include "navigation/contracts/sync_progress_source.h"
 
+#include "l10n/texts/integration_texts.h"
+
 namespace vadavuv::ui::components {
 namespace {
 
 QString kindText(SyncDomain type) {
   switch (type) {
     case SyncDomain::training:
-      return QStringLiteral("training sessions");
+      return l10n::uiText(l10n::IntegrationText::syncKindTraining);
     case SyncDomain::sleep:
-      return QStringLiteral("sleep records");
+      return l10n::uiText(l10n::IntegrationText::syncKindSleep);
     case SyncDomain::activity:
-      return QStringLiteral("activity summaries");
+      return l10n::uiText(l10n::IntegrationText::syncKindActivity);
     case SyncDomain::sensing:
-      return QStringLiteral("sensing records");
+      return l10n::uiText(l10n::IntegrationText::syncKindSensing);
     case SyncDomain::stress:
-      return QStringLiteral("stress records");
+      return l10n::uiText(l10n::IntegrationText::syncKindStress);
   }
   return {};
 }
@@ -26,13 +28,13 @@ QString SyncDataTypeProgress::getDisplayText() const {
   const QString kind = kindText(dataType);
   switch (status) {
     case SyncDataTypeStatus::inProgress:
-      return QStringLiteral("Syncing %1 (%2)").arg(kind, n);
+      return l10n::uiText(l10n::IntegrationText::syncProgressRunning).arg(kind, n);
     case SyncDataTypeStatus::completed:
-      return QStringLiteral("%1 %2 synced").arg(n, kind);
+      return l10n::uiText(l10n::IntegrationText::syncProgressDone).arg(n, kind);
     case SyncDataTypeStatus::failed:
-      return QStringLiteral("%1 sync failed").arg(kind);
+      return l10n::uiText(l10n::IntegrationText::syncProgressFailed).arg(kind);
     case SyncDataTypeStatus::skipped:
-      return QStringLiteral("%1 skipped").arg(kind);
+      return l10n::uiText(l10n::IntegrationText::syncProgressSkipped).arg(kind);
   }
   return {};
 }

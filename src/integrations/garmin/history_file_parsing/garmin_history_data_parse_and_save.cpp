@@ -297,7 +297,7 @@ class GarminHistoryImportRun {
     discoverFiles();
     readStoredIds();
     if (!parseAndConsumeFiles()) return report;
-    progress(0.7, QStringLiteral("Merging data..."), 0, 0, QString());
+    progress(0.7, l10n::uiText(l10n::IntegrationText::historyMergingData), 0, 0, QString());
     mergeAndSaveNights();
     if (report.cancelled) return report;
     mergeAndSaveDays();
@@ -316,13 +316,13 @@ class GarminHistoryImportRun {
 
   void discoverFiles() {
     log.info(QStringLiteral("Starting path discovery for: %1").arg(path));
-    progress(0.0, QStringLiteral("Discovering files..."), 0, 0, QString());
+    progress(0.0, l10n::uiText(l10n::IntegrationText::historyDiscovering), 0, 0, QString());
     // Only what the run reads is unpacked: the archives inside, and the files of the kinds chosen.
     GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel, [this](const QString& name) {
       return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || chosen(getFileType(name));
     });
     const GarminPathDiscoveryResult found = discovery.discoverFitFilePaths(path, [&](double v) {
-      progress(0.3 * v, QStringLiteral("Extracting archive... %1%").arg(percent(v)), 0, 0, QString());
+      progress(0.3 * v, l10n::uiText(l10n::IntegrationText::historyExtractingArchive).arg(percent(v)), 0, 0, QString());
     });
     log.info(QStringLiteral("Found %1 directories with FIT files, %2 directories with JSON files")
                  .arg(found.fitDirectories.size())
@@ -535,7 +535,7 @@ class GarminHistoryImportRun {
     const int k = static_cast<int>(index) + 1;
     report.filesDone = k;
     const double p = 0.3 + 0.4 * double(k) / double(n);
-    progress(p, QStringLiteral("Processing files... %1%").arg(percent(p)), k, n, label);
+    progress(p, l10n::uiText(l10n::IntegrationText::historyProcessing).arg(percent(p)), k, n, label);
   }
 
   // False when the run was cancelled (what was read is saved and reported first).

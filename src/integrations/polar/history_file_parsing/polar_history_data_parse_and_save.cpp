@@ -371,12 +371,12 @@ class PolarHistoryImportRun {
     ++processed;
     report.filesDone = processed;
     const double p = total > 0 ? double(processed) / double(total) : 1.0;
-    if (onProgress) onProgress({p, QStringLiteral("Processing files... %1%").arg(polarPercent(p)), processed, total, kind});
+    if (onProgress) onProgress({p, l10n::uiText(l10n::IntegrationText::historyProcessing).arg(polarPercent(p)), processed, total, kind});
   }
   Json readJson(const QString& file) const { return history::readExportJson(file, options.limits); }
 
   void discoverFiles() {
-    if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
+    if (onProgress) onProgress({0.0, l10n::uiText(l10n::IntegrationText::historyDiscovering), 0, 0, QString()});
     // Only the files of the kinds the run reads are unpacked.
     const PolarPathDiscoveryResult found =
         discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel, [this](const QString& name) {
@@ -419,7 +419,7 @@ class PolarHistoryImportRun {
       for (const ListedPolarFile& f : *list) listed.push_back(f.path);
     }
     scratch.discardAllBut(listed);
-    if (onProgress) onProgress({0.1, QStringLiteral("Processing files..."), 0, total, QString()});
+    if (onProgress) onProgress({0.1, l10n::uiText(l10n::IntegrationText::historyProcessingStart), 0, total, QString()});
   }
 
   // The sessions and nights stored before the run (not to be replaced).

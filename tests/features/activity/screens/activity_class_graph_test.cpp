@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "features/activity/screens/widgets/activity_card.h"
+#include "l10n/texts/activity_texts.h"
 #include "features/activity/screens/widgets/activity_class_graph.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -113,7 +114,7 @@ TEST(ActivityClassGraphView, WithoutClassesItSaysSo) {
   EXPECT_EQ(graph.chart(), nullptr);
   auto* label = graph.findChild<QLabel*>();
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text(), kNoActivityClassDataText);
+  EXPECT_EQ(label->text(), l10n::uiText(l10n::ActivityText::activityClassesNoData));
 }
 
 TEST(ActivityCardView, ShowsTheDayAndItsFiguresAndAClickOpensIt) {

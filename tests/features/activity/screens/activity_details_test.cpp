@@ -11,6 +11,7 @@
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/activity/screens/widgets/activity_class_graph.h"
+#include "l10n/texts/activity_texts.h"
 #include "navigation/dialog_host.h"
 #include "navigation/page_navigator.h"
 #include "navigation/vadavuv_navigator.h"
@@ -109,7 +110,7 @@ TEST_F(ActivityDetailsStore, OnAPhoneTwoProvidersOfferAChoiceAndANamedOneOpensDi
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->title(), "Activity 2024-05-03");
   ASSERT_EQ(view->state(), ActivityDetailsWithQuery::State::multiple);
-  EXPECT_EQ(view->messageTexts(), QStringList{kActivityMultipleTitle});
+  EXPECT_EQ(view->messageTexts(), QStringList{l10n::uiText(l10n::ActivityText::activityMultipleSources)});
   ASSERT_EQ(view->cardTexts().size(), 2u);
   EXPECT_EQ(view->cardTexts()[0], item("oura Activity Data", "Score: 82 | Steps: 8000 | Calories: 2400"));
   EXPECT_EQ(view->cardTexts()[1].first, "garmin Activity Data");
@@ -186,7 +187,7 @@ TEST_F(ActivityDetailsStore, ADayWithoutSummariesSaysSoNamingTheProviderAskedFor
     auto* view = open(navigator, integration);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->state(), ActivityDetailsWithQuery::State::empty);
-    EXPECT_EQ(view->messageTexts(), (QStringList{kActivityNotFoundTitle, line}));
+    EXPECT_EQ(view->messageTexts(), (QStringList{l10n::uiText(l10n::ActivityText::activityNotFound), line}));
     navigator.pop();
     for (int i = 0; i < 2; ++i) test::processPendingEvents();
   }
@@ -222,7 +223,7 @@ TEST_F(ActivityDetailsStore, StoredClassesShowTheirSectionAndOpenFullScreen) {
     if (!body) return dialog->reject();
     shown = body->size();
     for (auto* label : body->findChildren<QLabel*>())
-      if (label->text() == kActivityClassesDialogTitle) title = label->text();
+      if (label->text() == l10n::uiText(l10n::ActivityText::activityClassesTitle)) title = label->text();
     EXPECT_NE(body->findChild<ActivityClassGraph*>(), nullptr);
     auto* close = body->findChild<ui::VadavuvIconButton*>(QStringLiteral("activityClassesDialogClose"));
     ASSERT_NE(close, nullptr);
@@ -231,7 +232,7 @@ TEST_F(ActivityDetailsStore, StoredClassesShowTheirSectionAndOpenFullScreen) {
   details->fullScreenButton()->click();
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   EXPECT_EQ(shown, QSize(800, 640));
-  EXPECT_EQ(title, kActivityClassesDialogTitle);
+  EXPECT_EQ(title, l10n::uiText(l10n::ActivityText::activityClassesTitle));
 }
 
 // One controller per day and provider for the whole run; a day changed by a sync since shows its
@@ -273,7 +274,7 @@ TEST(ActivityDetailsWithQueryStates, AFailedLoadShowsItsErrorAndRetryLoadsAgain)
   ActivityDetailsWithQuery view(may3().date(), std::nullopt, loader, nullptr);
   ASSERT_TRUE(test::pumpUntil([&] { return view.state() != ActivityDetailsWithQuery::State::loading; }));
   EXPECT_EQ(view.state(), ActivityDetailsWithQuery::State::failed);
-  EXPECT_EQ(view.messageTexts(), (QStringList{kActivityLoadErrorTitle, "database is locked"}));
+  EXPECT_EQ(view.messageTexts(), (QStringList{l10n::uiText(l10n::ActivityText::activityLoadError), "database is locked"}));
   auto* retry = view.findChild<QAbstractButton*>(QStringLiteral("activityRetryButton"));
   ASSERT_NE(retry, nullptr);
   retry->click();

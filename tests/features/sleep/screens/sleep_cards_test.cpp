@@ -21,6 +21,7 @@
 #include "features/sleep/screens/widgets/sleep_card.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/sleep_texts.h"
 #include "navigation/dialog_host.h"
 #include "navigation/page_navigator.h"
 #include "support/event_driving.h"
@@ -163,7 +164,7 @@ TEST_F(RecentSleepCard, YesterdaysNightIsNotTodays) {
   SleepCardWithFuture* card = build(&host);
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->state(), SleepCardWithFuture::State::empty);
-  EXPECT_EQ(card->statusText(), kSleepCardNoSleepText);
+  EXPECT_EQ(card->statusText(), l10n::uiText(l10n::SleepText::sleepCardNoSleep));
 }
 
 // A night opened while the one before is still loading: only the newest night's day shows,

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "l10n/texts/sleep_texts.h"
 #include "features/sleep/screens/charts/sleep_hypnogram_chart.h"
 #include "support/event_driving.h"
 #include "support/local_time.h"
@@ -210,7 +211,7 @@ TEST(SleepHypnogramChart, WithoutEntriesSaysSo) {
   EXPECT_EQ(widget.chart(), nullptr);
   auto* label = widget.findChild<QLabel*>();
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text(), kNoSleepStageDataText);
+  EXPECT_EQ(label->text(), l10n::uiText(l10n::SleepText::sleepHypnogramNoData));
 }
 
 class SleepChartsControllerTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/activity_texts.h"
 #include "l10n/texts/graph_texts.h"
 
 #include <QFrame>
@@ -123,35 +124,35 @@ void ActivityDetailsView::build() {
   // 2. The four figures, wrapping when narrow.
   auto* figures = new QWidget(content_);
   new ui::FlowLayout(figures, 24, 12);
-  addMetricItem(figures, QStringLiteral("Activity Score"), QString::number(a.score));
-  addMetricItem(figures, QStringLiteral("Steps"), QString::number(a.steps));
-  addMetricItem(figures, QStringLiteral("Calories"), QString::number(a.caloriesTotal));
-  addMetricItem(figures, QStringLiteral("Distance"),
+  addMetricItem(figures, l10n::uiText(l10n::ActivityText::activityScore), QString::number(a.score));
+  addMetricItem(figures, l10n::uiText(l10n::ActivityText::activitySteps), QString::number(a.steps));
+  addMetricItem(figures, l10n::uiText(l10n::ActivityText::activityCalories), QString::number(a.caloriesTotal));
+  addMetricItem(figures, l10n::uiText(l10n::ActivityText::activityDistance),
                 activityKilometresText(a.equivalentWalkingDistanceMeters) + QStringLiteral(" km"));
   column_->addWidget(figures);
 
   // 3. Steps.
   addSectionDivider();
-  addSectionTitle(QStringLiteral("STEPS SUMMARY"));
+  addSectionTitle(l10n::uiText(l10n::ActivityText::activityStepsSummary));
   // A provider without targets stores 0: the figure then stands alone, not over a target of 0.
   const auto ofTarget = [](const QString& value, qint64 target, const QString& targetText) {
     return target > 0 ? value + QStringLiteral(" / ") + targetText : value;
   };
-  addDataRow(QStringLiteral("Daily Steps"),
+  addDataRow(l10n::uiText(l10n::ActivityText::activityDailySteps),
              ofTarget(QString::number(a.steps), a.stepsTarget, QString::number(a.stepsTarget)));
-  addDataRow(QStringLiteral("Distance"), ofTarget(activityKilometresText(a.equivalentWalkingDistanceMeters), a.targetMeters,
+  addDataRow(l10n::uiText(l10n::ActivityText::activityDistance), ofTarget(activityKilometresText(a.equivalentWalkingDistanceMeters), a.targetMeters,
                                                   activityKilometresText(a.targetMeters)) +
                                              QStringLiteral(" km"));
   // 4. Calories.
   addSectionDivider();
-  addSectionTitle(QStringLiteral("CALORIES SUMMARY"));
-  addDataRow(QStringLiteral("Total Calories"),
+  addSectionTitle(l10n::uiText(l10n::ActivityText::activityCaloriesSummary));
+  addDataRow(l10n::uiText(l10n::ActivityText::activityTotalCalories),
              ofTarget(QString::number(a.caloriesTotal), a.caloriesTarget, QString::number(a.caloriesTarget)));
-  addDataRow(QStringLiteral("Active Calories"), QString::number(a.caloriesActive));
-  addDataRow(QStringLiteral("Average MET"), l10n::formatFixed(a.averageMetMinutes, 1));
+  addDataRow(l10n::uiText(l10n::ActivityText::activityActiveCalories), QString::number(a.caloriesActive));
+  addDataRow(l10n::uiText(l10n::ActivityText::activityAverageMet), l10n::formatFixed(a.averageMetMinutes, 1));
   // 5. Time at each intensity.
   addSectionDivider();
-  addSectionTitle(QStringLiteral("ACTIVITY TIME DISTRIBUTION"));
+  addSectionTitle(l10n::uiText(l10n::ActivityText::activityTimeDistribution));
   addActivityTimeDistributionRows();
   // 6. The classes, when the provider sent them.
   if (controller_->hasActivityClasses()) {
@@ -163,7 +164,7 @@ void ActivityDetailsView::build() {
     fullScreen_->setOnPressed([self] {
       if (self) self->showClassesFullScreen();
     });
-    addSectionTitle(QStringLiteral("ACTIVITY CLASSES"), fullScreen_);
+    addSectionTitle(l10n::uiText(l10n::ActivityText::activityClassesSection), fullScreen_);
     graph_ = new ActivityClassGraph(a.activityClasses, content_);
     graph_->setFixedHeight(300);
     column_->addWidget(graph_);
@@ -223,13 +224,14 @@ void ActivityDetailsView::addSectionTitle(const QString& title, QWidget* trailin
 
 void ActivityDetailsView::addActivityTimeDistributionRows() {
   const DailyActivity& a = controller_->activity();
-  const std::pair<const char*, qint64> times[] = {
-      {"High Activity", a.highActivityTime}, {"Medium Activity", a.mediumActivityTime},
-      {"Low Activity", a.lowActivityTime},   {"Sedentary", a.sedentaryTime},
-      {"Resting", a.restingTime},            {"Non-wear", a.nonWearTime}};
-  for (const auto& [label, seconds] : times) addDataRow(QString::fromLatin1(label), activityMinutesText(seconds));
+  using l10n::ActivityText;
+  const std::pair<ActivityText, qint64> times[] = {
+      {ActivityText::activityHighActivity, a.highActivityTime}, {ActivityText::activityMediumActivity, a.mediumActivityTime},
+      {ActivityText::activityLowActivity, a.lowActivityTime},   {ActivityText::activitySedentary, a.sedentaryTime},
+      {ActivityText::activityResting, a.restingTime},            {ActivityText::activityNonWear, a.nonWearTime}};
+  for (const auto& [label, seconds] : times) addDataRow(l10n::uiText(label), activityMinutesText(seconds));
   column_->addSpacing(12);
-  addDataRow(QStringLiteral("Inactivity Alerts"), QString::number(a.inactivityAlerts));
+  addDataRow(l10n::uiText(l10n::ActivityText::activityInactivityAlerts), QString::number(a.inactivityAlerts));
 }
 
 void ActivityDetailsView::showClassesFullScreen() {
@@ -241,7 +243,7 @@ void ActivityDetailsView::showClassesFullScreen() {
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(16, 12, 16, 16);
   auto* head = new QHBoxLayout;
-  auto* title = new QLabel(QString::fromLatin1(kActivityClassesDialogTitle), body);
+  auto* title = new QLabel(l10n::uiText(l10n::ActivityText::activityClassesTitle), body);
   title->setFont(ui::currentTheme().titleMedium.font());
   head->addWidget(title, 1);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, body);

@@ -57,8 +57,6 @@ class ActivityDetailsControllers {
   std::map<QString, std::shared_ptr<ActivityDetailsController>> controllers_;
 };
 
-inline constexpr const char* kActivityClassesDialogTitle = "Activity Classes";
-
 // One provider's day: score, steps, calories and distance, the steps and calories summaries,
 // the time at each intensity and, when the provider sent them, the activity classes.
 class ActivityDetailsView : public QWidget {

@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+#include "l10n/texts/activity_texts.h"
 #include "l10n/texts/common_texts.h"
 
 #include <QHBoxLayout>
@@ -78,9 +79,9 @@ class ActivitySourceCardRow : public QWidget {
 }  // namespace
 
 QString activityNotFoundText(const QDate& day, const std::optional<QString>& integration) {
-  QString text = QStringLiteral("No activity data found for ") + day.toString(QStringLiteral("yyyy-MM-dd"));
-  if (integration) text += QStringLiteral(" in ") + *integration;
-  return text;
+  const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+  if (integration) return l10n::uiText(l10n::ActivityText::activityNotFoundForIn).arg(date, *integration);
+  return l10n::uiText(l10n::ActivityText::activityNotFoundFor).arg(date);
 }
 
 namespace {
@@ -149,7 +150,7 @@ ActivityDetailsWithQuery::Page::Views ActivityDetailsWithQuery::views() {
     QWidget* holder = messageView(parent,
                                   activityStateIcon(ui::lucideGlyph(ui::LucideIcon::circleAlert),
                                                     ui::currentTheme().colorScheme.error, nullptr),
-                                  {QString::fromLatin1(kActivityLoadErrorTitle), error});
+                                  {l10n::uiText(l10n::ActivityText::activityLoadError), error});
     auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::commonRetry), holder);
     retryButton->setObjectName(QStringLiteral("activityRetryButton"));
     QPointer<ActivityDetailsWithQuery> self(this);
@@ -164,7 +165,7 @@ ActivityDetailsWithQuery::Page::Views ActivityDetailsWithQuery::views() {
     return messageView(parent,
                        activityStateIcon(QString(QChar(kActivitySearchOffGlyph)),
                                          ui::withOpacity(ui::currentTheme().colorScheme.onSurface, 0.5), nullptr),
-                       {QString::fromLatin1(kActivityNotFoundTitle), activityNotFoundText(day_, integration_)});
+                       {l10n::uiText(l10n::ActivityText::activityNotFound), activityNotFoundText(day_, integration_)});
   };
   v.loaded = [this](const std::vector<DailyActivity>& activities, QWidget* parent) -> QWidget* {
     if (activities.size() == 1) {
@@ -201,7 +202,7 @@ QWidget* ActivityDetailsWithQuery::choiceView(const std::vector<DailyActivity>& 
   auto* holder = new QWidget(parent);
   auto* box = new QVBoxLayout(holder);
   box->setContentsMargins(16, 16, 16, 16);
-  auto* heading = new QLabel(QString::fromLatin1(kActivityMultipleTitle), holder);
+  auto* heading = new QLabel(l10n::uiText(l10n::ActivityText::activityMultipleSources), holder);
   heading->setFont(ui::currentTheme().titleMedium.font());
   heading->setWordWrap(true);
   box->addWidget(heading);
@@ -215,10 +216,9 @@ QWidget* ActivityDetailsWithQuery::choiceView(const std::vector<DailyActivity>& 
   QPointer<ActivityDetailsWithQuery> self(this);
   for (std::size_t i = 0; i < activities.size(); ++i) {
     const DailyActivity& a = activities[i];
-    const QString title = a.integration + QStringLiteral(" Activity Data");
-    const QString subtitle = QStringLiteral("Score: ") + QString::number(a.score) + QStringLiteral(" | Steps: ") +
-                             QString::number(a.steps) + QStringLiteral(" | Calories: ") +
-                             QString::number(a.caloriesTotal);
+    const QString title = l10n::uiText(l10n::ActivityText::activitySourceTitle).arg(a.integration);
+    const QString subtitle = l10n::uiText(l10n::ActivityText::activitySourceSubtitle)
+                                 .arg(QString::number(a.score), QString::number(a.steps), QString::number(a.caloriesTotal));
     cards_.emplace_back(title, subtitle);
     const int index = static_cast<int>(i);
     rows->addWidget(new ActivitySourceCardRow(title, subtitle, [self, index] {
@@ -235,7 +235,7 @@ void ActivityDetailsWithQuery::openCard(int index) {
   if (state() != State::multiple || index < 0 || index >= static_cast<int>(page_->value()->size())) return;
   back();
   const DailyActivity& a = (*page_->value())[static_cast<std::size_t>(index)];
-  pushedTitle_ = a.integration + QStringLiteral(" Activity Details");
+  pushedTitle_ = l10n::uiText(l10n::ActivityText::activitySourcePageTitle).arg(a.integration);
   pushed_ = new QWidget(this);
   pushed_->setObjectName(QStringLiteral("activityDetailsPushedPage"));
   auto* column = new QVBoxLayout(pushed_);

@@ -27,10 +27,6 @@ struct ActivityDayLoad {
 };
 using ActivityDayLoader = std::function<QFuture<ActivityDayLoad>()>;
 
-inline constexpr const char* kActivityLoadErrorTitle = "Error loading activity data";
-inline constexpr const char* kActivityNotFoundTitle = "No activity data found";
-inline constexpr const char* kActivityMultipleTitle = "Multiple activity data sources found for this date";
-
 // "No activity data found for 2024-05-03", and " in oura" when a provider was asked for.
 QString activityNotFoundText(const QDate& day, const std::optional<QString>& integration);
 

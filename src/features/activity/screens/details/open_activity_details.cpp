@@ -7,6 +7,7 @@
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "navigation/dialog_host.h"
 #include "navigation/vadavuv_navigator.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
 #include <QtConcurrent>
@@ -55,7 +56,7 @@ void openActivityDetails(const ActivityDetailsServices& services, const QDate& d
 }
 
 QString activityDetailsTitle(const QDate& day) {
-  return QStringLiteral("Activity ") + ui::DateFormatHelper::formatDate(nullptr, QDateTime(day, QTime(0, 0)));
+  return l10n::uiText(l10n::CommonText::dayMenuActivityTitlePrefix) + ui::DateFormatHelper::formatDate(nullptr, QDateTime(day, QTime(0, 0)));
 }
 
 ActivityRangeLoader activityRangeLoaderFrom(const ActivityDetailsServices& services) {

@@ -1,4 +1,5 @@
 #include "features/activity/screens/widgets/activity_card.h"
+#include "l10n/texts/activity_texts.h"
 
 #include "common_components/data_display/labeled_data.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
@@ -31,7 +32,7 @@ ActivityCard::ActivityCard(DailyActivity activity, std::function<void(const Dail
   icon->setFont(ui::lucideFont(20));
   header->addWidget(icon);
   const QString date = ui::DateFormatHelper::formatDate(nullptr, activity_.date);
-  for (const QString& t : {date, QStringLiteral("Activity Summary")}) {
+  for (const QString& t : {date, l10n::uiText(l10n::ActivityText::activityCardSummary)}) {
     auto* l = new QLabel(t, body);
     l->setFont(theme.titleLarge.font());
     header->addWidget(l);
@@ -46,9 +47,9 @@ ActivityCard::ActivityCard(DailyActivity activity, std::function<void(const Dail
   column->addWidget(divider);
 
   auto* figures = new QHBoxLayout;
-  const std::pair<QString, qint64> items[] = {{QStringLiteral("steps"), activity_.steps},
-                                              {QStringLiteral("Calories Total"), activity_.caloriesTotal},
-                                              {QStringLiteral("Score"), activity_.score}};
+  const std::pair<QString, qint64> items[] = {{l10n::uiText(l10n::ActivityText::activityCardSteps), activity_.steps},
+                                              {l10n::uiText(l10n::ActivityText::activityCardCaloriesTotal), activity_.caloriesTotal},
+                                              {l10n::uiText(l10n::ActivityText::activityCardScore), activity_.score}};
   for (const auto& [label, value] : items) {
     const QString shown = QString::number(value);
     figures->addWidget(new ui::components::LabeledData(label, shown, std::nullopt,

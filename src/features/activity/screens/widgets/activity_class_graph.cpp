@@ -1,4 +1,5 @@
 #include "features/activity/screens/widgets/activity_class_graph.h"
+#include "l10n/texts/activity_texts.h"
 
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/minute_steps.h"
@@ -27,19 +28,19 @@ std::vector<ActivityClassMinute> activityClassMinutes(const std::map<QDateTime, 
 QString activityClassLabel(int activityClass) {
   switch (activityClass) {
     case 0:
-      return QStringLiteral("Non-wear");
+      return l10n::uiText(l10n::ActivityText::activityNonWear);
     case 1:
-      return QStringLiteral("Resting");
+      return l10n::uiText(l10n::ActivityText::activityResting);
     case 2:
-      return QStringLiteral("Sedentary");
+      return l10n::uiText(l10n::ActivityText::activitySedentary);
     case 3:
-      return QStringLiteral("Low");
+      return l10n::uiText(l10n::ActivityText::activityClassLow);
     case 4:
-      return QStringLiteral("Medium");
+      return l10n::uiText(l10n::ActivityText::activityClassMedium);
     case 5:
-      return QStringLiteral("High");
+      return l10n::uiText(l10n::ActivityText::activityClassHigh);
     default:
-      return QStringLiteral("Unknown");
+      return l10n::uiText(l10n::ActivityText::activityClassUnknown);
   }
 }
 
@@ -76,7 +77,7 @@ QStringList activityClassTooltipLines(const std::vector<ActivityClassMinute>& mi
       index >= 0 && index < static_cast<double>(minutes.size()) ? minutes[static_cast<std::size_t>(index)] : minutes.front();
   return {activityClassDuration((m.time.toMSecsSinceEpoch() - first) / 1000),
           m.time.toString(QStringLiteral("HH:mm:ss")),
-          QStringLiteral("Activity: ") + activityClassLabel(m.activityClass)};
+          l10n::uiText(l10n::ActivityText::activityClassOf).arg(activityClassLabel(m.activityClass))};
 }
 
 ActivityClassGraph::ActivityClassGraph(const std::map<QDateTime, int>& classes, QWidget* parent)
@@ -85,7 +86,7 @@ ActivityClassGraph::ActivityClassGraph(const std::map<QDateTime, int>& classes, 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (minutes_.empty()) {
-    auto* empty = new QLabel(QString::fromLatin1(kNoActivityClassDataText), this);
+    auto* empty = new QLabel(l10n::uiText(l10n::ActivityText::activityClassesNoData), this);
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty);
     return;

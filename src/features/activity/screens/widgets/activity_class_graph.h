@@ -35,8 +35,6 @@ QString activityClassDuration(qint64 seconds);
 // first minute, clock time and "Activity: " with the class; none without minutes.
 QStringList activityClassTooltipLines(const std::vector<ActivityClassMinute>& minutes, double x);
 
-inline constexpr const char* kNoActivityClassDataText = "No activity class data available";
-
 // A day's activity classes minute by minute, one band per class like a hypnogram, with a
 // tooltip on a tap.
 class ActivityClassGraph : public QWidget {

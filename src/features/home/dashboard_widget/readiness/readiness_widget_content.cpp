@@ -150,6 +150,28 @@ QWidget* readinessFactorRow(const QString& label, const std::optional<int>& subS
   return row;
 }
 
+// The level and its advice in the language shown; the calculator's English stays for the
+// assistant's answer, which names them so.
+QString shownLevel(wellness::ReadinessLevel level) {
+  switch (level) {
+    case wellness::ReadinessLevel::optimal: return l10n::uiText(l10n::HomeText::homeReadinessOptimal);
+    case wellness::ReadinessLevel::good: return l10n::uiText(l10n::HomeText::homeReadinessGood);
+    case wellness::ReadinessLevel::reduced: return l10n::uiText(l10n::HomeText::homeReadinessReduced);
+    case wellness::ReadinessLevel::poor: return l10n::uiText(l10n::HomeText::homeReadinessPoor);
+  }
+  return wellness::readinessLevelLabel(level);
+}
+
+QString shownRecommendation(wellness::ReadinessLevel level) {
+  switch (level) {
+    case wellness::ReadinessLevel::optimal: return l10n::uiText(l10n::HomeText::homeReadinessAdviceOptimal);
+    case wellness::ReadinessLevel::good: return l10n::uiText(l10n::HomeText::homeReadinessAdviceGood);
+    case wellness::ReadinessLevel::reduced: return l10n::uiText(l10n::HomeText::homeReadinessAdviceReduced);
+    case wellness::ReadinessLevel::poor: return l10n::uiText(l10n::HomeText::homeReadinessAdvicePoor);
+  }
+  return wellness::readinessRecommendation(level);
+}
+
 }  // namespace
 
 unsigned readinessFactorColor(int subScore) { return wellness::readinessLevelColor(wellness::readinessLevelForScore(subScore)); }
@@ -232,10 +254,10 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
   head->addWidget(new ReadinessScoreCircle(score, view), 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* level = readinessLabel(wellness::readinessLevelLabel(score.level), theme.titleMedium, levelInk(levelColor), view, true);
+  auto* level = readinessLabel(shownLevel(score.level), theme.titleMedium, levelInk(levelColor), view, true);
   level->setObjectName(QStringLiteral("readinessLevel"));
   texts->addWidget(level);
-  auto* advice = twoLines(score.recommendation, theme.bodySmall, dimmedText(0.6), view);
+  auto* advice = twoLines(shownRecommendation(score.level), theme.bodySmall, dimmedText(0.6), view);
   advice->setObjectName(QStringLiteral("readinessRecommendation"));
   texts->addWidget(advice);
   head->addLayout(texts, 1);

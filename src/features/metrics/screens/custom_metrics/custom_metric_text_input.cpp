@@ -59,6 +59,8 @@ class FormulaHighlighter : public QSyntaxHighlighter {
 
 }  // namespace
 
+QString CustomMetricTextInput::noItemsFoundText() { return l10n::uiText(l10n::MetricsText::metricsNoSuggestions); }
+
 CustomMetricTextInput::CustomMetricTextInput(QStringList catalogue, std::function<QStringList()> customNames,
                                              const QString& initialValue, QWidget* parent)
     : QWidget(parent), customNames_(std::move(customNames)) {

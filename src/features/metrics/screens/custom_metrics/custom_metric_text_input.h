@@ -35,7 +35,7 @@ class CustomMetricTextInput : public QWidget {
   QStringList currentSuggestions() const;
   // The open suggestion box holds only "No items found!".
   bool showsNoItemsFound() const;
-  static QString noItemsFoundText() { return QStringLiteral("No items found!"); }
+  static QString noItemsFoundText();
   // Replaces the last word (everything after the last blank) by the name.
   void chooseSuggestion(const QString& name);
   // The catalogue names drawn in the text, as (start, length).

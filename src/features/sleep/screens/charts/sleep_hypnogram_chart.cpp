@@ -90,7 +90,7 @@ SleepHypnogramChart::SleepHypnogramChart(const std::map<QDateTime, SleepPhase>& 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (minutes_.empty()) {
-    auto* empty = new QLabel(QString::fromLatin1(kNoSleepStageDataText), this);
+    auto* empty = new QLabel(l10n::uiText(l10n::SleepText::sleepHypnogramNoData), this);
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty);
     return;

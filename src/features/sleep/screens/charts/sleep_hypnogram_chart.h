@@ -42,8 +42,6 @@ QColor hypnogramStageColor(duck::SleepPhase phase);
 // "Deep (02:13)": the stage and the minute of a trackball position.
 QString hypnogramTrackballLabel(const SleepStageMinute& minute);
 
-inline constexpr const char* kNoSleepStageDataText = "No sleep stage data available";
-
 // A night's hypnogram as minute marks from band - 0.4 to band + 0.4 in each stage's colour, on a
 // clock-time axis; its trackball moves with the night's other charts through the controller.
 class SleepHypnogramChart : public QWidget {

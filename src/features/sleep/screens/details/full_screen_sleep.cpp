@@ -1,4 +1,5 @@
 #include "features/sleep/screens/details/full_screen_sleep.h"
+#include "l10n/texts/sleep_texts.h"
 
 #include "features/activity/screens/widgets/activity_card.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
@@ -81,7 +82,7 @@ void FullScreenSleep::refresh() {
     if (auto* w = item->widget()) w->deleteLater();
     delete item;
   }
-  auto* caption = new QLabel(QString::fromLatin1(kPreviousDayActivityCaption), column_);
+  auto* caption = new QLabel(l10n::uiText(l10n::SleepText::sleepPreviousDayActivity), column_);
   caption->setStyleSheet(QStringLiteral("font-size:16px; font-weight:500;"));
   columnLayout_->addWidget(caption);
   if (controller_ && controller_->dailyActivity())

@@ -61,8 +61,6 @@ class FullScreenSleepController : public QObject {
   LatestAnswer<std::vector<training::TrainingSession>> sessionsAnswer_;
 };
 
-inline constexpr const char* kPreviousDayActivityCaption = "Previous day activity";
-
 // A click on the day's activity card.
 using OpenDailyActivity = std::function<void(const activity::DailyActivity&)>;
 

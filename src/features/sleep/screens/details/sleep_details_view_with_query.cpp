@@ -88,7 +88,7 @@ ui::LoadingPage<Sleep>::Views SleepDetailsViewWithQuery::views() {
   };
   v.failed = [this](const QString& error, QWidget* parent) {
     QWidget* content = messageView(parent, sleepStateIcon(ui::LucideIcon::circleAlert, ui::currentTheme().colorScheme.error, nullptr),
-                                   {QString::fromLatin1(kSleepLoadErrorTitle), error});
+                                   {l10n::uiText(l10n::SleepText::sleepDetailsLoadError), error});
     auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::commonRetry), content);
     retryButton->setObjectName(QStringLiteral("sleepRetryButton"));
     retryButton->setOnPressed([this] { retry(); });
@@ -98,7 +98,7 @@ ui::LoadingPage<Sleep>::Views SleepDetailsViewWithQuery::views() {
   v.notFound = [this](QWidget* parent) {
     const auto& scheme = ui::currentTheme().colorScheme;
     return messageView(parent, sleepStateIcon(ui::LucideIcon::moon, ui::withOpacity(scheme.onSurface, 0.6), nullptr),
-                       {QString::fromLatin1(kSleepNotFoundTitle), l10n::uiText(l10n::SleepText::sleepDetailsNotFound).arg(sleepId_)});
+                       {l10n::uiText(l10n::SleepText::sleepDetailsNotFoundTitle), l10n::uiText(l10n::SleepText::sleepDetailsNotFound).arg(sleepId_)});
   };
   return v;
 }

@@ -24,9 +24,6 @@ struct SleepLookup {
 };
 using SleepLookupLoader = std::function<QFuture<SleepLookup>()>;
 
-inline constexpr const char* kSleepLoadErrorTitle = "Error loading sleep session";
-inline constexpr const char* kSleepNotFoundTitle = "Sleep session not found";
-
 // The details page of a night reached by its id (the palette, the explorer, a dashboard row):
 // the sleep artwork while it loads, the night's page, its error with "Retry", or a not-found text.
 class SleepDetailsViewWithQuery : public QWidget {

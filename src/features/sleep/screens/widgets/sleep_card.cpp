@@ -124,7 +124,7 @@ SleepCardWithFuture::SleepCardWithFuture(SleepDayLoader today, SleepAveragesLoad
   stack_->addWidget(status_);
   if (!today) {
     state_ = State::empty;
-    status_->setText(QString::fromLatin1(kSleepCardNoSleepText));
+    status_->setText(l10n::uiText(l10n::SleepText::sleepCardNoSleep));
     return;
   }
   auto* watcher = new QFutureWatcher<SleepDayLoad>(this);
@@ -138,11 +138,11 @@ SleepCardWithFuture::SleepCardWithFuture(SleepDayLoader today, SleepAveragesLoad
     }
     if (result.error) {
       state_ = State::failed;
-      status_->setText(QString::fromLatin1(kSleepCardFailedText));
+      status_->setText(l10n::uiText(l10n::SleepText::sleepCardFailed));
       status_->setStyleSheet(QStringLiteral("color:%1; font-size:11px;").arg(ui::currentTheme().colorScheme.error.name()));
     } else if (result.sleeps.empty()) {
       state_ = State::empty;
-      status_->setText(QString::fromLatin1(kSleepCardNoSleepText));
+      status_->setText(l10n::uiText(l10n::SleepText::sleepCardNoSleep));
     } else {
       state_ = State::loaded;
       card_ = new SleepCard(result.sleeps.front(), averages, openFullScreen, this);

@@ -31,8 +31,6 @@ using OpenFullScreenSleep = std::function<void(const Sleep&)>;
 
 // "7h 35m" of whole seconds.
 QString sleepCardDuration(qint64 seconds);
-inline constexpr const char* kSleepCardNoSleepText = "No sleep data for last night";
-inline constexpr const char* kSleepCardFailedText = "Failed to load sleep data";
 
 // A night at a glance: date, duration and provider, its heart rate, HRV, breathing and score
 // against the 28-day averages, and a button to the full-screen view.

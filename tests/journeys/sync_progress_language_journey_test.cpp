@@ -1,0 +1,89 @@
+// A sync's progress in Finnish: with Garmin connected, the palette's refresh runs its sync
+// against the backend; every line of progress the top bar and the end notice read (the status
+// line, each kind of data synced or failed) is Finnish, and the notice names what was synced in
+// Finnish. The lines and the status were English whatever the language.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <set>
+
+#include "integrations/sync_loading_controller.h"
+#include "journeys/finnish_text_checks.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/integration_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "platform/preferences_store.h"
+#include "support/fake_vadavuv_backend.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+namespace vadavuv::test {
+namespace {
+
+using l10n::IntegrationText;
+using l10n::uiText;
+
+constexpr auto kEmail = "sanna@example.com";
+constexpr auto kPassword = "lenkki-7";
+
+class SyncProgressLanguageJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(SyncProgressLanguageJourney, AGarminRefreshReportsItsProgressInFinnish) {
+  JourneyDriver app(GetParam());
+  app.backend().addAccount(kEmail, kPassword, "Sanna");
+  app.backend().account(kEmail)->integrations = {"garmin"};
+  app.backend().backend().route("/api/garmin/data",
+                                [](const FakeHttpRequest&) { return FakeHttpResponse{200, R"({"data":[]})"}; });
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(app.signIn(kEmail, kPassword));
+  auto status = app.objects().syncStatus();
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(app.waitFor([&] { return !status->isSyncing(); }));
+
+  // Every status and progress line the sync shows while it runs, as the top bar reads them.
+  QStringList lines;
+  const auto note = [&] {
+    if (const QString s = status->statusText(QStringLiteral("garmin")); !s.isEmpty() && !lines.contains(s)) lines << s;
+    for (const auto& [name, entries] : status->getAllSyncProgress())
+      for (const auto& entry : entries)
+        if (const QString s = entry.getDisplayText(); !lines.contains(s)) lines << s;
+  };
+  QObject::connect(status.get(), &integrations::SyncLoadingController::progressChanged, status.get(), note);
+
+  const QString refresh = uiText(l10n::ShellText::refreshIntegration).arg(QStringLiteral("Garmin"));
+  ASSERT_TRUE(app.goByPalette(QStringLiteral("Garmin"), refresh));
+  ASSERT_TRUE(app.waitFor([&] { return !status->isSyncing(); }));
+  note();
+  // The end notice: its title and what it says was synced.
+  ui::VadavuvToast* done = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (auto* toast : top->findChildren<ui::VadavuvToast*>())
+        if (toast->title() == uiText(IntegrationText::refreshSyncCompleteTitle) ||
+            toast->title() == uiText(IntegrationText::refreshSyncFailedTitle))
+          done = toast;
+    return done != nullptr;
+  })) << "the refresh told no end";
+  lines << done->message();
+
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.contains(uiText(IntegrationText::syncFetchingFileList))) << lines.join(" | ").toStdString();
+  // An empty listing still walks the kinds of data: none of the night's records, all synced.
+  EXPECT_TRUE(lines.contains(uiText(IntegrationText::syncProgressDone)
+                                 .arg(QStringLiteral("0/0"), uiText(IntegrationText::syncKindSleep))))
+      << lines.join(" | ").toStdString();
+  for (const QString& line : lines) EXPECT_TRUE(englishIn(line).isEmpty()) << line.toStdString();
+  // The kinds of data read as Finnish words, where the notice names them.
+  for (const QString& english : {QStringLiteral("training sessions"), QStringLiteral("sleep records"),
+                                 QStringLiteral("activity summaries"), QStringLiteral("synced")})
+    for (const QString& line : lines) EXPECT_FALSE(line.contains(english)) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SyncProgressLanguageJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
