@@ -222,7 +222,9 @@ TEST_P(AssistantAnswerJourney, ShowAllOnAnAnswerOfManyWidgetsShowsEveryWidget) {
   EXPECT_LT(first, kNotes) << "every widget was built on the window's thread at once";
   EXPECT_TRUE(app.findAll("agentChatWidgetError", chat).isEmpty()) << "a widget was cut in two";
   for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
-    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) EXPECT_FALSE(body->markdownText().contains("\"version\""));
+    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) {
+      EXPECT_FALSE(body->markdownText().contains("\"version\""));
+    }
   }
   ASSERT_TRUE(app.click(showAll));
   ASSERT_TRUE(app.waitFor([&] { return shownIds().size() == kNotes; })) << shownIds().size() << " of " << kNotes << " widgets shown";

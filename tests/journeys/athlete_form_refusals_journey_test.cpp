@@ -137,7 +137,9 @@ TEST_P(AthleteFormRefusalsJourney, CalculatedZonesFollowTheRuleAndARefusedPaceRe
     }
     const auto after = onDisk.loadStoredAthleteSettings();
     EXPECT_EQ(after.has_value(), before.has_value());
-    if (before && after) EXPECT_EQ(after->maxHeartRate, before->maxHeartRate) << "the refused save wrote the form";
+    if (before && after) {
+      EXPECT_EQ(after->maxHeartRate, before->maxHeartRate) << "the refused save wrote the form";
+    }
 
     // Typed with the colon it is saved, with the zones calculated above.
     ASSERT_TRUE(app.type(paceLowers.first(), QStringLiteral("5:30")));

@@ -158,11 +158,15 @@ TEST_P(AthleteSettingsJourney, EmptyThresholdsShowTheirExamplesAsHintsNotAsValue
       SCOPED_TRACE(label);
       auto* field = app.find<ui::OutlinedTextFieldBase>(label, form);
       ASSERT_TRUE(field);
-      if (!field->text().isEmpty()) ASSERT_TRUE(app.type(field, QString()));
+      if (!field->text().isEmpty()) {
+        ASSERT_TRUE(app.type(field, QString()));
+      }
       ASSERT_TRUE(field->text().isEmpty());
       QWidget* editor = field->editor()->focusTarget();
       // Tab leaves the field: its caret is no glyph.
-      if (editor->hasFocus()) ASSERT_TRUE(app.press(Qt::Key_Tab));
+      if (editor->hasFocus()) {
+        ASSERT_TRUE(app.press(Qt::Key_Tab));
+      }
       const QColor hint = inkOf(editor, surface);
       // Anti-aliased glyphs reach the pen's colour at their fullest.
       EXPECT_LE(std::abs(hint.lightness() - grey.lightness()), 12)

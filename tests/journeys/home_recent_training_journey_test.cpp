@@ -79,7 +79,9 @@ TEST_P(HomeRecentTrainingJourney, TheCardShowsThisWeeksRideAfterARestartAndOpens
     auto controller = app.objects().homeController();
     ASSERT_TRUE(controller);
     app.settle();
-    if (!controller->dashboards().isEditMode()) ASSERT_TRUE(app.click("editDashboardButton"));
+    if (!controller->dashboards().isEditMode()) {
+      ASSERT_TRUE(app.click("editDashboardButton"));
+    }
     app.settle();
     ASSERT_TRUE(controller->dashboards().isEditMode());
     ASSERT_TRUE(app.click("editDashboardButton"));

@@ -81,7 +81,9 @@ TEST_P(HomeSessionMapWidgetJourney, AFilterTypedInTheMapsEditorKeepsOnlyTheRunAn
     auto* filters = app.find<ui::components::FilterInput>("mapEditFilters", dialog);
     ASSERT_TRUE(filters) << "the editor's Filters section offers no way to write a filter";
     ASSERT_TRUE(app.type(filters->field()->editor()->focusTarget(), "training.type = running"));
-    if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+    if (QApplication::activePopupWidget()) {
+      ASSERT_TRUE(app.press(Qt::Key_Escape));
+    }
     ASSERT_TRUE(app.click(filters->commitButton()));
     EXPECT_TRUE(app.waitFor([&] {
       preview = app.find("widgetPreview", dialog);
@@ -101,7 +103,9 @@ TEST_P(HomeSessionMapWidgetJourney, AFilterTypedInTheMapsEditorKeepsOnlyTheRunAn
       << "the dashboard's map draws " << drawnSessions(shownMap(app, home)).join(", ").toStdString();
 
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   auto dashboards = app.objects().dashboardRepository();
   ASSERT_TRUE(dashboards);
   const auto storedFilter = [&] {
@@ -151,7 +155,9 @@ TEST_P(HomeSessionMapWidgetJourney, InFinnishTheMapsEditorAndItsRouteCardsReadFi
       << "the dashboard's map does not draw both sessions";
   // Out of edit mode (the desktop's dashboard stays in it after an add).
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) ASSERT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    ASSERT_TRUE(app.click("editDashboardButton"));
+  }
   app.settle();
   ASSERT_TRUE(app.waitFor([&] { return (map = shownMap(app, home)) && drawnSessions(map).size() == 2; }));
   // The pointer on a route: its card. A tap there: its menu.

@@ -28,7 +28,9 @@ TEST_P(MenuSurfaceJourney, ATilesMenuStandsOnItsOwnSurface) {
   ASSERT_TRUE(app.waitFor([&] { return (tile = app.first<ui::DashboardWidgetWithActionButtons>(home)) != nullptr; }));
   app.quiet();
   app.settle();
-  if (!app.isPhone()) ASSERT_TRUE(app.clickAt(tile, tile->rect().center()));
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.clickAt(tile, tile->rect().center()));
+  }
   QWidget* actions = showTileActions(app, tile);
   ASSERT_TRUE(actions) << "the tile shows no actions button";
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(actions)); },

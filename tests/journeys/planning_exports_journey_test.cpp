@@ -195,7 +195,9 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
   })) << "the planned-sessions file does not keep the schedule's id";
   EXPECT_TRUE(app.waitFor([&] { return fitFiles(app).size() == 1; }))
       << "no FIT file in " << planning::PlanningSettings::getGarminExportPath(app.appFolder()).toStdString();
-  if (app.isPhone()) EXPECT_TRUE(app.waitFor([&] { return state.isNull(); })) << "the planning state stayed after its exports";
+  if (app.isPhone()) {
+    EXPECT_TRUE(app.waitFor([&] { return state.isNull(); })) << "the planning state stayed after its exports";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PlanningExportsJourney,

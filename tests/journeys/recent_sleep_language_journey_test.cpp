@@ -69,7 +69,9 @@ TEST_P(RecentSleepLanguageJourney, TheTileAndTheNightInFullScreenReadFinnish) {
   // Kept by the dashboard's Edit, then Save on the desktop; the phone's list keeps it at once.
   if (!app.isPhone()) {
     app.settle();
-    if (!home->dashboards().isEditMode()) ASSERT_TRUE(app.click("editDashboardButton"));
+    if (!home->dashboards().isEditMode()) {
+      ASSERT_TRUE(app.click("editDashboardButton"));
+    }
     app.settle();
     ASSERT_TRUE(app.click("editDashboardButton"));
   }
