@@ -5,6 +5,7 @@
 
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/sign_in_state.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
@@ -18,7 +19,9 @@ const QString kChatUserPassword = QStringLiteral("juoksu-2024");
 ::testing::AssertionResult signInToChat(JourneyDriver& app) { return app.signIn(kChatUserEmail, kChatUserPassword); }
 
 QWidget* openMetricsChat(JourneyDriver& app) {
-  EXPECT_TRUE(app.isPhone() ? app.goByPagesSheet("Metrics") : app.goBySidebar({"Explore", "Metrics"}));
+  // By the labels of the language shown.
+  const QString metrics = l10n::uiText(l10n::ShellText::pageMetrics);
+  EXPECT_TRUE(app.isPhone() ? app.goByPagesSheet(metrics) : app.goBySidebar({l10n::uiText(l10n::ShellText::pageExplore), metrics}));
   app.settle();
   EXPECT_TRUE(app.click("metricsAssistant"));
   app.settle();
@@ -27,7 +30,7 @@ QWidget* openMetricsChat(JourneyDriver& app) {
 
 QWidget* openChat(JourneyDriver& app) {
   if (app.isPhone()) return openMetricsChat(app);
-  EXPECT_TRUE(app.goBySidebar({"Home"}));
+  EXPECT_TRUE(app.goBySidebar({l10n::uiText(l10n::ShellText::pageHome)}));
   app.settle();
   // The composer stands over a dashboard that holds a widget: one is stored first.
   auto controller = app.objects().homeController();

@@ -11,6 +11,7 @@
 #include "assistant_chat_steps.h"
 #include "common_components/ai/skeleton_shimmer.h"
 #include "features/assistant/engine/mcp.h"
+#include "features/assistant/agent_chat_session.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_chat_message_list.h"
 #include "features/assistant/screens/agent_message_widget.h"

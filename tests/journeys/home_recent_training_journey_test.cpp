@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 
+#include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/training/screens/components/training_session_card.h"

@@ -42,17 +42,22 @@ void AccountSection::rebuild() {
     actions->addStretch(1);
     column->addLayout(actions);
   } else {
+    // The text centred over the card's width, the sign-in under it, a gap below.
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* stack = new QVBoxLayout(inner);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
     auto* text = new QLabel(l10n::uiText(l10n::AccountText::accountNoUserInfo));
     text->setObjectName(QStringLiteral("noUserInfoText"));
     text->setFont(ui::currentTheme().bodyLarge.font());
-    row->addWidget(text, 1);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    stack->addWidget(text);
     auto* signIn = new ui::VadavuvButton(l10n::uiText(l10n::AccountText::accountSignIn));
     signIn->setObjectName(QStringLiteral("settingsSignInButton"));
     signIn->setOnPressed([this] { showLoginView(this, services_); });
-    row->addWidget(signIn);
+    stack->addWidget(signIn, 0, Qt::AlignHCenter);
+    stack->addSpacing(8);
     column->addWidget(new ui::components::VadavuvPlatformCard(inner, 16));
   }
   layout_->addWidget(content_);

@@ -34,8 +34,21 @@ const QStringList kTypeLabels = {QStringLiteral("moreThan"), QStringLiteral("les
 LimitType typeAt(int index) { return index == 1 ? LimitType::lessThan : LimitType::moreThan; }
 int indexOf(LimitType type) { return type == LimitType::lessThan ? 1 : 0; }
 
+// A button whose face is a colour the user picked: its caption and icon are black on a light face
+// and white on a dark one (the theme's caption was black on the default black in a dark theme).
+class ColorFaceButton : public VadavuvButton {
+ public:
+  using VadavuvButton::VadavuvButton;
+  QColor captionColor() const override {
+    const QColor face = fillColor();
+    const double luminance = 0.2126 * face.redF() + 0.7152 * face.greenF() + 0.0722 * face.blueF();
+    return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+  }
+};
+
 VadavuvButton* colorButton(const QColor& color, QWidget* parent) {
-  auto* button = new VadavuvButton(l10n::uiText(l10n::GraphText::graphColor), parent);
+  auto* button = new ColorFaceButton(l10n::uiText(l10n::GraphText::graphColor), parent);
+  button->setObjectName(QStringLiteral("limitColorButton"));
   button->setIcon(LucideIcon::flower);
   button->setBackgroundColor(color);
   return button;
@@ -341,12 +354,7 @@ void GraphLimitEditor::showMobileBottomSheet() {
   column->setContentsMargins(16, 8, 16, 16);
   column->setSpacing(12);
 
-  auto* handle = new QFrame(body);
-  handle->setFixedSize(36, 4);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
-                            .arg(withOpacity(theme.colorScheme.onSurfaceVariant, 0.4).name(QColor::HexArgb)));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
-
+  // The sheet's drag handle is the bottom sheet's own.
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(l10n::uiText(l10n::GraphText::graphExtraVisualizations), body);
   title->setFont(theme.titleMedium.font());

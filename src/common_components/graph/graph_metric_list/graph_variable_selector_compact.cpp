@@ -42,6 +42,29 @@ QWidget* section(const QString& title, const std::vector<QWidget*>& items, QWidg
   return box;
 }
 
+// The header's title: it takes the width the row leaves it and is cut with an ellipsis there, so
+// a long name never widens the row past a narrow editor (where the row scrolled sideways).
+class ElidedTitle : public QLabel {
+ public:
+  ElidedTitle(QString text, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setToolTip(full_);
+    setText(full_);
+  }
+  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_), QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, width());
+    if (shown != text()) setText(shown);
+  }
+
+ private:
+  QString full_;
+};
+
 }  // namespace
 
 QString compactSeriesTitle(const SeriesRowInputs& in) {
@@ -145,10 +168,8 @@ QWidget* GraphVariableSelectorCompact::buildHeader() {
   const SeriesRowInputs in = inputs_;
   row->addWidget(makeMoveUpButton(in, header));
   row->addWidget(makeMoveDownButton(in, header));
-  auto* title = new QLabel(header);
+  auto* title = new ElidedTitle(compactSeriesTitle(inputs_), header);
   title->setObjectName(QStringLiteral("seriesTitle"));
-  title->setText(title->fontMetrics().elidedText(compactSeriesTitle(inputs_), Qt::ElideRight, 260));
-  title->setToolTip(compactSeriesTitle(inputs_));
   row->addWidget(title, 1);
   if (!inputs_.isCompositeParent()) {
     row->addWidget(makeSeriesColorSwatch(ensureColorNotTransparent(inputs_.series.color), QSize(24, 20), 4,

@@ -229,7 +229,7 @@ SignInStep::SignInStep(OnboardingController& controller, QWidget* parent) : QWid
   error_->setObjectName(QStringLiteral("signInError"));
   error_->setWordWrap(true);
   QFont ef = error_->font();
-  ef.setPointSize(12);
+  ef.setPixelSize(12);
   error_->setFont(ef);
   QPalette ep = error_->palette();
   ep.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.error);
