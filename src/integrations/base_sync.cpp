@@ -140,6 +140,9 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
     }
   });
   thread->setObjectName(QStringLiteral("sync-") + integration.name());
+  // The dispatcher's child: going, it waits for the run (stopAll) and deletes the thread, whose
+  // end queued to it below never comes then.
+  thread->setParent(this);
   threads_[integration.name()] = thread;
   QPointer<SyncDispatcher> self(this);
   connect(thread, &QThread::finished, this, [self, thread, integration, range, done, outcome, failed = context.failedSaves] {

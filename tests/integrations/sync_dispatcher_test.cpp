@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QThread>
 
 #include <atomic>
 #include <mutex>
@@ -260,6 +261,25 @@ TEST_F(SyncDispatcherTest, StoppingEndsARunAfterItsCurrentItem) {
   EXPECT_LT(items->load(), 1'000'000);
   ASSERT_TRUE(runEventsUntil([&] { return done; }));
   EXPECT_THROW(std::rethrow_exception(error), SyncStoppedError);
+}
+
+// A dispatcher that goes while a run is under way (the app's teardown) waits for the run and
+// deletes its thread: the thread's own end, queued to the dispatcher, never comes.
+TEST_F(SyncDispatcherTest, GoingDuringARunDeletesTheRunsThread) {
+  auto worker = std::make_shared<std::atomic<QThread*>>(nullptr);
+  dispatcher->setProvider(IntegrationKind::garmin, [worker](const DateTimeRange&, ProviderRunContext& context) {
+    worker->store(QThread::currentThread());
+    while (true) {
+      context.checkStop();
+      std::this_thread::yield();
+    }
+  });
+  dispatcher->sync(GarminIntegration(), {});
+  ASSERT_TRUE(runEventsUntil([&] { return worker->load() != nullptr; }));
+  bool threadDeleted = false;
+  QObject::connect(worker->load(), &QObject::destroyed, [&] { threadDeleted = true; });
+  dispatcher.reset();
+  EXPECT_TRUE(threadDeleted);
 }
 
 // An ended session stops the runs under way without the window waiting for them; the next run

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace vadavuv::ui {
@@ -48,7 +50,9 @@ TEST(LayoutBuilder, AColumnHoldsItsItemsInOrderWithTheRoomAndStretchGiven) {
 
 TEST(LayoutBuilder, MarginsAreZeroAndTheSpacingTheStylesUnlessGiven) {
   QHBoxLayout plain;
-  QHBoxLayout* row = Row{box(5, 5)}.build();
+  // A layout that is no widget's does not own its widgets: this one is the test's to delete.
+  std::unique_ptr<QWidget> item(box(5, 5));
+  QHBoxLayout* row = Row{item.get()}.build();
   EXPECT_EQ(row->contentsMargins(), QMargins(0, 0, 0, 0));
   EXPECT_EQ(row->spacing(), plain.spacing());
   delete row;
