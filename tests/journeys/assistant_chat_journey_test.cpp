@@ -395,6 +395,7 @@ TEST_P(AssistantChatJourney, TheHistoryListsSearchesDeletesAndOpensConversations
     };
     ASSERT_TRUE(app.waitFor([&] { return shownRow(runId) && shownRow(sleepId); }));
     ASSERT_TRUE(app.type("agentChatHistorySearch", "sleep", dialog));
+    app.fireTimers(dialog);
     ASSERT_TRUE(app.waitFor([&] { return shownRow(sleepId) && !shownRow(runId); }));
     ASSERT_TRUE(app.withModal(
         [&] { ASSERT_TRUE(app.click("agentChatHistoryDelete", app.find("agentChatHistoryRow_" + sleepId, dialog))); },
@@ -402,6 +403,7 @@ TEST_P(AssistantChatJourney, TheHistoryListsSearchesDeletesAndOpensConversations
     ASSERT_TRUE(app.waitFor([&] { return !shownRow(sleepId); }));
     EXPECT_TRUE(app.waitForWidget("No matching conversations", dialog));
     ASSERT_TRUE(app.type("agentChatHistorySearch", "run", dialog));
+    app.fireTimers(dialog);
     ASSERT_TRUE(app.waitFor([&] { return shownRow(runId); }));
     ASSERT_TRUE(app.click("agentChatHistoryOpen", app.find("agentChatHistoryRow_" + runId, dialog)));
   };

@@ -183,12 +183,16 @@ void AssistantDeletedConversationJourney::deleteWhileStreaming(const Words& word
   app.settle();
   EXPECT_FALSE(QFile::exists(QDir(chats).filePath(id + ".json"))) << "a save wrote the deleted conversation back";
   EXPECT_FALSE(indexLists(chats, id)) << "a save put the deleted conversation back into the index";
-  if (!otherId.isEmpty()) EXPECT_TRUE(indexLists(chats, otherId)) << "the other conversation went too";
+  if (!otherId.isEmpty()) {
+    EXPECT_TRUE(indexLists(chats, otherId)) << "the other conversation went too";
+  }
 
   // The history, opened again, lists it no more.
   const auto listed = [&](QWidget* dialog) {
     app.settle();
-    if (!otherId.isEmpty()) EXPECT_TRUE(app.waitForWidget("agentChatHistoryRow_" + otherId, dialog));
+    if (!otherId.isEmpty()) {
+      EXPECT_TRUE(app.waitForWidget("agentChatHistoryRow_" + otherId, dialog));
+    }
     EXPECT_FALSE(app.find("agentChatHistoryRow_" + id, dialog)) << "the deleted conversation is listed again";
     ASSERT_TRUE(app.click(l10n::uiText(l10n::CommonText::commonClose), dialog));
   };

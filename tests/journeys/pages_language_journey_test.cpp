@@ -423,6 +423,7 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
                                 app.settle();
                                 expectPageReadsFinnish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria"));
                                 ASSERT_TRUE(app.type("agentChatHistorySearch", "xyz", dialog));
+                                app.fireTimers(dialog);
                                 app.settle();
                                 expectPageReadsFinnish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria, ei osumia"));
                                 ASSERT_TRUE(app.click(l10n::uiText(l10n::CommonText::commonClose), dialog));

@@ -770,6 +770,10 @@ TEST(AgentChat, AHistoryOfHundredsBuildsItsRowsAHundredAtATime) {
     auto* search = dialog->findChild<QLineEdit*>("agentChatHistorySearch");
     QTest::keyClicks(search, "evening");
     processPendingEvents();
+    // Nothing follows the keys until typing pauses.
+    EXPECT_EQ(rowsIn(dialog), 250);
+    test::fireTimers(dialog);
+    processPendingEvents();
     counts.push_back(rowsIn(dialog));
     dialog->reject();
     closed = true;
@@ -821,9 +825,11 @@ TEST(AgentChat, TheHistoryDialogSearchesAndDeletesStoredConversations) {
     all = shownRows(dialog);
     auto* search = dialog->findChild<QLineEdit*>("agentChatHistorySearch");
     QTest::keyClicks(search, "SLEEP");
+    test::fireTimers(dialog);
     processPendingEvents();
     searched = shownRows(dialog);
     search->clear();
+    test::fireTimers(dialog);
     processPendingEvents();
     for (auto* w : dialog->findChildren<QWidget*>("agentChatHistoryRow_" + ids[0])) {
       if (!w->isVisible()) continue;

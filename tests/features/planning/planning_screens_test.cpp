@@ -377,8 +377,10 @@ TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
     double low;
     double high;
   };
+  // Qt's animation driver takes its start from the real clock, so a loaded machine lets a
+  // millisecond or so in before the frozen one: at the entry the block has not visibly grown.
   const Step steps[] = {
-      {&enter, 0, 1.0, 1.0},
+      {&enter, 0, 1.0, 1.002},
       {nullptr, 75, 1.005, 1.025},
       {nullptr, 75, HoverableSessionWidget::kHoverScale, HoverableSessionWidget::kHoverScale},
       {&leave, 75, 1.005, 1.025},

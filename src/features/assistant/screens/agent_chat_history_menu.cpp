@@ -205,10 +205,16 @@ void AgentChatHistoryMenu::showDialog() {
       }
       rowsColumn->addStretch(1);
     };
-    QObject::connect(search, &QLineEdit::textChanged, content, [fill, limit] {
+    // The list follows the search once typing pauses, not at every key.
+    auto* typing = new QTimer(content);
+    typing->setObjectName(QStringLiteral("agentChatHistorySearchPause"));
+    typing->setSingleShot(true);
+    typing->setInterval(kHistorySearchPauseMs);
+    QObject::connect(typing, &QTimer::timeout, content, [fill, limit] {
       *limit = kHistoryRowsAtOnce;
       (*fill)();
     });
+    QObject::connect(search, &QLineEdit::textChanged, typing, qOverload<>(&QTimer::start));
     (*fill)();
     ui::VadavuvDialogOptions<int> options;
     options.title = l10n::uiText(l10n::ChatText::chatHistoryTitle);

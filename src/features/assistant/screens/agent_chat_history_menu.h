@@ -14,6 +14,8 @@ class AgentChatSession;
 // with search and delete, over the chat's session. Menus and dialogs open over `host`.
 // How many conversations the full history builds rows for at once; "Show more" adds as many.
 constexpr int kHistoryRowsAtOnce = 100;
+// How long the search waits for the next key before the list follows it.
+constexpr int kHistorySearchPauseMs = 150;
 
 class AgentChatHistoryMenu : public QObject {
   Q_OBJECT
