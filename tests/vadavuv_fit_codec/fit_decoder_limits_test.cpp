@@ -2,7 +2,7 @@
 // refused with a clear error instead of exhausting memory.
 #include <gtest/gtest.h>
 
-#include "live_heap.h"
+#include "support/live_heap.h"
 #include "support/fit_bytes.h"
 #include "vadavuv_fit_codec/src/fit_decoder.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
@@ -13,7 +13,7 @@ namespace vadavuv::fit {
 namespace {
 
 using testing::Bytes;
-using testing::liveHeapBytes;
+using test::liveHeapBytes;
 
 // One definition of a record message, then `count` data records of `body` each.
 Bytes recordsFile(std::size_t count, std::initializer_list<int> fields, const std::vector<std::uint8_t>& body) {

@@ -2,7 +2,7 @@
 
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/model/planning_types.h"
-#include "live_heap.h"
+#include "support/live_heap.h"
 #include "utils/json.h"
 
 #include <functional>
@@ -104,9 +104,9 @@ TEST(WorkoutStepSizeTest, APlainStepOfALongTemplateKeepsUnderAHundredBytes) {
   for (int i = 0; i < kSteps; ++i)
     steps.push_back(Json{{"length", {{"unit", "second"}, {"value", 600}}}, {"name", "an easy run between the hard ones"}});
   const Json map{{"createdDate", 1}, {"title", "Long"}, {"workoutType", "run"}, {"structure", std::move(steps)}};
-  const std::int64_t before = planning::testing::liveHeapBytes();
+  const std::int64_t before = test::liveHeapBytes();
   const auto kept = std::make_unique<TrainingSessionTemplate>(TrainingSessionTemplate::fromMap(map));
-  const std::int64_t held = planning::testing::liveHeapBytes() - before;
+  const std::int64_t held = test::liveHeapBytes() - before;
   ASSERT_EQ(kept->structure.size(), static_cast<std::size_t>(kSteps));
   EXPECT_LT(held / kSteps, 100) << held << " bytes held for " << kSteps << " steps";
 }
