@@ -4,6 +4,7 @@
 #include "navigation/commands/command_row.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/commands/search_result_commands.h"
+#include "l10n/app_localizations.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,31 @@ TEST(SearchResultCommands, FormsByResultType) {
   EXPECT_EQ(other.name, "Item");
   EXPECT_EQ(*other.secondaryWidgets, QStringList({"x", "•", "Type: Unknown"}));
   EXPECT_EQ(createCommandFromSearchResult(Json::array(), nullptr, &opener).name, "Item");
+}
+
+// In a Finnish window the results' names and lines read Finnish, with the figures as Finnish
+// writes them.
+TEST(SearchResultCommands, AFinnishWindowReadsThemInFinnish) {
+  FakeSearch opener;
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  Json sleep = {{"resultType", "sleep"}, {"integration", "oura"}, {"id", "z"}, {"duration", 27000},
+                {"date", "2024-01-02T00:00:00.000"}};
+  Command s = createCommandFromSearchResult(sleep, nullptr, &opener);
+  EXPECT_EQ(s.name, "Uni");
+  EXPECT_EQ(*s.secondaryWidgets, QStringList({"2024-01-02", "•", "oura", "•", "Kesto: 7,5 h"}));
+  Json activity = {{"resultType", "activity"}, {"integration", "polar"}, {"date", "2024-02-03T00:00:00"},
+                   {"calories", 2100},          {"steps", 12345}};
+  Command a = createCommandFromSearchResult(activity, nullptr, &opener);
+  EXPECT_EQ(a.name, "Aktiivisuus");
+  EXPECT_EQ(a.secondaryWidgets->mid(3), QStringList({"•", "2100 kcal", "•", "12345 askelta"}));
+  Command other = createCommandFromSearchResult(Json{{"resultType", "note"}, {"integration", "x"}}, nullptr, &opener);
+  EXPECT_EQ(other.name, "Kohde");
+  EXPECT_EQ(*other.secondaryWidgets, QStringList({"x", "•", "Tyyppi: Tuntematon"}));
+  EXPECT_EQ(createCommandFromSearchResult(Json{{"resultType", "sleep"}}, nullptr, &opener).secondaryWidgets->front(),
+            "Tuntematon päivä");
+  s.action();
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_EQ(opener.opened, QStringList({"sleep z oura Uni 2024-01-02"}));
 }
 
 class CommandPalette : public ::testing::Test {

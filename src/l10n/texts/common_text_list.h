@@ -180,3 +180,17 @@ VADAVUV_TEXT(calendarWeekTitleTwoMonths, "{firstMonth} {firstDay} - {lastMonth} 
 VADAVUV_TEXT(calendarWeekTitleTwoYears, "{firstMonth} {firstDay}, {firstYear} - {lastMonth} {lastDay}, {lastYear}", "Viikko {week}, {firstDay}.{firstMonthNumber}.{firstYear}–{lastDay}.{lastMonthNumber}.{lastYear}")
 VADAVUV_TEXT(calendarDayTitle, "{weekday}, {firstMonth} {firstDay}, {firstYear}", "{weekday} {firstDay}.{firstMonthNumber}.{firstYear}")
 VADAVUV_TEXT(durationHoursMinutesCompact, "%1h%2m", "%1 h %2 min")
+// The palette's search results: a row's name and the parts of its line under it. %1 is a number.
+VADAVUV_TEXT(searchResultItem, "Item", "Kohde")
+VADAVUV_TEXT(searchResultType, "Type: %1", "Tyyppi: %1", "%1 is the result's own type, or the word for unknown")
+VADAVUV_TEXT(searchResultTypeUnknown, "Unknown", "Tuntematon")
+VADAVUV_TEXT(searchResultUnknownTime, "Unknown time", "Tuntematon aika")
+VADAVUV_TEXT(searchResultUnknownDate, "Unknown date", "Tuntematon päivä")
+VADAVUV_TEXT(searchResultMinutes, "%1 min", "%1 min")
+VADAVUV_TEXT(searchResultSleep, "Sleep Session", "Uni")
+VADAVUV_TEXT(searchResultSleepDuration, "Duration: %1 hours", "Kesto: %1 h")
+VADAVUV_TEXT(searchResultSleepTitlePrefix, "Sleep ", "Uni ", "the title of a night's window, before its date")
+VADAVUV_TEXT(searchResultActivity, "Activity", "Aktiivisuus")
+VADAVUV_TEXT(searchResultCalories, "%1 kcal", "%1 kcal")
+VADAVUV_TEXT(searchResultSteps, "%1 steps", "%1 askelta")
+

@@ -78,9 +78,9 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
   command.requiredPage = RequiredPage::any;
   QStringList items;
   if (!row.is_object()) {
-    command.name = QStringLiteral("Item");
+    command.name = l10n::uiText(l10n::CommonText::searchResultItem);
     command.icon = LucideIcon::info;
-    command.secondaryWidgets = QStringList{integration, kSeparator, QStringLiteral("Type: Unknown")};
+    command.secondaryWidgets = QStringList{integration, kSeparator, l10n::uiText(l10n::CommonText::searchResultType).arg(l10n::uiText(l10n::CommonText::searchResultTypeUnknown))};
     command.action = [] {};
     return command;
   }
@@ -95,43 +95,42 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
     command.icon = LucideIcon::footprints;
     auto start = parseInstant(text(row, "startTime"));
     items << (start ? DateFormatHelper::formatDateTimeWithSecondsWithoutListening(context, *start)
-                    : QStringLiteral("Unknown time"));
+                    : l10n::uiText(l10n::CommonText::searchResultUnknownTime));
     items << kSeparator << integration << kSeparator;
     items << formatSessionDistance(number(row, "distance"), text(row, "type"), provider && provider->usesMiles());
-    items << kSeparator << wholeNumber(number(row, "duration") / 60) + QStringLiteral(" min");
+    items << kSeparator << l10n::uiText(l10n::CommonText::searchResultMinutes).arg(wholeNumber(number(row, "duration") / 60));
     const QString id = text(row, "id");
     command.action = [provider, id] {
       if (provider) provider->openTrainingSession(id);
     };
   } else if (resultType == QLatin1String("sleep")) {
-    command.name = QStringLiteral("Sleep Session");
+    command.name = l10n::uiText(l10n::CommonText::searchResultSleep);
     command.icon = LucideIcon::bed;
-    const QString date = shownDate("date").value_or(QStringLiteral("Unknown date"));
+    const QString date = shownDate("date").value_or(l10n::uiText(l10n::CommonText::searchResultUnknownDate));
     items << date << kSeparator << integration << kSeparator;
-    items << QStringLiteral("Duration: ") + l10n::formatFixed(number(row, "duration") / 3600, 1) +
-                 QStringLiteral(" hours");
+    items << l10n::uiText(l10n::CommonText::searchResultSleepDuration).arg(l10n::formatFixed(number(row, "duration") / 3600, 1));
     const QString id = text(row, "id");
     command.action = [provider, id, integration, date] {
-      if (provider) provider->openSleep(id, integration, QStringLiteral("Sleep ") + date);
+      if (provider) provider->openSleep(id, integration, l10n::uiText(l10n::CommonText::searchResultSleepTitlePrefix) + date);
     };
   } else if (resultType == QLatin1String("activity")) {
-    command.name = QStringLiteral("Activity");
+    command.name = l10n::uiText(l10n::CommonText::searchResultActivity);
     command.icon = LucideIcon::personStanding;
-    const QString date = shownDate("date").value_or(QStringLiteral("Unknown date"));
+    const QString date = shownDate("date").value_or(l10n::uiText(l10n::CommonText::searchResultUnknownDate));
     items << date << kSeparator << integration << kSeparator;
-    items << plainNumber(number(row, "calories")) + QStringLiteral(" kcal") << kSeparator
-          << plainNumber(number(row, "steps")) + QStringLiteral(" steps");
+    items << l10n::uiText(l10n::CommonText::searchResultCalories).arg(plainNumber(number(row, "calories"))) << kSeparator
+          << l10n::uiText(l10n::CommonText::searchResultSteps).arg(plainNumber(number(row, "steps")));
     auto parsed = parseInstant(text(row, "date"));
     const QDate day = parsed ? parsed->date() : QDate();
     command.action = [provider, day, integration, date] {
       if (provider && day.isValid()) provider->openActivity(day, integration, l10n::uiText(l10n::CommonText::dayMenuActivityTitlePrefix) + date);
     };
   } else {
-    command.name = QStringLiteral("Item");
+    command.name = l10n::uiText(l10n::CommonText::searchResultItem);
     command.icon = LucideIcon::info;
     QString type = text(row, "type");
-    if (type.isEmpty()) type = QStringLiteral("Unknown");
-    items << integration << kSeparator << QStringLiteral("Type: ") + type;
+    if (type.isEmpty()) type = l10n::uiText(l10n::CommonText::searchResultTypeUnknown);
+    items << integration << kSeparator << l10n::uiText(l10n::CommonText::searchResultType).arg(type);
     command.action = [] {};
   }
   command.secondaryWidgets = items;
