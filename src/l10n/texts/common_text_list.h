@@ -186,11 +186,9 @@ VADAVUV_TEXT(searchResultType, "Type: %1", "Tyyppi: %1", "%1 is the result's own
 VADAVUV_TEXT(searchResultTypeUnknown, "Unknown", "Tuntematon")
 VADAVUV_TEXT(searchResultUnknownTime, "Unknown time", "Tuntematon aika")
 VADAVUV_TEXT(searchResultUnknownDate, "Unknown date", "Tuntematon päivä")
-VADAVUV_TEXT(searchResultMinutes, "%1 min", "%1 min")
 VADAVUV_TEXT(searchResultSleep, "Sleep Session", "Uni")
 VADAVUV_TEXT(searchResultSleepDuration, "Duration: %1 hours", "Kesto: %1 h")
 VADAVUV_TEXT(searchResultSleepTitlePrefix, "Sleep ", "Uni ", "the title of a night's window, before its date")
 VADAVUV_TEXT(searchResultActivity, "Activity", "Aktiivisuus")
-VADAVUV_TEXT(searchResultCalories, "%1 kcal", "%1 kcal")
 VADAVUV_TEXT(searchResultSteps, "%1 steps", "%1 askelta")
 

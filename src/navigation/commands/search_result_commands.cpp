@@ -98,7 +98,7 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
                     : l10n::uiText(l10n::CommonText::searchResultUnknownTime));
     items << kSeparator << integration << kSeparator;
     items << formatSessionDistance(number(row, "distance"), text(row, "type"), provider && provider->usesMiles());
-    items << kSeparator << l10n::uiText(l10n::CommonText::searchResultMinutes).arg(wholeNumber(number(row, "duration") / 60));
+    items << kSeparator << wholeNumber(number(row, "duration") / 60) + QStringLiteral(" min");
     const QString id = text(row, "id");
     command.action = [provider, id] {
       if (provider) provider->openTrainingSession(id);
@@ -118,7 +118,7 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
     command.icon = LucideIcon::personStanding;
     const QString date = shownDate("date").value_or(l10n::uiText(l10n::CommonText::searchResultUnknownDate));
     items << date << kSeparator << integration << kSeparator;
-    items << l10n::uiText(l10n::CommonText::searchResultCalories).arg(plainNumber(number(row, "calories"))) << kSeparator
+    items << plainNumber(number(row, "calories")) + QStringLiteral(" kcal") << kSeparator
           << l10n::uiText(l10n::CommonText::searchResultSteps).arg(plainNumber(number(row, "steps")));
     auto parsed = parseInstant(text(row, "date"));
     const QDate day = parsed ? parsed->date() : QDate();
