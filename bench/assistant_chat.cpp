@@ -307,8 +307,8 @@ int main(int argc, char** argv) {
   std::sort(deltas.begin(), deltas.end());
   report("streamed delta, median", deltas[deltas.size() / 2], 4);
   report("streamed delta, worst", deltas.back(), 16);
-  std::printf("  widgets in the message: %d before, %d after 2,000 deltas; rebuilt %d times\n", widgetsBefore,
-              int(view.findChildren<QWidget*>().size()), view.rebuildCount());
+  std::printf("  widgets in the message: %d before, %d after 2,000 deltas\n", widgetsBefore,
+              int(view.findChildren<QWidget*>().size()));
   }
 
   if (runs("large")) {
@@ -577,7 +577,15 @@ int main(int argc, char** argv) {
   input->setGeometry(250, 600, 700, 120);
   window.show();
   QApplication::setActiveWindow(&window);
-  input->field()->setFocus();
+  // The composer's parts, found as a user's tests find them.
+  auto* field = input->findChild<QPlainTextEdit*>(QStringLiteral("agentChatField"));
+  const auto typedText = [field] { return field->toPlainText(); };
+  const auto offered = [&window] {
+    int shown = 0;
+    for (auto* row : window.findChildren<QWidget*>(QStringLiteral("agentChatMentionOption"))) shown += row->isVisible();
+    return shown;
+  };
+  field->setFocus();
   QApplication::processEvents();
   // From a keystroke until the list of its text is on screen.
   std::vector<double> keystrokes;
@@ -586,13 +594,13 @@ int main(int argc, char** argv) {
   for (const QString& typed : {QStringLiteral("Compare @tr/run"), QStringLiteral(" with @sl/"), QStringLiteral(" and @training/cyc")}) {
     for (const QChar c : typed) {
       t.restart();
-      typeKey(input->field(), c);
+      typeKey(field, c);
       auto* list = window.findChild<QWidget*>(QStringLiteral("agentChatMentionList"));
-      const bool mentioning = input->text().lastIndexOf(QLatin1Char('@')) > input->text().lastIndexOf(QLatin1Char(' '));
+      const bool mentioning = typedText().lastIndexOf(QLatin1Char('@')) > typedText().lastIndexOf(QLatin1Char(' '));
       if (!mentioning) continue;
       while (t.elapsed() < 5000) {
         list = window.findChild<QWidget*>(QStringLiteral("agentChatMentionList"));
-        if (list && list->isVisible() && !input->mentionOptions().empty()) break;
+        if (list && list->isVisible() && offered() > 0) break;
         QApplication::processEvents(QEventLoop::AllEvents, 1);
       }
       if (list) list->repaint();
@@ -600,7 +608,7 @@ int main(int argc, char** argv) {
       keystrokes.push_back(took);
       if (took > worst) {
         worst = took;
-        worstAt = input->text();
+        worstAt = typedText();
       }
     }
   }
@@ -608,7 +616,7 @@ int main(int argc, char** argv) {
   report("mention list after a keystroke, median", keystrokes[keystrokes.size() / 2], 50);
   report("mention list after a keystroke, worst", worst, 50);
   std::printf("  (%d keystrokes in a mention; the worst at \"%s\"; %d offered at the end)\n", int(keystrokes.size()),
-              qPrintable(worstAt), int(input->mentionOptions().size()));
+              qPrintable(worstAt), offered());
   }
   return 0;
 }

@@ -151,14 +151,14 @@ int main(int argc, char** argv) {
   report("(d) metrics page, six graphs over a year, fetched and drawn", fiveRuns([&] {
            controller->setGraphs(six);
            controller->updateData();
-           page.syncFrames();
+           QApplication::processEvents();  // the page follows its controller one event later
            page.grab();
          }),
          400);
   const metrics::SavedView view{QStringLiteral("six"), six, {}, yearRange, kBenchEnd, kBenchEnd};
   report("(d) a saved view of six graphs loaded and drawn", fiveRuns([&] {
            controller->loadSavedView(view);
-           page.syncFrames();
+           QApplication::processEvents();  // the page follows its controller one event later
            page.grab();
          }),
          400);

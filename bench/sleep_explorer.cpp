@@ -28,6 +28,7 @@
 #include "utils/process_time_zone.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -239,15 +240,22 @@ int main(int argc, char** argv) {
 
   // (b) a filter after its pause (the timer fired by hand).
   int round = 0;
+  // The side list's field and its pause, found by name as the tests find them.
+  auto* filterField = page->findChild<QLineEdit*>(QStringLiteral("sleepFilterField"));
+  auto* filterPause = page->findChild<QTimer*>(QStringLiteral("sleepFilterDebounce"));
+  if (!filterField || !filterPause) {
+    std::fprintf(stderr, "the sleep explorer has no filter field or pause\n");
+    return 1;
+  }
   report("a filter after its pause", 30, [&] {
-    page->sideList()->filterField()->setText(round++ % 2 ? QStringLiteral("garmin") : QStringLiteral("2020-0"));
-    page->sideList()->debounceTimer()->stop();
-    QMetaObject::invokeMethod(page->sideList()->debounceTimer(), "timeout");
+    filterField->setText(round++ % 2 ? QStringLiteral("garmin") : QStringLiteral("2020-0"));
+    filterPause->stop();
+    QMetaObject::invokeMethod(filterPause, "timeout");
     settle();
     page->grab();
   });
-  page->sideList()->filterField()->setText(QString());
-  QMetaObject::invokeMethod(page->sideList()->debounceTimer(), "timeout");
+  filterField->setText(QString());
+  QMetaObject::invokeMethod(filterPause, "timeout");
   settle();
 
   // (c) a night (with samples) added to the workbench, five times over, each after the ones
