@@ -470,6 +470,7 @@ int main(int argc, char** argv) {
   AgentChatHistoryMenu menu(historySession, &host);
   double worstKey = 0;
   double clearing = 0;
+  double afterPause = 0;
   int keys = 0;
   bool done = false;
   QTimer driver;
@@ -490,10 +491,23 @@ int main(int argc, char** argv) {
       worstKey = std::max(worstKey, ms(key));
       ++keys;
     }
+    // The list follows the search once typing pauses: that frame, with the pause's timer fired.
+    auto* pause = field->window()->findChild<QTimer*>(QStringLiteral("agentChatHistorySearchPause"));
+    const auto listAfterPause = [pause] {
+      if (!pause) return;
+      pause->stop();
+      QMetaObject::invokeMethod(pause, "timeout");
+      QApplication::processEvents();
+    };
+    QElapsedTimer paused;
+    paused.start();
+    listAfterPause();
+    afterPause = ms(paused);
     QElapsedTimer clear;
     clear.start();
     field->clear();
     QApplication::processEvents();
+    listAfterPause();
     clearing = ms(clear);
     done = true;
     if (auto* dialog = qobject_cast<QDialog*>(field->window())) dialog->reject();
@@ -504,6 +518,7 @@ int main(int argc, char** argv) {
   menu.showDialog();
   while (!done && open.elapsed() < 600000) QApplication::processEvents(QEventLoop::AllEvents, 5);
   report("history of 5,000: a key typed in its search, worst frame", worstKey, 100);
+  report("history of 5,000: the list once typing pauses, frame", afterPause, 100);
   report("history of 5,000: the search cleared, frame", clearing, 100);
   std::printf("  (%d keys typed)\n", keys);
   }
