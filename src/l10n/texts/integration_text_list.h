@@ -265,3 +265,7 @@ VADAVUV_TEXT(syncProgressSkipped, "%1 skipped", "%1: ohitettu", "%1 the kind of 
 VADAVUV_TEXT(syncFetchingHealthData, "Fetching health data...", "Haetaan terveystietoja...")
 VADAVUV_TEXT(syncProcessingSleep, "Processing sleep data...", "Käsitellään unitietoja...")
 VADAVUV_TEXT(syncProcessingActivity, "Processing activity data...", "Käsitellään aktiivisuustietoja...")
+// Garmin's refusals that a workout's and a route's export share.
+VADAVUV_TEXT(garminRefusalAuthenticationExpired, "Garmin authentication expired. Please reconnect your Garmin account.", "Garmin-tunnistautuminen on vanhentunut. Yhdistä Garmin-tilisi uudelleen.")
+VADAVUV_TEXT(garminRefusalTooManyRequests, "Too many requests to Garmin. Please wait a few minutes and try again.", "Liian monta pyyntöä Garminille. Odota muutama minuutti ja yritä uudelleen.")
+

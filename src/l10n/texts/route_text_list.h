@@ -64,11 +64,9 @@ VADAVUV_TEXT(routeSavedNamed, "\"%1\" saved to My Routes", "\"%1\" tallennettu o
 // A route's export to Garmin Connect: what the toast says when the course was not sent. The
 // statuses are Garmin's answers through the backend.
 VADAVUV_TEXT(routesGarminInvalidCourse, "Invalid course data sent to Garmin. Please check your course structure.", "Garminille lähetetyt reitin tiedot eivät kelpaa. Tarkista reitin rakenne.")
-VADAVUV_TEXT(routesGarminAuthenticationExpired, "Garmin authentication expired. Please reconnect your Garmin account.", "Garmin-tunnistautuminen on vanhentunut. Yhdistä Garmin-tilisi uudelleen.")
 VADAVUV_TEXT(routesGarminAccessDenied, "Access denied. You may not have permission to manage courses in Garmin Connect.", "Pääsy evätty. Sinulla ei ehkä ole oikeutta hallita reittejä Garmin Connectissa.")
 VADAVUV_TEXT(routesGarminCourseNotFound, "Course not found in Garmin Connect. It may have been deleted.", "Reittiä ei löytynyt Garmin Connectista. Se on ehkä poistettu.")
 VADAVUV_TEXT(routesGarminMissingPermission, "Missing course export permissions. Please grant Garmin Connect course access.", "Reittien vientioikeus puuttuu. Anna Garmin Connectille pääsy reitteihin.")
-VADAVUV_TEXT(routesGarminTooManyRequests, "Too many requests to Garmin. Please wait a few minutes and try again.", "Liian monta pyyntöä Garminille. Odota muutama minuutti ja yritä uudelleen.")
 VADAVUV_TEXT(routesGarminSyncFailed, "Failed to sync course to Garmin Connect. Please try again later.", "Reitin synkronointi Garmin Connectiin epäonnistui. Yritä myöhemmin uudelleen.")
 VADAVUV_TEXT(routesGarminNetworkCreating, "Network error while creating course", "Verkkovirhe reittiä luotaessa")
 VADAVUV_TEXT(routesGarminNetworkUpdating, "Network error while updating course", "Verkkovirhe reittiä päivitettäessä")

@@ -3,6 +3,7 @@
 #include "features/planning/export/garmin_workout_model_mapper.h"
 #include "http/backend_client.h"
 #include "http/http_types.h"
+#include "l10n/texts/integration_texts.h"
 #include "l10n/texts/planning_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -52,14 +53,14 @@ QString GarminApiService::statusMessage(int status, bool schedule) {
     case 400:
       return schedule ? l10n::uiText(l10n::PlanningText::planningGarminInvalidSchedule)
                       : l10n::uiText(l10n::PlanningText::planningGarminInvalidWorkout);
-    case 401: return l10n::uiText(l10n::PlanningText::planningGarminAuthenticationExpired);
+    case 401: return l10n::uiText(l10n::IntegrationText::garminRefusalAuthenticationExpired);
     case 403:
       return schedule ? l10n::uiText(l10n::PlanningText::planningGarminScheduleAccessDenied)
                       : l10n::uiText(l10n::PlanningText::planningGarminWorkoutAccessDenied);
     case 404: return l10n::uiText(l10n::PlanningText::planningGarminUnavailable);
     case 412:
       return l10n::uiText(l10n::PlanningText::planningGarminMissingPermission);
-    case 429: return l10n::uiText(l10n::PlanningText::planningGarminTooManyRequests);
+    case 429: return l10n::uiText(l10n::IntegrationText::garminRefusalTooManyRequests);
     default:
       return schedule ? l10n::uiText(l10n::PlanningText::planningGarminScheduleSyncFailed)
                       : l10n::uiText(l10n::PlanningText::planningGarminWorkoutSyncFailed);

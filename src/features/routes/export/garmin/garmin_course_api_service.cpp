@@ -3,6 +3,7 @@
 #include "features/routes/export/garmin/backend_json_client.h"
 #include "features/routes/export/garmin/garmin_course.h"
 #include "utils/json_reader.h"
+#include "l10n/texts/integration_texts.h"
 #include "l10n/texts/route_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -20,14 +21,14 @@ const QString kApiPath = QStringLiteral("/api/garmin/course-api");
 QString statusMessage(int status, bool creating) {
   switch (status) {
     case 400: return text(RouteText::routesGarminInvalidCourse);
-    case 401: return text(RouteText::routesGarminAuthenticationExpired);
+    case 401: return l10n::uiText(l10n::IntegrationText::garminRefusalAuthenticationExpired);
     case 403:
       return text(RouteText::routesGarminAccessDenied);
     case 404:
       if (creating) return text(RouteText::routesGarminCourseNotFound);
       break;
     case 412: return text(RouteText::routesGarminMissingPermission);
-    case 429: return text(RouteText::routesGarminTooManyRequests);
+    case 429: return l10n::uiText(l10n::IntegrationText::garminRefusalTooManyRequests);
     default: break;
   }
   return text(RouteText::routesGarminSyncFailed);
