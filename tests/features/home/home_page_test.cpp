@@ -334,6 +334,42 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
   EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.y, 2);
 }
 
+// What the phone list does not show (empty lanes, the dashboard set again as it was, a reload
+// that reads the same) keeps the tiles the user is touching; a change to what it shows builds them anew.
+TEST_F(HomePageTest, ThePhoneListKeepsItsTilesUnderTheHandUntilWhatTheyShowChanges) {
+  store({pageWidget("a", 0, 0, WidgetView::chart), pageWidget("b", 0, 2)}, dashboard::DashboardLayoutType::lane);
+  auto& p = open(600);
+  auto* list = shownView<MobileDashboardList>(p);
+  ASSERT_TRUE(list);
+  QPointer<QWidget> tile = list->frameFor("a");
+  ASSERT_TRUE(tile);
+  controller->emptyPlaces().lanes.set({7});
+  controller->selectedDashboard.set(controller->selectedDashboard());
+  test::processPendingEvents();
+  // A reload in the background that reads the same dashboard.
+  controller->dashboards().isLoading.set(true);
+  test::processPendingEvents();
+  controller->dashboards().isLoading.set(false);
+  test::processPendingEvents();
+  ASSERT_EQ(list, shownView<MobileDashboardList>(p));
+  EXPECT_TRUE(tile) << "a tile was built anew for a change it does not show";
+  EXPECT_EQ(list->frameFor("a"), tile.data());
+
+  auto widgets = controller->currentDashboardWidgets();
+  widgets[0].title = QStringLiteral("Renamed");
+  auto dashboard = *controller->selectedDashboard();
+  dashboard.widgets = widgets;
+  controller->selectedDashboard.set(dashboard);
+  test::processPendingEvents();
+  EXPECT_FALSE(tile) << "a renamed widget kept its old tile";
+  ASSERT_TRUE(list->frameFor("a"));
+  QPointer<QWidget> renamed = list->frameFor("a");
+  controller->dashboards().setEditMode(true);
+  test::processPendingEvents();
+  EXPECT_FALSE(renamed) << "edit mode kept the tiles without their handles";
+  EXPECT_EQ(list->findChildren<QWidget*>("reorderHandle").size(), 2);
+}
+
 TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
   store({pageWidget("a", 0, 0, WidgetView::chart)});
   auto& p = open(420);

@@ -223,7 +223,7 @@ MobileDashboardList::MobileDashboardList(std::shared_ptr<HomePageController> con
     connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, [this] {
       if (rebuildQueued_) return;
       rebuildQueued_ = true;
-      QTimer::singleShot(0, this, [this] { rebuild(); });
+      QTimer::singleShot(0, this, [this] { rebuild(true); });
     });
   }
   rebuild();
@@ -328,8 +328,18 @@ void MobileDashboardList::resizeEvent(QResizeEvent* event) {
   if (event->size().width() != event->oldSize().width()) applyFrameHeights();
 }
 
-void MobileDashboardList::rebuild() {
+void MobileDashboardList::rebuild(bool onlyIfChanged) {
   rebuildQueued_ = false;
+  // The notifier also speaks for what the phone list does not show (empty lanes and sections,
+  // a dashboard set again as it was).
+  const bool loadingNow = notifier_ && notifier_->isLoading();
+  const bool editingNow = notifier_ && notifier_->isEditMode();
+  Built now{loadingNow, editingNow, loadingNow ? Widgets{} : controller_->placement().phoneListOrder()};
+  if (onlyIfChanged && built_ && *built_ == now) return;
+  // A reload behind tiles already shown keeps them until it brings something else; the spinner
+  // is for a list with nothing to show yet.
+  if (onlyIfChanged && loadingNow && built_ && !built_->loading) return;
+  built_ = now;
   const int scroll = verticalScrollBar()->value();
   order_.clear();
   frames_.clear();
@@ -339,7 +349,7 @@ void MobileDashboardList::rebuild() {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(12, 12, 12, int(std::lround(bottomPadding_)) + 24);
   column->setSpacing(0);
-  loading_ = notifier_ && notifier_->isLoading();
+  loading_ = loadingNow;
   if (loading_) {
     auto* spinner = new ui::VadavuvIconSvgBouncySpinAnimated(content);
     spinner->setFixedSize(48, 48);
@@ -349,7 +359,7 @@ void MobileDashboardList::rebuild() {
     setWidget(content);
     return;
   }
-  const Widgets widgets = controller_->placement().phoneListOrder();
+  const Widgets& widgets = now.widgets;
   if (widgets.empty()) {
     QWidget* box = emptyState_ ? emptyState_(content) : nullptr;
     if (!box) box = new QWidget(content);
@@ -357,7 +367,7 @@ void MobileDashboardList::rebuild() {
     box->setMinimumHeight(std::max(320, viewport()->height() - 48));
     column->addWidget(box);
   }
-  const bool editing = notifier_ && notifier_->isEditMode();
+  const bool editing = editingNow;
   const int width = frameWidth();
   for (std::size_t i = 0; i < widgets.size(); ++i) {
     const auto& spec = widgets[i];

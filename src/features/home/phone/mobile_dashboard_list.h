@@ -62,7 +62,9 @@ class MobileDashboardList : public QScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void rebuild();
+  // Builds the tiles anew; `onlyIfChanged` keeps the present ones when what they show is the same,
+  // so a tile is never replaced under the user's hand for a change that is not theirs.
+  void rebuild(bool onlyIfChanged = false);
   // The tiles' heights for the list's present width (ratios follow the width).
   void applyFrameHeights();
   int frameWidth() const;
@@ -81,6 +83,13 @@ class MobileDashboardList : public QScrollArea {
   std::vector<QWidget*> items_;
   bool loading_ = false;
   bool rebuildQueued_ = false;
+  struct Built {
+    bool loading;
+    bool editing;
+    std::vector<ui::VadavuvWidgetSpecV2> widgets;
+    bool operator==(const Built&) const = default;
+  };
+  std::optional<Built> built_;
   std::function<void(std::function<void()>)> onRefresh_;
   bool refreshing_ = false;
   std::optional<int> pullStartY_;

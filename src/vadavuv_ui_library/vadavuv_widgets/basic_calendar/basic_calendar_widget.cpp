@@ -276,6 +276,12 @@ class BasicCalendarWidget::WeekView : public QWidget {
   }
 
   bool flag(int i) const { return flags_[i]; }
+  const WeekDisplay& flags() const { return flags_; }
+  void setFlags(const WeekDisplay& flags) {
+    if (flags == flags_) return;
+    flags_ = flags;
+    rebuild();
+  }
   void toggle(int i) {
     flags_[i] = !flags_[i];
     owner_->closeOverlay();
@@ -391,7 +397,7 @@ class BasicCalendarWidget::WeekView : public QWidget {
   }
 
   BasicCalendarWidget* owner_;
-  bool flags_[5] = {true, true, true, true, true};
+  WeekDisplay flags_ = {true, true, true, true, true};
   QToolButton* menuButton_;
   QMenu* menu_;
   QWidget* headerRow_;
@@ -470,6 +476,14 @@ std::vector<CalendarSession> BasicCalendarWidget::sessionsOn(const QDate& day) c
     out.push_back(s);
   }
   return out;
+}
+
+BasicCalendarWidget::WeekDisplay BasicCalendarWidget::weekDisplay() const {
+  return week_ ? week_->flags() : WeekDisplay{true, true, true, true, true};
+}
+
+void BasicCalendarWidget::setWeekDisplay(const WeekDisplay& display) {
+  if (week_) week_->setFlags(display);
 }
 
 void BasicCalendarWidget::setDayTags(TagsByDay tags) {

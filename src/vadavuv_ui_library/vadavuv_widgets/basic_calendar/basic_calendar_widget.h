@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 namespace vadavuv::ui {
@@ -68,6 +69,13 @@ class BasicCalendarWidget : public QWidget {
 
   void next();
   void previous();
+
+  // The week view's display menu, in its order: time labels, session details, session tap,
+  // planned sessions, completed sessions. A calendar built anew for new data of the same week
+  // takes the one it replaces, so a hidden kind stays hidden.
+  using WeekDisplay = std::array<bool, 5>;
+  WeekDisplay weekDisplay() const;
+  void setWeekDisplay(const WeekDisplay& display);
 
  private:
   class MonthGrid;

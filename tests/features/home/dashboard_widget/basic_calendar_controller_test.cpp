@@ -232,6 +232,40 @@ TEST(BasicCalendarController, ADayPopupOpenThroughAReloadStaysAndTheNewDataFollo
   EXPECT_EQ(host->calendar()->sessionsOn(day).size(), 2u) << "the closed popup left the old data";
 }
 
+// The week's display menu through new data of the same week (the metrics' answer after the
+// sessions', a sync): a hidden kind stays hidden; another week starts with everything shown.
+TEST(BasicCalendarController, TheWeeksDisplayMenuHoldsThroughNewDataAndStartsAfreshOnAnotherWeek) {
+  const QDate day(2024, 3, 19);
+  auto rows = std::make_shared<std::vector<Json>>(std::vector<Json>{trainingRow("a", QDateTime(day, QTime(8, 0)), 600)});
+  BasicCalendarSources sources;
+  sources.trainingRows = [rows](const QDateTime&, const QDateTime&) { return *rows; };
+  ui::BasicCalendarPresentation p;
+  p.viewMode = ui::BasicCalendarViewMode::week;
+  auto c = std::make_shared<BasicCalendarQueryController>(calendarSpec(p), sources, kCalendarNow);
+  BasicCalendarWithQuery host(c);
+  c->fetchData();
+  ASSERT_TRUE(test::pumpUntil([&] { return host.calendar() != nullptr; }));
+  auto display = host.calendar()->weekDisplay();
+  ASSERT_EQ(display, (ui::BasicCalendarWidget::WeekDisplay{true, true, true, true, true}));
+  display[0] = false;
+  display[4] = false;
+  host.calendar()->setWeekDisplay(display);
+  ASSERT_TRUE(host.calendar()->findChild<QWidget*>("weekCompletedBlock") == nullptr);
+
+  const ui::BasicCalendarWidget* before = host.calendar();
+  rows->push_back(trainingRow("b", QDateTime(day, QTime(18, 0)), 900));
+  c->fetchData();
+  ASSERT_TRUE(test::pumpUntil([&] { return host.calendar() && host.calendar() != before; })) << "the new data built no calendar";
+  EXPECT_EQ(host.calendar()->weekDisplay(), display) << "new data showed again what the user hid";
+  EXPECT_TRUE(host.calendar()->findChild<QWidget*>("weekCompletedBlock") == nullptr);
+  EXPECT_TRUE(host.calendar()->findChild<QWidget*>("weekTimeLabels") == nullptr);
+
+  before = host.calendar();
+  c->showPeriod(day.addDays(7));
+  ASSERT_TRUE(test::pumpUntil([&] { return host.calendar() && host.calendar() != before && !c->isLoading(); }));
+  EXPECT_EQ(host.calendar()->weekDisplay(), (ui::BasicCalendarWidget::WeekDisplay{true, true, true, true, true}));
+}
+
 // The rows of the training range reader on a store the session writer filled, not hand-made ones.
 class BasicCalendarStoredSessions : public fixtures::TrainingStorageTest {};
 

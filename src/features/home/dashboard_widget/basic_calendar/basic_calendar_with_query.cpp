@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace vadavuv::home {
 
 BasicCalendarWithQuery::BasicCalendarWithQuery(std::shared_ptr<BasicCalendarQueryController> controller, QWidget* parent)
@@ -44,7 +46,11 @@ void BasicCalendarWithQuery::refresh() {
   }
   const auto& c = *controller_;
   if (showLoadingOrError(c)) return;
+  // New data for the period shown (the metrics' answer after the sessions', a sync) keeps the
+  // week's display menu as the user left it; another period starts it afresh.
+  std::optional<ui::BasicCalendarWidget::WeekDisplay> display;
   if (calendar_) {
+    if (calendar_->anchor() == c.anchor()) display = calendar_->weekDisplay();
     calendar_->closeOverlay();
     page_->layout()->removeWidget(calendar_);
     // Out of sight at once: it would be drawn under the new one until its deletion runs.
@@ -62,6 +68,7 @@ void BasicCalendarWithQuery::refresh() {
   calendar_ = new ui::BasicCalendarWidget(c.configuration(), c.sessionsByDay(), c.dailyMetrics(), c.anchor(),
                                           {go, go, go}, page_);
   calendar_->setDayTags(c.tagsByDay());
+  if (display) calendar_->setWeekDisplay(*display);
   page_->layout()->addWidget(calendar_);
   showData();
 }
