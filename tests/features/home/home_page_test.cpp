@@ -370,6 +370,29 @@ TEST_F(HomePageTest, ThePhoneListKeepsItsTilesUnderTheHandUntilWhatTheyShowChang
   EXPECT_EQ(list->findChildren<QWidget*>("reorderHandle").size(), 2);
 }
 
+// The desktop's lanes the same way: a reload that read the same file keeps the tiles.
+TEST_F(HomePageTest, TheLanesKeepTheirTilesThroughAReloadOfTheSameDashboard) {
+  store({pageWidget("a", 0, 0), pageWidget("t", 1, 0, WidgetView::table)}, dashboard::DashboardLayoutType::lane);
+  auto& p = open(1300);
+  test::processPendingEvents();
+  auto* lanes = shownView<HomeLaneDashboardView>(p);
+  ASSERT_TRUE(lanes);
+  QPointer<QWidget> tile = lanes->view()->tileFor("t");
+  ASSERT_TRUE(tile);
+  controller->dashboards().isLoading.set(true);
+  controller->selectedDashboard.set(controller->selectedDashboard());
+  controller->dashboards().isLoading.set(false);
+  test::processPendingEvents();
+  EXPECT_TRUE(tile) << "a reload of the same dashboard built the tile anew";
+
+  auto dashboard = *controller->selectedDashboard();
+  dashboard.widgets[1].title = QStringLiteral("Renamed");
+  controller->selectedDashboard.set(dashboard);
+  test::processPendingEvents();
+  EXPECT_FALSE(tile) << "a renamed widget kept its old tile";
+  EXPECT_TRUE(lanes->view()->tileFor("t"));
+}
+
 TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
   store({pageWidget("a", 0, 0, WidgetView::chart)});
   auto& p = open(420);

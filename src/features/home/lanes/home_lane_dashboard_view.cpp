@@ -81,11 +81,12 @@ HomeLaneDashboardView::HomeLaneDashboardView(std::shared_ptr<HomePageController>
   view_ = new ui::LaneDashboardView({}, this);
   layout->addWidget(view_);
   controller_->scroller().setScrollArea(view_);
-  if (notifier_) connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, &HomeLaneDashboardView::refresh);
+  if (notifier_) connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, [this] { refresh(true); });
   refresh();
 }
 
 void HomeLaneDashboardView::setBottomPadding(double padding) {
+  if (padding == bottomPadding_ && shown_) return;
   bottomPadding_ = padding;
   refresh();
 }
@@ -95,12 +96,16 @@ void HomeLaneDashboardView::setDescribeNewWidget(std::function<void(qint64, qint
   refresh();
 }
 
-void HomeLaneDashboardView::refresh() {
+void HomeLaneDashboardView::refresh(bool onlyIfChanged) {
   if (!notifier_) return;
+  Shown now{notifier_->dashboard() ? notifier_->dashboard()->widgets : Widgets{}, notifier_->emptyLaneIndices(),
+            notifier_->emptySectionIndices(), notifier_->isEditMode()};
+  if (onlyIfChanged && shown_ == now) return;
+  shown_ = now;
   ui::LaneDashboardInputs in;
-  in.widgets = notifier_->dashboard() ? notifier_->dashboard()->widgets : Widgets{};
-  in.emptyLaneIndices = notifier_->emptyLaneIndices();
-  in.emptySectionIndices = notifier_->emptySectionIndices();
+  in.widgets = std::move(now.widgets);
+  in.emptyLaneIndices = std::move(now.emptyLanes);
+  in.emptySectionIndices = std::move(now.emptySections);
   auto content = content_;
   in.widgetBuilder = [content](const VadavuvWidgetSpecV2& spec, QWidget* parent) {
     return content ? wrapTileContent(spec, content(spec, false, parent), parent) : nullptr;

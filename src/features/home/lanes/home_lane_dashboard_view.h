@@ -7,6 +7,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <set>
+#include <vector>
 
 namespace vadavuv::ui {
 class LaneDashboardView;
@@ -37,7 +40,9 @@ class HomeLaneDashboardView : public QWidget {
   void setDescribeNewWidget(std::function<void(qint64 lane, qint64 section)> describe);
 
  private:
-  void refresh();
+  // `onlyIfChanged` keeps the tiles when what the lanes show is the same (a reload that read the
+  // same file, the loading flag), so a tile is not replaced under the user's hand.
+  void refresh(bool onlyIfChanged = false);
 
   std::shared_ptr<HomePageController> controller_;
   QPointer<HomeDashboardLayoutNotifier> notifier_;
@@ -47,6 +52,14 @@ class HomeLaneDashboardView : public QWidget {
   ui::LaneDashboardView* view_ = nullptr;
   double bottomPadding_ = 0;
   std::function<void(qint64, qint64)> describe_;
+  struct Shown {
+    std::vector<VadavuvWidgetSpecV2> widgets;
+    std::set<qint64> emptyLanes;
+    ui::EmptySectionIndices emptySections;
+    bool editing;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 }  // namespace vadavuv::home

@@ -230,6 +230,7 @@ MobileDashboardList::MobileDashboardList(std::shared_ptr<HomePageController> con
 }
 
 void MobileDashboardList::setBottomPadding(double padding) {
+  if (padding == bottomPadding_ && built_) return;
   bottomPadding_ = padding;
   rebuild();
 }
