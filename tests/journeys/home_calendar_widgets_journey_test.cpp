@@ -15,6 +15,8 @@
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/home_page.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/model/workout_step.h"
 #include "features/planning/repositories/planning_repositories.h"
@@ -385,6 +387,20 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
         stored |= c.viewMode == ui::BasicCalendarViewMode::week && c.startOnMonday;
       }
   EXPECT_TRUE(stored) << "no dashboard file holds a week calendar starting on Monday";
+
+  // In Finnish the week's display menu reads Finnish and still hides the planned session.
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.quiet();
+  home = app.waitForFirst<home::HomePage>();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.waitFor([&] { return app.find("weekPlannedBlock", home) != nullptr; }))
+      << "the Finnish week shows no planned session";
+  ASSERT_TRUE(app.find("weekDisplayMenu", home));
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(app.find("weekDisplayMenu", home))); },
+                            [&](QWidget* list) { ASSERT_TRUE(app.click("Piilota suunnitellut harjoitukset", list)); }));
+  app.settle();
+  EXPECT_TRUE(app.find("weekPlannedBlock", home) == nullptr) << "the Finnish menu did not hide the planned session";
 }
 
 // Two runs and a ride imported as a user imports them, then two Basic Calendars (month and week):

@@ -292,16 +292,19 @@ class BasicCalendarWidget::WeekView : public QWidget {
  private:
   void fillMenu() {
     menu_->clear();
+    using l10n::CommonText;
     struct Item {
-      const char *value, *on, *off;
+      const char* value;
+      CommonText on, off;
     };
-    static const Item items[] = {{"toggle_time_labels", "Hide Time Labels", "Show Time Labels"},
-                                 {"toggle_session_details", "Hide Session Details", "Show Session Details"},
-                                 {"toggle_session_tap", "Disable Session Tap", "Enable Session Tap"},
-                                 {"toggle_planned", "Hide Planned Sessions", "Show Planned Sessions"},
-                                 {"toggle_completed", "Hide Completed Sessions", "Show Completed Sessions"}};
+    static const Item items[] = {
+        {"toggle_time_labels", CommonText::calendarHideTimeLabels, CommonText::calendarShowTimeLabels},
+        {"toggle_session_details", CommonText::calendarHideSessionDetails, CommonText::calendarShowSessionDetails},
+        {"toggle_session_tap", CommonText::calendarDisableSessionTap, CommonText::calendarEnableSessionTap},
+        {"toggle_planned", CommonText::calendarHidePlannedSessions, CommonText::calendarShowPlannedSessions},
+        {"toggle_completed", CommonText::calendarHideCompletedSessions, CommonText::calendarShowCompletedSessions}};
     for (int i = 0; i < 5; ++i) {
-      auto* a = menu_->addAction(QLatin1String(flags_[i] ? items[i].on : items[i].off));
+      auto* a = menu_->addAction(l10n::uiText(flags_[i] ? items[i].on : items[i].off));
       a->setData(QLatin1String(items[i].value));
       connect(a, &QAction::triggered, this, [this, i] { toggle(i); });
     }

@@ -5,6 +5,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/day_page_parts.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "l10n/app_localizations.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -218,6 +219,14 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   bool offersShow = false;
   for (QAction* a : menu->actions()) offersShow |= a->text() == "Show Planned Sessions";
   EXPECT_TRUE(offersShow);
+  // In Finnish the menu reads Finnish, in its order.
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  Q_EMIT menu->aboutToShow();
+  QStringList finnish;
+  for (QAction* a : menu->actions()) finnish << a->text();
+  l10n::AppLocalizations::setCurrentLocale("en");
+  EXPECT_EQ(finnish, (QStringList{"Piilota kellonajat", "Piilota harjoitusten tiedot", "Poista harjoituksen napautus käytöstä",
+                                  "Näytä suunnitellut harjoitukset", "Piilota tehdyt harjoitukset"}));
 
   // Switched-off kinds stay out of every view.
   config.viewMode = BasicCalendarViewMode::day;
