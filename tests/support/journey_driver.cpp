@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "app_settings/repository/storage_directories.h"
 #include "app_update/update_http_client.h"
@@ -453,12 +454,22 @@ AssertionResult JourneyDriver::reachable(QWidget* widget, QPoint pos) const {
 }
 
 void JourneyDriver::scrollIntoView(QWidget* widget) {
-  for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
-    if (auto* area = qobject_cast<QScrollArea*>(p)) {
-      if (area->widget() && area->widget()->isAncestorOf(widget)) area->ensureWidgetVisible(widget, 8, 8);
+  // What the events of scrolling bring (an answer drawn, a section grown) can move the widget
+  // again: it is scrolled to until it stays where it is, as a user's eye follows it.
+  QPointer<QWidget> alive = widget;
+  std::optional<QPoint> last;
+  for (int round = 0; round < 5 && alive; ++round) {
+    for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(p)) {
+        if (area->widget() && area->widget()->isAncestorOf(widget)) area->ensureWidgetVisible(widget, 8, 8);
+      }
     }
+    processPendingEvents();
+    if (!alive) return;
+    const QPoint at = widget->mapTo(widget->window(), QPoint());
+    if (last == at) return;
+    last = at;
   }
-  processPendingEvents();
 }
 
 AssertionResult JourneyDriver::moveMouseTo(QWidget* widget, QPoint pos) {
