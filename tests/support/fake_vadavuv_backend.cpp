@@ -195,6 +195,15 @@ void FakeVadavuvBackend::installRoutes() {
                         {"updatedAt", "2026-01-02T10:00:00Z"},   {"polarUserId", nullptr}};
     return fakeJsonAnswer(200, FakeJson{{"user", user}, {"integrations", integrations}});
   });
+  // The assistant's session start, as the real backend answers any signed-in user; a test of the
+  // assistant itself puts its own fake over this route.
+  backend_.route("/api/v2/chat/session/start", [this](const FakeHttpRequest& r) {
+    if (backendDown) return fakeDown();
+    if (auto refused = fakeFormRefusal(r, {"POST"}, true, maxRequestBytes)) return *refused;
+    if (!accountByToken(r)) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+    ++sessionStarts_;
+    return fakeJsonAnswer(200, FakeJson{{"session_id", "session-" + std::to_string(sessionStarts_)}, {"message", "started"}});
+  });
   for (const char* name : {"polar", "oura", "garmin"}) {
     const QString service = QString::fromLatin1(name);
     backend_.route("/api/" + service + "/oauth2/connect", [this, service](const FakeHttpRequest& r) {

@@ -89,6 +89,7 @@ class FakeVadavuvBackend {
   QMap<QString, QPair<QString, QString>> pendingConsents_;  // state -> (account id, service)
   int issued_ = 0;
   int refreshes_ = 0;
+  int sessionStarts_ = 0;
 };
 
 }  // namespace vadavuv::test
