@@ -11,8 +11,8 @@
 
 class QCoreApplication;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::app {
+struct AppServices;
 }
 namespace vadavuv::app_update {
 class AppUpdateService;
@@ -44,7 +44,7 @@ void configureApplication(QCoreApplication& application);
 
 // Main window only: the update service over the backend client, its checks scheduled, registered.
 std::shared_ptr<app_update::AppUpdateService> registerUpdateService(
-    ServiceRegistry& registry, std::shared_ptr<app_update::UpdateHttpClient> httpClient);
+    AppServices& root, std::shared_ptr<app_update::UpdateHttpClient> httpClient);
 
 // Window chrome in its fixed order: initialise, hide the title, transparent title bar,
 // full-size content, minimum size 860 x 800, centre.

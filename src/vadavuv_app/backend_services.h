@@ -4,8 +4,10 @@
 
 #include <memory>
 
+namespace vadavuv::app {
+struct AppServices;
+}
 namespace vadavuv {
-class ServiceRegistry;
 struct VadavuvConfig;
 }  // namespace vadavuv
 namespace vadavuv::authentication {
@@ -25,7 +27,7 @@ namespace vadavuv::app {
 // the one backend client, the sign-in notifier and state for the run (`authentication::AuthNotifier`,
 // `navigation::SignInState`), and the AuthenticationStartup that initialises them. Secondary
 // windows have none: a second process refreshing the same session would spend its refresh token.
-void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& config);
+void registerBackendServices(AppServices& root, const VadavuvConfig& config);
 
 // One lasting "Cannot reach the service" notice while the backend cannot be reached, whatever
 // the number of requests that failed, worded for whether someone is signed in; it goes when an

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::app {
+struct AppServices;
 }
 namespace vadavuv::home {
 struct DashboardWidgetServices;
@@ -18,13 +18,13 @@ namespace vadavuv::app {
 
 // The dashboard files over `settingsDirectory` (as AbstractDashboardRepository) and the four
 // use cases on them. Keys already registered keep their first object.
-void registerDashboardServices(ServiceRegistry& registry, const QString& settingsDirectory);
+void registerDashboardServices(AppServices& root, const QString& settingsDirectory);
 
-// What the dashboard's tiles, contents and dialogs use, looked up in `registry` when called.
-home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry);
+// What the dashboard's tiles, contents and dialogs use, looked up in `root` when called.
+home::DashboardWidgetServices dashboardWidgetServicesFrom(AppServices& root);
 
 // The tiles' clock for the whole run (registered at the first call): the system clock while its
 // `now` is empty; a journey pins the day by setting it.
-std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(ServiceRegistry& registry);
+std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(AppServices& root);
 
 }  // namespace vadavuv::app

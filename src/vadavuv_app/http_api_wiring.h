@@ -1,13 +1,12 @@
 #pragma once
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::app {
+struct AppServices;
 }
-
 namespace vadavuv::app {
 
 // The local HTTP API's start (HttpApiStartup): the server over the metric query engine, the
 // integrations with data, the sport types and the planning stores.
-void registerHttpApi(ServiceRegistry& registry);
+void registerHttpApi(AppServices& root);
 
 }  // namespace vadavuv::app

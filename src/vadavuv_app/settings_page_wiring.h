@@ -2,16 +2,15 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::app {
+struct AppServices;
 }
-
 namespace vadavuv::app {
 
 // Settings › General: the desktop settings page, or the phone settings home on narrow windows,
-// over the notifiers and sign-in registered in `registry`.
-QWidget* buildGeneralSettingsPage(ServiceRegistry& registry);
+// over the notifiers and sign-in registered in `root`.
+QWidget* buildGeneralSettingsPage(AppServices& root);
 // Settings › Tags over the relational store; its panel state outlives the page.
-QWidget* buildTagsSettingsPage(ServiceRegistry& registry);
+QWidget* buildTagsSettingsPage(AppServices& root);
 
 }  // namespace vadavuv::app

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::app {
+struct AppServices;
 }
 namespace vadavuv::sleep {
 class SleepChartsController;
@@ -14,12 +14,12 @@ struct SleepDetailsServices;
 namespace vadavuv::app {
 
 // The shared charts controller (tag "sleep_charts"), registered on first use.
-std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry);
+std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(AppServices& root);
 
-// A night's details page's stores and charts controller, as `registry` holds them now.
-sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry);
+// A night's details page's stores and charts controller, as `root` holds them now.
+sleep::SleepDetailsServices sleepDetailsServicesFrom(AppServices& root);
 
 // The Recent Sleep card's stores; what its full-screen view uses is looked up when it opens.
-sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry);
+sleep::RecentSleepCardServices recentSleepCardServicesFrom(AppServices& root);
 
 }  // namespace vadavuv::app

@@ -2,8 +2,8 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::app {
+struct AppServices;
 }
 namespace vadavuv::tags {
 struct AssignTagServices;
@@ -13,9 +13,9 @@ namespace vadavuv::app {
 
 // The tag controller at start-up (TagsStartup, also registered as itself once made) and the
 // palette's "Manage tags".
-void registerTagServices(ServiceRegistry& registry);
+void registerTagServices(AppServices& root);
 
-// The tag dialogs' store and ids from the registry.
-tags::AssignTagServices tagDialogServices(ServiceRegistry& registry);
+// The tag dialogs' store and ids from the root.
+tags::AssignTagServices tagDialogServices(AppServices& root);
 
 }  // namespace vadavuv::app
