@@ -59,7 +59,7 @@ TEST(LateObjectsWiring, TheDashboardsControllerIsMadeOnceAtItsFirstNeedAndFollow
   QSignalSpy changed(shell.get(), &navigation::HomeShellActions::changed);
   EXPECT_EQ(slot->current(), nullptr) << "making the shell's actions made the controller";
   // A look-up of its own (as the page table's first build of Home does) makes it.
-  auto controller = rootServices.home.controller;
+  auto controller = slot->make();
   EXPECT_EQ(slot->current(), controller);
   ASSERT_TRUE(waitUntil([&] { return !controller->dashboards().isLoading.value(); }));
   EXPECT_GT(changed.count(), 0) << "the shell did not follow the controller made elsewhere";

@@ -1,3 +1,4 @@
+#include "features/home/controllers/home_controller_slot.h"
 #include "vadavuv_app/command_palette_wiring.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/vadavuv_app.h"
@@ -402,7 +403,7 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   AppServices& rootServices = appServices();
   ASSERT_TRUE(appServices().screens.globalCommands);
-  auto home = rootServices.home.controller;
+  auto home = rootServices.screens.homeControllerSlot->make();
   ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
   home->dashboards().add("Second board");
   home->dashboards().add("Third board");
@@ -455,7 +456,7 @@ TEST_P(EmptyHomeInBothForms, ShowsTheNoWidgetsState) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto home = appServices().home.controller;
+  auto home = appServices().screens.homeControllerSlot->make();
   ASSERT_TRUE(home);
   ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
   ASSERT_TRUE(home->currentDashboardWidgets().empty());
@@ -478,7 +479,7 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto home = appServices().home.controller;
+  auto home = appServices().screens.homeControllerSlot->make();
   ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
   home->dashboards().add("Second board");
   home->dashboards().add("Third board");
