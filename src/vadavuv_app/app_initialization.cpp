@@ -28,6 +28,7 @@
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
+#include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/registered_services.h"
@@ -375,6 +376,8 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     // For the whole run: what reaches the dashboards' controller, made later at its first need.
     registerHomeControllerSlot(root);
     initializeDependencies(root);
+    // The main window's Home before its shell: the controller itself is made at its first need.
+    if (!windowId) registerHomePageServices(root);
     if (!windowId) healStoredSessionSports(root);
     if (!windowId) registerBackupCommands(root);
     log.info("Dependencies initialized");

@@ -267,6 +267,8 @@ QString lastDashboardKey() { return namespacedStorageName(QStringLiteral("home_l
 
 void registerHomePageServices(AppServices& root) {
   auto slot = registerHomeControllerSlot(root);
+  dashboardWidgetControllers(root);
+  registerWidgetClock(root);
   if (!root.home.refresh) root.home.refresh = std::make_shared<HomeDashboardRefresh>(slot);
   if (!slot->canMake()) {
     AppServices* reg = &root;

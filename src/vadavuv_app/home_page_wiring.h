@@ -13,9 +13,9 @@ class HomeShellActions;
 
 namespace vadavuv::app {
 
-// Registers the home page controller (made and loaded at its first need, handed on through the
-// `home::HomeControllerSlot`) and the dashboard refresh of Ctrl+R; keys already registered keep
-// their first object.
+// Home's services in the root: how the home page controller is made (at its first need, handed
+// on through the `home::HomeControllerSlot`), the widgets' controllers and clock, the dashboard
+// refresh of Ctrl+R and the palette's dashboard commands; what the root holds already stays.
 void registerHomePageServices(AppServices& root);
 
 // The phone shell's "+" sheet and edit button over the home page controller.

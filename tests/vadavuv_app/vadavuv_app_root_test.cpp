@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QFile>
 #include <QAbstractButton>
 #include <QApplication>
@@ -307,6 +311,59 @@ TEST(VadavuvAppRoot, TheMainWindowsServicesAreMadeWithItsShell) {
   EXPECT_TRUE(root.content()->findChild<metrics::MetricsExplorerPage*>());
   EXPECT_EQ(appServices().shell.metricsExplorer, made.metricsExplorer);
   EXPECT_EQ(made.metricsExplorer->graphs().size(), 2u);
+}
+
+// The start-up makes the long-lived services; building the shell adds its own (`shell`) and
+// makes none of the others, nor another of one made before. Home's controller alone waits for
+// its first need.
+TEST(VadavuvAppRoot, TheShellMakesNoLongLivedServiceBesidesItsOwn) {
+  StartupEnvironment env;
+  QStringList calls;
+  appServices().seams.analyticalOpener = std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; });
+  std::optional<AppServices> afterStartUp;
+  VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>& id) {
+    AppInitializationData data = runAppInitialization(id, appServices());
+    afterStartUp = appServices();
+    return data;
+  });
+  root.resize(1400, 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  ASSERT_TRUE(afterStartUp);
+  const AppServices& now = appServices();
+  ASSERT_TRUE(now.shell.navigation);
+  EXPECT_FALSE(afterStartUp->shell.navigation) << "the shell's services were made before the shell";
+  const auto members = [](const AppServices& r) {
+    return std::vector<std::pair<const char*, const void*>>{
+        {"notifications", r.notifications.get()},
+        {"dialog host", r.dialogHost.get()},
+        {"keyring", r.keyring.get()},
+        {"session screens", r.screens.trainingScreens.get()},
+        {"detail opener", r.screens.detailOpener.get()},
+        {"graph time spans", r.screens.graphTimeSpans.get()},
+        {"palette search", r.screens.commandSearch.get()},
+        {"widget clock", r.screens.widgetClock.get()},
+        {"activity details", r.screens.activityDetails.get()},
+        {"sync dispatcher", r.integrations.dispatcher.get()},
+        {"sync status", r.integrations.status.get()},
+        {"integrations page", r.integrations.page.get()},
+        {"Garmin's page", r.integrations.garmin.get()},
+        {"Home's refresh", r.home.refresh.get()},
+        {"Home's widget controllers", r.home.widgetControllers.get()},
+        {"dashboard dialogs", r.home.dialogs.get()},
+        {"dashboards' save", r.dashboards.save.get()},
+        {"sub-window pages", r.seams.subWindowPages.get()},
+        {"tags' start-up", r.seams.tags.get()},
+    };
+  };
+  const auto before = members(*afterStartUp);
+  const auto after = members(now);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_TRUE(before[i].second) << before[i].first << " was not made by the start-up";
+    EXPECT_EQ(after[i].second, before[i].second) << before[i].first << " was made with the shell";
+  }
+  EXPECT_TRUE(afterStartUp->home.commandsAdded) << "the palette's dashboard commands waited for the shell";
 }
 
 // Settings › General carries the athlete form; a saved FTP reaches the settings every analysis
