@@ -11,9 +11,6 @@
 
 class QCoreApplication;
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::app_update {
 class AppUpdateService;
 class UpdateHttpClient;
@@ -24,6 +21,8 @@ class WindowChrome;
 }  // namespace vadavuv::platform
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // What the process arguments (without the program name) say about this window.
 struct StartupArguments {

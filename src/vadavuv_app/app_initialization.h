@@ -9,9 +9,6 @@
 #include <utility>
 #include <vector>
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::settings {
 class SettingsNotifier;
 }
@@ -26,6 +23,8 @@ class LocaleProvider;
 }
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 class DamagedDatabasePrompt;
 

@@ -4,9 +4,6 @@
 
 class QWidget;
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::navigation {
 class MainNavigationController;
 }
@@ -15,6 +12,8 @@ class AssistantLauncher;
 }
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // The navigation's "vadavuv.ai" page: the chat the metrics page's panel shares.
 QWidget* buildAssistantPage(AppServices& root);

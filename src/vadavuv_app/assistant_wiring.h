@@ -2,9 +2,6 @@
 
 #include <memory>
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::http {
 class BackendClient;
 }
@@ -14,7 +11,9 @@ struct AssistantBackendOptions;
 
 namespace vadavuv::app {
 
-// The assistant engine on the configured backend: the tool root (the dashboard widget tool
+struct AppServices;
+
+// The assistant engine on the configured backend: the tool registry (the dashboard widget tool
 // and the user's sport types), the backend client, the conversation history in "chats" of the
 // documents folder, and the chats themselves, as the root's `assistant`; made once.
 void registerAssistantServices(AppServices& root);

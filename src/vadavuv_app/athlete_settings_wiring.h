@@ -3,9 +3,8 @@
 #include <QString>
 
 namespace vadavuv::app {
+
 struct AppServices;
-}
-namespace vadavuv::app {
 
 // The root's athlete-settings members, in their order: the file store over `settingsDirectory`
 // (where the root holds none yet), the zone update use case over it and the form controller,

@@ -4,9 +4,6 @@
 
 #include <memory>
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv {
 struct VadavuvConfig;
 }  // namespace vadavuv
@@ -21,6 +18,8 @@ class NotificationController;
 }
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // The main window's sign-in and backend services, before the start-up sequence: the request log,
 // the sign-in repository over our hosted sign-in client (the session restored from the keyring),

@@ -7,9 +7,6 @@
 
 class QObject;
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::backup {
 class ICloudBackupService;
 class BackupLifecycleObserver;
@@ -19,6 +16,8 @@ class SettingsNotifier;
 }
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // The backup service over the root's stores, the application folder and the cloud drive,
 // registered with the start-up restore, the settings' manual backup and the onboarding page

@@ -6,9 +6,8 @@
 class QWidget;
 
 namespace vadavuv::app {
+
 struct AppServices;
-}
-namespace vadavuv::app {
 
 // Registers the global commands lazily (first registration wins).
 void registerGlobalCommandService(AppServices& root, ui::components::GlobalCommandService::Actions actions);

@@ -14,9 +14,8 @@ class QObject;
 class QWidget;
 
 namespace vadavuv::app {
+
 struct AppServices;
-}
-namespace vadavuv::app {
 
 // The custom-metric stores ("custom_metrics.json" in the settings directory: untagged and
 // "cloud" one instance, "local-only" a second), their use cases and notifier, the script

@@ -3,9 +3,8 @@
 class QWidget;
 
 namespace vadavuv::app {
+
 struct AppServices;
-}
-namespace vadavuv::app {
 
 // Settings › Custom Scripts: the script editor over the scripts store, the test run on the
 // metric query engine and the palette's "Custom scripts" (the road on a phone-sized window).

@@ -5,9 +5,8 @@
 class QWidget;
 
 namespace vadavuv::app {
+
 struct AppServices;
-}
-namespace vadavuv::app {
 
 // The sessions explorer on the root's engine, catalogue, stores and tab controller; its
 // "My Routes" tab from `myRoutes` (none: no such tab).

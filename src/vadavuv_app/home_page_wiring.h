@@ -4,14 +4,13 @@
 
 class QWidget;
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::navigation {
 class HomeShellActions;
 }
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // Home's services in the root: how the home page controller is made (at its first need, handed
 // on through the `home::HomeControllerSlot`), the widgets' controllers and clock, the dashboard

@@ -1,9 +1,8 @@
 #pragma once
 
 namespace vadavuv::app {
+
 struct AppServices;
-}
-namespace vadavuv::app {
 
 // The local HTTP API's start (HttpApiStartup): the server over the metric query engine, the
 // integrations with data, the sport types and the planning stores.

@@ -111,7 +111,7 @@ void refreshOverRange(const RefreshServices& services, QWidget* context, const i
 
 struct RefreshCommand {
   const char* name;
-  const char* integration;  // its root name
+  const char* integration;  // its registry name
   const char* display;
   bool range;
 };

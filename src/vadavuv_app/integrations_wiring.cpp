@@ -89,7 +89,7 @@ std::shared_ptr<http::BackendClient> ensureBackendClient(AppServices& root) {
 }
 
 // The stores the syncs save to and read, found once: they are open before the integrations are
-// registered, and the runs use them on their own threads, where the root is not to be read.
+// made, and the runs use them on their own threads, where the root is not to be read.
 struct SyncStores {
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> analytical;

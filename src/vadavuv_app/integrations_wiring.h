@@ -6,19 +6,18 @@
 
 class QWidget;
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::authentication {
 class AuthNotifier;
 }
 
 namespace vadavuv::app {
 
+struct AppServices;
+
 // The integration framework's services: the sync status (the top bar's progress source), the
 // dispatcher (the palette's and home page's syncs, the route page's Garmin check), the OAuth
 // coordinator with its deep links, the scheme registration and the integration page controllers.
-// An OAuthCoordinator registered already (a test's, over its own deep links) is the one used.
+// An OAuthCoordinator the root holds already (a test's, over its own deep links) is the one used.
 void registerIntegrationServices(AppServices& root);
 
 // The Integrations page of the page table.

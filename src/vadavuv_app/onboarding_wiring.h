@@ -6,9 +6,6 @@
 
 class QWidget;
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::onboarding {
 struct OnboardingServices;
 struct IntegrationOutcome;
@@ -19,6 +16,8 @@ class MainNavigationController;
 }  // namespace vadavuv::navigation
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // The wizard's services as registered now (notifiers, sign-in, integrations, dashboards).
 onboarding::OnboardingServices onboardingServicesFrom(AppServices& root);

@@ -10,9 +10,8 @@
 class QWidget;
 
 namespace vadavuv::app {
+
 struct AppServices;
-}
-namespace vadavuv::app {
 
 // The newest planning page's hover state; the page owns it and takes it back unless a newer
 // page's stands in its place.

@@ -4,9 +4,6 @@
 #include <memory>
 
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv {
 
 namespace db {
@@ -36,6 +33,8 @@ class HomeControllerSlot;
 }  // namespace vadavuv
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // The services every wiring step and the start-up itself share: each returns the root's member,
 // making it first when the root has none, so the steps need not know which of them runs first.

@@ -4,14 +4,13 @@
 
 #include <memory>
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::ui::components {
 class SavedFilterServices;
 }
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // The root's saved-filter repository on the settings directory and its use cases, made once.
 void registerSavedFilterServices(AppServices& root, const QString& settingsDirectory);

@@ -2,9 +2,6 @@
 
 #include <memory>
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::sleep {
 class SleepChartsController;
 struct RecentSleepCardServices;
@@ -13,7 +10,9 @@ struct SleepDetailsServices;
 
 namespace vadavuv::app {
 
-// The shared charts controller (tag "sleep_charts"), registered on first use.
+struct AppServices;
+
+// The root's one charts controller, made at the first call where the start-up did not.
 std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(AppServices& root);
 
 // A night's details page's stores and charts controller, as `root` holds them now.

@@ -2,16 +2,15 @@
 
 class QWidget;
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::tags {
 struct AssignTagServices;
 }
 
 namespace vadavuv::app {
 
-// The tag controller at start-up (TagsStartup, also registered as itself once made) and the
+struct AppServices;
+
+// The tag controller at start-up (the root's `TagsStartup` seam) and the
 // palette's "Manage tags".
 void registerTagServices(AppServices& root);
 

@@ -27,11 +27,11 @@ void registerTrainingScreens(AppServices& root);
 // Where screens opened in detail go: the main window's navigator once the shell has one, else a
 // window of their own. Registers it first when none is.
 std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(AppServices& root);
-// Where the details pages' sample graphs report their time spans for the whole run (registered
-// at the first call); the sessions explorer's page puts its listener in.
+// Where the details pages' sample graphs report their time spans for the whole run (the root's,
+// made at the first call); the sessions explorer's page puts its listener in.
 std::shared_ptr<training::GraphTimeSpanSlot> graphTimeSpanSlot(AppServices& root);
-// What registerTrainingScreens registered; before it (a start that skips the registrations), the
-// same made for this call.
+// What registerTrainingScreens made; before it (a start that skips that step), the same made for
+// this call.
 training::TrainingSessionScreens trainingSessionScreens(AppServices& root);
 
 // The maps' tiles and theme colours (a map without a loader draws no tiles).

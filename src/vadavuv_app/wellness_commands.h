@@ -5,9 +5,8 @@
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 namespace vadavuv::app {
+
 struct AppServices;
-}
-namespace vadavuv::app {
 
 // A Readiness widget and a graph of the day's stress high, at their default sizes.
 ui::VadavuvWidgetSpecV2 readinessWidget(const QString& id);

@@ -75,7 +75,7 @@ TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
       "restore",
       "analytical.open after relational",
       "analytical.register",
-      "settings.load",  // root row of the settings store
+      "settings.load",  // the root's settings store
       "settings.load",  // settings notifier
       "customMetrics.create",
       "tags.create",

@@ -38,12 +38,12 @@ namespace {
 // The day a night is filed under: the morning after the bedtime.
 QDate morningAfter(const QDateTime& bedtime) { return bedtime.date().addDays(1); }
 
-class RegistryRulesTest : public ::testing::Test {
+class RootRulesTest : public ::testing::Test {
  protected:
   app::AppServices root;
 };
 
-TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
+TEST_F(RootRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
   app::initializeDependencies(root);
   auto uuid = root.identifiers;
   ASSERT_NE(uuid, nullptr);
@@ -69,7 +69,7 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
 // The settings and athlete settings notifiers are made with their stores, before what needs
 // them: the palette's commands and search made in the same start-up hold these very objects, and
 // a second run of the registrations keeps them.
-TEST_F(RegistryRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldThem) {
+TEST_F(RootRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldThem) {
   app::initializeDependencies(root);
   auto settings = root.settingsNotifier;
   auto athlete = root.athleteSettingsNotifier;
@@ -91,7 +91,7 @@ TEST_F(RegistryRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldTh
 
 // The process's end waits for the worker pool: a user script still running there (here with an
 // hour to go) stops when the application quits.
-TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
+TEST_F(RootRulesTest, QuittingStopsAUserScriptStillRunning) {
   app::initializeDependencies(root);
   auto evaluator = root.customMetrics.evaluator;
   ASSERT_TRUE(evaluator);
@@ -107,7 +107,7 @@ TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
   EXPECT_EQ(run.result().errors, QStringList{custom_scripting::LuaCustomScriptEvaluator::stoppedText()});
 }
 
-TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistered) {
+TEST_F(RootRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreMade) {
   app::initializeDependencies(root);
   EXPECT_NE(root.analyses.saveHooks, nullptr);
   // Without an analytical store the source answers, empty.
@@ -116,7 +116,7 @@ TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistere
   EXPECT_TRUE(splits->getSplitsForSessions({QStringLiteral("s")}).isEmpty());
 }
 
-TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDatabase) {
+TEST_F(RootRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDatabase) {
   QTemporaryDir dir;
   auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
   root.database = database;
@@ -131,7 +131,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   EXPECT_TRUE(result.errors.empty());
   EXPECT_TRUE(result.rows.empty());
 
-  // A stored night reaches "sleep." charts through the registered engine.
+  // A stored night reaches "sleep." charts through the root's engine.
   const QDateTime bedtime = QDateTime(now.date().addDays(-3), QTime(23, 0));
   database->execute(QStringLiteral("INSERT INTO polar_sleeps (date, start_time, end_time, device_id, continuity, "
                                    "continuity_class, light_sleep, deep_sleep, rem_sleep, unrecognized_sleep, sleep_score, "
@@ -172,7 +172,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
 // The engine's set is made with the stores, in the first phase, once: a second run of the
 // registrations keeps every object. Without the relational store it stays empty and the services
 // that need no store are made all the same.
-TEST_F(RegistryRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithoutThem) {
+TEST_F(RootRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithoutThem) {
   app::AppServices closed;
   app::initializeDependencies(closed);
   const app::AppServices& without = closed;
@@ -208,7 +208,7 @@ TEST_F(RegistryRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithou
   database->close();
 }
 
-TEST_F(RegistryRulesTest, NotificationsAndCredentialsKeepTheRegisteredOneElseRegisterOne) {
+TEST_F(RootRulesTest, NotificationsAndCredentialsKeepTheRootsOneElseMakeOne) {
   auto registered = std::make_shared<ui::components::NotificationController>();
   root.notifications = registered;
   EXPECT_EQ(app::registerNotificationController(root), registered);
@@ -225,7 +225,7 @@ TEST_F(RegistryRulesTest, NotificationsAndCredentialsKeepTheRegisteredOneElseReg
 
 // The palette's distances are in the athlete's unit: the search the start-up registers reads it
 // at each search.
-TEST_F(RegistryRulesTest, ThePalettesSearchReadsTheAthletesDistanceUnit) {
+TEST_F(RootRulesTest, ThePalettesSearchReadsTheAthletesDistanceUnit) {
   auto settings = athlete::AthleteSettings::defaultSettings();
   settings.speedUnit = athlete::SpeedUnit::miles;
   root.athleteSettingsNotifier = std::make_shared<athlete::AthleteSettingsNotifier>(settings, nullptr);

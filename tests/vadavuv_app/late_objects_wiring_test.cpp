@@ -39,7 +39,7 @@ namespace {
 using namespace vadavuv::app::testing;
 
 // Ctrl+R makes nothing; the first user that needs the dashboards makes the one controller the
-// rootServices, the slot and the phone shell all see, and the shell follows it from then on, also
+// root, the slot and the phone shell all see, and the shell follows it from then on, also
 // when something else made it.
 TEST(LateObjectsWiring, TheDashboardsControllerIsMadeOnceAtItsFirstNeedAndFollowed) {
   StartupEnvironment env;

@@ -230,7 +230,7 @@ TEST_F(StoresStartupTest, WithTheAnalyticalStoreHeldElsewhereTheAppSaysSoAndAnIm
   EXPECT_TRUE(noticeTexts().contains(expected)) << noticeTexts().join("\n").toStdString();
   EXPECT_TRUE(shownTexts().contains(kAnalyticalUnavailableTitle)) << shownTexts().join("\n").toStdString();
 
-  // The import command's road: the rootServices's storage, a file with samples.
+  // The import command's road: the root's storage, a file with samples.
   QFile file(QDir(env.dir.path()).filePath("run.tcx"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   namespace tcx = training::testing;
@@ -421,8 +421,8 @@ qint64 sampleOnlyBlock(const QString& path) {
 }
 
 // The screens and the assistant's tools hold the stores themselves: once the window and the
-// rootServices let them go, nothing else keeps them (a store kept open is never checkpointed).
-TEST_F(StoresStartupTest, TheStoresCloseOnceTheWindowAndTheRegistryLetThemGo) {
+// root let them go, nothing else keeps them (a store kept open is never checkpointed).
+TEST_F(StoresStartupTest, TheStoresCloseOnceTheWindowAndTheRootLetThemGo) {
   startApp();
   std::weak_ptr<duck::DuckDBService> analytical = appServices().analyticalStore;
   std::weak_ptr<db::VadavuvDatabase> relational = appServices().database;

@@ -4,15 +4,14 @@
 
 class QWidget;
 
-namespace vadavuv::app {
-struct AppServices;
-}
 namespace vadavuv::routes {
 struct RoutePageServices;
 struct SavedRoute;
 }  // namespace vadavuv::routes
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // The route screens' stores, ids, map and Garmin export, as `root` holds them now.
 routes::RoutePageServices routePageServicesFrom(AppServices& root);
