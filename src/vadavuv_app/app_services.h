@@ -497,8 +497,9 @@ struct AppServices {
   CustomMetricServices customMetrics;
   QueryEngineServices engine;
   AssistantServices assistant;
-  LocalHttpApiServices localApi;
   IntegrationServices integrations;
+  LocalHttpApiServices localApi;
+  // The main window's Home, made after the rest of the first phase.
   HomeServices home;
 
   // ---- the main window's, made with its shell: what goes first ----
