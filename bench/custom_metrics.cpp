@@ -4,7 +4,6 @@
 // year fetched and drawn offscreen, and a saved view of six graphs loaded. Median and worst of five.
 #include "core/domain_reader.h"
 #include "core/vadavuv_metric_query.h"
-#include "dependency_injection/service_registry.h"
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/evaluator/custom_metric_evaluator.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
@@ -134,13 +133,11 @@ int main(int argc, char** argv) {
   int n = 1000;
   report("(c) custom_metrics.json of 500 metrics: save one", fiveRuns([&] { big->saveCustomMetric(benchMetric(n++, QStringLiteral("1"))); }), 20);
 
-  ServiceRegistry registry;
   metrics::MetricsPageServices services;
   services.engine = engine;
   services.runQueriesAsync = false;
   services.savedViews = std::make_shared<metrics::FileSavedViewsRepository>(dir.path());
   auto controller = std::make_shared<metrics::MetricsPageController>(services);
-  registry.put(controller);
   const ui::VadavuvTimeRange yearRange{year.start, year.end, ui::VadavuvTimeRangeQuickSelection::custom};
   controller->globalTimeRange.set(yearRange);
   std::vector<ui::GraphConfiguration> six;

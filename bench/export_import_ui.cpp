@@ -975,7 +975,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   bench::StartupBench startup;
-  auto& registry = startup.registry();
   QTemporaryDir work;
   QElapsedTimer t;
   t.start();
@@ -1040,7 +1039,7 @@ int main(int argc, char** argv) {
     std::printf("beside %d busy threads of normal priority: %s (its autogroup %s, this program's %s)\n", busyThreads,
                 busy.running() ? "running" : "not started", busy.autogroup().c_str(), ownAutogroup().c_str());
   }
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = startup.appRoot().database;
   std::map<QString, int> changes;
   if (database) {
     QObject::connect(database->watcher(), &db::TableWatcher::tableChanged, [&](const QString& table) { ++changes[table]; });
@@ -1111,7 +1110,7 @@ int main(int argc, char** argv) {
     meter.print(label);
   };
   if (garminRun) {
-    auto garmin = registry.tryFind<integrations::GarminIntegrationInfoController>();
+    auto garmin = startup.appRoot().integrations.garmin;
     if (!garmin) {
       std::printf("no Garmin import in the app\n");
       return 1;
@@ -1119,7 +1118,7 @@ int main(int argc, char** argv) {
     importThrough(garmin->import, exports.garminFolder, "Garmin");
   }
   if (polarRun) {
-    auto polar = registry.tryFind<integrations::PolarIntegrationInfoController>();
+    auto polar = startup.appRoot().integrations.polar;
     if (!polar) {
       std::printf("no Polar import in the app\n");
       return 1;

@@ -178,7 +178,7 @@ class Store {
     engine_.reset();
     duck_->close();
     database_->close();
-    ServiceRegistry::instance().reset();
+    app::releaseAppServices().reset();
   }
 
   QString documents() const { return documents_.path(); }

@@ -7,7 +7,6 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/duckdb_value.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/analytics/stored_sport_healing.h"
@@ -23,6 +22,7 @@
 #include "platform/settings_preferences_store.h"
 #include "app_settings/repository/storage_directories.h"
 #include "vadavuv_app/app_initialization.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_config/storage_names.h"
@@ -86,8 +86,12 @@ class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsReposit
 // An opener for the store the bench opened itself (so its time is its own phase).
 class AlreadyOpened : public app::AnalyticalDatabaseOpener {
  public:
+  explicit AlreadyOpened(std::shared_ptr<duck::DuckDBService> store) : store_(std::move(store)) {}
   bool open() override { return true; }
-  void registerOpened() override {}
+  std::shared_ptr<duck::DuckDBService> openedStore() override { return store_; }
+
+ private:
+  std::shared_ptr<duck::DuckDBService> store_;
 };
 
 // Notes when the watched widget has painted.
@@ -126,16 +130,17 @@ class StartupBench {
     duckName = namespacedStorageName(duck::kDuckDBBaseFileName);
   }
 
-  ServiceRegistry& registry() { return ServiceRegistry::instance(); }
+  // The root of the application the bench runs; a new one after `generateStore`.
+  app::AppServices& appRoot() { return app::appServices(); }
 
-  // The store, outside the timed phases; the registry is empty again afterwards.
+  // The store, outside the timed phases; the root is empty again afterwards.
   void generateStore(int count = kStartupSessions,
                      const std::function<training::TrainingSession(int)>& session = startupSession) {
     QElapsedTimer generate;
     generate.start();
     auto duck = std::make_shared<duck::DuckDBService>(appDirectory, duckName);
     duck->initialize();
-    registry().put<duck::DuckDBService>(duck);
+    appRoot().analyticalStore = duck;
     auto database = db::VadavuvDatabase::createDefault([this] { return appDirectory; });
     training::TrainingServices services;
     services.analytical = duck;
@@ -175,7 +180,7 @@ class StartupBench {
                 count, ms(generate), failed, pending.toUtf8().constData(), checks.toUtf8().constData());
     duck->close();
     database->close();
-    registry().reset();
+    app::releaseAppServices().reset();
     saveReturningAthlete();
   }
 
@@ -184,11 +189,11 @@ class StartupBench {
   app::VadavuvApp* startRoot(QMainWindow& window) {
     total.start();
     auto* root = new app::VadavuvApp(std::nullopt, std::nullopt, [this](const std::optional<QString>& id) {
-      auto& reg = registry();
+      app::AppServices& reg = appRoot();
       QElapsedTimer phase;
       phase.start();
       const QString folder = appDirectory;
-      auto database = reg.put(db::VadavuvDatabase::createDefault([folder] { return folder; }));
+      auto database = reg.database = db::VadavuvDatabase::createDefault([folder] { return folder; });
       // The first query opens the file, checks the schema and sets the pragmas.
       training::TrainingServices services;
       services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
@@ -198,8 +203,7 @@ class StartupBench {
       phase.restart();
       auto duck = std::make_shared<duck::DuckDBService>(appDirectory, duckName);
       duck->initialize();
-      reg.put<duck::DuckDBService>(duck);
-      reg.put<app::AnalyticalDatabaseOpener>(std::make_shared<AlreadyOpened>());
+      reg.seams.analyticalOpener = std::make_shared<AlreadyOpened>(duck);
       duckMs = ms(phase);
 
       phase.restart();

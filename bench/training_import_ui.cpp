@@ -322,8 +322,7 @@ int main(int argc, char** argv) {
   const int inView = homeInView ? navigation::kHomePage : navigation::kSessionsExplorerPage;
   switchTo(shell, inView);
   runEventsFor(1000);
-  auto& registry = startup.registry();
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = startup.appRoot().database;
   int tableChanges = 0;
   if (database) QObject::connect(database->watcher(), &db::TableWatcher::tableChanged, [&] { ++tableChanges; });
   int explorerLoads = 0;
@@ -335,7 +334,7 @@ int main(int argc, char** argv) {
   logLines = 0;
   logTexts.clear();
 
-  training::ManualImportServices services = app::manualImportServicesFrom(registry);
+  training::ManualImportServices services = app::manualImportServicesFrom(startup.appRoot());
   services.picker = [paths] { return paths; };
   GapMeter meter;
   QElapsedTimer run;

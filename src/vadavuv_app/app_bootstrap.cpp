@@ -1,4 +1,5 @@
 #include "vadavuv_app/app_bootstrap.h"
+#include "vadavuv_app/app_services.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -9,7 +10,6 @@
 #include "app_update/app_update_service.h"
 #include "app_update/update_http_client.h"
 #include "vadavuv_app/registered_services.h"
-#include "dependency_injection/service_registry.h"
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
@@ -70,11 +70,11 @@ void configureApplication(QCoreApplication& application) {
 }
 
 std::shared_ptr<app_update::AppUpdateService> registerUpdateService(
-    ServiceRegistry& registry, std::shared_ptr<app_update::UpdateHttpClient> httpClient) {
+    AppServices& root, std::shared_ptr<app_update::UpdateHttpClient> httpClient) {
   auto service =
-      std::make_shared<app_update::AppUpdateService>(std::move(httpClient), registerNotificationController(registry));
+      std::make_shared<app_update::AppUpdateService>(std::move(httpClient), registerNotificationController(root));
   service->init();
-  return registry.put<app_update::AppUpdateService>(service);
+  return setOnce(root.updates, service);
 }
 
 void setUpWindowChrome(platform::WindowChrome& chrome) {

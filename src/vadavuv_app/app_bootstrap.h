@@ -11,9 +11,6 @@
 
 class QCoreApplication;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::app_update {
 class AppUpdateService;
 class UpdateHttpClient;
@@ -24,6 +21,8 @@ class WindowChrome;
 }  // namespace vadavuv::platform
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 // What the process arguments (without the program name) say about this window.
 struct StartupArguments {
@@ -44,7 +43,7 @@ void configureApplication(QCoreApplication& application);
 
 // Main window only: the update service over the backend client, its checks scheduled, registered.
 std::shared_ptr<app_update::AppUpdateService> registerUpdateService(
-    ServiceRegistry& registry, std::shared_ptr<app_update::UpdateHttpClient> httpClient);
+    AppServices& root, std::shared_ptr<app_update::UpdateHttpClient> httpClient);
 
 // Window chrome in its fixed order: initialise, hide the title, transparent title bar,
 // full-size content, minimum size 860 x 800, centre.

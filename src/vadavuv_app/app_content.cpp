@@ -1,4 +1,5 @@
 #include "vadavuv_app/app_content.h"
+#include "vadavuv_app/app_services.h"
 
 #include <QStackedLayout>
 #include <QTimer>
@@ -10,7 +11,6 @@
 #include "app_update/update_dialogs.h"
 #include "common_components/notifications/floating_notifications.h"
 #include "common_components/notifications/notification_controller.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/texts/notice_texts.h"
 #include "utils/refused_documents.h"
@@ -40,7 +40,7 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   pages_->setContentsMargins(0, 0, 0, 0);
   if (page_) pages_->addWidget(page_);
   ui::VadavuvToaster::install(toastHost_);
-  auto notifications = registerNotificationController(ServiceRegistry::instance());
+  auto notifications = registerNotificationController(appServices());
   main_ = new ui::components::FloatingNotifications(toastHost_, notifications);
   stack_->addWidget(main_);
   // What start-up found stays on screen until the user dismisses it.
@@ -55,7 +55,7 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   // Application-wide notices appear over the page.
   if (data_.settingsNotifier) settings::showSettingsSnackbars(*data_.settingsNotifier, toastHost_);
   showRefusedDocuments();
-  if (auto updates = ServiceRegistry::instance().tryFind<app_update::AppUpdateService>()) {
+  if (auto updates = appServices().updates) {
     new app_update::UpdateDialogs(updates.get(), toastHost_, this);
   }
   if (data_.athleteSettingsNotifier) {
@@ -69,7 +69,7 @@ AppContent::~AppContent() { setRefusedDocumentListener({}); }
 void AppContent::showRefusedDocuments() {
   // Stored files refused at start-up (read before this window existed) and later ones: each
   // stays on screen until dismissed. Reports may come from worker threads.
-  std::weak_ptr<ui::components::NotificationController> weak = registerNotificationController(ServiceRegistry::instance());
+  std::weak_ptr<ui::components::NotificationController> weak = registerNotificationController(appServices());
   setRefusedDocumentListener([weak](const RefusedDocument& document) {
     auto controller = weak.lock();
     if (!controller) return;
@@ -89,7 +89,7 @@ bool AppContent::isShowingOnboarding() const { return onboarding_ && pages_->cur
 void AppContent::rebuild() {
   bool onboarding = data_.athleteSettingsNotifier && isOnboardingDue(*data_.athleteSettingsNotifier);
   if (onboarding && !onboarding_) {
-    auto pages = ServiceRegistry::instance().tryFind<AppPages>();
+    auto pages = appServices().seams.pages;
     if (QWidget* wizard = pages ? pages->onboardingPage() : nullptr) {
       onboarding_ = wizard;
       pages_->addWidget(wizard);

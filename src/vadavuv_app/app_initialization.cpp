@@ -16,7 +16,6 @@
 #include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/training/data/store_reconciliation.h"
@@ -29,6 +28,7 @@
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
+#include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/registered_services.h"
@@ -72,7 +72,7 @@ bool guarded(const QString& message, F&& step) {
 // user; after a fresh start the store opens a new file.
 class DuckDBOpener : public AnalyticalDatabaseOpener {
  public:
-  DuckDBOpener(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) : registry_(registry), prompt_(prompt) {}
+  explicit DuckDBOpener(DamagedDatabasePrompt* prompt) : prompt_(prompt) {}
 
   bool open() override {
     try {
@@ -85,7 +85,7 @@ class DuckDBOpener : public AnalyticalDatabaseOpener {
     }
     return service_->getConnection() != nullptr && service_->isInitialized();
   }
-  void registerOpened() override { registry_.put<duck::DuckDBService>(service_); }
+  std::shared_ptr<duck::DuckDBService> openedStore() override { return service_; }
 
  private:
   void initializeService() {
@@ -94,23 +94,22 @@ class DuckDBOpener : public AnalyticalDatabaseOpener {
     service_->initialize();
   }
 
-  ServiceRegistry& registry_;
   DamagedDatabasePrompt* prompt_;
   std::shared_ptr<duck::DuckDBService> service_;
 };
 
-void restoreBackupIfNewer(ServiceRegistry& registry, std::vector<StartupNotice>& notices) {
-  auto launch = appServices(registry).backup.launchRestore;
+void restoreBackupIfNewer(AppServices& root, std::vector<StartupNotice>& notices) {
+  auto launch = root.backup.launchRestore;
   if (!launch) return;
   bool restored = false;
   guarded(QStringLiteral("Error finishing a staged restore"), [&] {
     bool switchesStorage = false;
     restored = launch->finishLastRun(switchesStorage);
-    if (restored && switchesStorage) settings::applyStagedStorageSwitch(*createSettingsRepository(registry));
+    if (restored && switchesStorage) settings::applyStagedStorageSwitch(*createSettingsRepository(root));
   });
   if (!restored) {
     guarded(QStringLiteral("Error checking for iCloud restore"), [&] {
-      const settings::SettingsModel stored = createSettingsRepository(registry)->loadSettings();
+      const settings::SettingsModel stored = createSettingsRepository(root)->loadSettings();
       if (stored.storageLocation != settings::StorageLocation::iCloudDrive) return;
       if (launch->restoreFromICloudIfNewer()) {
         getLogger().info("Database restored from iCloud backup on launch");
@@ -137,9 +136,9 @@ void checkRelationalDatabaseFile(DamagedDatabasePrompt* prompt) {
 }
 
 // A store registered before the start (a test's) is the one opened.
-void openRelationalDatabase(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
-  if (!registry.isRegistered<db::VadavuvDatabase>()) checkRelationalDatabaseFile(prompt);
-  appServices(registry).database = registerDefaultDatabase(registry);
+void openRelationalDatabase(AppServices& root, DamagedDatabasePrompt* prompt) {
+  if (!root.database) checkRelationalDatabaseFile(prompt);
+  root.database = registerDefaultDatabase(root);
   getLogger().info("SQLite database initialized");
 }
 
@@ -156,38 +155,37 @@ QString analyticalOpenFailureReason(const QString& error) {
 
 // Without the analytical store the app runs on its relational rows; the user is told, and saves
 // that have samples fail with the same reason.
-void markAnalyticalUnavailable(ServiceRegistry& registry, std::vector<StartupNotice>& notices, const QString& reason) {
-  registry.put<training::AnalyticalStoreUnavailable>(std::make_shared<training::AnalyticalStoreUnavailable>(
+void markAnalyticalUnavailable(AppServices& root, std::vector<StartupNotice>& notices, const QString& reason) {
+  setOnce(root.analyticalUnavailable, std::make_shared<training::AnalyticalStoreUnavailable>(
       training::AnalyticalStoreUnavailable{QStringLiteral("the analytical database could not be opened: ") + reason}));
   notices.push_back({kAnalyticalUnavailableTitle, analyticalUnavailableMessage(reason), true});
 }
 
-void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabasePrompt* prompt,
+void openAnalyticalDatabaseAndWorkers(AppServices& root, DamagedDatabasePrompt* prompt,
                                       std::vector<StartupNotice>& notices) {
   guarded(QStringLiteral("❌ Error initializing DuckDB - service will not be registered"), [&] {
-    std::shared_ptr<AnalyticalDatabaseOpener> opener = registry.tryFind<AnalyticalDatabaseOpener>();
-    if (!opener) opener = std::make_shared<DuckDBOpener>(registry, prompt);
+    std::shared_ptr<AnalyticalDatabaseOpener> opener = root.seams.analyticalOpener;
+    if (!opener) opener = std::make_shared<DuckDBOpener>(prompt);
     bool opened = false;
     try {
       opened = opener->open();
     } catch (const StartupQuitRequested&) {
       throw;
     } catch (const std::exception& e) {
-      markAnalyticalUnavailable(registry, notices, analyticalOpenFailureReason(QString::fromUtf8(e.what())));
+      markAnalyticalUnavailable(root, notices, analyticalOpenFailureReason(QString::fromUtf8(e.what())));
       throw;
     }
     if (opened) {
-      opener->registerOpened();
-      appServices(registry).analyticalStore = registry.tryFind<duck::DuckDBService>();
+      setOnce(root.analyticalStore, opener->openedStore());
       getLogger().info(QStringLiteral("🦆 DuckDB initialized successfully - isInitialized: true"));
     } else {
       getLogger().warning(
           QStringLiteral("🦆 DuckDB not initialized (platform not supported) - skipping service registration"));
-      markAnalyticalUnavailable(registry, notices, QStringLiteral("it did not open"));
+      markAnalyticalUnavailable(root, notices, QStringLiteral("it did not open"));
     }
     auto pool = std::make_shared<WorkerPool>();
     pool->start();
-    appServices(registry).workerPool = registry.put<WorkerPool>(pool);
+    setOnce(root.workerPool, pool);
     getLogger().info("Computer isolate pool initialized");
   });
 }
@@ -205,9 +203,8 @@ void sweepLeftImportScratch() {
 }
 
 // A save cut off between its two commits is settled before anything reads the stores.
-void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& notices) {
+void reconcileStores(AppServices& root, std::vector<StartupNotice>& notices) {
   guarded(QStringLiteral("Error reconciling the relational and analytical stores"), [&] {
-    const AppServices& root = appServices(registry);
     const auto& database = root.database;
     const auto& analytical = root.analyticalStore;
     if (!database || !duck::isInitialized(analytical.get())) return;
@@ -219,16 +216,15 @@ void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& noti
 }
 
 // The services made before the stores opened (the backup) read them from here on.
-void markStoresOpened(ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
+void markStoresOpened(AppServices& root) {
   // The backup's, where it was made before the stores.
   if (!root.openedStores) root.openedStores = std::make_shared<db::OpenedStores>();
   root.openedStores->setOpened(root.database, root.analyticalStore);
 }
 
 // Damage a store comes upon later is shown as a notice in the same words as at start-up.
-void showDamageFoundAfterStart(ServiceRegistry& registry) {
-  std::weak_ptr<ui::components::NotificationController> notifications = registerNotificationController(registry);
+void showDamageFoundAfterStart(AppServices& root) {
+  std::weak_ptr<ui::components::NotificationController> notifications = registerNotificationController(root);
   db::setDamageSink([notifications](const db::DamagedFile& damage) {
     auto controller = notifications.lock();
     if (!controller) return;
@@ -244,8 +240,8 @@ void showDamageFoundAfterStart(ServiceRegistry& registry) {
   });
 }
 
-std::shared_ptr<QObject> createCustomMetricsNotifier(ServiceRegistry& registry) {
-  auto startup = registry.tryFind<CustomMetricsStartup>();
+std::shared_ptr<QObject> createCustomMetricsNotifier(AppServices& root) {
+  auto startup = root.seams.customMetrics;
   if (!startup) {
     getLogger().debug("Custom metrics not available, skipping");
     return nullptr;
@@ -253,9 +249,9 @@ std::shared_ptr<QObject> createCustomMetricsNotifier(ServiceRegistry& registry) 
   return startup->createNotifier();
 }
 
-std::shared_ptr<QObject> createAndStartTagController(ServiceRegistry& registry) {
+std::shared_ptr<QObject> createAndStartTagController(AppServices& root) {
   const QString failure = QStringLiteral("Error initializing tag controller");
-  auto startup = registry.tryFind<TagsStartup>();
+  auto startup = root.seams.tags;
   if (!startup) {
     getLogger().debug("Tags not available, skipping");
     return nullptr;
@@ -267,9 +263,10 @@ std::shared_ptr<QObject> createAndStartTagController(ServiceRegistry& registry) 
   return controller;
 }
 
-std::shared_ptr<QObject> lookUpAppleWorkoutKit(ServiceRegistry& registry) {
+std::shared_ptr<QObject> lookUpAppleWorkoutKit(AppServices& root) {
   try {
-    auto notifier = registry.find<AppleWorkoutKitStartup>()->notifier();
+    if (!root.seams.appleWorkoutKit) return nullptr;
+    auto notifier = root.seams.appleWorkoutKit->notifier();
     getLogger().info("Apple WorkoutKit notifier created (lazy initialization)");
     return notifier;
   } catch (...) {
@@ -277,8 +274,8 @@ std::shared_ptr<QObject> lookUpAppleWorkoutKit(ServiceRegistry& registry) {
   }
 }
 
-void initializeAuthentication(ServiceRegistry& registry, AppInitializationData& data) {
-  auto startup = registry.tryFind<AuthenticationStartup>();
+void initializeAuthentication(AppServices& root, AppInitializationData& data) {
+  auto startup = root.seams.authentication;
   if (!startup) {
     // Without a sign-in service there is nothing to check and nothing has failed.
     getLogger().debug("Sign-in not available, running in local-only mode");
@@ -292,14 +289,14 @@ void initializeAuthentication(ServiceRegistry& registry, AppInitializationData& 
   // The settings notifier is handed the account when the settings page is built.
 }
 
-void startHttpApi(ServiceRegistry& registry) {
+void startHttpApi(AppServices& root) {
   guarded(QStringLiteral("Error starting HTTP API server"), [&] {
-    const settings::SettingsModel current = requireStore(appServices(registry).settingsRepository)->loadSettings();
+    const settings::SettingsModel current = requireStore(root.settingsRepository)->loadSettings();
     if (!current.httpServer.enabled) {
       getLogger().info("HTTP API server is disabled in settings");
       return;
     }
-    requireStore(appServices(registry).localApi.httpApi)->startFromSettings(current.httpServer);
+    requireStore(root.localApi.httpApi)->startFromSettings(current.httpServer);
   });
 }
 
@@ -322,36 +319,36 @@ QString analyticalUnavailableMessage(const QString& reason) {
       .arg(reason);
 }
 
-AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
+AppInitializationData defaultInitializationData(AppServices& root) {
   AppInitializationData data;
   data.usedFallback = true;
-  markStoresOpened(registry);
+  markStoresOpened(root);
   std::shared_ptr<settings::AbstractSettingsRepository> repository =
-      appServices(registry).settingsRepository;
+      root.settingsRepository;
   if (!repository) {
-    repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
+    repository = setOnce(root.settingsRepository, createSettingsRepository(root));
   }
-  appServices(registry).settingsRepository = repository;
+  root.settingsRepository = repository;
   // A notifier made before the failure stays: what was made after it holds it.
-  data.settingsNotifier = appServices(registry).settingsNotifier;
+  data.settingsNotifier = root.settingsNotifier;
   if (!data.settingsNotifier)
     data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), repository,
-                                                                         settingsNotifierServicesFrom(registry));
+                                                                         settingsNotifierServicesFrom(root));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
-  if (auto metrics = registry.tryFind<CustomMetricsStartup>()) data.customMetricsNotifier = metrics->createNotifier();
-  else data.customMetricsNotifier = fallbackCustomMetricsNotifier(registry);
-  data.athleteSettingsNotifier = appServices(registry).athleteSettingsNotifier;
+  if (auto metrics = root.seams.customMetrics) data.customMetricsNotifier = metrics->createNotifier();
+  else data.customMetricsNotifier = fallbackCustomMetricsNotifier(root);
+  data.athleteSettingsNotifier = root.athleteSettingsNotifier;
   if (!data.athleteSettingsNotifier)
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        appServices(registry).athleteSettingsRepository);
-  if (auto tags = registry.tryFind<TagsStartup>()) data.tagController = tags->createController();
+        root.athleteSettingsRepository);
+  if (auto tags = root.seams.tags) data.tagController = tags->createController();
   data.localeProvider = createLocaleProvider();
   // The sign-in state was never checked; say so only where sign-in exists.
-  data.authenticationFailed = registry.isRegistered<AuthenticationStartup>();
+  data.authenticationFailed = root.seams.authentication != nullptr;
   return data;
 }
 
-AppInitializationData runAppInitialization(const std::optional<QString>& windowId, ServiceRegistry& registry,
+AppInitializationData runAppInitialization(const std::optional<QString>& windowId, AppServices& root,
                                            DamagedDatabasePrompt* prompt) {
   Logger& log = getLogger();
   log.info("Starting app initialization...");
@@ -362,57 +359,59 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     if (!windowId) {
       // The start's own questions (a missing folder, a damaged file) speak the user's language.
       createLocaleProvider()->applyToApplication(QLocale::system().name());
-      requireChosenStorageFolder(*createSettingsRepository(registry), dynamic_cast<MissingStorageFolderPrompt*>(prompt));
-      registerBackupServices(registry);
-      registerOnboardingPage(registry);
-      restoreBackupIfNewer(registry, notices);
+      requireChosenStorageFolder(*createSettingsRepository(root), dynamic_cast<MissingStorageFolderPrompt*>(prompt));
+      registerBackupServices(root);
+      registerOnboardingPage(root);
+      restoreBackupIfNewer(root, notices);
       sweepLeftImportScratch();
     }
-    showDamageFoundAfterStart(registry);
-    openRelationalDatabase(registry, prompt);
-    openAnalyticalDatabaseAndWorkers(registry, prompt, notices);
-    reconcileStores(registry, notices);
-    markStoresOpened(registry);
+    showDamageFoundAfterStart(root);
+    openRelationalDatabase(root, prompt);
+    openAnalyticalDatabaseAndWorkers(root, prompt, notices);
+    reconcileStores(root, notices);
+    markStoresOpened(root);
 
     // The screens made in the next step take the user's colours (the session map's route) from it.
-    auto themes = appServices(registry).themeNotifier = registry.put<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
+    auto themes = setOnce(root.themeNotifier, ui::loadVadavuvThemeNotifier());
     // For the whole run: what reaches the dashboards' controller, made later at its first need.
-    registerHomeControllerSlot(registry);
-    initializeDependencies(registry);
-    if (!windowId) healStoredSessionSports(registry);
-    if (!windowId) registerBackupCommands(registry);
+    registerHomeControllerSlot(root);
+    initializeDependencies(root);
+    // The main window's Home before its shell: the controller itself is made at its first need.
+    if (!windowId) registerHomePageServices(root);
+    if (!windowId) healStoredSessionSports(root);
+    if (!windowId) registerBackupCommands(root);
     log.info("Dependencies initialized");
 
     AppInitializationData data;
     // Made by the dependencies as soon as their stores were, so the services made after hold them.
-    data.settingsNotifier = requireStore(appServices(registry).settingsNotifier);
+    data.settingsNotifier = requireStore(root.settingsNotifier);
     data.themeNotifier = themes;
 
-    data.customMetricsNotifier = createCustomMetricsNotifier(registry);
-    data.athleteSettingsNotifier = requireStore(appServices(registry).athleteSettingsNotifier);
-    data.tagController = createAndStartTagController(registry);
+    data.customMetricsNotifier = createCustomMetricsNotifier(root);
+    data.athleteSettingsNotifier = requireStore(root.athleteSettingsNotifier);
+    data.tagController = createAndStartTagController(root);
 
-    data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(registry);
-    initializeAuthentication(registry, data);
-    startHttpApi(registry);
+    data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(root);
+    initializeAuthentication(root, data);
+    startHttpApi(root);
     data.localeProvider = createLocaleProvider();
     data.notices = std::move(notices);
 
     log.info("App initialization completed successfully");
     return data;
   } catch (const StartupQuitRequested&) {
-    AppInitializationData data = defaultInitializationData(registry);
+    AppInitializationData data = defaultInitializationData(root);
     data.quitRequested = true;
     return data;
   } catch (...) {
     log.error("Critical error during app initialization", describe(std::current_exception()));
     log.warning("Using default initialization data due to error");
-    return defaultInitializationData(registry);
+    return defaultInitializationData(root);
   }
 }
 
 AppInitializationData runAppInitialization(const std::optional<QString>& windowId) {
-  return runAppInitialization(windowId, ServiceRegistry::instance());
+  return runAppInitialization(windowId, appServices());
 }
 
 }  // namespace vadavuv::app

@@ -9,9 +9,6 @@
 #include <utility>
 #include <vector>
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::settings {
 class SettingsNotifier;
 }
@@ -26,6 +23,8 @@ class LocaleProvider;
 }
 
 namespace vadavuv::app {
+
+struct AppServices;
 
 class DamagedDatabasePrompt;
 
@@ -70,11 +69,11 @@ struct AppInitializationData {
 // initialization" and the defaults are returned; the registrations made so far stay.
 // In the main window a damaged database file is put to the user through `prompt` before the
 // store opens it (without a prompt it is only logged).
-AppInitializationData runAppInitialization(const std::optional<QString>& windowId, ServiceRegistry& registry,
+AppInitializationData runAppInitialization(const std::optional<QString>& windowId, AppServices& root,
                                            DamagedDatabasePrompt* prompt = nullptr);
 AppInitializationData runAppInitialization(const std::optional<QString>& windowId);
 
 // The defaults used when the sequence fails.
-AppInitializationData defaultInitializationData(ServiceRegistry& registry);
+AppInitializationData defaultInitializationData(AppServices& root);
 
 }  // namespace vadavuv::app

@@ -10,7 +10,6 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -54,108 +53,114 @@
 
 namespace vadavuv::app {
 
-AppObjects::AppObjects() : registry_(&ServiceRegistry::instance()) {}
-AppObjects::AppObjects(ServiceRegistry& registry) : registry_(&registry) {}
 
 std::shared_ptr<db::VadavuvDatabase> AppObjects::database() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->database : nullptr;
 }
 std::shared_ptr<duck::DuckDBService> AppObjects::analyticalStore() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->analyticalStore : nullptr;
 }
 std::shared_ptr<dashboard::AbstractDashboardRepository> AppObjects::dashboardRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->dashboardRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AppObjects::plannedSessionRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->planning.plannedSessionRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AppObjects::templateRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->planning.templateRepository : nullptr;
 }
 std::shared_ptr<planning::AbstractSessionLinkRepository> AppObjects::sessionLinkRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->planning.sessionLinks : nullptr;
 }
 std::shared_ptr<planning::PlanningSettingsRepository> AppObjects::planningSettingsRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->planning.planningSettingsRepository : nullptr;
 }
 std::shared_ptr<metrics::AbstractCustomMetricRepository> AppObjects::customMetricRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->customMetrics.store : nullptr;
 }
 std::shared_ptr<custom_scripting::FileCustomScriptRepository> AppObjects::scriptRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->customMetrics.scripts : nullptr;
 }
 std::shared_ptr<filter::AbstractVadavuvFilterRepository> AppObjects::filterRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->filters.filterRepository : nullptr;
 }
 std::shared_ptr<core::VadavuvMetricQuery> AppObjects::metricQuery() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->engine.metricQuery : nullptr;
 }
-training::TrainingServices AppObjects::trainingServices() const { return training::trainingServicesFrom(*registry_); }
-training::ManualImportServices AppObjects::manualImportServices() const { return manualImportServicesFrom(*registry_); }
+training::TrainingServices AppObjects::trainingServices() const {
+  const auto root = madeAppServices();
+  return root ? training::trainingServicesFrom(*root) : training::TrainingServices{};
+}
+training::ManualImportServices AppObjects::manualImportServices() const {
+  const auto root = madeAppServices();
+  return root ? manualImportServicesFrom(*root) : training::ManualImportServices{};
+}
 training::TrainingSessionScreens AppObjects::trainingSessionScreens() const {
-  return app::trainingSessionScreens(*registry_);
+  return app::trainingSessionScreens(appServices());
 }
 
 std::shared_ptr<settings::SettingsNotifier> AppObjects::settingsNotifier() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->settingsNotifier : nullptr;
 }
 std::shared_ptr<settings::AbstractSettingsRepository> AppObjects::settingsRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->settingsRepository : nullptr;
 }
 std::shared_ptr<athlete::AthleteSettingsNotifier> AppObjects::athleteSettingsNotifier() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->athleteSettingsNotifier : nullptr;
 }
 std::shared_ptr<athlete::AbstractAthleteSettingsRepository> AppObjects::athleteSettingsRepository() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->athleteSettingsRepository : nullptr;
 }
 std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthleteSettings() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->athleteForms.updateAthleteSettings : nullptr;
 }
 std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->themeNotifier : nullptr;
 }
 std::shared_ptr<l10n::LocaleProvider> AppObjects::localeProvider() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->localeProvider : nullptr;
 }
 std::shared_ptr<planning::TemplateEditorUpdates> AppObjects::templateEditorUpdates() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->planning.templateEditorUpdates : nullptr;
 }
 
 std::shared_ptr<WorkerPool> AppObjects::workerPool() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->workerPool : nullptr;
 }
 std::shared_ptr<backup::ICloudBackupService> AppObjects::backupService() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->backup.service : nullptr;
 }
 std::shared_ptr<integrations::SyncDispatcher> AppObjects::syncDispatcher() const {
-  return registry_->tryFind<integrations::SyncDispatcher>();
+  const auto root = madeAppServices();
+  return root ? root->integrations.dispatcher : nullptr;
 }
 std::shared_ptr<integrations::SyncLoadingController> AppObjects::syncStatus() const {
-  return registry_->tryFind<integrations::SyncLoadingController>();
+  const auto root = madeAppServices();
+  return root ? root->integrations.status : nullptr;
 }
 std::shared_ptr<HttpApiStartup> AppObjects::httpApiStartup() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->localApi.httpApi : nullptr;
 }
 std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() const {
@@ -163,81 +168,82 @@ std::shared_ptr<local_http_api::LocalHttpApiServer> AppObjects::httpApiServer() 
   return startup ? startup->server() : nullptr;
 }
 std::shared_ptr<assistant::MCP> AppObjects::assistantTools() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->assistant.tools : nullptr;
 }
 std::shared_ptr<assistant::AgentChatSessionStore> AppObjects::chatSessions() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->assistant.chats : nullptr;
 }
 std::shared_ptr<navigation::MainNavigationController> AppObjects::navigation() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->shell.navigation : nullptr;
 }
 std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::windowManager() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->screens.windowManager : nullptr;
 }
 
 std::shared_ptr<app_update::AppUpdateService> AppObjects::updateService() const {
-  return registry_->tryFind<app_update::AppUpdateService>();
+  const auto root = madeAppServices();
+  return root ? root->updates : nullptr;
 }
 std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   const auto slot = root ? root->screens.homeControllerSlot : nullptr;
   return slot ? slot->make() : nullptr;
 }
 std::shared_ptr<metrics::MetricsPageController> AppObjects::metricsExplorer() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->shell.metricsExplorer : nullptr;
 }
 std::shared_ptr<planning::PlanningPageHoverState> AppObjects::planningHoverState() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   const auto shown = root ? root->planning.shownHover : nullptr;
   return shown && shown->current()
              ? std::shared_ptr<planning::PlanningPageHoverState>(shown->current(), [](planning::PlanningPageHoverState*) {})
              : nullptr;
 }
 std::shared_ptr<navigation::SignInState> AppObjects::signInState() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->backend.signIn : nullptr;
 }
 std::shared_ptr<authentication::AuthNotifier> AppObjects::authNotifier() const {
-  const auto root = madeAppServices(*registry_);
+  const auto root = madeAppServices();
   return root ? root->backend.authNotifier : nullptr;
 }
 
 void AppObjects::useKeyring(std::shared_ptr<platform::SecureCredentialStore> keyring) const {
   platform::setSecureCredentialStore(keyring);
-  registry_->replace<platform::SecureCredentialStore>(std::move(keyring));
+  appServices().keyring = std::move(keyring);
 }
 
 void AppObjects::useHttpTimers(std::shared_ptr<http::HttpTimers> timers) const {
-  appServices(*registry_).backend.httpTimers = std::move(timers);
+  appServices().backend.httpTimers = std::move(timers);
 }
 
 void AppObjects::useWidgetClock(ui::components::WidgetClock clock) const {
-  registerWidgetClock(*registry_)->now = std::move(clock.now);
+  registerWidgetClock(appServices())->now = std::move(clock.now);
 }
 
-void AppObjects::followLink(const QUrl& link) const { handleDeepLink(*registry_, link); }
+void AppObjects::followLink(const QUrl& link) const {
+  if (const auto root = madeAppServices()) handleDeepLink(*root, link);
+}
 
 void registerMainWindowServices(const VadavuvConfig& config, std::shared_ptr<app_update::UpdateHttpClient> updates,
                                 const integrations::OAuthCoordinator::Options* browser) {
-  auto& registry = ServiceRegistry::instance();
-  registerUpdateService(registry, std::move(updates));
-  registerBackendServices(registry, config);
+  auto& root = appServices();
+  registerUpdateService(root, std::move(updates));
+  registerBackendServices(root, config);
   if (!browser) return;
-  auto deepLinks = registry.put(std::make_shared<integrations::DeepLinkHandler>());
-  registry.put(std::make_shared<integrations::OAuthCoordinator>(requireStore(appServices(registry).backend.client), deepLinks,
+  auto deepLinks = setOnce(root.integrations.deepLinks, std::make_shared<integrations::DeepLinkHandler>());
+  setOnce(root.integrations.oauth, std::make_shared<integrations::OAuthCoordinator>(requireStore(root.backend.client), deepLinks,
                                                                 *browser));
 }
 
 void resetProcessForNextRun() {
-  auto root = madeAppServices(ServiceRegistry::instance());
-  ServiceRegistry::instance().reset();
-  // The root's members last, in the reverse of their making.
-  root.reset();
+  // The root's members in the reverse of their making.
+  releaseAppServices().reset();
   ui::ThemeController::instance().setDarkMode(true);
 }
 

@@ -15,7 +15,6 @@
 #include "integrations/oauth/oauth_coordinator.h"
 
 namespace vadavuv {
-class ServiceRegistry;
 struct VadavuvConfig;
 }  // namespace vadavuv
 namespace vadavuv::app {
@@ -108,12 +107,9 @@ struct WidgetClock;
 
 namespace vadavuv::app {
 
+// The objects of the application this process runs, read from its root at each call.
 class AppObjects {
  public:
-  // The objects of the application this process runs.
-  AppObjects();
-  explicit AppObjects(ServiceRegistry& registry);
-
   // ---- the stores ----
   std::shared_ptr<db::VadavuvDatabase> database() const;
   std::shared_ptr<duck::DuckDBService> analyticalStore() const;
@@ -174,9 +170,6 @@ class AppObjects {
 
   // A "vadavuv://" link handed to the running application, as the desktop hands it.
   void followLink(const QUrl& link) const;
-
- private:
-  ServiceRegistry* registry_;
 };
 
 // The main window's services that main registers before the root starts: the update service

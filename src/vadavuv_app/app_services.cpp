@@ -1,9 +1,10 @@
 #include "vadavuv_app/app_services.h"
 
+#include <utility>
+
 #include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
@@ -13,11 +14,23 @@
 
 namespace vadavuv::app {
 
-AppServices& appServices(ServiceRegistry& registry) {
-  if (auto root = registry.tryFind<AppServices>()) return *root;
-  return *registry.put(std::make_shared<AppServices>());
+namespace {
+
+std::shared_ptr<AppServices>& processRoot() {
+  static std::shared_ptr<AppServices> root;
+  return root;
 }
 
-std::shared_ptr<AppServices> madeAppServices(ServiceRegistry& registry) { return registry.tryFind<AppServices>(); }
+}  // namespace
+
+AppServices& appServices() {
+  auto& root = processRoot();
+  if (!root) root = std::make_shared<AppServices>();
+  return *root;
+}
+
+std::shared_ptr<AppServices> madeAppServices() { return processRoot(); }
+
+std::shared_ptr<AppServices> releaseAppServices() { return std::exchange(processRoot(), nullptr); }
 
 }  // namespace vadavuv::app

@@ -2,16 +2,20 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::athlete {
 class AbstractAthleteSettingsRepository;
 class AthleteSettingsController;
 class AthleteSettingsNotifier;
 class UpdateAthleteSettingsUseCase;
 }  // namespace vadavuv::athlete
+namespace vadavuv::activity {
+class ActivityDetailsControllers;
+}
+namespace vadavuv::app_update {
+class AppUpdateService;
+}
 namespace vadavuv::assistant {
 class AgentChatSessionStore;
 class ChatHistoryRepository;
@@ -39,7 +43,11 @@ class SaveCustomScriptUseCase;
 }  // namespace vadavuv::custom_scripting
 namespace vadavuv::dashboard {
 class AbstractDashboardRepository;
-}
+class DeleteDashboardUseCase;
+class SaveDashboardUseCase;
+class SyncDashboardsUseCase;
+class UpdateDashboardUseCase;
+}  // namespace vadavuv::dashboard
 namespace vadavuv::db {
 class OpenedStores;
 class VadavuvDatabase;
@@ -57,6 +65,7 @@ class SaveFilterUseCase;
 }  // namespace vadavuv::filter
 namespace vadavuv::home {
 class HomeControllerSlot;
+class HomePageController;
 class WidgetAssistantChatFactory;
 }  // namespace vadavuv::home
 namespace vadavuv::http {
@@ -64,6 +73,25 @@ class BackendClient;
 class HttpTimers;
 class RequestLogProvider;
 }  // namespace vadavuv::http
+namespace vadavuv::integrations {
+class AppleHealthIntegrationInfoController;
+class AppleWorkoutKitNotifier;
+class AppleWorkoutSchedulerClient;
+class AppleWorkoutService;
+class ConnectedIntegrationsSource;
+class DeepLinkHandler;
+class GarminIntegrationInfoController;
+struct IntegrationScreenServices;
+class IntegrationsPageController;
+class IntervalsIntegrationInfoController;
+class OAuthCoordinator;
+class OuraIntegrationInfoController;
+class PolarIntegrationInfoController;
+class ScheduleWorkoutForAppleWatchUseCase;
+class SyncDispatcher;
+class SyncLoadingController;
+class SyncWorkoutToAppleWatchUseCase;
+}  // namespace vadavuv::integrations
 namespace vadavuv::l10n {
 class LocaleProvider;
 }
@@ -84,9 +112,11 @@ class UpdateCustomMetricUseCase;
 }  // namespace vadavuv::metrics
 namespace vadavuv::navigation {
 class CommandPaletteLauncher;
+class DashboardRefreshTarget;
 class GlobalMenuActionCoordinator;
 class MainNavigationController;
 class NavigationPageRegistry;
+class PageNavigatorDialogHost;
 }  // namespace vadavuv::navigation
 namespace vadavuv::planning {
 class AbstractPlannedTrainingSessionRepository;
@@ -120,15 +150,21 @@ namespace vadavuv::sleep {
 class SleepChartsController;
 }
 namespace vadavuv::training {
+struct AnalyticalStoreUnavailable;
 struct TemplateGraphFactory;
 class AbstractSessionScriptSource;
 class AbstractSessionSplitSource;
+class DetailScreenOpener;
+class GraphTimeSpanSlot;
 class SessionSaveHooks;
+struct SessionRouteServices;
+class TrainingSessionScreens;
 }  // namespace vadavuv::training
 namespace vadavuv::ui {
 class ChartHoverBus;
 class MapTileLoader;
 struct MapTileSettings;
+class ThemeController;
 class VadavuvThemeNotifier;
 }  // namespace vadavuv::ui
 namespace vadavuv::wellness {
@@ -136,12 +172,17 @@ class ReadinessDataSource;
 }
 namespace vadavuv::platform {
 class InAppHotKeys;
-}
+class SecureCredentialStore;
+}  // namespace vadavuv::platform
 namespace vadavuv::ui::components {
 class AssistantLauncher;
 class CommandPageNavigator;
+class CommandSearchProvider;
 class GlobalCommandService;
+class NotificationController;
 class VadavuvWindowManagerController;
+struct WidgetClock;
+class WidgetControllerRegistry;
 }  // namespace vadavuv::ui::components
 namespace vadavuv {
 class Uuid;
@@ -149,10 +190,34 @@ class Uuid;
 
 namespace vadavuv::app {
 
+class AnalyticalDatabaseOpener;
+class AppleWorkoutKitStartup;
+class AppPages;
+class AuthenticationStartup;
+class CustomMetricsStartup;
 class HttpApiStartup;
 class LaunchBackupRestore;
 class ShownPlanningHover;
+class SubWindowPages;
+class TagsStartup;
 class WorkerPool;
+struct SharedDashboardDialogs;
+
+// What the start-up drives through the subsystems: a test sets its stand-ins before the start,
+// otherwise the subsystems make theirs during it (the first one set stays). A null one's step
+// is skipped.
+struct StartupSeams {
+  // Opens the analytical store; the start-up's own over the application folder when null.
+  std::shared_ptr<AnalyticalDatabaseOpener> analyticalOpener;
+  std::shared_ptr<AuthenticationStartup> authentication;
+  std::shared_ptr<CustomMetricsStartup> customMetrics;
+  std::shared_ptr<TagsStartup> tags;
+  std::shared_ptr<AppleWorkoutKitStartup> appleWorkoutKit;
+  // The main window's page in place of the shell (the onboarding's).
+  std::shared_ptr<AppPages> pages;
+  // What a secondary window shows for one record.
+  std::shared_ptr<SubWindowPages> subWindowPages;
+};
 
 // The backend's client and the sign-in of the main window, made before the start-up
 // (`registerBackendServices`) and living for the run: a sign-out clears them in place. Empty in
@@ -231,6 +296,51 @@ struct PlanningServices {
   std::shared_ptr<ShownPlanningHover> shownHover;
 };
 
+// The dashboards' use cases over the root's dashboard store.
+struct DashboardUseCases {
+  std::shared_ptr<dashboard::SyncDashboardsUseCase> sync;
+  std::shared_ptr<dashboard::SaveDashboardUseCase> save;
+  std::shared_ptr<dashboard::UpdateDashboardUseCase> update;
+  std::shared_ptr<dashboard::DeleteDashboardUseCase> remove;
+};
+
+// The integrations: the sync status (the top bar's progress), the dispatcher of the syncs, the
+// pages' controllers over them, the connection flows' deep links and OAuth coordinator (a test's
+// where one is set before the start), and the Apple Watch pieces.
+struct IntegrationServices {
+  std::shared_ptr<integrations::SyncLoadingController> status;
+  std::shared_ptr<integrations::ConnectedIntegrationsSource> connected;
+  std::shared_ptr<integrations::DeepLinkHandler> deepLinks;
+  std::shared_ptr<integrations::OAuthCoordinator> oauth;
+  std::shared_ptr<integrations::SyncDispatcher> dispatcher;
+  std::shared_ptr<integrations::IntegrationScreenServices> screens;
+  std::shared_ptr<integrations::IntegrationsPageController> page;
+  std::shared_ptr<integrations::OuraIntegrationInfoController> oura;
+  std::shared_ptr<integrations::PolarIntegrationInfoController> polar;
+  std::shared_ptr<integrations::GarminIntegrationInfoController> garmin;
+  std::shared_ptr<integrations::IntervalsIntegrationInfoController> intervals;
+  std::shared_ptr<integrations::AppleHealthIntegrationInfoController> appleHealth;
+  std::shared_ptr<integrations::AppleWorkoutSchedulerClient> watchScheduler;
+  std::shared_ptr<integrations::AppleWorkoutService> appleWorkouts;
+  std::shared_ptr<integrations::SyncWorkoutToAppleWatchUseCase> syncToWatch;
+  std::shared_ptr<integrations::ScheduleWorkoutForAppleWatchUseCase> scheduleOnWatch;
+  std::shared_ptr<integrations::AppleWorkoutKitNotifier> watchNotifier;
+};
+
+// Home's dashboards: the controller, made at its first need through the screens' slot, and what
+// the palette and the shell reach it by.
+struct HomeServices {
+  // One keeper of the widgets' controllers, so a rebuilt page finds the controllers it shows.
+  std::shared_ptr<ui::components::WidgetControllerRegistry> widgetControllers;
+  std::shared_ptr<home::HomePageController> controller;
+  // Ctrl+R on Home.
+  std::shared_ptr<navigation::DashboardRefreshTarget> refresh;
+  // The dashboard dialogs the palette and the phone shell open.
+  std::shared_ptr<SharedDashboardDialogs> dialogs;
+  // The palette has the dashboard commands: a second wiring adds none.
+  bool commandsAdded = false;
+};
+
 // The assistant's set, made together over the stores and the session screens.
 struct AssistantServices {
   std::shared_ptr<assistant::MCP> tools;
@@ -291,6 +401,19 @@ struct ScreenServices {
   std::shared_ptr<ui::MapTileLoader> mapTiles;
   // Settings › Tags' state, which outlives the page.
   std::shared_ptr<settings::SettingsTagsPageController> tagsPage;
+  // The activity details pages share one controller per day and provider.
+  std::shared_ptr<activity::ActivityDetailsControllers> activityDetails;
+  // The sessions explorer, when open, keeps a session graph's time span here.
+  std::shared_ptr<training::GraphTimeSpanSlot> graphTimeSpans;
+  // How the session screens open a page: in the shell, or in a window of its own.
+  std::shared_ptr<training::DetailScreenOpener> detailOpener;
+  // The details page's route badge and "Save as My Route".
+  std::shared_ptr<training::SessionRouteServices> sessionRoutes;
+  std::shared_ptr<training::TrainingSessionScreens> trainingScreens;
+  // The palette's search over the stored records.
+  std::shared_ptr<ui::components::CommandSearchProvider> commandSearch;
+  // The day the dashboard tiles resolve "this week" against (a test's clock where set).
+  std::shared_ptr<ui::components::WidgetClock> widgetClock;
 };
 
 // The analyses every save runs (route matching last, and what a match tells the route pages) and
@@ -326,12 +449,25 @@ struct LocalHttpApiServices {
 // where its step failed (the analytical store that did not open stays null for the run).
 struct AppServices {
   // ---- handed in or made before the start ----
+  // The process's theme, whose dark/light choice every run of the process keeps.
+  std::shared_ptr<ui::ThemeController> theme;
+  // The keyring the application reads and writes: the platform's, or a test's set before start.
+  std::shared_ptr<platform::SecureCredentialStore> keyring;
+  // The in-app notifications, and where flows that no widget started put their dialogs: over the
+  // main window's page navigator, which the shell attaches once built.
+  std::shared_ptr<ui::components::NotificationController> notifications;
+  std::shared_ptr<navigation::PageNavigatorDialogHost> dialogHost;
+  // The main window's update check; null in a secondary window.
+  std::shared_ptr<app_update::AppUpdateService> updates;
   BackendServices backend;
   BackupServices backup;
+  StartupSeams seams;
 
   // ---- the stores ----
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> analyticalStore;
+  // Why the analytical store is not open, where it did not open; what saves samples says so.
+  std::shared_ptr<training::AnalyticalStoreUnavailable> analyticalUnavailable;
   std::shared_ptr<WorkerPool> workerPool;
   // What the services made before the stores opened (the backup) read them through.
   std::shared_ptr<db::OpenedStores> openedStores;
@@ -353,6 +489,7 @@ struct AppServices {
 
   // ---- the user's files in the settings folder and the services over them ----
   std::shared_ptr<dashboard::AbstractDashboardRepository> dashboardRepository;
+  DashboardUseCases dashboards;
   SavedFilterStores filters;
   PlanningServices planning;
   ScreenServices screens;
@@ -360,17 +497,31 @@ struct AppServices {
   CustomMetricServices customMetrics;
   QueryEngineServices engine;
   AssistantServices assistant;
+  IntegrationServices integrations;
   LocalHttpApiServices localApi;
+  // The main window's Home, made after the rest of the first phase.
+  HomeServices home;
 
   // ---- the main window's, made with its shell: what goes first ----
   ShellServices shell;
 };
 
-// The root of the application `registry` serves, made empty at the start-up's first step. The
-// services not yet among its members are still registered there beside it.
-AppServices& appServices(ServiceRegistry& registry);
+// The root of the application this process runs, made empty at its first need (the start-up's
+// first step, or a test's before it).
+AppServices& appServices();
 // The root when one is made; null before the start-up and after the teardown.
-std::shared_ptr<AppServices> madeAppServices(ServiceRegistry& registry);
+std::shared_ptr<AppServices> madeAppServices();
+// The process lets go of its root and hands it over: the caller's reset then drops the members
+// in the reverse of their making, while a new start finds an empty root.
+std::shared_ptr<AppServices> releaseAppServices();
+
+// Sets a member of the root that is still null; one set before (a test's, or an earlier step's)
+// stays. Returns the member.
+template <class T, class Made>
+std::shared_ptr<T>& setOnce(std::shared_ptr<T>& member, Made&& made) {
+  if (!member) member = std::forward<Made>(made);
+  return member;
+}
 
 // A store of the root for a service that cannot be made without it; raises where the start-up
 // did not open it, and the service is then not made.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/answer_layout.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "utils/quit_hold.h"
@@ -58,7 +57,7 @@ bool tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOpt
   }
   explorer::waitForSleepExplorerReads();
   // Then the window with its chats, and the services after it, in this order while the
-  // application stands: left to the exit handlers, the registry's services ended after
+  // application stands: left to the exit handlers, the root's services ended after
   // objects they still reach.
   window.reset();
   // What the window's pages left running for the user (their queued exports) ends before the
@@ -66,11 +65,8 @@ bool tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOpt
   finishHeldWork(options.heldWorkBound);
   // What is still posted runs while the services it may reach stand; after them nothing does.
   QCoreApplication::sendPostedEvents();
-  // What is registered beside the root goes first, then the root's members in the reverse of
-  // their making: the stores last.
-  auto root = madeAppServices(ServiceRegistry::instance());
-  ServiceRegistry::instance().reset();
-  root.reset();
+  // The root's members in the reverse of their making: the stores last.
+  releaseAppServices().reset();
   return QThreadPool::globalInstance()->waitForDone(int(left().count()) + 1000);
 }
 

@@ -6,7 +6,6 @@
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_chat_services.h"
@@ -117,7 +116,7 @@ class ChatWidgetView : public QWidget {
 
 // Where a chat's widget goes: a dashboard of the home page, or a new last graph of the metrics
 // explorer, which then shows.
-assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, std::weak_ptr<MainNavigationController> navigation) {
+assistant::ChatWidgetDestinations chatWidgetDestinations(AppServices* reg, std::weak_ptr<MainNavigationController> navigation) {
   assistant::ChatWidgetDestinations destinations;
   destinations.addToDashboard = [slot = registerHomeControllerSlot(*reg)](const Json& widget, QWidget* from) {
     auto home = slot->make();
@@ -153,7 +152,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
     QPointer<QWidget> window = from->window();
     // The explorer's controller comes with its page.
     nav->showPage(navigation::kMetricsExplorerPage);
-    auto explorer = appServices(*reg).shell.metricsExplorer;
+    auto explorer = reg->shell.metricsExplorer;
     if (!explorer) throw std::runtime_error("the metrics explorer is not available");
     ui::GraphConfiguration graph = ui::graphConfigurationFromSpec(spec);
     qint64 position = -1;
@@ -170,7 +169,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
 }
 
 // What the chat screens search, show and send widgets to.
-assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std::weak_ptr<MainNavigationController> navigation) {
+assistant::AgentChatScreenServices chatScreenServices(AppServices* reg, std::weak_ptr<MainNavigationController> navigation) {
   assistant::AgentChatScreenServices services;
   // The tiles' services when a widget is shown, so building the chat does not build the query engine.
   services.widgetView = [reg](const Json& map, QWidget* parent) -> QWidget* {
@@ -180,11 +179,11 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
   };
   services.widgetDestinations = chatWidgetDestinations(reg, std::move(navigation));
   // The composer's attachment picker and mentions search the stores on a worker.
-  auto database = appServices(*reg).database;
+  auto database = reg->database;
   search::DomainSearchSources sources;
-  sources.dashboards = appServices(*reg).dashboardRepository;
-  sources.templates = appServices(*reg).planning.templateRepository;
-  sources.plannedSessions = appServices(*reg).planning.plannedSessionRepository;
+  sources.dashboards = reg->dashboardRepository;
+  sources.templates = reg->planning.templateRepository;
+  sources.plannedSessions = reg->planning.plannedSessionRepository;
   services.domainSearch = [database, sources](const search::SearchOptions& options,
                                               const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
     if (!database) return {};
@@ -209,7 +208,7 @@ assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std:
 
 }  // namespace
 
-QWidget* buildAssistantPage(ServiceRegistry& registry) {
+QWidget* buildAssistantPage(AppServices& root) {
   assistant::AgentChatAppOptions options;
   options.chatInstanceKey = QStringLiteral("agent_chat_global");
   // Its row of chat actions (history, copy, information, new conversation, options): in the phone
@@ -221,22 +220,22 @@ QWidget* buildAssistantPage(ServiceRegistry& registry) {
   options.inputAtBottomWhenEmpty = false;
   options.keepSessionOnDispose = true;
   options.widgetMode = QStringLiteral("embed");
-  auto* chat = new assistant::AgentChatApp(appServices(registry).assistant.chats, std::move(options));
+  auto* chat = new assistant::AgentChatApp(root.assistant.chats, std::move(options));
   chat->setObjectName(QStringLiteral("assistantPageChat"));
   return chat;
 }
 
-std::shared_ptr<ui::components::AssistantLauncher> makeAssistantChatLauncher(ServiceRegistry& registry,
+std::shared_ptr<ui::components::AssistantLauncher> makeAssistantChatLauncher(AppServices& root,
                                                                             std::weak_ptr<MainNavigationController> navigation) {
   // The chats' access, handed in with their store: the screens' services, the maker's privacy
   // page, beside the rest of its website, and the sign-in (the chat answers a signed-in user
   // only; everyone else sees the sign-in notice).
-  if (auto chats = appServices(registry).assistant.chats) {
-    chats->access().screens = std::make_shared<const assistant::AgentChatScreenServices>(chatScreenServices(&registry, navigation));
+  if (auto chats = root.assistant.chats) {
+    chats->access().screens = std::make_shared<const assistant::AgentChatScreenServices>(chatScreenServices(&root, navigation));
     QString web = VadavuvConfig::beta().webBaseUrl;
     while (web.endsWith('/')) web.chop(1);
     chats->access().privacyPolicy = QUrl(web + QStringLiteral("/privacy-policy"));
-    if (std::shared_ptr<navigation::SignInState> signIn = appServices(registry).backend.signIn) {
+    if (std::shared_ptr<navigation::SignInState> signIn = root.backend.signIn) {
       std::weak_ptr<navigation::SignInState> weak = signIn;
       chats->access().signedIn = [weak] {
         auto state = weak.lock();
@@ -248,9 +247,9 @@ std::shared_ptr<ui::components::AssistantLauncher> makeAssistantChatLauncher(Ser
       };
     }
   }
-  auto chats = appServices(registry).assistant.chats;
+  auto chats = root.assistant.chats;
   if (!chats) return nullptr;
-  return std::make_shared<ChatAssistantLauncher>(std::move(chats), registerDialogHost(registry), std::move(navigation));
+  return std::make_shared<ChatAssistantLauncher>(std::move(chats), registerDialogHost(root), std::move(navigation));
 }
 
 QWidget* buildAssistantPageAppBarActions(QWidget* page) {

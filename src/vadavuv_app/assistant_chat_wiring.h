@@ -4,10 +4,6 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::navigation {
 class MainNavigationController;
 }
@@ -17,8 +13,10 @@ class AssistantLauncher;
 
 namespace vadavuv::app {
 
+struct AppServices;
+
 // The navigation's "vadavuv.ai" page: the chat the metrics page's panel shares.
-QWidget* buildAssistantPage(ServiceRegistry& registry);
+QWidget* buildAssistantPage(AppServices& root);
 // The assistant page's chat actions for the phone app bar; none when `page` holds no chat.
 QWidget* buildAssistantPageAppBarActions(QWidget* page);
 
@@ -27,6 +25,6 @@ QWidget* buildAssistantPageAppBarActions(QWidget* page);
 // data info, widget views and destinations) and tells them whether the user is signed in. Null
 // without the assistant's chats.
 std::shared_ptr<ui::components::AssistantLauncher> makeAssistantChatLauncher(
-    ServiceRegistry& registry, std::weak_ptr<navigation::MainNavigationController> navigation);
+    AppServices& root, std::weak_ptr<navigation::MainNavigationController> navigation);
 
 }  // namespace vadavuv::app

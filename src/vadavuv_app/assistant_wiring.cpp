@@ -4,7 +4,6 @@
 #include "vadavuv_app/sleep_wiring.h"
 
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/api/assistant_backend.h"
 #include "features/assistant/engine/mcp.h"
@@ -109,14 +108,14 @@ struct ToolStores {
   training::TrainingServices training;
 };
 
-ToolStores toolStoresFrom(ServiceRegistry& registry) {
+ToolStores toolStoresFrom(AppServices& root) {
   ToolStores stores;
-  stores.database = appServices(registry).database;
-  stores.analytical = appServices(registry).analyticalStore;
-  stores.sessionScripts = appServices(registry).customMetrics.sessionScripts;
-  stores.scriptFiles = appServices(registry).customMetrics.readerScripts;
-  stores.evaluator = appServices(registry).customMetrics.evaluator;
-  stores.training = training::trainingServicesFrom(registry);
+  stores.database = root.database;
+  stores.analytical = root.analyticalStore;
+  stores.sessionScripts = root.customMetrics.sessionScripts;
+  stores.scriptFiles = root.customMetrics.readerScripts;
+  stores.evaluator = root.customMetrics.evaluator;
+  stores.training = training::trainingServicesFrom(root);
   return stores;
 }
 
@@ -161,22 +160,22 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(con
   return w;
 }
 
-std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
+std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(AppServices* reg) {
   const ToolStores stores = toolStoresFrom(*reg);
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
   s->database = stores.database;
-  s->templates = appServices(*reg).planning.templateRepository;
-  s->plannedSessions = appServices(*reg).planning.plannedSessionRepository;
-  s->metricQuery = appServices(*reg).engine.metricQuery;
-  s->metricsProvider = appServices(*reg).engine.queryableMetrics;
+  s->templates = reg->planning.templateRepository;
+  s->plannedSessions = reg->planning.plannedSessionRepository;
+  s->metricQuery = reg->engine.metricQuery;
+  s->metricsProvider = reg->engine.queryableMetrics;
   s->screens = std::make_shared<AppAssistantScreens>(trainingSessionScreens(*reg), sleepDetailsServicesFrom(*reg),
                                                     activityDetailsServicesFrom(*reg), registerDialogHost(*reg));
-  s->readiness = appServices(*reg).engine.readiness;
+  s->readiness = reg->engine.readiness;
   std::shared_ptr<training::AbstractSessionScriptSource> shared = stores.sessionScripts;
   if (!shared) shared = std::make_shared<NoSessionScripts>();
   fillStoreReads(*s, stores, [shared] { return shared; });
   if (!stores.database) s->metricAvailability = [](const QStringList&) { return QHash<QString, bool>{}; };
-  if (auto updates = appServices(*reg).planning.templateEditorUpdates)
+  if (auto updates = reg->planning.templateEditorUpdates)
     s->templatePreview = [updates](const planning::TrainingSessionTemplate& proposal) { updates->publish(proposal); };
   // The dashboards' controller, made when the tool first needs it.
   s->dashboardWidget = [dashboards = registerHomeControllerSlot(*reg)](const Json& arguments) -> Json {
@@ -202,21 +201,20 @@ assistant::AssistantBackendOptions assistantBackendOptions(const std::shared_ptr
   return options;
 }
 
-void registerAssistantServices(ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
+void registerAssistantServices(AppServices& root) {
   if (root.assistant.chats) return;
-  ServiceRegistry* reg = &registry;
+  AppServices* reg = &root;
 
   auto mcp = std::make_shared<assistant::MCP>();
   assistant_tools::registerAssistantTools(*mcp, assistantToolServices(reg));
 
   // The assistant's requests carry the session of the backend client's own, renewed with them.
-  assistant::AssistantBackendOptions options = assistantBackendOptions(appServices(registry).backend.client);
-  auto settings = appServices(registry).settingsNotifier;
+  assistant::AssistantBackendOptions options = assistantBackendOptions(root.backend.client);
+  auto settings = root.settingsNotifier;
   options.customAssistantUrl = [settings]() -> QString {
     return settings && settings->settings().customLLMUrl ? *settings->settings().customLLMUrl : QString();
   };
-  const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(registry);
+  const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(root);
   options.notice = [dialogs](const QString& title, const QString& message) {
     QWidget* context = dialogs->dialogParent();
     if (!context) context = QApplication::activeWindow();
@@ -224,12 +222,12 @@ void registerAssistantServices(ServiceRegistry& registry) {
   };
   // The assistant's waits (a rate limit's Retry-After, retries, saves) on a clock handed in
   // before start, when one is (a test's); QTimer otherwise.
-  auto timers = appServices(registry).backend.httpTimers;
+  auto timers = root.backend.httpTimers;
   options.timers = timers;
   auto backend = std::make_shared<assistant::AssistantBackend>(std::move(options));
 
   auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
-  auto service = std::make_shared<assistant::MCPService>(mcp, backend, [database = appServices(registry).database, probe]() -> QStringList {
+  auto service = std::make_shared<assistant::MCPService>(mcp, backend, [database = root.database, probe]() -> QStringList {
     return database ? probe->get(*database) : QStringList();
   });
 

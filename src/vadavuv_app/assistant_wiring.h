@@ -2,9 +2,6 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::http {
 class BackendClient;
 }
@@ -14,10 +11,12 @@ struct AssistantBackendOptions;
 
 namespace vadavuv::app {
 
+struct AppServices;
+
 // The assistant engine on the configured backend: the tool registry (the dashboard widget tool
 // and the user's sport types), the backend client, the conversation history in "chats" of the
 // documents folder, and the chats themselves, as the root's `assistant`; made once.
-void registerAssistantServices(ServiceRegistry& registry);
+void registerAssistantServices(AppServices& root);
 
 // The assistant's backend address and the signed-in session of `client` (none: signed out).
 assistant::AssistantBackendOptions assistantBackendOptions(const std::shared_ptr<http::BackendClient>& client);

@@ -1,15 +1,13 @@
 #include "vadavuv_app/athlete_settings_wiring.h"
 #include "vadavuv_app/app_services.h"
 
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 
 namespace vadavuv::app {
 
-void registerAthleteSettingsServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  AppServices& root = appServices(registry);
+void registerAthleteSettingsServices(AppServices& root, const QString& settingsDirectory) {
   if (root.athleteForms.updateAthleteSettings) return;
   auto store = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDirectory);
   // One the root holds before (a test's) is the one it keeps.

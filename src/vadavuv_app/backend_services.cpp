@@ -9,7 +9,6 @@
 #include "authentication/repository/demo_auth_repository.h"
 #include "authentication/repository/hosted_auth_repository.h"
 #include "common_components/notifications/notification_controller.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_app/app_services.h"
 #include "http/backend_client.h"
 #include "http/backend_reachability.h"
@@ -88,18 +87,18 @@ void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& not
 
 class HostedAuthenticationStartup : public AuthenticationStartup {
  public:
-  HostedAuthenticationStartup(ServiceRegistry& registry, std::shared_ptr<authentication::AuthNotifier> notifier,
+  HostedAuthenticationStartup(AppServices& root, std::shared_ptr<authentication::AuthNotifier> notifier,
                               std::shared_ptr<authentication::AuthSignInState> signIn)
-      : registry_(registry), notifier_(std::move(notifier)), signIn_(std::move(signIn)) {}
+      : root_(root), notifier_(std::move(notifier)), signIn_(std::move(signIn)) {}
 
   std::shared_ptr<QObject> initializeAuthNotifier() override {
-    // Once: a second start-up on the same registry must not tell each notice twice.
+    // Once: a second start-up on the same root must not tell each notice twice.
     if (!started_) {
-      auto notices = registerNotificationController(registry_);
-      wireReachabilityNotice(requireStore(appServices(registry_).backend.client), notifier_, notices);
-      wireSessionNotices(notifier_, signIn_, notices, registerDialogHost(registry_));
+      auto notices = registerNotificationController(root_);
+      wireReachabilityNotice(requireStore(root_.backend.client), notifier_, notices);
+      wireSessionNotices(notifier_, signIn_, notices, registerDialogHost(root_));
       // The integration dispatcher is registered by now; the notifier's syncs run through it.
-      connectSignInSync(registry_, *notifier_);
+      connectSignInSync(root_, *notifier_);
       started_ = true;
     }
     notifier_->initialize();
@@ -107,7 +106,7 @@ class HostedAuthenticationStartup : public AuthenticationStartup {
   }
 
  private:
-  ServiceRegistry& registry_;
+  AppServices& root_;
   std::shared_ptr<authentication::AuthNotifier> notifier_;
   std::shared_ptr<authentication::AuthSignInState> signIn_;
   bool started_ = false;
@@ -126,8 +125,8 @@ QString integrationDisplayName(const QString& name) {
   return names.value(name, name);
 }
 
-void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& config) {
-  BackendServices& backend = appServices(registry).backend;
+void registerBackendServices(AppServices& root, const VadavuvConfig& config) {
+  BackendServices& backend = root.backend;
   if (backend.client) return;
   auto log = backend.requestLog = std::make_shared<http::RequestLogProvider>();
   std::shared_ptr<authentication::AuthRepository> repository;
@@ -136,7 +135,7 @@ void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& con
     getLogger().info(QStringLiteral("Demo mode: the account is disabled"));
   } else {
     auto hosted = std::make_shared<authentication::HostedAuthRepository>(
-        authentication::HostedAuthClient::fromConfig(config), registerCredentialStore(registry));
+        authentication::HostedAuthClient::fromConfig(config), registerCredentialStore(root));
     hosted->restoreSession();
     repository = hosted;
   }
@@ -150,7 +149,7 @@ void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& con
   login.webBaseUrl = config.webBaseUrl;
   login.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   auto signIn = backend.signIn = std::make_shared<authentication::AuthSignInState>(login);
-  registry.put<AuthenticationStartup>(std::make_shared<HostedAuthenticationStartup>(registry, notifier, signIn));
+  setOnce(root.seams.authentication, std::make_shared<HostedAuthenticationStartup>(root, notifier, signIn));
   getLogger().info(QStringLiteral("Backend client ready for ") + config.apiBaseUrl);
 }
 

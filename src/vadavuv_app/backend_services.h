@@ -5,7 +5,6 @@
 #include <memory>
 
 namespace vadavuv {
-class ServiceRegistry;
 struct VadavuvConfig;
 }  // namespace vadavuv
 namespace vadavuv::authentication {
@@ -20,12 +19,14 @@ class NotificationController;
 
 namespace vadavuv::app {
 
+struct AppServices;
+
 // The main window's sign-in and backend services, before the start-up sequence: the request log,
 // the sign-in repository over our hosted sign-in client (the session restored from the keyring),
 // the one backend client, the sign-in notifier and state for the run (`authentication::AuthNotifier`,
 // `navigation::SignInState`), and the AuthenticationStartup that initialises them. Secondary
 // windows have none: a second process refreshing the same session would spend its refresh token.
-void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& config);
+void registerBackendServices(AppServices& root, const VadavuvConfig& config);
 
 // One lasting "Cannot reach the service" notice while the backend cannot be reached, whatever
 // the number of requests that failed, worded for whether someone is signed in; it goes when an

@@ -25,7 +25,6 @@
 #include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
@@ -168,12 +167,11 @@ QWidget* shownMainWindow() {
   return nullptr;
 }
 
-std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& registry) {
+std::shared_ptr<backup::ICloudBackupService> makeService(AppServices& root) {
   backup::BackupServiceOptions options;
   options.cloudDrive = platform::cloudDriveLocator();
   options.preferences = platform::preferencesStore();
   // The stores open after the launch restore; the start-up makes them ready.
-  AppServices& root = appServices(registry);
   if (!root.openedStores) root.openedStores = std::make_shared<db::OpenedStores>();
   options.stores = root.openedStores;
   options.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
@@ -213,41 +211,41 @@ bool StorageSwitch::showRestore(QWidget* context, bool phone) {
 void setRestoreExitForTesting(std::function<void()> exit) { restoreExit() = std::move(exit); }
 
 // The layout is the shell's navigation's, made after the offer and the commands: found at each use.
-void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context) {
+void showRestoreBackupFlow(AppServices& root, QWidget* context) {
   backup::RestoreFlowOptions options;
-  options.service = appServices(registry).backup.service;
+  options.service = root.backup.service;
   options.exitApplication = restoreExit();
   if (!context || !options.service) return;
-  const auto nav = appServices(registry).shell.navigation;
+  const auto nav = root.shell.navigation;
   const bool phone = nav ? nav->isMobileLayout() : context->window()->width() < 850;
   if (phone) backup::RestoreBackupDialogMobile::show(backup::RestoreLocation::iCloud, context, options);
   else backup::RestoreBackupDialog::show(backup::RestoreLocation::iCloud, context, options);
 }
 
-void installRestoreOffer(ServiceRegistry& registry, QObject* owner) {
-  auto notifier = appServices(registry).settingsNotifier;
+void installRestoreOffer(AppServices& root, QObject* owner) {
+  auto notifier = root.settingsNotifier;
   if (!notifier) return;
   QObject::connect(notifier.get(), &settings::SettingsNotifier::restoreBackupOffered, owner,
-                   [&registry](settings::BackupLocation location) {
+                   [&root](settings::BackupLocation location) {
                      if (location != settings::BackupLocation::iCloud) return;
-                     showRestoreBackupFlow(registry, registerDialogHost(registry)->dialogParent());
+                     showRestoreBackupFlow(root, registerDialogHost(root)->dialogParent());
                    });
 }
 
-void registerBackupServices(ServiceRegistry& registry) {
-  BackupServices& made = appServices(registry).backup;
-  if (!made.service) made.service = makeService(registry);
+void registerBackupServices(AppServices& root) {
+  BackupServices& made = root.backup;
+  if (!made.service) made.service = makeService(root);
   if (!made.launchRestore) made.launchRestore = std::make_shared<LaunchRestore>(made.service);
   if (!made.databaseBackup) made.databaseBackup = std::make_shared<ManualBackup>(made.service);
   if (!made.storageSwitch) made.storageSwitch = std::make_shared<StorageSwitch>(made.service);
 }
 
-void registerBackupCommands(ServiceRegistry& registry) {
-  auto commands = appServices(registry).screens.globalCommands;
+void registerBackupCommands(AppServices& root) {
+  auto commands = root.screens.globalCommands;
   if (!commands) return;
-  auto notifier = appServices(registry).settingsNotifier;
+  auto notifier = root.settingsNotifier;
   if (!notifier) return;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [&registry, notifier](QWidget*, bool) {
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [&root, notifier](QWidget*, bool) {
     std::vector<ui::components::Command> list;
     ui::components::Command backUp;
     backUp.name = l10n::uiText(l10n::ShellText::backUpNowCommand);
@@ -265,7 +263,7 @@ void registerBackupCommands(ServiceRegistry& registry) {
       restore.name = l10n::uiText(l10n::SettingsText::backupRestoreFromTitle);
       restore.secondaryText = l10n::uiText(l10n::SettingsText::backupCommandRestoreAbout);
       restore.icon = ui::LucideIcon::refreshCw;
-      restore.action = [&registry] { showRestoreBackupFlow(registry, registerDialogHost(registry)->dialogParent()); };
+      restore.action = [&root] { showRestoreBackupFlow(root, registerDialogHost(root)->dialogParent()); };
       list.push_back(std::move(restore));
     }
     return list;
@@ -317,11 +315,11 @@ void triggerBackupAfterSync(const std::shared_ptr<settings::SettingsNotifier>& n
   });
 }
 
-std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(ServiceRegistry& registry,
+std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(AppServices& root,
                                                                                 QObject* owner) {
   using Observer = backup::BackupLifecycleObserver;
-  std::weak_ptr<settings::SettingsNotifier> weakNotifier = appServices(registry).settingsNotifier;
-  std::weak_ptr<backup::ICloudBackupService> weakService = appServices(registry).backup.service;
+  std::weak_ptr<settings::SettingsNotifier> weakNotifier = root.settingsNotifier;
+  std::weak_ptr<backup::ICloudBackupService> weakService = root.backup.service;
   QPointer<QObject> context(owner);
   Observer::Hooks hooks;
   hooks.settings = [weakNotifier]() -> std::optional<Observer::Settings> {

@@ -7,9 +7,6 @@
 
 class QObject;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::backup {
 class ICloudBackupService;
 class BackupLifecycleObserver;
@@ -20,19 +17,21 @@ class SettingsNotifier;
 
 namespace vadavuv::app {
 
-// The backup service over the registry's stores, the application folder and the cloud drive,
+struct AppServices;
+
+// The backup service over the root's stores, the application folder and the cloud drive,
 // registered with the start-up restore, the settings' manual backup and the onboarding page
 // unless those are registered already.
-void registerBackupServices(ServiceRegistry& registry);
+void registerBackupServices(AppServices& root);
 
 // The palette's "Back Up Now" (the settings' manual backup) with the last backup's time.
-void registerBackupCommands(ServiceRegistry& registry);
+void registerBackupCommands(AppServices& root);
 
 // The restore flow of the newest backup over `context` (the phone form on narrow windows);
 // after a restore the application ends and the next start brings the backup in.
-void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context);
+void showRestoreBackupFlow(AppServices& root, QWidget* context);
 // Opens the restore flow whenever the settings switch the backups to the cloud drive.
-void installRestoreOffer(ServiceRegistry& registry, QObject* owner);
+void installRestoreOffer(AppServices& root, QObject* owner);
 // How the application ends after a restore (tests); empty: the event loop quits with 0.
 void setRestoreExitForTesting(std::function<void()> exit);
 
@@ -45,7 +44,7 @@ void triggerBackupAfterSync(const std::shared_ptr<settings::SettingsNotifier>& s
                             const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context);
 
 // The daily backup on each return to the foreground (and once now), for as long as `owner` lives.
-std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(ServiceRegistry& registry,
+std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(AppServices& root,
                                                                                 QObject* owner);
 
 }  // namespace vadavuv::app

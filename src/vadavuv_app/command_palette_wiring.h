@@ -5,20 +5,18 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::app {
 
-// Registers the global commands lazily (first registration wins).
-void registerGlobalCommandService(ServiceRegistry& registry, ui::components::GlobalCommandService::Actions actions);
+struct AppServices;
 
-// What the palette uses, from the registry; absent services leave their commands out.
-ui::components::CommandPaletteServices commandPaletteServicesFrom(ServiceRegistry& registry);
+// Registers the global commands lazily (first registration wins).
+void registerGlobalCommandService(AppServices& root, ui::components::GlobalCommandService::Actions actions);
+
+// What the palette uses, from the root; absent services leave their commands out.
+ui::components::CommandPaletteServices commandPaletteServicesFrom(AppServices& root);
 
 // The palette over `context`'s window with the registered services (the top bar's box, the menu
 // item, Ctrl+Shift+P, the onboarding's).
-void showCommandPalette(ServiceRegistry& registry, QWidget* context);
+void showCommandPalette(AppServices& root, QWidget* context);
 
 }  // namespace vadavuv::app

@@ -4,7 +4,6 @@
 #include "common_components/graph/day_context_menu.h"
 #include "core/canonical_metrics.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/custom_scripting/repository/custom_script_use_cases.h"
@@ -49,17 +48,17 @@ class CustomMetricsNotifierStartup : public CustomMetricsStartup {
   std::shared_ptr<metrics::CustomMetricsNotifier> notifier_;
 };
 
-metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& registry) {
-  const CustomMetricServices& custom = appServices(registry).customMetrics;
+metrics::CustomMetricScreenServices customMetricScreenServices(AppServices& root) {
+  const CustomMetricServices& custom = root.customMetrics;
   metrics::CustomMetricScreenServices s;
   s.notifier = custom.notifier;
   s.useCases.save = custom.save;
   s.useCases.update = custom.update;
   s.useCases.remove = custom.remove;
   s.useCases.sync = custom.sync;
-  s.database = appServices(registry).database;
+  s.database = root.database;
   s.catalogue = core::kAllQueryableVariables();
-  s.readSessions = [database = s.database, training = training::trainingServicesFrom(registry)] {
+  s.readSessions = [database = s.database, training = training::trainingServicesFrom(root)] {
     std::vector<metrics::ManualInputSessionChoice> out;
     if (!database) return out;
     for (const auto& session : training::readSessions(*database, training)()) {
@@ -72,8 +71,8 @@ metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& 
 
 }  // namespace
 
-void registerCustomMetricServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  CustomMetricServices& custom = appServices(registry).customMetrics;
+void registerCustomMetricServices(AppServices& root, const QString& settingsDirectory) {
+  CustomMetricServices& custom = root.customMetrics;
   if (custom.store) return;
   auto store = std::make_shared<metrics::LocalCustomMetricRepository>(settingsDirectory);
   custom.store = store;
@@ -101,15 +100,15 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   cases.remove = custom.remove;
   cases.sync = custom.sync;
   custom.notifier = std::make_shared<metrics::CustomMetricsNotifier>(custom.store, cases);
-  registry.put<CustomMetricsStartup>(std::make_shared<CustomMetricsNotifierStartup>(custom.notifier));
+  setOnce(root.seams.customMetrics, std::make_shared<CustomMetricsNotifierStartup>(custom.notifier));
   custom.savedViews = std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory);
   custom.settingsPage = std::make_shared<settings::SettingsMetricsPageController>(custom.store);
 
-  registerCustomScriptsCommand(registry);
-  if (auto commands = appServices(registry).screens.globalCommands) {
-    auto host = registerDialogHost(registry);
+  registerCustomScriptsCommand(root);
+  if (auto commands = root.screens.globalCommands) {
+    auto host = registerDialogHost(root);
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
-                             [host, services = customMetricScreenServices(registry)](QWidget* context, bool) {
+                             [host, services = customMetricScreenServices(root)](QWidget* context, bool) {
       ui::components::Command c;
       c.name = l10n::uiText(l10n::ShellText::customMetricsCommand);
       c.icon = ui::LucideIcon::sparkles;
@@ -123,8 +122,8 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   }
 }
 
-std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry) {
-  CustomMetricServices& custom = appServices(registry).customMetrics;
+std::shared_ptr<QObject> fallbackCustomMetricsNotifier(AppServices& root) {
+  CustomMetricServices& custom = root.customMetrics;
   if (!custom.store) {
     const QString key = namespacedStorageName(QStringLiteral("custom_metrics"));
     auto preferences = platform::preferencesStore();
@@ -141,8 +140,8 @@ std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry
   return custom.notifier;
 }
 
-std::function<std::vector<ui::VadavuvQueryableMetric>()> customQueryableMetricsFrom(ServiceRegistry& registry) {
-  auto notifier = appServices(registry).customMetrics.notifier;
+std::function<std::vector<ui::VadavuvQueryableMetric>()> customQueryableMetricsFrom(AppServices& root) {
+  auto notifier = root.customMetrics.notifier;
   if (!notifier) return {};
   return [notifier] {
     std::vector<ui::VadavuvQueryableMetric> out;
@@ -156,10 +155,10 @@ std::function<std::vector<ui::VadavuvQueryableMetric>()> customQueryableMetricsF
   };
 }
 
-ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry) {
+ui::components::DayContextMenuSources dayContextMenuSources(AppServices& root) {
   ui::components::DayContextMenuSources sources;
-  const auto host = registerDialogHost(registry);
-  sources.sleeps = [details = sleepDetailsServicesFrom(registry), database = appServices(registry).database](const QDate& date) {
+  const auto host = registerDialogHost(root);
+  sources.sleeps = [details = sleepDetailsServicesFrom(root), database = root.database](const QDate& date) {
     std::vector<ui::components::DayMenuRecord> out;
     if (!database) return out;
     // The nights filed under this day (a night that began the evening before belongs to the
@@ -180,24 +179,24 @@ ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& reg
   };
   // "Assign Tag": the tag dialog for that day.
   // The tag dialog's services point at the database; the closure keeps it alive.
-  sources.assignTag = [host, tags = tagDialogServices(registry), database = appServices(registry).database](
+  sources.assignTag = [host, tags = tagDialogServices(root), database = root.database](
                           QWidget* context, const QDate& date) {
     QWidget* where = context ? context : host->dialogParent();
     tags::AssignTagDialog::show(where, QDateTime(date, QTime(0, 0)), tags);
   };
-  sources.manualInput = [host, metrics = customMetricScreenServices(registry)](QWidget* context, const QDate& date) {
+  sources.manualInput = [host, metrics = customMetricScreenServices(root)](QWidget* context, const QDate& date) {
     QWidget* where = context ? context : host->dialogParent();
     metrics::showCustomMetricInputDialog(where, metrics, date);
   };
   return sources;
 }
 
-QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry) {
+QWidget* buildCustomMetricsSettingsPage(AppServices& root) {
   // The form's state outlives the page; the list follows the store.
-  CustomMetricServices& custom = appServices(registry).customMetrics;
+  CustomMetricServices& custom = root.customMetrics;
   if (!custom.settingsPage) custom.settingsPage = std::make_shared<settings::SettingsMetricsPageController>(custom.store);
   auto controller = custom.settingsPage;
-  return new settings::SettingsCustomMetricsPage(customMetricScreenServices(registry), controller);
+  return new settings::SettingsCustomMetricsPage(customMetricScreenServices(root), controller);
 }
 
 }  // namespace vadavuv::app

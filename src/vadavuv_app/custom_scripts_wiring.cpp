@@ -3,7 +3,6 @@
 
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/editor/custom_scripts_page_controller.h"
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/custom_scripting/repository/custom_script_use_cases.h"
@@ -29,11 +28,11 @@ namespace vadavuv::app {
 
 namespace {
 
-custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& registry) {
+custom_scripting::CustomScriptEditorServices editorServices(AppServices& root) {
   using namespace custom_scripting;
-  const app::CustomMetricServices& custom = appServices(registry).customMetrics;
+  const app::CustomMetricServices& custom = root.customMetrics;
   auto store = custom.scripts;
-  auto engine = appServices(registry).engine.metricQuery;
+  auto engine = root.engine.metricQuery;
   auto metricsStore = custom.readerStore;
   auto scripts = custom.readerScripts;
   auto evaluator = custom.evaluator;
@@ -47,7 +46,7 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
   CustomScriptEditorServices s;
   s.controller = controller;
   s.scripts = store;
-  auto database = appServices(registry).database;
+  auto database = root.database;
   s.makeSessionPicker = [database](QWidget* parent, std::function<void(std::optional<QString>)> onSelected) -> QWidget* {
     if (!database) return nullptr;
     // The search runs on the picker's worker; the database serialises its connection.
@@ -64,13 +63,13 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
         },
         std::move(search), std::move(load), parent);
   };
-  s.sessionMap = [database, training = training::trainingServicesFrom(registry)](const QString& id) -> std::optional<Json> {
+  s.sessionMap = [database, training = training::trainingServicesFrom(root)](const QString& id) -> std::optional<Json> {
     if (!database) return std::nullopt;
     const auto sessions = training::loadTrainingSessionsByIds(*database, training, {id}, {});
     if (sessions.empty()) return std::nullopt;
     return sessions.front().toMapDomainPrefixed();
   };
-  s.openHelp = [windows = appServices(registry).screens.windowManager](QWidget* content, const QString& title) {
+  s.openHelp = [windows = root.screens.windowManager](QWidget* content, const QString& title) {
     if (windows) windows->openInDetailView(content, title);
     else delete content;
   };
@@ -79,21 +78,21 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
 
 }  // namespace
 
-QWidget* buildCustomScriptsSettingsPage(ServiceRegistry& registry) {
+QWidget* buildCustomScriptsSettingsPage(AppServices& root) {
   auto* scroll = new QScrollArea();
   scroll->setObjectName(QStringLiteral("customScriptsPage"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(new custom_scripting::CustomScriptTextField(editorServices(registry), scroll));
+  scroll->setWidget(new custom_scripting::CustomScriptTextField(editorServices(root), scroll));
   return scroll;
 }
 
-void registerCustomScriptsCommand(ServiceRegistry& registry) {
-  auto commands = appServices(registry).screens.globalCommands;
+void registerCustomScriptsCommand(AppServices& root) {
+  auto commands = root.screens.globalCommands;
   if (!commands) return;
-  ServiceRegistry* reg = &registry;
+  AppServices* reg = &root;
   commands->addContributor(ui::components::GlobalCommandSlot::customMetrics,
-                           [reg, windows = registerWindowManagerController(registry)](QWidget*, bool) {
+                           [reg, windows = registerWindowManagerController(root)](QWidget*, bool) {
     ui::components::Command c;
     c.name = l10n::uiText(l10n::ShellText::customScriptsCommand);
     c.icon = ui::LucideIcon::fileCode;

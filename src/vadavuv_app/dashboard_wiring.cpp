@@ -7,7 +7,6 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
@@ -28,49 +27,48 @@
 
 namespace vadavuv::app {
 
-void registerDashboardServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  auto repository = appServices(registry).dashboardRepository = registry.put<dashboard::AbstractDashboardRepository>(
-      std::make_shared<dashboard::NativeDashboardRepository>(settingsDirectory));
-  registry.put(std::make_shared<dashboard::SyncDashboardsUseCase>(repository));
-  registry.put(std::make_shared<dashboard::SaveDashboardUseCase>(repository));
-  registry.put(std::make_shared<dashboard::UpdateDashboardUseCase>(repository));
-  registry.put(std::make_shared<dashboard::DeleteDashboardUseCase>(repository));
+void registerDashboardServices(AppServices& root, const QString& settingsDirectory) {
+  auto repository = setOnce(root.dashboardRepository, std::make_shared<dashboard::NativeDashboardRepository>(settingsDirectory));
+  setOnce(root.dashboards.sync, std::make_shared<dashboard::SyncDashboardsUseCase>(repository));
+  setOnce(root.dashboards.save, std::make_shared<dashboard::SaveDashboardUseCase>(repository));
+  setOnce(root.dashboards.update, std::make_shared<dashboard::UpdateDashboardUseCase>(repository));
+  setOnce(root.dashboards.remove, std::make_shared<dashboard::DeleteDashboardUseCase>(repository));
 }
 
-std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(ServiceRegistry& registry) {
-  if (auto clock = registry.tryFind<ui::components::WidgetClock>()) return clock;
-  return registry.put(std::make_shared<ui::components::WidgetClock>());
+std::shared_ptr<ui::components::WidgetClock> registerWidgetClock(AppServices& root) {
+  if (auto clock = root.screens.widgetClock) return clock;
+  return setOnce(root.screens.widgetClock, std::make_shared<ui::components::WidgetClock>());
 }
 
-home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
+home::DashboardWidgetServices dashboardWidgetServicesFrom(AppServices& root) {
   home::DashboardWidgetServices s;
-  s.engine = appServices(registry).engine.metricQuery;
-  s.database = appServices(registry).database;
-  s.analyticalStore = appServices(registry).analyticalStore;
-  s.athleteSettings = appServices(registry).athleteSettingsRepository;
-  s.athleteUnits = appServices(registry).athleteSettingsNotifier;
-  s.hoverBus = appServices(registry).screens.chartHoverBus;
-  s.readiness = appServices(registry).engine.readiness;
-  s.sessionMap = sessionMapServicesFrom(registry);
-  s.now = [clock = registerWidgetClock(registry)] { return clock->now ? clock->now() : QDateTime::currentDateTime(); };
-  s.tableRowMenu = tableRowMenuDepsFrom(registry);
-  s.recentTrainingCard = [card = recentTrainingCardServicesFrom(registry)](QWidget* parent) {
+  s.engine = root.engine.metricQuery;
+  s.database = root.database;
+  s.analyticalStore = root.analyticalStore;
+  s.athleteSettings = root.athleteSettingsRepository;
+  s.athleteUnits = root.athleteSettingsNotifier;
+  s.hoverBus = root.screens.chartHoverBus;
+  s.readiness = root.engine.readiness;
+  s.sessionMap = sessionMapServicesFrom(root);
+  s.now = [clock = registerWidgetClock(root)] { return clock->now ? clock->now() : QDateTime::currentDateTime(); };
+  s.tableRowMenu = tableRowMenuDepsFrom(root);
+  s.recentTrainingCard = [card = recentTrainingCardServicesFrom(root)](QWidget* parent) {
     return training::buildRecentTrainingCard(card, parent);
   };
-  s.openTrainingSession = [screens = trainingSessionScreens(registry)](const QString& id) { screens.openDetailsById(id); };
-  s.recentSleepCard = [card = recentSleepCardServicesFrom(registry)](QWidget* parent) {
+  s.openTrainingSession = [screens = trainingSessionScreens(root)](const QString& id) { screens.openDetailsById(id); };
+  s.recentSleepCard = [card = recentSleepCardServicesFrom(root)](QWidget* parent) {
     return sleep::buildRecentSleepCard(card, parent);
   };
-  s.openSleepRow = [details = sleepDetailsServicesFrom(registry)](const Json& row) {
+  s.openSleepRow = [details = sleepDetailsServicesFrom(root)](const Json& row) {
     sleep::openSleepDetailsForRow(details, row);
   };
   s.newId = [] { return Uuid().v4(); };
-  s.assistantChat = appServices(registry).assistant.widgetChats;
-  s.templates = appServices(registry).planning.templateRepository;
-  s.plannedSessions = appServices(registry).planning.plannedSessionRepository;
-  s.tagSource = appServices(registry).engine.tagSource;
-  s.dayMenu = dayContextMenuSources(registry);
-  s.activeIntegrations = [auth = std::weak_ptr(appServices(registry).backend.authNotifier)](
+  s.assistantChat = root.assistant.widgetChats;
+  s.templates = root.planning.templateRepository;
+  s.plannedSessions = root.planning.plannedSessionRepository;
+  s.tagSource = root.engine.tagSource;
+  s.dayMenu = dayContextMenuSources(root);
+  s.activeIntegrations = [auth = std::weak_ptr(root.backend.authNotifier)](
                               std::function<void(QStringList)> done) {
     auto notifier = auth.lock();
     if (!notifier) return;

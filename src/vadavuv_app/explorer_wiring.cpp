@@ -5,7 +5,6 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/training/session_explorer_page.h"
@@ -18,37 +17,37 @@
 
 namespace vadavuv::app {
 
-QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
+QWidget* buildSessionExplorerPage(AppServices& root,
                                   std::function<QWidget*(std::function<void()> goToSessions)> myRoutes) {
   explorer::SessionExplorerPageServices page;
-  page.engine = appServices(registry).engine.metricQuery;
-  page.metrics = appServices(registry).engine.queryableMetrics;
-  page.sessionScripts = appServices(registry).customMetrics.sessionScripts;
-  page.database = appServices(registry).database;
-  if (page.database) page.training = training::trainingServicesFrom(registry);
-  page.analytical = appServices(registry).analyticalStore;
-  page.athleteSettings = appServices(registry).athleteSettingsRepository;
-  page.hoverBus = appServices(registry).screens.chartHoverBus;
-  page.tabs = appServices(registry).shell.explorerTabs;
-  page.map = sessionMapServicesFrom(registry);
-  page.sessions = trainingSessionScreens(registry);
-  page.reportGraphTimeSpans = [spans = graphTimeSpanSlot(registry)](std::shared_ptr<training::GraphTimeSpanListener> listener) {
+  page.engine = root.engine.metricQuery;
+  page.metrics = root.engine.queryableMetrics;
+  page.sessionScripts = root.customMetrics.sessionScripts;
+  page.database = root.database;
+  if (page.database) page.training = training::trainingServicesFrom(root);
+  page.analytical = root.analyticalStore;
+  page.athleteSettings = root.athleteSettingsRepository;
+  page.hoverBus = root.screens.chartHoverBus;
+  page.tabs = root.shell.explorerTabs;
+  page.map = sessionMapServicesFrom(root);
+  page.sessions = trainingSessionScreens(root);
+  page.reportGraphTimeSpans = [spans = graphTimeSpanSlot(root)](std::shared_ptr<training::GraphTimeSpanListener> listener) {
     spans->use(std::move(listener));
   };
   return explorer::buildSessionExplorerPage(std::move(page), std::move(myRoutes));
 }
 
-QWidget* buildSleepExplorerPage(ServiceRegistry& registry) {
-  auto analytical = appServices(registry).analyticalStore;
+QWidget* buildSleepExplorerPage(AppServices& root) {
+  auto analytical = root.analyticalStore;
   // Only a store that opened and migrated serves samples.
   if (analytical && !analytical->isInitialized()) analytical.reset();
-  explorer::OpenSleepDetails open = [details = sleepDetailsServicesFrom(registry)](const QString& id, const QString& integration,
+  explorer::OpenSleepDetails open = [details = sleepDetailsServicesFrom(root)](const QString& id, const QString& integration,
                                                                                   const QString& title) {
     sleep::openSleepDetailsById(details, id,
                                 integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
   };
   return new explorer::SleepExplorerPageWithDrawer(
-      explorer::sleepExplorerServicesFor(appServices(registry).database, analytical), std::move(open));
+      explorer::sleepExplorerServicesFor(root.database, analytical), std::move(open));
 }
 
 }  // namespace vadavuv::app

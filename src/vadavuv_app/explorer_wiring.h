@@ -4,19 +4,17 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::app {
 
-// The sessions explorer on the registry's engine, catalogue, stores and tab controller; its
+struct AppServices;
+
+// The sessions explorer on the root's engine, catalogue, stores and tab controller; its
 // "My Routes" tab from `myRoutes` (none: no such tab).
-QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
+QWidget* buildSessionExplorerPage(AppServices& root,
                                   std::function<QWidget*(std::function<void()> goToSessions)> myRoutes = {});
 
-// The sleep explorer on the registry's database and analytical store; "Open Details" opens the
+// The sleep explorer on the root's database and analytical store; "Open Details" opens the
 // night through the navigator.
-QWidget* buildSleepExplorerPage(ServiceRegistry& registry);
+QWidget* buildSleepExplorerPage(AppServices& root);
 
 }  // namespace vadavuv::app

@@ -16,7 +16,6 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
 #include "features/tags/screens/tag_list_dialog.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
@@ -70,9 +69,9 @@ void addAndKeepWidget(home::HomePageController& controller, const ui::VadavuvWid
 
 // The dashboards' widget controllers: one keeper for the run, so a rebuilt page or a reopened
 // editor finds the controllers (and their data) of the widgets it shows.
-std::shared_ptr<ui::components::WidgetControllerRegistry> dashboardWidgetControllers(ServiceRegistry& registry) {
-  if (auto found = registry.tryFind<ui::components::WidgetControllerRegistry>()) return found;
-  return registry.put(std::make_shared<ui::components::WidgetControllerRegistry>());
+std::shared_ptr<ui::components::WidgetControllerRegistry> dashboardWidgetControllers(AppServices& root) {
+  if (auto found = root.home.widgetControllers) return found;
+  return setOnce(root.home.widgetControllers, std::make_shared<ui::components::WidgetControllerRegistry>());
 }
 
 // Ctrl+R on the home page: synchronise, then reload every widget. Ctrl+R acts on Home only, so
@@ -107,8 +106,8 @@ struct DashboardDialogParts {
   std::shared_ptr<ui::components::WidgetControllerRegistry> controllers;
 };
 
-DashboardDialogParts dashboardDialogPartsFrom(ServiceRegistry& registry) {
-  return {dashboardWidgetServicesFrom(registry), dashboardWidgetControllers(registry)};
+DashboardDialogParts dashboardDialogPartsFrom(AppServices& root) {
+  return {dashboardWidgetServicesFrom(root), dashboardWidgetControllers(root)};
 }
 
 // The dashboard dialogs and the widget editor of the dashboard feature; a new dashboard goes to
@@ -152,25 +151,29 @@ void fillDashboardDialogs(home::HomePageDialogs& dialogs, const DashboardDialogP
   };
 }
 
+}  // namespace
+
 // The dashboard dialogs the palette and the phone shell open, over the controller made by then.
 struct SharedDashboardDialogs {
   home::HomePageDialogs dialogs;
 };
 
-std::shared_ptr<SharedDashboardDialogs> sharedDashboardDialogs(ServiceRegistry& registry) {
-  if (auto found = registry.tryFind<SharedDashboardDialogs>()) return found;
+namespace {
+
+std::shared_ptr<SharedDashboardDialogs> sharedDashboardDialogs(AppServices& root) {
+  if (auto found = root.home.dialogs) return found;
   auto shared = std::make_shared<SharedDashboardDialogs>();
-  fillDashboardDialogs(shared->dialogs, dashboardDialogPartsFrom(registry), registerHomeControllerSlot(registry));
-  return registry.put(std::move(shared));
+  fillDashboardDialogs(shared->dialogs, dashboardDialogPartsFrom(root), registerHomeControllerSlot(root));
+  return root.home.dialogs = std::move(shared);
 }
 
 // The dashboard commands of the palette: the operations of the home page's own menus, over the
 // controller, made when the list is built.
-void registerDashboardCommands(ServiceRegistry& registry) {
-  auto commands = appServices(registry).screens.globalCommands;
+void registerDashboardCommands(AppServices& root) {
+  auto commands = root.screens.globalCommands;
   if (!commands) return;
-  auto slot = registerHomeControllerSlot(registry);
-  auto shared = sharedDashboardDialogs(registry);
+  auto slot = registerHomeControllerSlot(root);
+  auto shared = sharedDashboardDialogs(root);
   std::shared_ptr<const home::HomePageDialogs> dialogs(shared, &shared->dialogs);
   using ui::components::Command;
   using ui::components::GlobalCommandSlot;
@@ -183,7 +186,7 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     c.action = std::move(action);
     return c;
   };
-  commands->addContributor(GlobalCommandSlot::dashboard, [slot, dialogs, command, host = registerDialogHost(registry)](QWidget* context, bool) {
+  commands->addContributor(GlobalCommandSlot::dashboard, [slot, dialogs, command, host = registerDialogHost(root)](QWidget* context, bool) {
     auto controller = slot->make();
     if (!controller) return std::vector<Command>{};
     std::weak_ptr<home::HomePageController> weak = controller;
@@ -260,48 +263,46 @@ void registerDashboardCommands(ServiceRegistry& registry) {
 // The preference that brings the last dashboard shown back at the next start.
 QString lastDashboardKey() { return namespacedStorageName(QStringLiteral("home_last_dashboard")); }
 
-// Marks that the palette has the dashboard commands, so a second registration adds none.
-struct DashboardCommandsRegistered {};
-
 }  // namespace
 
-void registerHomePageServices(ServiceRegistry& registry) {
-  auto slot = registerHomeControllerSlot(registry);
-  if (!registry.isRegistered<navigation::DashboardRefreshTarget>())
-    registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(slot));
-  if (!registry.isRegistered<home::HomePageController>()) {
-    ServiceRegistry* reg = &registry;
-    // The registry makes it at the first need; the slot hands it on.
-    slot->setMaker([reg] { return reg->tryFind<home::HomePageController>(); });
+void registerHomePageServices(AppServices& root) {
+  auto slot = registerHomeControllerSlot(root);
+  dashboardWidgetControllers(root);
+  registerWidgetClock(root);
+  if (!root.home.refresh) root.home.refresh = std::make_shared<HomeDashboardRefresh>(slot);
+  if (!slot->canMake()) {
+    AppServices* reg = &root;
+    // Made at the first need and kept by the root; the slot hands it on.
     std::weak_ptr<home::HomeControllerSlot> weakSlot = slot;
-    registry.lazyPut<home::HomePageController>([reg, weakSlot] {
+    slot->setMaker([reg, weakSlot]() -> std::shared_ptr<home::HomePageController> {
+      if (reg->home.controller) return reg->home.controller;
       home::HomePageServices services;
-      services.repository = appServices(*reg).dashboardRepository;
-      services.syncDashboards = reg->tryFind<dashboard::SyncDashboardsUseCase>();
-      services.saveDashboard = reg->tryFind<dashboard::SaveDashboardUseCase>();
-      services.updateDashboard = reg->tryFind<dashboard::UpdateDashboardUseCase>();
-      services.deleteDashboard = reg->tryFind<dashboard::DeleteDashboardUseCase>();
+      services.repository = reg->dashboardRepository;
+      services.syncDashboards = reg->dashboards.sync;
+      services.saveDashboard = reg->dashboards.save;
+      services.updateDashboard = reg->dashboards.update;
+      services.deleteDashboard = reg->dashboards.remove;
       services.widgetController = [controllers = dashboardWidgetControllers(*reg)](const QString& id) {
         return controllers->find(id);
       };
-      services.hoverBus = appServices(*reg).screens.chartHoverBus;
+      services.hoverBus = reg->screens.chartHoverBus;
       services.windowWidth = [dialogs = registerDialogHost(*reg)]() -> std::optional<double> {
         QWidget* context = dialogs->dialogParent();
         if (!context || !context->window()) return std::nullopt;
         return double(context->window()->width());
       };
-      auto uuid = appServices(*reg).identifiers;
+      auto uuid = reg->identifiers;
       if (!uuid) uuid = std::make_shared<Uuid>();
       services.newId = [uuid] { return uuid->v4(); };
       services.loadOffUiThread = true;
-      services.syncIntegrations = [dispatcher = reg->tryFind<integrations::SyncDispatcher>()](std::function<void(std::optional<QString>)> done) {
+      services.syncIntegrations = [dispatcher = reg->integrations.dispatcher](std::function<void(std::optional<QString>)> done) {
         if (!dispatcher) {
           if (done) done(std::nullopt);
           return;
         }
         dispatcher->syncConnectedIntegrations(std::move(done));
       };
-      if (auto database = appServices(*reg).database) {
+      if (auto database = reg->database) {
         // An import or a sync shows on the tiles without a refresh.
         services.watchData = [database](QObject* context, std::function<void()> onChange) {
           database->watch(chartedTables(), context, std::move(onChange));
@@ -315,60 +316,61 @@ void registerHomePageServices(ServiceRegistry& registry) {
         if (auto store = platform::preferencesStore()) store->setString(lastDashboardKey(), name);
       };
       auto controller = std::make_shared<home::HomePageController>(std::move(services));
-      if (std::shared_ptr<navigation::SignInState> signIn = appServices(*reg).backend.signIn) {
+      if (std::shared_ptr<navigation::SignInState> signIn = reg->backend.signIn) {
         std::weak_ptr<home::HomePageController> weak = controller;
         controller->signInReload().signInChanged(signIn->signedInUser().has_value());
         QObject::connect(signIn.get(), &navigation::SignInState::changed, controller.get(), [weak, signIn] {
           if (auto c = weak.lock()) c->signInReload().signInChanged(signIn->signedInUser().has_value());
         });
       }
+      reg->home.controller = controller;
       if (auto s = weakSlot.lock()) s->fill(controller);
       // Its dashboards load now, with the slot already handing it out.
       controller->onInit();
       return controller;
     });
   }
-  if (!registry.isRegistered<DashboardCommandsRegistered>()) {
-    registry.put(std::make_shared<DashboardCommandsRegistered>());
-    registerDashboardCommands(registry);
-    registerWellnessCommands(registry);
+  if (!root.home.commandsAdded) {
+    root.home.commandsAdded = true;
+    registerDashboardCommands(root);
+    registerWellnessCommands(root);
   }
 }
 
 namespace {
 
 // The dialogs of the home page and of its commands in the top bar.
-home::HomePageDialogs homePageDialogs(ServiceRegistry& registry) {
+home::HomePageDialogs homePageDialogs(AppServices& root) {
   home::HomePageDialogs dialogs;
   dialogs.dashboardFile = [store = std::dynamic_pointer_cast<dashboard::NativeDashboardRepository>(
-                               appServices(registry).dashboardRepository)](const QString& id) -> std::optional<QString> {
+                               root.dashboardRepository)](const QString& id) -> std::optional<QString> {
     if (!store || store->baseDirectory().isEmpty()) return std::nullopt;
     return store->dashboardFilePath(id);
   };
   dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
   // The shell's menu actions, made before its pages.
-  dialogs.importTrainingFile = [coordinator = appServices(registry).shell.menuActions] {
+  dialogs.importTrainingFile = [coordinator = root.shell.menuActions] {
     if (coordinator) coordinator->importTrainingFile();
   };
-  auto uuid = appServices(registry).identifiers;
+  auto uuid = root.identifiers;
   if (!uuid) uuid = std::make_shared<Uuid>();
   home::fillPlainWidgetDialog(dialogs, [uuid] { return uuid->v4(); });
-  // The dialog reads the database the registry keeps for the run.
-  dialogs.showTags = [database = appServices(registry).database, services = tagDialogServices(registry)](
+  // The dialog reads the database the root keeps for the run.
+  dialogs.showTags = [database = root.database, services = tagDialogServices(root)](
                          QWidget* context) { tags::TagListDialog::showDialog(context, services); };
-  fillDashboardDialogs(dialogs, dashboardDialogPartsFrom(registry), registerHomeControllerSlot(registry));
+  fillDashboardDialogs(dialogs, dashboardDialogPartsFrom(root), registerHomeControllerSlot(root));
   return dialogs;
 }
 
 }  // namespace
 
-QWidget* buildHomeTopActions(ServiceRegistry& registry) {
-  auto controller = registerHomeControllerSlot(registry)->make();
+QWidget* buildHomeTopActions(AppServices& root) {
+  auto controller = registerHomeControllerSlot(root)->make();
   if (!controller) return nullptr;
-  home::HomePageDialogs dialogs = homePageDialogs(registry);
+  home::HomePageDialogs dialogs = homePageDialogs(root);
   std::weak_ptr<home::HomePageController> weak = controller;
   auto addEdit = dialogs.addEditWidget;
-  auto* actions = new home::HomePageTopActions(controller, std::move(dialogs), [weak, addEdit, host = registerDialogHost(registry)] {
+  auto* actions = new home::HomePageTopActions(controller, std::move(dialogs), [weak, addEdit, host = registerDialogHost(root)] {
     auto c = weak.lock();
     if (!c || !addEdit) return;
     addEdit(host->dialogParent(), std::nullopt, std::nullopt, std::nullopt,
@@ -379,15 +381,15 @@ QWidget* buildHomeTopActions(ServiceRegistry& registry) {
   return actions;
 }
 
-QWidget* buildHomePage(ServiceRegistry& registry) {
-  registerHomePageServices(registry);
+QWidget* buildHomePage(AppServices& root) {
+  registerHomePageServices(root);
   home::HomePageEnvironment env;
-  env.controller = registerHomeControllerSlot(registry)->make();
-  env.dialogs = homePageDialogs(registry);
+  env.controller = registerHomeControllerSlot(root)->make();
+  env.dialogs = homePageDialogs(root);
   // The shell's top bar carries the dashboard commands.
   env.topActionsInShell = true;
   {
-    env.hasSleepData = [database = appServices(registry).database] {
+    env.hasSleepData = [database = root.database] {
       // No database: nothing to say about sleep.
       if (!database) return true;
       core::DatabaseAvailabilityProbe probe(*database, nullptr);
@@ -396,27 +398,27 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     };
   }
   // The widget composer and "copy with changes" ask the backend's assistant.
-  auto uuid = appServices(registry).identifiers;
+  auto uuid = root.identifiers;
   if (!uuid) uuid = std::make_shared<Uuid>();
-  if (auto mcp = appServices(registry).assistant.service) {
+  if (auto mcp = root.assistant.service) {
     env.assistant = std::make_shared<home::BackendWidgetAssistant>(
         mcp->backendPointer(), [uuid] { return uuid->v4(); },
-        [signIn = std::shared_ptr<navigation::SignInState>(appServices(registry).backend.signIn)] { return !signIn || signIn->signedInUser().has_value(); });
+        [signIn = std::shared_ptr<navigation::SignInState>(root.backend.signIn)] { return !signIn || signIn->signedInUser().has_value(); });
   }
   {
     home::AiSidePanelServices side;
-    side.chats = appServices(registry).assistant.chats;
-    auto tools = appServices(registry).assistant.tools;
+    side.chats = root.assistant.chats;
+    auto tools = root.assistant.tools;
     side.registryWidgetTool = [tools]() -> std::optional<assistant::AgentTool> {
       return tools ? tools->getTool(QString::fromLatin1(home::kDashboardWidgetToolName)) : std::nullopt;
     };
-    side.confirm = [services = dashboardWidgetServicesFrom(registry),
-                    controllers = dashboardWidgetControllers(registry)](QWidget* context, bool exists,
+    side.confirm = [services = dashboardWidgetServicesFrom(root),
+                    controllers = dashboardWidgetControllers(root)](QWidget* context, bool exists,
                          const ui::VadavuvWidgetSpecV2& spec) -> std::optional<home::WidgetConfirmation> {
       const auto answer = home::WidgetCreationConfirmationDialog::show(context, services, *controllers, exists, spec);
       return home::WidgetConfirmation{answer.confirmed, answer.feedback};
     };
-    side.widgetExists = [repository = appServices(registry).dashboardRepository](const QString& widgetId) {
+    side.widgetExists = [repository = root.dashboardRepository](const QString& widgetId) {
       if (!repository) return false;
       for (const auto& dashboard : repository->loadDashboards()) {
         for (const auto& widget : dashboard.widgets) {
@@ -427,8 +429,8 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     };
     if (side.chats) env.sidePanel = std::move(side);
   }
-  auto bus = appServices(registry).screens.chartHoverBus;
-  env.tileContent = [services = dashboardWidgetServicesFrom(registry), controllers = dashboardWidgetControllers(registry)](
+  auto bus = root.screens.chartHoverBus;
+  env.tileContent = [services = dashboardWidgetServicesFrom(root), controllers = dashboardWidgetControllers(root)](
                         const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
     return new home::VadavuvWidgetWidget(services, *controllers, spec, fullScreen, std::nullopt, parent);
   };
@@ -515,9 +517,9 @@ class SlotHomeShellActions : public navigation::HomeShellActions {
 
 }  // namespace
 
-std::shared_ptr<navigation::HomeShellActions> makeHomeShellActions(ServiceRegistry& registry) {
-  auto shared = sharedDashboardDialogs(registry);
-  return std::make_shared<SlotHomeShellActions>(registerHomeControllerSlot(registry),
+std::shared_ptr<navigation::HomeShellActions> makeHomeShellActions(AppServices& root) {
+  auto shared = sharedDashboardDialogs(root);
+  return std::make_shared<SlotHomeShellActions>(registerHomeControllerSlot(root),
                                                 std::shared_ptr<const home::HomePageDialogs>(shared, &shared->dialogs));
 }
 

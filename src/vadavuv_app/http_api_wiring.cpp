@@ -5,7 +5,6 @@
 #include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "integrations/available_integrations.h"
@@ -112,8 +111,7 @@ class LocalHttpApiStartup : public HttpApiStartup {
 
 }  // namespace
 
-void registerHttpApi(ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
+void registerHttpApi(AppServices& root) {
   // Settings › Local HTTP API › Request Log reads it.
   if (!root.localApi.httpApiRequestLog) root.localApi.httpApiRequestLog = std::make_shared<local_http_api::ApiRequestLog>();
   if (!root.localApi.logsSearch) root.localApi.logsSearch = std::make_shared<settings::HttpLogsController>();
@@ -121,12 +119,12 @@ void registerHttpApi(ServiceRegistry& registry) {
   if (root.localApi.httpApi) return;
   HttpApiObjects objects;
   // Made before, with the stores.
-  objects.engine = [engine = appServices(registry).engine.metricQuery] { return engine; };
-  objects.database = appServices(registry).database;
-  objects.templates = appServices(registry).planning.templateRepository;
-  objects.plannedSessions = appServices(registry).planning.plannedSessionRepository;
-  objects.saveTemplate = appServices(registry).planning.saveTemplate;
-  objects.savePlannedSession = appServices(registry).planning.savePlannedSession;
+  objects.engine = [engine = root.engine.metricQuery] { return engine; };
+  objects.database = root.database;
+  objects.templates = root.planning.templateRepository;
+  objects.plannedSessions = root.planning.plannedSessionRepository;
+  objects.saveTemplate = root.planning.saveTemplate;
+  objects.savePlannedSession = root.planning.savePlannedSession;
   objects.requestLog = root.localApi.httpApiRequestLog;
   root.localApi.httpApi = std::make_shared<LocalHttpApiStartup>(std::move(objects));
 }

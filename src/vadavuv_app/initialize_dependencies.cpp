@@ -26,7 +26,6 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/activity/data/activity_summary_rows.h"
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
@@ -98,14 +97,14 @@ void makeOverTheStores(const AppServices& root, std::shared_ptr<T>& member, cons
   }
 }
 
-void registerIdentifierGenerator(ServiceRegistry& registry) {
-  appServices(registry).identifiers = registry.put(std::make_shared<Uuid>());
+void registerIdentifierGenerator(AppServices& root) {
+  setOnce(root.identifiers, std::make_shared<Uuid>());
 }
 
 // Registers the settings store and returns the settings directory of its settings.
-QString registerSettingsRepository(ServiceRegistry& registry) {
-  auto repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
-  appServices(registry).settingsRepository = repository;
+QString registerSettingsRepository(AppServices& root) {
+  auto repository = setOnce(root.settingsRepository, createSettingsRepository(root));
+  root.settingsRepository = repository;
   return settings::getVadavuvSettingsDirectory(repository->loadSettings());
 }
 
@@ -120,32 +119,32 @@ QString resolveDirectories() {
 }
 
 // One bus for the whole run: dashboard and sleep charts keep their trackballs in step through it.
-void registerChartHoverBus(ServiceRegistry& registry) {
-  appServices(registry).screens.chartHoverBus = registry.put(std::make_shared<ui::ChartHoverBus>());
+void registerChartHoverBus(AppServices& root) {
+  setOnce(root.screens.chartHoverBus, std::make_shared<ui::ChartHoverBus>());
 }
 
 // The palette's import runs with `import`, which is filled once the session screens (its "View
 // Session") are registered, after the commands.
-void registerGlobalCommands(ServiceRegistry& registry, const std::shared_ptr<settings::SettingsNotifier>& settingsNotifier,
+void registerGlobalCommands(AppServices& root, const std::shared_ptr<settings::SettingsNotifier>& settingsNotifier,
                             const std::shared_ptr<training::ManualImportServices>& import) {
   ui::components::GlobalCommandService::Actions actions;
   actions.importTrainingFile = [import] { training::manualImportTrainingSession(*import); };
   actions.refreshSettings = [weak = std::weak_ptr(settingsNotifier)] {
     if (auto notifier = weak.lock()) Q_EMIT notifier->changed();
   };
-  registerGlobalCommandService(registry, std::move(actions));
+  registerGlobalCommandService(root, std::move(actions));
 }
 
-void registerCommandSearch(ServiceRegistry& registry,
+void registerCommandSearch(AppServices& root,
                            const std::shared_ptr<athlete::AthleteSettingsNotifier>& athleteNotifier) {
   auto search = std::make_shared<search::DatabaseCommandSearch>(
-      appServices(registry).database,
-      [screens = registry.find<training::TrainingSessionScreens>()](const QString& id) { screens->openDetailsById(id); },
-      [nights = sleepDetailsServicesFrom(registry)](const QString& id, const QString& integration, const QString& title) {
+      root.database,
+      [screens = root.screens.trainingScreens](const QString& id) { screens->openDetailsById(id); },
+      [nights = sleepDetailsServicesFrom(root)](const QString& id, const QString& integration, const QString& title) {
         sleep::openSleepDetailsById(nights, id,
                                     integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       },
-      [days = activityDetailsServicesFrom(registry)](const QDate& day, const QString& integration, const QString& title) {
+      [days = activityDetailsServicesFrom(root)](const QDate& day, const QString& integration, const QString& title) {
         activity::openActivityDetails(days, day,
                                       integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       });
@@ -153,7 +152,7 @@ void registerCommandSearch(ServiceRegistry& registry,
     auto notifier = weak.lock();
     return notifier && notifier->settings().speedUnit == athlete::SpeedUnit::miles;
   });
-  registry.put<ui::components::CommandSearchProvider>(std::move(search));
+  setOnce(root.screens.commandSearch, std::move(search));
 }
 
 // What a secondary operating-system window shows for one record.
@@ -181,9 +180,9 @@ class RecordSubWindowPages : public SubWindowPages {
 };
 
 // After the session screens: what the windows show exists from here on.
-void registerSubWindowPages(ServiceRegistry& registry) {
-  registry.put<SubWindowPages>(std::make_shared<RecordSubWindowPages>(registry.find<training::TrainingSessionScreens>(),
-                                                                      activityDetailsServicesFrom(registry)));
+void registerSubWindowPages(AppServices& root) {
+  setOnce(root.seams.subWindowPages, std::make_shared<RecordSubWindowPages>(root.screens.trainingScreens,
+                                                                      activityDetailsServicesFrom(root)));
 }
 
 // The one controller every sleep chart shares, on the application's hover bus.
@@ -201,9 +200,9 @@ void makeSaveAnalyses(AppServices& root) {
 }
 
 // The details page's route badge and "Save as My Route", over the stores opened before this runs.
-void registerSessionRoutes(ServiceRegistry& registry) {
+void registerSessionRoutes(AppServices& root) {
   training::SessionRouteServices routes;
-  auto database = appServices(registry).database;
+  auto database = root.database;
   routes.matchedRouteName = [database](const QString& sessionId) -> std::optional<QString> {
     if (!database) return std::nullopt;
     const auto match = routes::getMatchForSession(*database, sessionId);
@@ -213,20 +212,20 @@ void registerSessionRoutes(ServiceRegistry& registry) {
     return route->name;
   };
   // The route page opens through the session screens, which are made with these: found at the click.
-  routes.openMatchedRoute = [&registry, database](const QString& sessionId) {
+  routes.openMatchedRoute = [&root, database](const QString& sessionId) {
     if (!database) return;
     const auto match = routes::getMatchForSession(*database, sessionId);
     if (!match) return;
     if (const auto route = routes::getSavedRouteById(*database, match->routeId))
-      openRouteDetailPage(registry, *route);
+      openRouteDetailPage(root, *route);
   };
-  routes.saveRoute = [database, uuid = appServices(registry).identifiers, analytical = appServices(registry).analyticalStore](
+  routes.saveRoute = [database, uuid = root.identifiers, analytical = root.analyticalStore](
                          const training::TrainingSession& session, const QString& name) {
     if (!database || !uuid) throw std::runtime_error("the route storage is not available");
     // Saving is refused while the analytical store is closed.
     routes::saveRouteFromSession(*database, analytical.get(), name, app::toSessionTrack(session), *uuid);
   };
-  registry.put(std::make_shared<training::SessionRouteServices>(std::move(routes)));
+  setOnce(root.screens.sessionRoutes, std::make_shared<training::SessionRouteServices>(std::move(routes)));
 }
 
 // The routes list's state over the database; it loads the routes at once and stays for the run.
@@ -267,8 +266,7 @@ void makeMapTiles(AppServices& root) {
 // value suggestions, over the stores opened before this runs. Each keeps the database it reads
 // alive. Readiness reads the stored nights of every provider and the training load of the
 // analytical store; the Home widget and the engine's "wellness" domain share it.
-void makeMetricQuery(ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
+void makeMetricQuery(AppServices& root) {
   makeOverTheStores(root, root.engine.readiness, "readiness", [&root](std::shared_ptr<db::VadavuvDatabase> database) {
     return std::make_shared<wellness::ReadinessDataSource>(wellness::storedNightsLoader(database), root.analyticalStore);
   });
@@ -279,7 +277,7 @@ void makeMetricQuery(ServiceRegistry& registry) {
   if (!root.engine.readiness || !root.engine.tagSource) return;
   makeOverTheStores(root, root.engine.metricQuery, "metric query", [&](std::shared_ptr<db::VadavuvDatabase> database) {
     std::shared_ptr<core::DomainReader> training(
-        new training::TrainingDomainReader(*database, training::trainingServicesFrom(registry)),
+        new training::TrainingDomainReader(*database, training::trainingServicesFrom(root)),
         [database](core::DomainReader* r) { delete r; });
     std::shared_ptr<core::DomainReader> sleep(new sleep::SleepDomainReader(*database),
                                               [database](core::DomainReader* r) { delete r; });
@@ -330,46 +328,46 @@ void makeMetricQuery(ServiceRegistry& registry) {
 
 }  // namespace
 
-void initializeDependencies(ServiceRegistry& registry) {
-  registerIdentifierGenerator(registry);
-  registerNotificationController(registry);
-  registerChartHoverBus(registry);
-  makeSleepCharts(appServices(registry));
+void initializeDependencies(AppServices& root) {
+  registerIdentifierGenerator(root);
+  registerNotificationController(root);
+  registerChartHoverBus(root);
+  makeSleepCharts(root);
   // The activity details pages share one controller per day and provider for the run.
-  registry.put(std::make_shared<activity::ActivityDetailsControllers>());
-  registerSettingsRepository(registry);
+  setOnce(root.screens.activityDetails, std::make_shared<activity::ActivityDetailsControllers>());
+  registerSettingsRepository(root);
   const QString settingsDirectory = resolveDirectories();
-  const auto settingsNotifier = registerSettingsNotifier(registry);
-  registerDashboardServices(registry, settingsDirectory);
+  const auto settingsNotifier = registerSettingsNotifier(root);
+  registerDashboardServices(root, settingsDirectory);
   // custom metrics, filters, scripts, saved views, templates, planned sessions
-  registerAthleteSettingsServices(registry, settingsDirectory);
-  const auto athleteNotifier = registerAthleteSettingsNotifier(registry);
-  registerSavedFilterServices(registry, settingsDirectory);
-  registerPlanningServices(registry, settingsDirectory);
-  checkPlanningFilesAtStart(registry);
-  makeSaveAnalyses(appServices(registry));
-  registerSessionRoutes(registry);
-  makeMyRoutesController(appServices(registry));
-  makeSplitSource(appServices(registry));
+  registerAthleteSettingsServices(root, settingsDirectory);
+  const auto athleteNotifier = registerAthleteSettingsNotifier(root);
+  registerSavedFilterServices(root, settingsDirectory);
+  registerPlanningServices(root, settingsDirectory);
+  checkPlanningFilesAtStart(root);
+  makeSaveAnalyses(root);
+  registerSessionRoutes(root);
+  makeMyRoutesController(root);
+  makeSplitSource(root);
   const auto manualImport = std::make_shared<training::ManualImportServices>();
-  registerGlobalCommands(registry, settingsNotifier, manualImport);
-  registerCustomMetricServices(registry, settingsDirectory);
-  registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
-  registerTagServices(registry);
+  registerGlobalCommands(root, settingsNotifier, manualImport);
+  registerCustomMetricServices(root, settingsDirectory);
+  registerPlanningCommands(root, [] { return settings::getVadavuvAppDirectory(); });
+  registerTagServices(root);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
-  registerWindowManagerController(registry);
-  makeMapTiles(appServices(registry));
-  registerTrainingScreens(registry);
-  *manualImport = manualImportServicesFrom(registry);
-  registerCommandSearch(registry, athleteNotifier);
-  registerSubWindowPages(registry);
-  makeMetricQuery(registry);
+  registerWindowManagerController(root);
+  makeMapTiles(root);
+  registerTrainingScreens(root);
+  *manualImport = manualImportServicesFrom(root);
+  registerCommandSearch(root, athleteNotifier);
+  registerSubWindowPages(root);
+  makeMetricQuery(root);
   // The assistant's tools, backend, history and chats, over everything above; Home, the metrics
   // page, planning and the shell are handed them when they are built.
-  registerAssistantServices(registry);
-  registerIntegrationServices(registry);
-  registerHttpApi(registry);
+  registerAssistantServices(root);
+  registerIntegrationServices(root);
+  registerHttpApi(root);
 }
 
 }  // namespace vadavuv::app

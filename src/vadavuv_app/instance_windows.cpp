@@ -1,4 +1,5 @@
 #include "vadavuv_app/instance_windows.h"
+#include "vadavuv_app/app_services.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -7,13 +8,12 @@
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/sub_window_page.h"
-#include "dependency_injection/service_registry.h"
 
 namespace vadavuv::app {
 
 QWidget* serveInstanceRequest(const InstanceRequest& request, QWidget* mainWindow) {
   QWidget* shown = mainWindow;
-  if (request.kind == InstanceRequest::Kind::deepLink) handleDeepLink(ServiceRegistry::instance(), QUrl(request.link));
+  if (request.kind == InstanceRequest::Kind::deepLink) handleDeepLink(appServices(), QUrl(request.link));
   if (request.kind == InstanceRequest::Kind::openWindow) {
     auto* window = new QMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);

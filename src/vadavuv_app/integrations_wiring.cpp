@@ -16,7 +16,6 @@
 #include "data/duckdb/duckdb_service.h"
 #include "navigation/contracts/sync_progress_source.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/devices/device_service.h"
@@ -82,23 +81,23 @@ class SignedOutTokens : public http::SessionTokenSource {
   http::TokenRefreshOutcome refreshAccessToken() override { return http::TokenRefreshOutcome::refused; }
 };
 
-std::shared_ptr<http::BackendClient> ensureBackendClient(ServiceRegistry& registry) {
-  BackendServices& backend = appServices(registry).backend;
+std::shared_ptr<http::BackendClient> ensureBackendClient(AppServices& root) {
+  BackendServices& backend = root.backend;
   if (backend.client) return backend.client;
   if (!backend.requestLog) backend.requestLog = std::make_shared<http::RequestLogProvider>();
   return backend.client = http::createVadavuvDioClient(backend.requestLog, std::make_shared<SignedOutTokens>(), VadavuvConfig::beta());
 }
 
 // The stores the syncs save to and read, found once: they are open before the integrations are
-// registered, and the runs use them on their own threads, where the registry is not to be read.
+// made, and the runs use them on their own threads, where the root is not to be read.
 struct SyncStores {
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> analytical;
   training::TrainingServices training;
 };
 
-SyncStores syncStoresFrom(ServiceRegistry& registry) {
-  return {appServices(registry).database, appServices(registry).analyticalStore, training::trainingServicesFrom(registry)};
+SyncStores syncStoresFrom(AppServices& root) {
+  return {root.database, root.analyticalStore, training::trainingServicesFrom(root)};
 }
 
 std::function<void(const training::TrainingSession&)> trainingSave(const SyncStores& stores) {
@@ -154,18 +153,18 @@ void onUiThreadWithWindow(std::shared_ptr<navigation::DialogHost> dialogs, std::
       Qt::QueuedConnection);
 }
 
-integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
+integrations::SyncDispatcherHooks dispatcherHooks(AppServices* root) {
   integrations::SyncDispatcherHooks hooks;
   hooks.reconnectMessage = integrations::reconnectMessageFor;
   // An unreachable backend is told once by the client's reachability notice, not per run.
-  hooks.toast = [dialogs = registerDialogHost(*registry)](const QString& title, const QString& message, bool isError) {
+  hooks.toast = [dialogs = registerDialogHost(*root)](const QString& title, const QString& message, bool isError) {
     QWidget* context = dialogs->dialogParent();
     if (!context) return;
     ui::components::showVadavuvSnackbar(context, title, message,
                                         isError ? ui::components::SnackbarType::error
                                                 : ui::components::SnackbarType::success);
   };
-  hooks.notice = [weak = std::weak_ptr(registerNotificationController(*registry))](
+  hooks.notice = [weak = std::weak_ptr(registerNotificationController(*root))](
                      const QString& title, const QString& message, std::function<void()> retry) {
     auto notifications = weak.lock();
     if (!notifications) return;
@@ -177,15 +176,15 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
                                               if (retry) retry();
                                             }}});
   };
-  hooks.afterSuccessfulSync = [settingsNotifier = appServices(*registry).settingsNotifier,
-                               backupService = appServices(*registry).backup.service] {
+  hooks.afterSuccessfulSync = [settingsNotifier = root->settingsNotifier,
+                               backupService = root->backup.service] {
     triggerBackupAfterSync(settingsNotifier, backupService, QCoreApplication::instance());
   };
   return hooks;
 }
 
 integrations::IntervalsSyncServices intervalsSyncServices(
-    ServiceRegistry* reg, const SyncStores& stores, std::shared_ptr<integrations::IntervalsCredentialsStorage> credentials,
+    AppServices* reg, const SyncStores& stores, std::shared_ptr<integrations::IntervalsCredentialsStorage> credentials,
     const integrations::IntervalsClientOptions& options) {
   integrations::IntervalsSyncServices intervals;
   intervals.credentials = std::move(credentials);
@@ -196,14 +195,14 @@ integrations::IntervalsSyncServices intervalsSyncServices(
     if (!database) return {};
     return integrations::storedIntervalsSessions(*database, analytical.get());
   };
-  intervals.athleteSettings = appServices(*reg).athleteSettingsRepository;
-  intervals.plannedSessions = appServices(*reg).planning.plannedSessionRepository;
-  intervals.templates = appServices(*reg).planning.templateRepository;
-  intervals.plannedSessionSyncEnabled = [settings = appServices(*reg).planning.planningSettingsRepository] {
+  intervals.athleteSettings = reg->athleteSettingsRepository;
+  intervals.plannedSessions = reg->planning.plannedSessionRepository;
+  intervals.templates = reg->planning.templateRepository;
+  intervals.plannedSessionSyncEnabled = [settings = reg->planning.planningSettingsRepository] {
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
   };
   // The provider lives on the UI thread: made here, refreshed there.
-  intervals.refreshMetrics = [metrics = appServices(*reg).engine.queryableMetrics] {
+  intervals.refreshMetrics = [metrics = reg->engine.queryableMetrics] {
     auto* app = QCoreApplication::instance();
     if (!app || !metrics) return;
     QMetaObject::invokeMethod(app, [metrics] {
@@ -267,49 +266,45 @@ integrations::AppleHealthSyncServices appleHealthSyncServices(const SyncStores& 
   return apple;
 }
 
-// The Apple Watch pieces: registered, sending nothing (the watch cannot be reached from here).
-class RegisteredAppleWorkoutKit : public AppleWorkoutKitStartup {
+// The Apple Watch pieces, sending nothing (the watch cannot be reached from here); the notifier
+// is made at the start-up's first need.
+class RootAppleWorkoutKit : public AppleWorkoutKitStartup {
  public:
-  explicit RegisteredAppleWorkoutKit(ServiceRegistry* registry) : registry_(registry) {}
-  std::shared_ptr<QObject> notifier() override { return registry_->find<integrations::AppleWorkoutKitNotifier>(); }
+  explicit RootAppleWorkoutKit(AppServices* root) : root_(root) {}
+  std::shared_ptr<QObject> notifier() override {
+    IntegrationServices& made = root_->integrations;
+    if (!made.appleWorkouts) made.appleWorkouts = std::make_shared<integrations::AppleWorkoutService>();
+    if (!made.syncToWatch)
+      made.syncToWatch = std::make_shared<integrations::SyncWorkoutToAppleWatchUseCase>(made.appleWorkouts, made.watchScheduler);
+    if (!made.scheduleOnWatch)
+      made.scheduleOnWatch =
+          std::make_shared<integrations::ScheduleWorkoutForAppleWatchUseCase>(made.appleWorkouts, made.watchScheduler);
+    if (!made.watchNotifier)
+      made.watchNotifier = std::make_shared<integrations::AppleWorkoutKitNotifier>(made.syncToWatch, made.scheduleOnWatch);
+    return made.watchNotifier;
+  }
 
  private:
-  ServiceRegistry* registry_;
+  AppServices* root_;
 };
 
-void registerAppleWorkoutKit(ServiceRegistry& registry) {
-  if (registry.isRegistered<integrations::AppleWorkoutSchedulerClient>()) return;
-  ServiceRegistry* reg = &registry;
-  registry.put(std::make_shared<integrations::AppleWorkoutSchedulerClient>());
-  registry.lazyPut<integrations::AppleWorkoutService>([] { return std::make_shared<integrations::AppleWorkoutService>(); });
-  registry.lazyPut<integrations::SyncWorkoutToAppleWatchUseCase>([reg] {
-    return std::make_shared<integrations::SyncWorkoutToAppleWatchUseCase>(
-        reg->find<integrations::AppleWorkoutService>(), reg->find<integrations::AppleWorkoutSchedulerClient>());
-  });
-  registry.lazyPut<integrations::ScheduleWorkoutForAppleWatchUseCase>([reg] {
-    return std::make_shared<integrations::ScheduleWorkoutForAppleWatchUseCase>(
-        reg->find<integrations::AppleWorkoutService>(), reg->find<integrations::AppleWorkoutSchedulerClient>());
-  });
-  registry.lazyPut<integrations::AppleWorkoutKitNotifier>([reg] {
-    return std::make_shared<integrations::AppleWorkoutKitNotifier>(
-        reg->find<integrations::SyncWorkoutToAppleWatchUseCase>(),
-        reg->find<integrations::ScheduleWorkoutForAppleWatchUseCase>());
-  });
-  registry.put<AppleWorkoutKitStartup>(std::make_shared<RegisteredAppleWorkoutKit>(reg));
+void registerAppleWorkoutKit(AppServices& root) {
+  if (root.integrations.watchScheduler) return;
+  root.integrations.watchScheduler = std::make_shared<integrations::AppleWorkoutSchedulerClient>();
+  setOnce(root.seams.appleWorkoutKit, std::make_shared<RootAppleWorkoutKit>(&root));
 }
 
-void registerIntegrationServices(ServiceRegistry& registry) {
-  if (registry.isRegistered<integrations::SyncDispatcher>()) return;
-  ServiceRegistry* reg = &registry;
-  const SyncStores stores = syncStoresFrom(registry);
+void registerIntegrationServices(AppServices& root) {
+  if (root.integrations.dispatcher) return;
+  AppServices* reg = &root;
+  const SyncStores stores = syncStoresFrom(root);
   auto status = std::make_shared<integrations::SyncLoadingController>(platform::preferencesStore());
   status->onInit();
-  registry.put(status);
-  registry.put<ui::components::SyncProgressSource>(status);
+  root.integrations.status = status;
 
-  auto signIn = std::make_shared<NotifierSignIn>(appServices(registry).backend.authNotifier);
-  registry.put<integrations::ConnectedIntegrationsSource>(signIn);
-  auto backend = ensureBackendClient(registry);
+  auto signIn = std::make_shared<NotifierSignIn>(root.backend.authNotifier);
+  root.integrations.connected = signIn;
+  auto backend = ensureBackendClient(root);
 
   auto dispatcher = std::make_shared<integrations::SyncDispatcher>(status, dispatcherHooks(reg));
   dispatcher->setSignIn(signIn);
@@ -325,7 +320,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   integrations::OuraSyncServices oura;
   oura.backend = backend;
   oura.stores = providerStores(stores);
-  const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(registry);
+  const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(root);
   oura.onOuraError = [dialogs](const http::ApiError& error) {
     const QString code = error.errorCode();
     const QString text = http::getUserFriendlyMessage(code, QStringLiteral("Oura"));
@@ -348,18 +343,17 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   garmin.preferences = platform::preferencesStore();
   dispatcher->setProvider(integrations::IntegrationKind::garmin, integrations::garminBaseSync(garmin));
   auto intervalsCredentials =
-      std::make_shared<integrations::IntervalsCredentialsStorage>(registerCredentialStore(registry));
+      std::make_shared<integrations::IntervalsCredentialsStorage>(registerCredentialStore(root));
   auto intervalsOptions = std::make_shared<integrations::IntervalsClientOptions>(
       integrations::IntervalsClientOptions::fromConfig(VadavuvConfig::beta()));
   dispatcher->setProvider(integrations::IntegrationKind::intervals,
                           integrations::intervalsBaseSync(intervalsSyncServices(reg, stores, intervalsCredentials, *intervalsOptions)));
   dispatcher->setProvider(integrations::IntegrationKind::appleHealth,
                           integrations::appleHealthBaseSync(appleHealthSyncServices(stores)));
-  registry.put(dispatcher);
-  registry.put<ui::components::IntegrationCommands>(dispatcher);
-  if (auto commands = appServices(registry).screens.globalCommands)
+  root.integrations.dispatcher = dispatcher;
+  if (auto commands = root.screens.globalCommands)
     addIntegrationRefreshCommands(*commands, dispatcher, status, dialogs);
-  registerAppleWorkoutKit(registry);
+  registerAppleWorkoutKit(root);
   // On quit running syncs end after their current item.
   if (auto* app = QCoreApplication::instance()) {
     std::weak_ptr<integrations::SyncDispatcher> weak = dispatcher;
@@ -378,14 +372,14 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
-  screens->metrics = appServices(registry).engine.queryableMetrics;
+  screens->metrics = root.engine.queryableMetrics;
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {
     const QUrl address = integrations::oauthWebFlowUrl(webBase, service);
     if (!QDesktopServices::openUrl(address)) throw integrations::BrowserNotOpened(address);
   };
-  screens->reloadConnections = [auth = std::weak_ptr(appServices(registry).backend.authNotifier)](
+  screens->reloadConnections = [auth = std::weak_ptr(root.backend.authNotifier)](
                                    std::function<void()> done) {
     auto notifier = auth.lock();
     if (!notifier) {
@@ -394,17 +388,17 @@ void registerIntegrationServices(ServiceRegistry& registry) {
     }
     notifier->reloadConnections(std::move(done));
   };
-  if (auto registered = registry.tryFind<integrations::OAuthCoordinator>()) {
+  if (auto registered = root.integrations.oauth) {
     screens->coordinator = registered;
   } else if (!isTestEnvironment()) {
     auto deepLinks = std::make_shared<integrations::DeepLinkHandler>();
     deepLinks->initialize(deepLinkArgument(QCoreApplication::arguments()));
-    registry.put(deepLinks);
+    root.integrations.deepLinks = deepLinks;
     integrations::OAuthCoordinator::Options options;
     options.launcher = screens->openUrl;
     options.webFlowStarter = screens->openWebFlow;
     auto coordinator = std::make_shared<integrations::OAuthCoordinator>(backend, deepLinks, options);
-    registry.put(coordinator);
+    root.integrations.oauth = coordinator;
     screens->coordinator = coordinator;
 #if defined(Q_OS_LINUX)
     integrations::UrlProtocolRegistry(integrations::UrlProtocolRegistry::defaultApplicationsFolder(),
@@ -413,33 +407,33 @@ void registerIntegrationServices(ServiceRegistry& registry) {
 #endif
   }
   integrations::HistoryImportStores importStores;
-  importStores.database = appServices(registry).database;
-  if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
+  importStores.database = root.database;
+  if (importStores.database) importStores.training = training::trainingServicesFrom(root);
   screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
-  screens->settleAthleteSettings = [settings = appServices(registry).athleteForms.updateAthleteSettings](
+  screens->settleAthleteSettings = [settings = root.athleteForms.updateAthleteSettings](
                                        QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)
                     : integrations::SettledAthleteSettings{};
   };
-  registry.put(screens);
-  registry.put(std::make_shared<integrations::IntegrationsPageController>(signIn));
+  root.integrations.screens = screens;
+  root.integrations.page = std::make_shared<integrations::IntegrationsPageController>(signIn);
   auto controllers = integrations::IntegrationInfoControllers::create(screens);
-  registry.put(controllers.oura);
-  registry.put(controllers.polar);
-  registry.put(controllers.garmin);
-  registry.put(controllers.intervals);
-  registry.put(controllers.appleHealth);
+  root.integrations.oura = controllers.oura;
+  root.integrations.polar = controllers.polar;
+  root.integrations.garmin = controllers.garmin;
+  root.integrations.intervals = controllers.intervals;
+  root.integrations.appleHealth = controllers.appleHealth;
 }
 
-QWidget* buildIntegrationsPage(ServiceRegistry& registry) {
-  registerIntegrationServices(registry);
+QWidget* buildIntegrationsPage(AppServices& root) {
+  registerIntegrationServices(root);
   integrations::IntegrationInfoControllers controllers;
-  controllers.oura = registry.find<integrations::OuraIntegrationInfoController>();
-  controllers.polar = registry.find<integrations::PolarIntegrationInfoController>();
-  controllers.garmin = registry.find<integrations::GarminIntegrationInfoController>();
-  controllers.intervals = registry.find<integrations::IntervalsIntegrationInfoController>();
-  controllers.appleHealth = registry.tryFind<integrations::AppleHealthIntegrationInfoController>();
-  auto page = registry.find<integrations::IntegrationsPageController>();
+  controllers.oura = root.integrations.oura;
+  controllers.polar = root.integrations.polar;
+  controllers.garmin = root.integrations.garmin;
+  controllers.intervals = root.integrations.intervals;
+  controllers.appleHealth = root.integrations.appleHealth;
+  auto page = root.integrations.page;
   page->loadConnectedIntegrations();
   return new integrations::IntegrationsPage(page, controllers);
 }
@@ -454,8 +448,8 @@ std::optional<QUrl> deepLinkArgument(const QStringList& arguments) {
   return std::nullopt;
 }
 
-void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& notifier) {
-  std::weak_ptr<integrations::SyncDispatcher> weak = registry.tryFind<integrations::SyncDispatcher>();
+void connectSignInSync(AppServices& root, authentication::AuthNotifier& notifier) {
+  std::weak_ptr<integrations::SyncDispatcher> weak = root.integrations.dispatcher;
   if (weak.expired()) return;
   notifier.setSyncFunction([weak](const QString& name, const DateTimeRange& range, std::function<void()> finished) {
     auto dispatcher = weak.lock();
@@ -470,11 +464,11 @@ void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& 
   });
   auto* source = &notifier;
   // Every page reads the connections from the profile just read, not from its own last look.
-  // The pages' controllers are registered with the dispatcher and kept by the registry.
+  // The pages' controllers are registered with the dispatcher and kept by the root.
   const std::vector<std::weak_ptr<integrations::IntegrationInfoController>> controllers = {
-      registry.tryFind<integrations::OuraIntegrationInfoController>(), registry.tryFind<integrations::PolarIntegrationInfoController>(),
-      registry.tryFind<integrations::GarminIntegrationInfoController>()};
-  const std::weak_ptr<integrations::IntegrationsPageController> page = registry.tryFind<integrations::IntegrationsPageController>();
+      root.integrations.oura, root.integrations.polar,
+      root.integrations.garmin};
+  const std::weak_ptr<integrations::IntegrationsPageController> page = root.integrations.page;
   auto wasSignedIn = std::make_shared<bool>(notifier.user().has_value());
   QObject::connect(source, &authentication::AuthNotifier::changed, source, [controllers, page, source, weak, wasSignedIn] {
     for (const auto& held : controllers) {
@@ -493,8 +487,8 @@ void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& 
   });
 }
 
-void handleDeepLink(ServiceRegistry& registry, const QUrl& link) {
-  if (auto deepLinks = registry.tryFind<integrations::DeepLinkHandler>()) deepLinks->linkReceived(link);
+void handleDeepLink(AppServices& root, const QUrl& link) {
+  if (auto deepLinks = root.integrations.deepLinks) deepLinks->linkReceived(link);
 }
 
 }  // namespace vadavuv::app

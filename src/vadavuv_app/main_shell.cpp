@@ -30,7 +30,6 @@
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/explorer/training/session_explorer_page.h"
@@ -100,24 +99,24 @@ metrics::GraphConfiguration metricsDailyGraph(const char* id, qint64 position, c
   return g;
 }
 
-metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
+metrics::MetricsPageServices metricsPageServicesFrom(AppServices& root,
                                                      std::shared_ptr<const core::VadavuvMetricQuery> engine) {
   metrics::MetricsPageServices services;
   services.engine = std::move(engine);
   services.preferences = platform::preferencesStore();
-  services.savedViews = appServices(registry).customMetrics.savedViews;
-  if (auto database = appServices(registry).database) {
+  services.savedViews = root.customMetrics.savedViews;
+  if (auto database = root.database) {
     services.watchData = [database](QObject* context, std::function<void()> onChange) {
       database->watch(chartedTables(), context, std::move(onChange));
     };
   }
-  if (auto dashboards = appServices(registry).dashboardRepository) {
+  if (auto dashboards = root.dashboardRepository) {
     services.dashboardNames = [dashboards] {
       std::vector<QString> names;
       for (const auto& d : dashboards->loadDashboards()) names.push_back(d.name);
       return names;
     };
-    services.addWidgetToDashboard = [slot = registerHomeControllerSlot(registry)](const Json& widget, const QString& name) {
+    services.addWidgetToDashboard = [slot = registerHomeControllerSlot(root)](const Json& widget, const QString& name) {
       auto home = slot->make();
       if (!home) throw std::runtime_error("The dashboards are not available");
       home->widgetEdits().addWidgetToDashboardFromJson(widget, name);
@@ -130,8 +129,8 @@ metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
 // The metrics page's controller, which keeps the graphs beyond the page, with the two daily graphs
 // the page starts with; they are fetched when the page is first built.
 std::shared_ptr<metrics::MetricsPageController> makeMetricsPageController(
-    ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine) {
-  auto controller = std::make_shared<metrics::MetricsPageController>(metricsPageServicesFrom(registry, engine));
+    AppServices& root, std::shared_ptr<const core::VadavuvMetricQuery> engine) {
+  auto controller = std::make_shared<metrics::MetricsPageController>(metricsPageServicesFrom(root, engine));
   controller->setGraphs({
       metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", l10n::uiText(l10n::HomeText::premadeMetricNameDistance),
                         ui::GraphType::bar, 0xFF2196F3),
@@ -142,17 +141,17 @@ std::shared_ptr<metrics::MetricsPageController> makeMetricsPageController(
 }
 
 // The main window's page table over the shell's members made before it.
-std::shared_ptr<navigation::NavigationPageRegistry> makePageTable(ServiceRegistry& registry, const ShellServices& shell) {
+std::shared_ptr<navigation::NavigationPageRegistry> makePageTable(AppServices& root, const ShellServices& shell) {
   auto pages = std::make_shared<navigation::NavigationPageRegistry>();
   if (!pages->hasPage(navigation::kHomePage)) {
-    registerHomePageServices(registry);
-    pages->setPage(navigation::kHomePage, [&registry] { return buildHomePage(registry); });
+    registerHomePageServices(root);
+    pages->setPage(navigation::kHomePage, [&root] { return buildHomePage(root); });
   }
   if (!pages->hasPage(navigation::kSessionsExplorerPage)) {
     // The "My Routes" tab is the saved routes list; its "Go to Sessions" switches the tab back.
-    pages->setPage(navigation::kSessionsExplorerPage, [&registry] {
-      QWidget* page = buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
-        return buildMyRoutesListPage(registry, std::move(goToSessions));
+    pages->setPage(navigation::kSessionsExplorerPage, [&root] {
+      QWidget* page = buildSessionExplorerPage(root, [&root](std::function<void()> goToSessions) {
+        return buildMyRoutesListPage(root, std::move(goToSessions));
       });
       // The tab switch stands in the window's top bar.
       if (auto* explorerPage = qobject_cast<explorer::SessionExplorerPageWithDrawer*>(page)) explorerPage->setOwnTabsShown(false);
@@ -160,10 +159,10 @@ std::shared_ptr<navigation::NavigationPageRegistry> makePageTable(ServiceRegistr
     });
   }
   if (!pages->hasPage(navigation::kSleepExplorerPage)) {
-    pages->setPage(navigation::kSleepExplorerPage, [&registry] { return buildSleepExplorerPage(registry); });
+    pages->setPage(navigation::kSleepExplorerPage, [&root] { return buildSleepExplorerPage(root); });
   }
   if (!pages->hasPage(navigation::kMetricsExplorerPage)) {
-    pages->setPage(navigation::kMetricsExplorerPage, [&registry, controller = shell.metricsExplorer,
+    pages->setPage(navigation::kMetricsExplorerPage, [&root, controller = shell.metricsExplorer,
                                                       fetched = std::make_shared<bool>(false)]() -> QWidget* {
       if (!controller) {
         const auto page = navigation::describePage(navigation::kMetricsExplorerPage);
@@ -174,31 +173,31 @@ std::shared_ptr<navigation::NavigationPageRegistry> makePageTable(ServiceRegistr
         controller->updateData();
       }
       return new metrics::MetricsExplorerPage(
-          controller, appServices(registry).assistant.chats,
-          nullptr, [screens = trainingSessionScreens(registry)](const QString& title, QWidget* page) { screens.openInDetail(page, title); });
+          controller, root.assistant.chats,
+          nullptr, [screens = trainingSessionScreens(root)](const QString& title, QWidget* page) { screens.openInDetail(page, title); });
     });
   }
   if (!pages->hasPage(navigation::kAssistantPage)) {
-    pages->setPage(navigation::kAssistantPage, [&registry] { return buildAssistantPage(registry); });
+    pages->setPage(navigation::kAssistantPage, [&root] { return buildAssistantPage(root); });
   }
   if (!pages->hasPage(navigation::kPlanningPage)) {
     pages->setPage(navigation::kPlanningPage,
-                   [&registry] { return buildPlanningPage(registry, [] { return settings::getVadavuvAppDirectory(); }); });
+                   [&root] { return buildPlanningPage(root, [] { return settings::getVadavuvAppDirectory(); }); });
   }
   if (!pages->hasPage(navigation::kIntegrationsPage)) {
-    pages->setPage(navigation::kIntegrationsPage, [&registry] { return buildIntegrationsPage(registry); });
+    pages->setPage(navigation::kIntegrationsPage, [&root] { return buildIntegrationsPage(root); });
   }
-  if (!pages->hasPage(navigation::kCustomMetricsPage) && appServices(registry).customMetrics.notifier) {
-    pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
+  if (!pages->hasPage(navigation::kCustomMetricsPage) && root.customMetrics.notifier) {
+    pages->setPage(navigation::kCustomMetricsPage, [&root] { return buildCustomMetricsSettingsPage(root); });
   }
-  if (!pages->hasPage(navigation::kTagsPage) && appServices(registry).database) {
-    pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
+  if (!pages->hasPage(navigation::kTagsPage) && root.database) {
+    pages->setPage(navigation::kTagsPage, [&root] { return buildTagsSettingsPage(root); });
   }
-  if (!pages->hasPage(navigation::kCustomScriptsPage) && appServices(registry).customMetrics.scripts) {
-    pages->setPage(navigation::kCustomScriptsPage, [&registry] { return buildCustomScriptsSettingsPage(registry); });
+  if (!pages->hasPage(navigation::kCustomScriptsPage) && root.customMetrics.scripts) {
+    pages->setPage(navigation::kCustomScriptsPage, [&root] { return buildCustomScriptsSettingsPage(root); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
-    pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });
+    pages->setPage(navigation::kGeneralSettingsPage, [&root] { return buildGeneralSettingsPage(root); });
   }
   return pages;
 }
@@ -273,43 +272,43 @@ QString gettingStartedHelpText(bool phone) {
 }
 
 // The metric picker, filter input and chart editors below the window find their services here.
-static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
-  if (!root) return;
+static void provideEditorServices(AppServices& root, QWidget* window) {
+  if (!window) return;
   ui::components::EditorServices services;
   // Without a database the editors fall back to the built-in catalogue and offer no values.
-  services.metrics = appServices(registry).engine.queryableMetrics;
-  if (auto suggestions = appServices(registry).engine.valueSuggestions)
+  services.metrics = root.engine.queryableMetrics;
+  if (auto suggestions = root.engine.valueSuggestions)
     services.valueSuggestions = ui::components::makeValueSuggestionSource(std::move(suggestions));
-  services.savedFilters = savedFilterDialogsFrom(registry);
-  if (auto theme = appServices(registry).themeNotifier) {
+  services.savedFilters = savedFilterDialogsFrom(root);
+  if (auto theme = root.themeNotifier) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
   }
-  services.customMetrics = customQueryableMetricsFrom(registry);
-  new ui::components::EditorServicesScope(root, std::move(services));
+  services.customMetrics = customQueryableMetricsFrom(root);
+  new ui::components::EditorServicesScope(window, std::move(services));
 }
 
-// The main window's services over `root`, in the order of `ShellServices`' members.
-static void makeShellServices(ServiceRegistry& registry, QWidget* root, ShellServices& shell,
+// The main window's services over `window`, in the order of `ShellServices`' members.
+static void makeShellServices(AppServices& root, QWidget* window, ShellServices& shell,
                               const std::function<QWidget*()>& navigatorContext) {
-  shell.hotKeys = std::make_shared<platform::QtInAppHotKeys>(root);
+  shell.hotKeys = std::make_shared<platform::QtInAppHotKeys>(window);
   shell.menuActions = std::make_shared<GlobalMenuActionCoordinator>(
-      [services = manualImportServicesFrom(registry)] { training::manualImportTrainingSession(services); }, navigatorContext);
-  registerIntegrationServices(registry);
-  shell.menuActions->setAccountExportImporter([garmin = registry.tryFind<integrations::GarminIntegrationInfoController>(),
-                                               polar = registry.tryFind<integrations::PolarIntegrationInfoController>(),
+      [services = manualImportServicesFrom(root)] { training::manualImportTrainingSession(services); }, navigatorContext);
+  registerIntegrationServices(root);
+  shell.menuActions->setAccountExportImporter([garmin = root.integrations.garmin,
+                                               polar = root.integrations.polar,
                                                navigatorContext] {
     integrations::showAccountExportImport(navigatorContext(), garmin ? &garmin->import : nullptr,
                                           polar ? &polar->import : nullptr);
   });
   shell.explorerTabs = std::make_shared<explorer::ExplorerTabController>();
-  if (auto engine = appServices(registry).engine.metricQuery)
-    shell.metricsExplorer = makeMetricsPageController(registry, engine);
+  if (auto engine = root.engine.metricQuery)
+    shell.metricsExplorer = makeMetricsPageController(root, engine);
   // The page table makes Home's services, its Ctrl+R target among them.
-  shell.pages = makePageTable(registry, shell);
+  shell.pages = makePageTable(root, shell);
 
   MainNavigationController::Services services;
   // The one notifier of the run: the settings it holds follow a storage switch.
-  if (auto settings = appServices(registry).settingsNotifier)
+  if (auto settings = root.settingsNotifier)
     services.aiFeaturesEnabled = [settings] { return settings->settings().aiFeaturesEnabled; };
   services.hotKeys = shell.hotKeys;
   const std::weak_ptr<GlobalMenuActionCoordinator> menuActions = shell.menuActions;
@@ -320,7 +319,7 @@ static void makeShellServices(ServiceRegistry& registry, QWidget* root, ShellSer
     if (auto c = menuActions.lock()) c->refreshDashboard();
   };
   services.pages = shell.pages;
-  services.homeDashboard = registry.tryFind<navigation::DashboardRefreshTarget>();
+  services.homeDashboard = root.home.refresh;
   services.navigatorContext = navigatorContext;
   const QString sidebarKey = namespacedStorageName(QStringLiteral("sidebar_expanded"));
   services.storedNavigationExpanded = [sidebarKey]() -> std::optional<bool> {
@@ -335,38 +334,38 @@ static void makeShellServices(ServiceRegistry& registry, QWidget* root, ShellSer
   // The coordinator and the navigation controller reach each other; both exist now.
   shell.menuActions->setNavigationController(shell.navigation);
   shell.commandPages = std::make_shared<NavigationCommandPages>(shell.navigation);
-  shell.assistantLauncher = makeAssistantChatLauncher(registry, shell.navigation);
+  shell.assistantLauncher = makeAssistantChatLauncher(root, shell.navigation);
   // The palette's pages and assistant exist from here on.
-  shell.palette = std::make_shared<PaletteLauncher>(commandPaletteServicesFrom(registry));
+  shell.palette = std::make_shared<PaletteLauncher>(commandPaletteServicesFrom(root));
   shell.menuActions->setCommandPalette(shell.palette);
 }
 
-QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
-  provideEditorServices(registry, root);
-  const std::shared_ptr<navigation::PageNavigatorDialogHost> dialogs = registerDialogHost(registry);
+QWidget* buildMainShell(AppServices& root, QWidget* window) {
+  provideEditorServices(root, window);
+  const std::shared_ptr<navigation::PageNavigatorDialogHost> dialogs = registerDialogHost(root);
   auto navigatorContext = [dialogs]() -> QWidget* { return dialogs->dialogParent(); };
-  ShellServices& made = appServices(registry).shell;
+  ShellServices& made = root.shell;
   // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
-  auto windows = registerWindowManagerController(registry);
-  if (!made.navigation) makeShellServices(registry, root, made, navigatorContext);
+  auto windows = registerWindowManagerController(root);
+  if (!made.navigation) makeShellServices(root, window, made, navigatorContext);
   windows->setHotKeys(made.hotKeys);
-  registerDetailScreenOpener(registry);
+  registerDetailScreenOpener(root);
   const auto controller = made.navigation;
   const auto coordinator = made.menuActions;
   const auto palette = made.palette;
 
   navigation::BaseNavigation::Options options;
   options.windowTabBar = [windows] { return new ui::components::WindowTabBarWidget(windows); };
-  options.signIn = appServices(registry).backend.signIn;
-  options.syncSource = registry.tryFind<ui::components::SyncProgressSource>();
+  options.signIn = root.backend.signIn;
+  options.syncSource = root.integrations.status;
   options.openCommandPalette = [palette](QWidget* context) {
     if (context) palette->showCommandDialog(context);
   };
-  options.showHelp = welcomeHelp(registry, {controller, dialogs});
+  options.showHelp = welcomeHelp(root, {controller, dialogs});
   options.version = QCoreApplication::applicationVersion();
-  options.home = makeHomeShellActions(registry);
-  options.pageToolbar = [&registry, tabs = made.explorerTabs](int page) -> QWidget* {
-    if (page == navigation::kHomePage) return buildHomeTopActions(registry);
+  options.home = makeHomeShellActions(root);
+  options.pageToolbar = [&root, tabs = made.explorerTabs](int page) -> QWidget* {
+    if (page == navigation::kHomePage) return buildHomeTopActions(root);
     if (page == navigation::kSessionsExplorerPage && tabs) return new explorer::ExplorerTopBarTabs(tabs);
     return nullptr;
   };

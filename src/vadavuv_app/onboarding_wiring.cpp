@@ -12,7 +12,6 @@
 
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "authentication/auth_notifier.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/controllers/home_controller_slot.h"
@@ -43,16 +42,16 @@ namespace {
 
 class OnboardingPages : public AppPages {
  public:
-  explicit OnboardingPages(ServiceRegistry& registry) : registry_(registry) {}
+  explicit OnboardingPages(AppServices& root) : root_(root) {}
   QWidget* mainPage() override { return nullptr; }
   QWidget* onboardingPage() override {
-    auto services = onboardingServicesFrom(registry_);
+    auto services = onboardingServicesFrom(root_);
     services.withTopBar = true;
     return new onboarding::OnboardingWizardScreen(std::move(services));
   }
 
  private:
-  ServiceRegistry& registry_;
+  AppServices& root_;
 };
 
 using onboarding::IntegrationDone;
@@ -67,9 +66,9 @@ void afterReload(const std::weak_ptr<authentication::AuthNotifier>& auth, Integr
   }
 }
 
-void wireIntegrationFlows(ServiceRegistry& registry, onboarding::OnboardingServices& s) {
+void wireIntegrationFlows(AppServices& root, onboarding::OnboardingServices& s) {
   const std::weak_ptr<authentication::AuthNotifier> auth = s.auth;
-  auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>();
+  auto intervals = root.integrations.intervals;
   if (intervals) {
     s.connectIntervals = [intervals](QWidget* context, const QString& title, const QString& description, std::function<void()> closed) {
       if (context) integrations::showIntervalsCredentialsDialog(context, *intervals, title, description);
@@ -86,7 +85,7 @@ void wireIntegrationFlows(ServiceRegistry& registry, onboarding::OnboardingServi
       });
     };
   }
-  if (auto oauth = registry.tryFind<integrations::OAuthCoordinator>()) {
+  if (auto oauth = root.integrations.oauth) {
     s.connectOAuth = [oauth, auth](const QString& name, IntegrationDone done) {
       oauth->startOAuthFlow(
           name, false,
@@ -102,9 +101,9 @@ void wireIntegrationFlows(ServiceRegistry& registry, onboarding::OnboardingServi
   }
   // Removing a service's connection is its page's controller's work.
   std::map<QString, std::weak_ptr<integrations::IntegrationInfoController>> pages = {
-      {QStringLiteral("oura"), registry.tryFind<integrations::OuraIntegrationInfoController>()},
-      {QStringLiteral("polar"), registry.tryFind<integrations::PolarIntegrationInfoController>()},
-      {QStringLiteral("garmin"), registry.tryFind<integrations::GarminIntegrationInfoController>()}};
+      {QStringLiteral("oura"), root.integrations.oura},
+      {QStringLiteral("polar"), root.integrations.polar},
+      {QStringLiteral("garmin"), root.integrations.garmin}};
   s.disconnectOAuth = [pages, auth](const QString& name, IntegrationDone done) {
     const auto it = pages.find(name);
     auto page = it == pages.end() ? nullptr : it->second.lock();
@@ -124,25 +123,25 @@ void wireIntegrationFlows(ServiceRegistry& registry, onboarding::OnboardingServi
 
 }  // namespace
 
-onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry) {
+onboarding::OnboardingServices onboardingServicesFrom(AppServices& root) {
   onboarding::OnboardingServices s;
-  s.athleteSettings = appServices(registry).athleteSettingsNotifier;
-  s.auth = appServices(registry).backend.authNotifier;
+  s.athleteSettings = root.athleteSettingsNotifier;
+  s.auth = root.backend.authNotifier;
   for (const auto& integration : integrations::getAvailableIntegrations()) {
     s.integrations.push_back({integration.name(), integration.displayName(), integration.description(), integration.icon()});
   }
-  wireIntegrationFlows(registry, s);
-  if (auto save = registry.tryFind<dashboard::SaveDashboardUseCase>()) {
+  wireIntegrationFlows(root, s);
+  if (auto save = root.dashboards.save) {
     s.saveDashboard = [save](const dashboard::Dashboard& board) -> std::optional<QString> {
       auto result = save->call(dashboard::SaveDashboardParams{board});
       if (result.isFailure()) return result.error().message;
       return std::nullopt;
     };
-    s.showDashboard = [slot = registerHomeControllerSlot(registry)](const QString& name) {
+    s.showDashboard = [slot = registerHomeControllerSlot(root)](const QString& name) {
       if (auto home = slot->make()) home->dashboards().loadAndSelect(name);
     };
   }
-  if (auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>()) {
+  if (auto intervals = root.integrations.intervals) {
     std::weak_ptr<integrations::IntervalsIntegrationInfoController> weak = intervals;
     s.intervalsConnected = [weak] {
       auto c = weak.lock();
@@ -151,7 +150,7 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
   }
   s.texts = l10n::AppLocalizations::of();
   // Before the shell exists: the palette with the global commands, built when opened.
-  s.openPalette = [reg = &registry](QWidget* context) {
+  s.openPalette = [reg = &root](QWidget* context) {
     if (context) showCommandPalette(*reg, context);
   };
   return s;
@@ -174,14 +173,14 @@ onboarding::IntegrationOutcome oauthOutcome(std::exception_ptr error) {
   return {IntegrationOutcome::Kind::failed, l10n::uiText(l10n::NoticeText::failureConnectionNotMade)};
 }
 
-void registerOnboardingPage(ServiceRegistry& registry) {
-  if (!registry.isRegistered<AppPages>()) registry.put<AppPages>(std::make_shared<OnboardingPages>(registry));
+void registerOnboardingPage(AppServices& root) {
+  setOnce(root.seams.pages, std::make_shared<OnboardingPages>(root));
 }
 
-std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, WelcomeHelpObjects objects) {
+std::function<void(QWidget* context)> welcomeHelp(AppServices& root, WelcomeHelpObjects objects) {
   onboarding::WelcomeDialogActions actions;
-  actions.auth = appServices(registry).backend.authNotifier;
-  actions.signIn = [signIn = std::weak_ptr<navigation::SignInState>(appServices(registry).backend.signIn)](QWidget* c) {
+  actions.auth = root.backend.authNotifier;
+  actions.signIn = [signIn = std::weak_ptr<navigation::SignInState>(root.backend.signIn)](QWidget* c) {
     if (auto state = signIn.lock()) state->showLoginView(c);
   };
   const auto nav = objects.navigation;
@@ -191,7 +190,7 @@ std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, Wel
   actions.openSettings = [nav](QWidget*) {
     if (nav) nav->showPage(navigation::kGeneralSettingsPage);
   };
-  actions.addWidget = [nav, home = makeHomeShellActions(registry)](QWidget* c) {
+  actions.addWidget = [nav, home = makeHomeShellActions(root)](QWidget* c) {
     if (nav) nav->showPage(navigation::kHomePage);
     QPointer<QWidget> target(c);
     // After the home page is in front.
@@ -199,7 +198,7 @@ std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, Wel
       if (target && home->available()) home->addWidget(target);
     });
   };
-  onboarding::OnboardingServices wizardServices = onboardingServicesFrom(registry);
+  onboarding::OnboardingServices wizardServices = onboardingServicesFrom(root);
   // Pushed over the shell, the wizard has no top bar of its own: the shell's opens the palette.
   wizardServices.openPalette = nullptr;
   // The wizard is a screen built when asked for.
@@ -220,7 +219,7 @@ std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, Wel
     navigation::MobileNavigationHelper::to(dialogs ? dialogs->pageNavigator() : nullptr, wizard,
                                            QStringLiteral("Onboarding"));
   };
-  actions.markSeen = [notifier = appServices(registry).settingsNotifier] {
+  actions.markSeen = [notifier = root.settingsNotifier] {
     if (!notifier || notifier->settings().hasSeenWelcomeDialog) return;
     settings::SettingsChanges c;
     c.hasSeenWelcomeDialog = true;

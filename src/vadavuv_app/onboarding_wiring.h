@@ -6,9 +6,6 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::onboarding {
 struct OnboardingServices;
 struct IntegrationOutcome;
@@ -20,13 +17,15 @@ class MainNavigationController;
 
 namespace vadavuv::app {
 
+struct AppServices;
+
 // The wizard's services as registered now (notifiers, sign-in, integrations, dashboards).
-onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry);
+onboarding::OnboardingServices onboardingServicesFrom(AppServices& root);
 // How an OAuth flow's failure reads to the wizard: a cancel, a time-out, the service's refusal
 // (its message) or another failure (its text).
 onboarding::IntegrationOutcome oauthOutcome(std::exception_ptr error);
 // The root's onboarding page (unless pages are registered already).
-void registerOnboardingPage(ServiceRegistry& registry);
+void registerOnboardingPage(AppServices& root);
 // What the welcome dialog's rows act on besides the registered notifiers: the pages and the
 // pages' navigator (the wizard is pushed on it).
 struct WelcomeHelpObjects {
@@ -34,7 +33,7 @@ struct WelcomeHelpObjects {
   std::shared_ptr<navigation::DialogHost> dialogs;
 };
 // The top bar's help button: shows the welcome dialog over the context it is given. What the
-// dialog acts on is taken from `registry` now, once, not at each opening.
-std::function<void(QWidget* context)> welcomeHelp(ServiceRegistry& registry, WelcomeHelpObjects objects);
+// dialog acts on is taken from `root` now, once, not at each opening.
+std::function<void(QWidget* context)> welcomeHelp(AppServices& root, WelcomeHelpObjects objects);
 
 }  // namespace vadavuv::app

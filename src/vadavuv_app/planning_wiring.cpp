@@ -3,7 +3,6 @@
 
 #include "authentication/auth_notifier.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
@@ -119,11 +118,11 @@ void exportWorkoutAsFitFile(const WorkoutExportStores& stores, const QString& ap
 }
 
 // The newest planning page's hover state is the one the app finds.
-planning::PlanningHoverRegistration hoverRegistration(ServiceRegistry& registry) {
-  auto& shown = appServices(registry).planning.shownHover;
+planning::PlanningHoverRegistration hoverRegistration(AppServices& root) {
+  auto& shown = root.planning.shownHover;
   if (!shown) shown = std::make_shared<ShownPlanningHover>();
   planning::PlanningHoverRegistration out;
-  out.makeHomeController = [home = registerHomeControllerSlot(registry)] { home->make(); };
+  out.makeHomeController = [home = registerHomeControllerSlot(root)] { home->make(); };
   out.publish = [shown](planning::PlanningPageHoverState* state) { shown->publish(state); };
   out.withdraw = [shown](planning::PlanningPageHoverState* state) { shown->withdraw(state); };
   return out;
@@ -131,8 +130,7 @@ planning::PlanningHoverRegistration hoverRegistration(ServiceRegistry& registry)
 
 }  // namespace
 
-void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory) {
-  AppServices& root = appServices(registry);
+void registerPlanningServices(AppServices& root, const QString& settingsDirectory) {
   // The files the root holds before (a test's) are the ones it keeps.
   if (!root.planning.templateRepository)
     root.planning.templateRepository = std::make_shared<planning::FileTrainingSessionTemplateRepository>(settingsDirectory);
@@ -167,10 +165,10 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
   if (auto backend = root.backend.client) made.garmin = std::make_shared<planning::GarminApiService>(backend);
 }
 
-void checkPlanningFilesAtStart(ServiceRegistry& registry) {
-  auto templates = appServices(registry).planning.templateRepository;
-  auto planned = appServices(registry).planning.plannedSessionRepository;
-  auto settings = appServices(registry).planning.planningSettingsRepository;
+void checkPlanningFilesAtStart(AppServices& root) {
+  auto templates = root.planning.templateRepository;
+  auto planned = root.planning.plannedSessionRepository;
+  auto settings = root.planning.planningSettingsRepository;
   QThreadPool::globalInstance()->start([templates, planned, settings] {
     try {
       if (templates) templates->getTemplates();
@@ -182,12 +180,12 @@ void checkPlanningFilesAtStart(ServiceRegistry& registry) {
   });
 }
 
-void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
-  auto commands = appServices(registry).screens.globalCommands;
+void registerPlanningCommands(AppServices& root, std::function<QString()> appDirectory) {
+  auto commands = root.screens.globalCommands;
   if (!commands) return;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{appServices(registry).planning.templateRepository,
-                                                                                                appServices(registry).athleteSettingsRepository},
-                                                                      host = registerDialogHost(registry), appDirectory](QWidget* context, bool) {
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{root.planning.templateRepository,
+                                                                                                root.athleteSettingsRepository},
+                                                                      host = registerDialogHost(root), appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     auto where = [at, host] { return at ? at.data() : host->dialogParent(); };
     std::vector<ui::components::Command> list;
@@ -200,12 +198,12 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
   });
 }
 
-QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> appDirectory) {
+QWidget* buildPlanningPage(AppServices& root, std::function<QString()> appDirectory) {
   planning::PlanningPageServices services;
   auto& state = services.state;
-  state.templates = appServices(registry).planning.templateRepository;
-  state.plannedSessions = appServices(registry).planning.plannedSessionRepository;
-  const PlanningServices& made = appServices(registry).planning;
+  state.templates = root.planning.templateRepository;
+  state.plannedSessions = root.planning.plannedSessionRepository;
+  const PlanningServices& made = root.planning;
   state.linking = made.linking;
   state.saveTemplate = made.saveTemplate;
   state.updateTemplate = made.updateTemplate;
@@ -213,9 +211,9 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
   state.savePlannedSession = made.savePlannedSession;
   state.updatePlannedSession = made.updatePlannedSession;
   state.deletePlannedSession = made.deletePlannedSession;
-  state.settings = appServices(registry).planning.planningSettingsRepository;
+  state.settings = root.planning.planningSettingsRepository;
   state.garmin = made.garmin;
-  std::weak_ptr<authentication::AuthNotifier> auth = appServices(registry).backend.authNotifier;
+  std::weak_ptr<authentication::AuthNotifier> auth = root.backend.authNotifier;
   state.userIntegrations = [auth]() -> std::optional<QStringList> {
     auto notifier = auth.lock();
     if (!notifier || !notifier->userInfo()) return std::nullopt;
@@ -224,18 +222,18 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
     return names;
   };
   state.appDirectory = appDirectory;
-  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = appServices(registry).athleteSettingsRepository;
+  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = root.athleteSettingsRepository;
   state.pacePerMile = [athlete] {
     auto repository = athlete.lock();
     return repository && repository->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
   };
-  services.athleteSettings = appServices(registry).athleteSettingsNotifier;
-  services.chats = appServices(registry).assistant.chats;
+  services.athleteSettings = root.athleteSettingsNotifier;
+  services.chats = root.assistant.chats;
   services.templateUpdates = made.templateEditorUpdates;
-  auto database = appServices(registry).database;
+  auto database = root.database;
   services.database = database;
-  if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(registry));
-  services.hoverRegistration = hoverRegistration(registry);
+  if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(root));
+  services.hoverRegistration = hoverRegistration(root);
   return new planning::PlanningPage(std::move(services));
 }
 

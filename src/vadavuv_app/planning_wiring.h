@@ -9,11 +9,9 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::app {
+
+struct AppServices;
 
 // The newest planning page's hover state; the page owns it and takes it back unless a newer
 // page's stands in its place.
@@ -33,17 +31,17 @@ class ShownPlanningHover {
 // repository and the linking service over the open database, the six use cases, the template
 // graph, the editor updates and the Garmin workout client (when the backend client is
 // registered). Made once: a second call keeps the first objects.
-void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory);
+void registerPlanningServices(AppServices& root, const QString& settingsDirectory);
 
 // Reads the three planning files once, off the window's thread, so that one that cannot be read
 // is named in the start-up notices.
-void checkPlanningFilesAtStart(ServiceRegistry& registry);
+void checkPlanningFilesAtStart(AppServices& root);
 
 // The palette's "Export Workout as FIT File…" (into the FIT folder of the application folder
 // given).
-void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory);
+void registerPlanningCommands(AppServices& root, std::function<QString()> appDirectory);
 
 // The shell's planning destination over the registered planning services.
-QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> appDirectory);
+QWidget* buildPlanningPage(AppServices& root, std::function<QString()> appDirectory);
 
 }  // namespace vadavuv::app

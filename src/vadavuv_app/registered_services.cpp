@@ -3,7 +3,6 @@
 
 #include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_controller_slot.h"
 #include "navigation/dialog_host.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
@@ -18,44 +17,40 @@
 #include "app_update/app_update_service.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "platform/cloud_drive_locator.h"
 
 namespace vadavuv::app {
 
-std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry) {
-  if (auto controller = registry.tryFind<ui::components::NotificationController>()) return controller;
-  return registry.put<ui::components::NotificationController>(std::make_shared<ui::components::NotificationController>());
+std::shared_ptr<ui::components::NotificationController> registerNotificationController(AppServices& root) {
+  if (auto controller = root.notifications) return controller;
+  return setOnce(root.notifications, std::make_shared<ui::components::NotificationController>());
 }
 
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
-    ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
+    AppServices& root) {
   if (root.screens.windowManager) return root.screens.windowManager;
   auto windows = std::make_shared<ui::components::VadavuvWindowManagerController>();
   windows->onInit();
   return root.screens.windowManager = std::move(windows);
 }
 
-std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<navigation::PageNavigatorDialogHost>()) return existing;
-  return registry.put(std::make_shared<navigation::PageNavigatorDialogHost>());
+std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(AppServices& root) {
+  if (auto existing = root.dialogHost) return existing;
+  return setOnce(root.dialogHost, std::make_shared<navigation::PageNavigatorDialogHost>());
 }
 
-std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
+std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(AppServices& root) {
   if (!root.screens.homeControllerSlot) root.screens.homeControllerSlot = std::make_shared<home::HomeControllerSlot>();
   return root.screens.homeControllerSlot;
 }
 
-std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {
-  if (auto store = registry.tryFind<platform::SecureCredentialStore>()) return store;
-  return registry.put<platform::SecureCredentialStore>(
-      platform::createDefaultCredentialStore(platform::processRunner()));
+std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(AppServices& root) {
+  if (auto store = root.keyring) return store;
+  return setOnce(root.keyring, platform::createDefaultCredentialStore(platform::processRunner()));
 }
 
-std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry) {
+std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(AppServices& root) {
   return std::make_shared<settings::FileSettingsRepository>(platform::preferencesStore(),
-                                                            registerCredentialStore(registry),
+                                                            registerCredentialStore(root),
                                                             platform::processRunner());
 }
 
@@ -63,35 +58,32 @@ std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase() {
   return db::VadavuvDatabase::createDefault([] { return settings::getVadavuvAppDirectory(); });
 }
 
-std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<db::VadavuvDatabase>()) return existing;
-  return registry.put<db::VadavuvDatabase>(createDefaultDatabase());
+std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(AppServices& root) {
+  if (auto existing = root.database) return existing;
+  return setOnce(root.database, createDefaultDatabase());
 }
 
-settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry) {
+settings::SettingsNotifierServices settingsNotifierServicesFrom(AppServices& root) {
   settings::SettingsNotifierServices services;
-  services.cloudDrive = registry.tryFind<platform::CloudDriveLocator>();
-  if (auto updates = registry.tryFind<app_update::AppUpdateService>()) {
+  if (auto updates = root.updates) {
     services.storeAutoCheck = [updates](bool enabled) { return updates->setAutoCheckEnabled(enabled); };
   }
-  services.backup = appServices(registry).backup.databaseBackup;
-  services.storageSwitch = appServices(registry).backup.storageSwitch;
+  services.backup = root.backup.databaseBackup;
+  services.storageSwitch = root.backup.storageSwitch;
   return services;
 }
 
-std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
-  if (auto existing = registry.tryFind<settings::SettingsNotifier>()) return root.settingsNotifier = existing;
-  return root.settingsNotifier = registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
-             requireStore(root.settingsRepository), settingsNotifierServicesFrom(registry)));
+std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(AppServices& root) {
+  if (auto existing = root.settingsNotifier) return root.settingsNotifier = existing;
+  return setOnce(root.settingsNotifier, settings::loadSettingsNotifier(
+             requireStore(root.settingsRepository), settingsNotifierServicesFrom(root)));
 }
 
-std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
-  if (auto existing = registry.tryFind<athlete::AthleteSettingsNotifier>()) return root.athleteSettingsNotifier = existing;
+std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(AppServices& root) {
+  if (auto existing = root.athleteSettingsNotifier) return root.athleteSettingsNotifier = existing;
   auto notifier = athlete::AthleteSettingsNotifier::withDefaults(root.athleteSettingsRepository);
   notifier->initialize();
-  return root.athleteSettingsNotifier = registry.put<athlete::AthleteSettingsNotifier>(notifier);
+  return setOnce(root.athleteSettingsNotifier, notifier);
 }
 
 }  // namespace vadavuv::app

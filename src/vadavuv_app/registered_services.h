@@ -3,11 +3,9 @@
 #include <exception>
 #include <memory>
 
-#include "dependency_injection/service_registry.h"
 
 namespace vadavuv {
 
-class ServiceRegistry;
 namespace db {
 class VadavuvDatabase;
 }
@@ -36,37 +34,39 @@ class HomeControllerSlot;
 
 namespace vadavuv::app {
 
-// The services every wiring step and the start-up itself share: each returns the registered one,
-// registering it first when none is, so the steps need not know which of them runs first.
+struct AppServices;
 
-// The registered in-app notifications; registers them first when nothing is.
-std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry);
-// The registered detail-window manager; registers one first when none is.
+// The services every wiring step and the start-up itself share: each returns the root's member,
+// making it first when the root has none, so the steps need not know which of them runs first.
+
+// The root's in-app notifications; makes them first when it has none.
+std::shared_ptr<ui::components::NotificationController> registerNotificationController(AppServices& root);
+// The root's detail-window manager; makes one first when it has none.
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
-    ServiceRegistry& registry);
+    AppServices& root);
 // Where flows that no widget started put their dialogs, toasts and pages: over the main window's
-// page navigator, which the shell attaches once built. Registers it first when none is.
-std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry);
-// Where the dashboards' controller is found once Home's wiring has made it; registers the empty
-// slot first when none is.
-std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(ServiceRegistry& registry);
-// The registered secure credential store; registers the platform default first when nothing is.
-std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
-// A settings store over the process's preferences, the registered credential store and the
+// page navigator, which the shell attaches once built. Made first when the root has none.
+std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(AppServices& root);
+// Where the dashboards' controller is found once Home's wiring has made it; makes the empty
+// slot first when the root has none.
+std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(AppServices& root);
+// The root's keyring; the platform's default first when it has none.
+std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(AppServices& root);
+// A settings store over the process's preferences, the root's keyring and the
 // process runner.
-std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry);
-// The settings notifier's services as registered.
-settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry);
-// The settings of the run, loaded from the registered settings store; registers them first when
+std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(AppServices& root);
+// The settings notifier's services as the root holds them.
+settings::SettingsNotifierServices settingsNotifierServicesFrom(AppServices& root);
+// The settings of the run, loaded from the root's settings store; made first when
 // none are.
-std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(ServiceRegistry& registry);
-// The athlete's settings of the run, loaded from the registered store now; registers them first
+std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(AppServices& root);
+// The athlete's settings of the run, loaded from the root's store now; made first
 // when none are.
-std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(ServiceRegistry& registry);
+std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(AppServices& root);
 
 // The relational database over its default file in the app folder.
 std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase();
-// Builds the default database and registers it (first one wins); returns the registered one.
-std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry);
+// The root's database: the default one, made first when the root has none (a test's stays).
+std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(AppServices& root);
 
 }  // namespace vadavuv::app

@@ -4,18 +4,17 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui::components {
 class SavedFilterServices;
 }
 
 namespace vadavuv::app {
 
+struct AppServices;
+
 // The root's saved-filter repository on the settings directory and its use cases, made once.
-void registerSavedFilterServices(ServiceRegistry& registry, const QString& settingsDirectory);
+void registerSavedFilterServices(AppServices& root, const QString& settingsDirectory);
 // The filter input's saved-filter dialogs over the registered services; none when not registered.
-std::shared_ptr<ui::components::SavedFilterServices> savedFilterDialogsFrom(ServiceRegistry& registry);
+std::shared_ptr<ui::components::SavedFilterServices> savedFilterDialogsFrom(AppServices& root);
 
 }  // namespace vadavuv::app

@@ -3,7 +3,6 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/auth_sign_in_state.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_app/startup_services.h"
 #include "platform/secure_credential_store.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
@@ -49,24 +48,24 @@ class AuthSettingsAccount : public settings::SettingsAccount {
 
 }  // namespace
 
-QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
+QWidget* buildGeneralSettingsPage(AppServices& root) {
   settings::SettingsPageServices services;
-  services.settings = appServices(registry).settingsNotifier;
-  services.athlete = appServices(registry).athleteForms.athleteSettingsController;
-  services.athleteNotifier = appServices(registry).athleteSettingsNotifier;
+  services.settings = root.settingsNotifier;
+  services.athlete = root.athleteForms.athleteSettingsController;
+  services.athleteNotifier = root.athleteSettingsNotifier;
   if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
     return new navigation::EmptyFeaturePage(page.title, page.comingText);
   }
-  services.locale = appServices(registry).localeProvider;
-  services.theme = appServices(registry).themeNotifier;
+  services.locale = root.localeProvider;
+  services.theme = root.themeNotifier;
   // One per page, shared by its desktop and phone forms; it follows the API's server, also one
   // that starts while the page is open.
   if (services.settings) {
-    const auto api = appServices(registry).localApi.httpApi;
+    const auto api = root.localApi.httpApi;
     services.advanced = std::make_shared<settings::AdvancedSettingsController>(
         services.settings, [api] { return api && api->isRunning(); },
-        [store = registry.tryFind<platform::SecureCredentialStore>()] { return !store || store->persistsBetweenRuns(); });
+        [store = root.keyring] { return !store || store->persistsBetweenRuns(); });
     if (api) {
       std::weak_ptr<settings::AdvancedSettingsController> weak(services.advanced);
       QObject::connect(api.get(), &HttpApiStartup::runningChanged, services.advanced.get(), [weak](bool on) {
@@ -74,9 +73,9 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
       });
     }
   }
-  if (auto log = appServices(registry).localApi.httpApiRequestLog) {
+  if (auto log = root.localApi.httpApiRequestLog) {
     // The search outlives the screen, as the log does.
-    auto& logs = appServices(registry).localApi.logsSearch;
+    auto& logs = root.localApi.logsSearch;
     if (!logs) logs = std::make_shared<settings::HttpLogsController>();
     services.httpLogsPage = [logs, log] {
       auto* page = new settings::SettingsHttpLogsPage(logs, [log] { return log->lines(); });
@@ -86,20 +85,20 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
       return page;
     };
   }
-  if (auto signIn = appServices(registry).backend.signIn) {
+  if (auto signIn = root.backend.signIn) {
     services.login = signIn->services();
     if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));
   }
   services.integrationDisplayName = integrationDisplayName;
   // The phone home opens the sub-pages the page table has screens for; the others stay out.
-  auto pages = appServices(registry).shell.pages;
+  auto pages = root.shell.pages;
   const auto fromTable = [pages](int index) -> std::function<QWidget*()> {
     if (!pages || !pages->hasPage(index)) return {};
     return [pages, index] { return pages->build(index); };
   };
   services.customMetricsPage = fromTable(navigation::kCustomMetricsPage);
-  if (!services.customMetricsPage && appServices(registry).customMetrics.notifier) {
-    services.customMetricsPage = [&registry] { return buildCustomMetricsSettingsPage(registry); };
+  if (!services.customMetricsPage && root.customMetrics.notifier) {
+    services.customMetricsPage = [&root] { return buildCustomMetricsSettingsPage(root); };
   }
   services.tagsPage = fromTable(navigation::kTagsPage);
   services.customScriptsPage = fromTable(navigation::kCustomScriptsPage);
@@ -108,10 +107,10 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   return new settings::SettingsPage(std::move(services));
 }
 
-QWidget* buildTagsSettingsPage(ServiceRegistry& registry) {
-  auto& controller = appServices(registry).screens.tagsPage;
+QWidget* buildTagsSettingsPage(AppServices& root) {
+  auto& controller = root.screens.tagsPage;
   if (!controller) controller = std::make_shared<settings::SettingsTagsPageController>();
-  std::shared_ptr<db::Database> database = appServices(registry).database;
+  std::shared_ptr<db::Database> database = root.database;
   return new settings::SettingsTagsPage(database, controller,
                                         [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); });
 }

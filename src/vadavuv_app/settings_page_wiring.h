@@ -2,16 +2,14 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::app {
 
+struct AppServices;
+
 // Settings › General: the desktop settings page, or the phone settings home on narrow windows,
-// over the notifiers and sign-in registered in `registry`.
-QWidget* buildGeneralSettingsPage(ServiceRegistry& registry);
+// over the root's notifiers and sign-in.
+QWidget* buildGeneralSettingsPage(AppServices& root);
 // Settings › Tags over the relational store; its panel state outlives the page.
-QWidget* buildTagsSettingsPage(ServiceRegistry& registry);
+QWidget* buildTagsSettingsPage(AppServices& root);
 
 }  // namespace vadavuv::app

@@ -5,7 +5,6 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
@@ -15,25 +14,24 @@
 
 namespace vadavuv::app {
 
-std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry) {
-  AppServices& root = appServices(registry);
+std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(AppServices& root) {
   if (!root.screens.sleepCharts) root.screens.sleepCharts = std::make_shared<sleep::SleepChartsController>(root.screens.chartHoverBus);
   return root.screens.sleepCharts;
 }
 
-sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {
-  return {appServices(registry).database, appServices(registry).analyticalStore,
-          sleepChartsControllerFrom(registry), registerDialogHost(registry)};
+sleep::SleepDetailsServices sleepDetailsServicesFrom(AppServices& root) {
+  return {root.database, root.analyticalStore,
+          sleepChartsControllerFrom(root), registerDialogHost(root)};
 }
 
-sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry) {
+sleep::RecentSleepCardServices recentSleepCardServicesFrom(AppServices& root) {
   sleep::RecentSleepCardServices services;
-  services.database = appServices(registry).database;
-  services.analytical = appServices(registry).analyticalStore;
-  services.training = training::trainingServicesFrom(registry);
-  services.activities = activity::activityRangeLoaderFrom(activityDetailsServicesFrom(registry));
-  services.charts = sleepChartsControllerFrom(registry);
-  services.openActivity = [details = activityDetailsServicesFrom(registry)](const activity::DailyActivity& day) {
+  services.database = root.database;
+  services.analytical = root.analyticalStore;
+  services.training = training::trainingServicesFrom(root);
+  services.activities = activity::activityRangeLoaderFrom(activityDetailsServicesFrom(root));
+  services.charts = sleepChartsControllerFrom(root);
+  services.openActivity = [details = activityDetailsServicesFrom(root)](const activity::DailyActivity& day) {
     const QDate date = day.date.toLocalTime().date();
     activity::openActivityDetails(details, date, day.integration, activity::activityDetailsTitle(date));
   };

@@ -2,9 +2,6 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::sleep {
 class SleepChartsController;
 struct RecentSleepCardServices;
@@ -13,13 +10,15 @@ struct SleepDetailsServices;
 
 namespace vadavuv::app {
 
-// The shared charts controller (tag "sleep_charts"), registered on first use.
-std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry);
+struct AppServices;
 
-// A night's details page's stores and charts controller, as `registry` holds them now.
-sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry);
+// The root's one charts controller, made at the first call where the start-up did not.
+std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(AppServices& root);
+
+// A night's details page's stores and charts controller, as `root` holds them now.
+sleep::SleepDetailsServices sleepDetailsServicesFrom(AppServices& root);
 
 // The Recent Sleep card's stores; what its full-screen view uses is looked up when it opens.
-sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry);
+sleep::RecentSleepCardServices recentSleepCardServicesFrom(AppServices& root);
 
 }  // namespace vadavuv::app

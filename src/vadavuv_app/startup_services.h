@@ -14,15 +14,18 @@ class QWidget;
 namespace vadavuv::settings {
 struct HttpServerSettings;
 }
+namespace vadavuv::duck {
+class DuckDBService;
+}
 namespace vadavuv::local_http_api {
 class LocalHttpApiServer;
 }
 
 namespace vadavuv::app {
 
-// Start-up drives a few services that their own subsystems provide. Each subsystem registers
-// its implementation of one of these in the ServiceRegistry; a step whose service is not
-// registered is skipped (guarded steps log their own failure line).
+// Start-up drives a few services that their own subsystems provide. Each subsystem sets its
+// implementation of one of these in the root's seams (`StartupSeams`); a step whose seam is null
+// is skipped (guarded steps log their own failure line).
 
 // Backup: restores the newest iCloud backup when it is newer than the local database.
 class LaunchBackupRestore {
@@ -43,17 +46,17 @@ class LaunchBackupRestore {
   virtual QString failedRestoreNotice() const { return {}; }
 };
 
-// Analytical database: opens the store; start-up registers it only when it opened.
+// Analytical database: opens the store; the root holds it only when it opened.
 class AnalyticalDatabaseOpener {
  public:
   virtual ~AnalyticalDatabaseOpener() = default;
   // Opens and migrates; raises on failure. False when it opened without a usable connection.
   virtual bool open() = 0;
-  // Registers the opened store.
-  virtual void registerOpened() = 0;
+  // The opened store, for the root; null where the opener keeps none.
+  virtual std::shared_ptr<duck::DuckDBService> openedStore() = 0;
 };
 
-// Authentication: the sign-in notifier and state, made and registered with the backend services
+// Authentication: the sign-in notifier and state, made with the backend services
 // for the whole run; start-up initialises the notifier (the stored session restored) once the
 // services it syncs through exist, and gets it back. Raises on failure.
 class AuthenticationStartup {
@@ -62,7 +65,7 @@ class AuthenticationStartup {
   virtual std::shared_ptr<QObject> initializeAuthNotifier() = 0;
 };
 
-// Custom metrics: the notifier over the registered custom-metric repository; it loads on first use.
+// Custom metrics: the notifier over the root's custom-metric repository; it loads on first use.
 class CustomMetricsStartup {
  public:
   virtual ~CustomMetricsStartup() = default;
@@ -79,7 +82,7 @@ class TagsStartup {
                           std::function<void(const QString& error)> onFailure) = 0;
 };
 
-// Apple WorkoutKit: the notifier, made on first lookup. Raises when it cannot be made.
+// Apple WorkoutKit: the notifier, made at the first call. Raises when it cannot be made.
 class AppleWorkoutKitStartup {
  public:
   virtual ~AppleWorkoutKitStartup() = default;

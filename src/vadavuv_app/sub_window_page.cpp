@@ -10,7 +10,6 @@
 #include <map>
 
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "l10n/texts/notice_texts.h"
 #include "vadavuv_app/app_loading_placeholder.h"
 #include "vadavuv_app/startup_services.h"
@@ -19,9 +18,6 @@
 
 namespace vadavuv::app {
 namespace {
-
-// Widgets a window id can name; nothing registers this map today.
-using WindowWidgets = std::map<QString, std::function<QWidget*()>>;
 
 std::optional<QString> text(const Json& object, const char* key) {
   auto it = object.find(key);
@@ -50,22 +46,13 @@ db::DomainType subWindowDomainType(const Json& arguments) {
   return db::DomainType::training;
 }
 
-QWidget* buildSubWindow(const Json* windowArguments, const std::optional<QString>& windowId, QWidget* parent) {
+QWidget* buildSubWindow(const Json* windowArguments, const std::optional<QString>& /*windowId*/, QWidget* parent) {
   if (!windowArguments) return centredText(l10n::uiText(l10n::NoticeText::windowArgumentsNotFound), parent);
   const Json& arguments = *windowArguments;
   if (arguments.is_object() && arguments.contains("domainType") && arguments.contains("id")) {
     std::optional<Json> data;
     if (auto it = arguments.find("data"); it != arguments.end() && !it->is_null()) data = *it;
     return new SubWindowContent(subWindowDomainType(arguments), std::move(data), text(arguments, "header"), parent);
-  }
-  auto widgets = ServiceRegistry::instance().tryFind<WindowWidgets>(QStringLiteral("window_widgets"));
-  if (widgets && windowId) {
-    if (auto it = widgets->find(*windowId); it != widgets->end() && it->second) {
-      if (QWidget* widget = it->second()) {
-        widget->setParent(parent);
-        return widget;
-      }
-    }
   }
   return centredText(l10n::uiText(l10n::NoticeText::failureLoadWindowContent), parent);
 }
@@ -88,7 +75,7 @@ QString SubWindowContent::title() const { return header_.value_or(l10n::uiText(l
 
 void SubWindowContent::checkInitialization() {
   try {
-    if (!appServices(ServiceRegistry::instance()).database) {
+    if (!appServices().database) {
       poll_->start();
       return;
     }
@@ -114,7 +101,7 @@ void SubWindowContent::showError() {
 void SubWindowContent::showContent() { setBody(contentForDomain(), false); }
 
 QWidget* SubWindowContent::contentForDomain() {
-  auto pages = ServiceRegistry::instance().tryFind<SubWindowPages>();
+  auto pages = appServices().seams.subWindowPages;
   switch (domainType_) {
     case db::DomainType::training:
       if (!data_) return centredText(l10n::uiText(l10n::NoticeText::windowTrainingSessionDataRequired));

@@ -3,7 +3,6 @@
 #include "vadavuv_app/app_services.h"
 
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/tags/screens/tag_list_dialog.h"
 #include "features/tags/tag_controller.h"
 #include "l10n/app_localizations.h"
@@ -22,12 +21,12 @@ namespace {
 
 class TagControllerStartup : public TagsStartup {
  public:
-  explicit TagControllerStartup(ServiceRegistry& registry) : registry_(registry) {}
+  explicit TagControllerStartup(AppServices& root) : root_(root) {}
   // The start-up keeps it; nothing looks it up.
   std::shared_ptr<QObject> createController() override { return std::make_shared<tags::TagController>(); }
   void initialize(const std::shared_ptr<QObject>& object, std::function<void(const QString&)> onFailure) override {
     auto controller = std::dynamic_pointer_cast<tags::TagController>(object);
-    auto database = appServices(registry_).database;
+    auto database = root_.database;
     if (!controller || !database) {
       if (onFailure) onFailure(QStringLiteral("no database"));
       return;
@@ -40,30 +39,30 @@ class TagControllerStartup : public TagsStartup {
   }
 
  private:
-  ServiceRegistry& registry_;
+  AppServices& root_;
 };
 
 }  // namespace
 
-tags::AssignTagServices tagDialogServices(ServiceRegistry& registry) {
+tags::AssignTagServices tagDialogServices(AppServices& root) {
   tags::AssignTagServices services;
-  services.database = appServices(registry).database.get();
-  auto uuid = appServices(registry).identifiers;
+  services.database = root.database.get();
+  auto uuid = root.identifiers;
   services.newId = [uuid] { return uuid ? uuid->v4() : Uuid().v4(); };
   return services;
 }
 
-void registerTagServices(ServiceRegistry& registry) {
-  registry.put<TagsStartup>(std::make_shared<TagControllerStartup>(registry));
+void registerTagServices(AppServices& root) {
+  setOnce(root.seams.tags, std::make_shared<TagControllerStartup>(root));
   // Settings › Tags' state, for the run.
-  if (!appServices(registry).screens.tagsPage)
-    appServices(registry).screens.tagsPage = std::make_shared<settings::SettingsTagsPageController>();
-  auto commands = appServices(registry).screens.globalCommands;
+  if (!root.screens.tagsPage)
+    root.screens.tagsPage = std::make_shared<settings::SettingsTagsPageController>();
+  auto commands = root.screens.globalCommands;
   if (!commands) return;
   // The dialog's services point at the database; the closures keep it alive.
   commands->addContributor(ui::components::GlobalCommandSlot::tags,
-                           [host = registerDialogHost(registry), services = tagDialogServices(registry),
-                            database = appServices(registry).database](QWidget* context, bool) {
+                           [host = registerDialogHost(root), services = tagDialogServices(root),
+                            database = root.database](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     ui::components::Command manage;
     manage.name = l10n::uiText(l10n::ShellText::manageTagsCommand);

@@ -2,20 +2,19 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::tags {
 struct AssignTagServices;
 }
 
 namespace vadavuv::app {
 
-// The tag controller at start-up (TagsStartup, also registered as itself once made) and the
-// palette's "Manage tags".
-void registerTagServices(ServiceRegistry& registry);
+struct AppServices;
 
-// The tag dialogs' store and ids from the registry.
-tags::AssignTagServices tagDialogServices(ServiceRegistry& registry);
+// The tag controller at start-up (the root's `TagsStartup` seam) and the
+// palette's "Manage tags".
+void registerTagServices(AppServices& root);
+
+// The tag dialogs' store and ids from the root.
+tags::AssignTagServices tagDialogServices(AppServices& root);
 
 }  // namespace vadavuv::app

@@ -7,7 +7,6 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/planning/repositories/planning_repositories.h"
@@ -42,14 +41,14 @@
 
 namespace vadavuv::training {
 
-TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
+TrainingServices trainingServicesFrom(app::AppServices& root) {
   TrainingServices services;
-  services.analytical = app::appServices(registry).analyticalStore;
-  services.athleteSettings = app::appServices(registry).athleteSettingsRepository;
-  services.saveHooks = app::appServices(registry).analyses.saveHooks;
-  services.splitSource = app::appServices(registry).analyses.splitSource;
+  services.analytical = root.analyticalStore;
+  services.athleteSettings = root.athleteSettingsRepository;
+  services.saveHooks = root.analyses.saveHooks;
+  services.splitSource = root.analyses.splitSource;
   if (!services.analytical) {
-    if (auto unavailable = registry.tryFind<AnalyticalStoreUnavailable>()) services.analyticalUnavailableReason = unavailable->reason;
+    if (auto unavailable = root.analyticalUnavailable) services.analyticalUnavailableReason = unavailable->reason;
   }
   return services;
 }
@@ -62,31 +61,31 @@ namespace {
 
 // The details page's services over the open stores; the screens add the opener, the comparison
 // and the session opening.
-training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& registry) {
+training::TrainingSessionDetailsServices detailsServicesFrom(AppServices& root) {
   using namespace training;
   TrainingSessionDetailsServices services;
-  services.athleteSettings = appServices(registry).athleteSettingsRepository;
-  services.uuid = appServices(registry).identifiers;
+  services.athleteSettings = root.athleteSettingsRepository;
+  services.uuid = root.identifiers;
   // The links live in the database; without it there are none to show.
-  if (appServices(registry).database) {
-    services.planning.links = appServices(registry).planning.sessionLinks;
+  if (root.database) {
+    services.planning.links = root.planning.sessionLinks;
   }
-  services.planning.plannedSessions = appServices(registry).planning.plannedSessionRepository;
-  services.planning.templates = appServices(registry).planning.templateRepository;
-  if (auto graph = appServices(registry).planning.templateGraph) services.templateGraph = *graph;
+  services.planning.plannedSessions = root.planning.plannedSessionRepository;
+  services.planning.templates = root.planning.templateRepository;
+  if (auto graph = root.planning.templateGraph) services.templateGraph = *graph;
   // The load history lives in the analytical store; without an open one the effort shows alone.
-  if (auto analytical = appServices(registry).analyticalStore; analytical && analytical->isInitialized()) {
+  if (auto analytical = root.analyticalStore; analytical && analytical->isInitialized()) {
     services.trainingLoad = [analytical](const DateTime& start, const DateTime& end) {
       return TrainingLoadRepository(*analytical).getTrainingLoadData(start, end);
     };
   }
-  if (auto database = appServices(registry).database) {
+  if (auto database = root.database) {
     // The saver and the store keep the database alive for the page.
     SessionNotesSaver save = updateSessionNotes(*database);
     services.saveNotes = [database, save](const QString& id, const QString& notes) { save(id, notes); };
     auto* store = new DatabaseSessionTagStore(*database);
     services.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
-    const TrainingServices training = trainingServicesFrom(registry);
+    const TrainingServices training = trainingServicesFrom(root);
     services.assignTags = [database, training, tags = services.tags](QWidget* context, const QString& id,
                                                                       const QDateTime& start, std::function<void()> onSaved) {
       assignSessionTags(context, database, training, tags, id, start, std::move(onSaved));
@@ -104,12 +103,12 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
       return EfficiencyZoneAnalyzer(*database).getOptimalZone(sportType);
     };
   }
-  services.efficiency.analytical = appServices(registry).analyticalStore;
+  services.efficiency.analytical = root.analyticalStore;
   // The route badge and "Save as My Route", from the application's routes.
-  if (auto routes = registry.tryFind<SessionRouteServices>()) services.routes = *routes;
-  services.map = sessionMapServicesFrom(registry);
+  if (auto routes = root.screens.sessionRoutes) services.routes = *routes;
+  services.map = sessionMapServicesFrom(root);
   // The sessions explorer, when open, keeps the graph's time span for its hover sync.
-  services.graphTimeSpan = [spans = graphTimeSpanSlot(registry)](const QString& chartId, const DateTime& first,
+  services.graphTimeSpan = [spans = graphTimeSpanSlot(root)](const QString& chartId, const DateTime& first,
                                                                   const DateTime& last) {
     try {
       // The explorer's listener raises once its page is closed.
@@ -123,17 +122,17 @@ training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& re
   return services;
 }
 
-std::optional<training::SessionComparisonServices> comparisonServicesFrom(ServiceRegistry& registry) {
-  auto database = appServices(registry).database;
+std::optional<training::SessionComparisonServices> comparisonServicesFrom(AppServices& root) {
+  auto database = root.database;
   if (!database) return std::nullopt;
-  const training::TrainingServices services = training::trainingServicesFrom(registry);
+  const training::TrainingServices services = training::trainingServicesFrom(root);
   training::SessionComparisonServices comparison;
   // The lambdas keep the database alive for the view.
   comparison.listSessions = [database, services] { return training::readSessions(*database, services)(); };
   comparison.loadSessions = [database, services](const QStringList& ids) {
     return training::getTrainingSessionsByIds(*database, services, ids)();
   };
-  comparison.scripts = appServices(registry).customMetrics.sessionScripts;
+  comparison.scripts = root.customMetrics.sessionScripts;
   return comparison;
 }
 
@@ -168,80 +167,77 @@ class ShellScreenOpener : public training::DetailScreenOpener {
   std::shared_ptr<ui::components::VadavuvWindowManagerController> windows_;
 };
 
-training::DetailScreens detailScreensFrom(ServiceRegistry& registry) {
+training::DetailScreens detailScreensFrom(AppServices& root) {
   training::DetailScreens screens;
-  auto opener = registerDetailScreenOpener(registry);
+  auto opener = registerDetailScreenOpener(root);
   screens.open = [opener](QWidget* screen, const QString& title) { opener->open(screen, title); };
   screens.close = [opener](QWidget* screen) { return opener->close(screen); };
   return screens;
 }
 
-training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
+training::TrainingSessionScreens sessionScreensFrom(AppServices& root) {
   training::TrainingSessionScreenServices services;
-  services.details = detailsServicesFrom(registry);
+  services.details = detailsServicesFrom(root);
   // The read runs on a worker and keeps the database it reads.
-  services.loadSession = [database = appServices(registry).database,
-                          training = training::trainingServicesFrom(registry)](const QString& id) -> training::SessionByIdRead {
+  services.loadSession = [database = root.database,
+                          training = training::trainingServicesFrom(root)](const QString& id) -> training::SessionByIdRead {
     if (!database) throw std::runtime_error("The training database is not available");
     return [database, read = training::getTrainingSessionById(*database, training, id)] {
       return read();
     };
   };
-  services.comparison = comparisonServicesFrom(registry);
-  services.screens = detailScreensFrom(registry);
+  services.comparison = comparisonServicesFrom(root);
+  services.screens = detailScreensFrom(root);
   return training::TrainingSessionScreens(std::move(services));
 }
 
 }  // namespace
 
-std::shared_ptr<training::GraphTimeSpanSlot> graphTimeSpanSlot(ServiceRegistry& registry) {
-  if (auto found = registry.tryFind<training::GraphTimeSpanSlot>()) return found;
-  return registry.put(std::make_shared<training::GraphTimeSpanSlot>());
+std::shared_ptr<training::GraphTimeSpanSlot> graphTimeSpanSlot(AppServices& root) {
+  if (auto found = root.screens.graphTimeSpans) return found;
+  return setOnce(root.screens.graphTimeSpans, std::make_shared<training::GraphTimeSpanSlot>());
 }
 
-std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(ServiceRegistry& registry) {
-  if (auto found = registry.tryFind<training::DetailScreenOpener>()) return found;
-  return registry.put<training::DetailScreenOpener>(
-      std::make_shared<ShellScreenOpener>(registerDialogHost(registry), registerWindowManagerController(registry)));
+std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(AppServices& root) {
+  if (auto found = root.screens.detailOpener) return found;
+  return setOnce(root.screens.detailOpener, std::make_shared<ShellScreenOpener>(registerDialogHost(root), registerWindowManagerController(root)));
 }
 
-void registerTrainingScreens(ServiceRegistry& registry) {
-  auto screens = registry.put(std::make_shared<training::TrainingSessionScreens>(sessionScreensFrom(registry)));
-  registry.put(std::make_shared<training::ManualImportTrainingSession::SessionOpener>(
-      [screens](const training::TrainingSession& session) { screens->openDetails(session); }));
+void registerTrainingScreens(AppServices& root) {
+  setOnce(root.screens.trainingScreens, std::make_shared<training::TrainingSessionScreens>(sessionScreensFrom(root)));
 }
 
-training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registry) {
-  auto screens = registry.tryFind<training::TrainingSessionScreens>();
-  return screens ? *screens : sessionScreensFrom(registry);
+training::TrainingSessionScreens trainingSessionScreens(AppServices& root) {
+  auto screens = root.screens.trainingScreens;
+  return screens ? *screens : sessionScreensFrom(root);
 }
 
-training::SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry) {
-  return training::sessionMapServices(appServices(registry).screens.mapTiles, appServices(registry).screens.mapTileSettings,
-                                      appServices(registry).themeNotifier);
+training::SessionMapServices sessionMapServicesFrom(AppServices& root) {
+  return training::sessionMapServices(root.screens.mapTiles, root.screens.mapTileSettings,
+                                      root.themeNotifier);
 }
 
-training::TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry) {
-  return training::tableRowMenuDeps(appServices(registry).database, training::trainingServicesFrom(registry),
-                                    trainingSessionScreens(registry).sessionOpener());
+training::TableRowMenuDeps tableRowMenuDepsFrom(AppServices& root) {
+  return training::tableRowMenuDeps(root.database, training::trainingServicesFrom(root),
+                                    trainingSessionScreens(root).sessionOpener());
 }
 
-training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegistry& registry) {
-  return {appServices(registry).database, training::trainingServicesFrom(registry),
-          trainingSessionScreens(registry).sessionOpener()};
+training::RecentTrainingCardServices recentTrainingCardServicesFrom(AppServices& root) {
+  return {root.database, training::trainingServicesFrom(root),
+          trainingSessionScreens(root).sessionOpener()};
 }
 
-activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry) {
-  return {appServices(registry).database, appServices(registry).analyticalStore,
-          registry.tryFind<activity::ActivityDetailsControllers>(), registerDialogHost(registry)};
+activity::ActivityDetailsServices activityDetailsServicesFrom(AppServices& root) {
+  return {root.database, root.analyticalStore,
+          root.screens.activityDetails, registerDialogHost(root)};
 }
 
-training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry) {
+training::ManualImportServices manualImportServicesFrom(AppServices& root) {
   training::ManualImportServices services;
-  if (auto database = appServices(registry).database) {
+  if (auto database = root.database) {
     // The bound save keeps the database alive for the run.
     training::SaveTrainingSessionFunction bound =
-        training::saveTrainingSession(*database, training::trainingServicesFrom(registry));
+        training::saveTrainingSession(*database, training::trainingServicesFrom(root));
     services.save = [database, bound](const training::TrainingSession& s, training::SaveTrainingSessionOptions o) {
       bound(s, o);
     };
@@ -249,19 +245,19 @@ training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registr
       return training::isTrainingSessionStored(*database, id);
     };
   }
-  services.notices = registry.tryFind<training::ImportNotices>();
   // A run belongs to the window it was started in: on quit it starts no file after the window.
-  services.owner = [dialogs = registerDialogHost(registry)]() -> QObject* {
+  services.owner = [dialogs = registerDialogHost(root)]() -> QObject* {
     QWidget* context = dialogs->dialogParent();
     return context ? context->window() : nullptr;
   };
-  if (auto opener = registry.tryFind<training::ManualImportTrainingSession::SessionOpener>()) services.openSession = *opener;
+  if (auto screens = root.screens.trainingScreens)
+    services.openSession = [screens](const training::TrainingSession& session) { screens->openDetails(session); };
   return services;
 }
 
-void healStoredSessionSports(ServiceRegistry& registry) {
-  auto database = appServices(registry).database;
-  const training::TrainingServices services = training::trainingServicesFrom(registry);
+void healStoredSessionSports(AppServices& root) {
+  auto database = root.database;
+  const training::TrainingServices services = training::trainingServicesFrom(root);
   if (!database || !services.analytical || !services.analytical->isInitialized()) return;
   training::LoadSettings settings;
   try {

@@ -9,14 +9,13 @@
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::app {
+struct AppServices;
 }
-
 namespace vadavuv::training {
 
-// The training services `registry` holds; the ones it lacks stay null.
-TrainingServices trainingServicesFrom(ServiceRegistry& registry);
+// The training services `root` holds; the ones it lacks stay null.
+TrainingServices trainingServicesFrom(app::AppServices& root);
 
 }  // namespace vadavuv::training
 
@@ -24,31 +23,31 @@ namespace vadavuv::app {
 
 // The application's training session screens (training::TrainingSessionScreens over the open
 // stores) and the import's "View Session", which opens the details page.
-void registerTrainingScreens(ServiceRegistry& registry);
+void registerTrainingScreens(AppServices& root);
 // Where screens opened in detail go: the main window's navigator once the shell has one, else a
 // window of their own. Registers it first when none is.
-std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(ServiceRegistry& registry);
-// Where the details pages' sample graphs report their time spans for the whole run (registered
-// at the first call); the sessions explorer's page puts its listener in.
-std::shared_ptr<training::GraphTimeSpanSlot> graphTimeSpanSlot(ServiceRegistry& registry);
-// What registerTrainingScreens registered; before it (a start that skips the registrations), the
-// same made for this call.
-training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registry);
+std::shared_ptr<training::DetailScreenOpener> registerDetailScreenOpener(AppServices& root);
+// Where the details pages' sample graphs report their time spans for the whole run (the root's,
+// made at the first call); the sessions explorer's page puts its listener in.
+std::shared_ptr<training::GraphTimeSpanSlot> graphTimeSpanSlot(AppServices& root);
+// What registerTrainingScreens made; before it (a start that skips that step), the same made for
+// this call.
+training::TrainingSessionScreens trainingSessionScreens(AppServices& root);
 
 // The maps' tiles and theme colours (a map without a loader draws no tiles).
-training::SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry);
+training::SessionMapServices sessionMapServicesFrom(AppServices& root);
 // The row menu of a dashboard table: the tag store, the storage's delete and the details page.
-training::TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry);
+training::TableRowMenuDeps tableRowMenuDepsFrom(AppServices& root);
 // The recent-session card's stores, looked up on the interface thread (the card reads on a worker).
-training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegistry& registry);
+training::RecentTrainingCardServices recentTrainingCardServicesFrom(AppServices& root);
 // The activity pages' stores registered now.
-activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry);
+activity::ActivityDetailsServices activityDetailsServicesFrom(AppServices& root);
 // The palette's and the menu's import with the stores registered now.
-training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry);
+training::ManualImportServices manualImportServicesFrom(AppServices& root);
 // Stored sessions whose sport came from the profile name take the file's sport, and those with
 // power have their best efforts and load worked out again over held seconds, once per store
 // (training::healStoredSessionSports, training::healStoredSessionAnalyses), the scoring in the
 // background; a failure is logged and the start goes on.
-void healStoredSessionSports(ServiceRegistry& registry);
+void healStoredSessionSports(AppServices& root);
 
 }  // namespace vadavuv::app

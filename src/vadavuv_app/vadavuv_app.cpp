@@ -7,7 +7,6 @@
 #include <QStackedLayout>
 #include <QTimer>
 
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
@@ -22,7 +21,6 @@
 #include "vadavuv_app/main_shell.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/sub_window_page.h"
-#include "vadavuv_logger/application_log_provider.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/input/wheel_guard.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -35,18 +33,16 @@ namespace {
 // The preference that keeps the dark/light choice between runs (dark when none is stored).
 QString darkModeKey() { return namespacedStorageName(QStringLiteral("theme_dark_mode")); }
 
-// Registers the process's theme controller; the first registration wins, so every root keeps
-// the same one (and with it the dark/light choice of this run). The first one of a run takes
-// the choice the last run left.
-ui::ThemeController& registeredThemeController() {
-  const bool first = !ServiceRegistry::instance().isRegistered<ui::ThemeController>();
-  auto controller = ServiceRegistry::instance().put<ui::ThemeController>(
-      std::shared_ptr<ui::ThemeController>(&ui::ThemeController::instance(), [](ui::ThemeController*) {}));
-  if (first) {
+// The process's theme controller, which every root of a run keeps (and with it the dark/light
+// choice of this run). The first root of a run takes the choice the last run left.
+ui::ThemeController& rootThemeController() {
+  AppServices& root = appServices();
+  if (!root.theme) {
+    root.theme = std::shared_ptr<ui::ThemeController>(&ui::ThemeController::instance(), [](ui::ThemeController*) {});
     auto store = platform::preferencesStore();
-    controller->setDarkMode(store ? store->getBool(darkModeKey()).value_or(true) : true);
+    root.theme->setDarkMode(store ? store->getBool(darkModeKey()).value_or(true) : true);
   }
-  return *controller;
+  return *root.theme;
 }
 
 }  // namespace
@@ -65,7 +61,7 @@ VadavuvApp::VadavuvApp(std::optional<QString> windowId, std::optional<Json> wind
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) ui::installDropdownWheelGuard(*app);
   stack_->setContentsMargins(0, 0, 0, 0);
   stack_->addWidget(placeholder_);
-  ui::ThemeController& theme = registeredThemeController();
+  ui::ThemeController& theme = rootThemeController();
   connect(&theme, &ui::ThemeController::changed, this, &VadavuvApp::applyTheme);
   connect(&theme, &ui::ThemeController::changed, this, [&theme] {
     if (auto store = platform::preferencesStore()) store->setBool(darkModeKey(), theme.isDarkMode());
@@ -83,7 +79,7 @@ void VadavuvApp::start() {
     if (isVisible()) repaint();
     Initializer run = initializer_ ? initializer_ : Initializer([this](const std::optional<QString>& id) {
       DamagedDatabaseDialogPrompt prompt(this);
-      return runAppInitialization(id, ServiceRegistry::instance(), &prompt);
+      return runAppInitialization(id, appServices(), &prompt);
     });
     AppInitializationData data;
     try {
@@ -91,7 +87,7 @@ void VadavuvApp::start() {
     } catch (...) {
       // The sequence never raises; a custom initializer might.
       getLogger().error("Critical error during app initialization", "initializer raised");
-      data = defaultInitializationData(ServiceRegistry::instance());
+      data = defaultInitializationData(appServices());
     }
     finishInitialization(std::move(data));
   });
@@ -105,8 +101,8 @@ void VadavuvApp::finishInitialization(AppInitializationData data) {
   }
   offerNotifiers(*data_);
   if (!windowId_) {
-    installBackupLifecycleObserver(ServiceRegistry::instance(), this);
-    installRestoreOffer(ServiceRegistry::instance(), this);
+    installBackupLifecycleObserver(appServices(), this);
+    installRestoreOffer(appServices(), this);
     new settings::StorageFolderWatch(this, [] { QCoreApplication::exit(0); }, this);
   }
   if (data_->localeProvider) {
@@ -137,26 +133,24 @@ void followAthleteUnitSystem(athlete::AthleteSettingsNotifier* notifier) {
 }  // namespace
 
 void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
-  auto& registry = ServiceRegistry::instance();
+  auto& root = appServices();
   // The root takes what the start-up made, or a custom initializer's where it made none.
-  AppServices& root = appServices(registry);
   if (data.localeProvider) root.localeProvider = data.localeProvider;
-  if (data.settingsNotifier) root.settingsNotifier = registry.put<settings::SettingsNotifier>(data.settingsNotifier);
-  if (data.themeNotifier) root.themeNotifier = registry.put<ui::VadavuvThemeNotifier>(data.themeNotifier);
+  if (data.settingsNotifier) setOnce(root.settingsNotifier, data.settingsNotifier);
+  if (data.themeNotifier) setOnce(root.themeNotifier, data.themeNotifier);
   if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachDateFormatStore(settings::themeDateFormatStore(data.themeNotifier));
-  registry.lazyPut<ApplicationLogProvider>([] { return std::make_shared<ApplicationLogProvider>(); });
   if (data.athleteSettingsNotifier) {
-    root.athleteSettingsNotifier = registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
+    setOnce(root.athleteSettingsNotifier, data.athleteSettingsNotifier);
     followAthleteUnitSystem(data.athleteSettingsNotifier.get());
   }
 }
 
 QWidget* VadavuvApp::buildHomePage() {
   if (!windowId_) {
-    if (auto pages = ServiceRegistry::instance().tryFind<AppPages>()) {
+    if (auto pages = appServices().seams.pages) {
       if (QWidget* page = pages->mainPage()) return page;
     }
-    return buildMainShell(ServiceRegistry::instance(), this);
+    return buildMainShell(appServices(), this);
   }
   return buildSubWindow(windowArguments_ ? &*windowArguments_ : nullptr, windowId_);
 }

@@ -3,7 +3,6 @@
 
 #include <QDate>
 
-#include "dependency_injection/service_registry.h"
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -69,14 +68,14 @@ ui::VadavuvWidgetSpecV2 stressWidget(const QString& id, const QString& seriesKey
   return sized(spec);
 }
 
-void registerWellnessCommands(ServiceRegistry& registry) {
-  auto commands = appServices(registry).screens.globalCommands;
+void registerWellnessCommands(AppServices& root) {
+  auto commands = root.screens.globalCommands;
   if (!commands) return;
   // Stress and readiness live on dashboard widgets, a day's activity in its details: the palette
   // names them so that a search for the word finds them.
-  auto uuid = appServices(registry).identifiers;
+  auto uuid = root.identifiers;
   if (!uuid) uuid = std::make_shared<Uuid>();
-  commands->addContributor(GlobalCommandSlot::dashboard, [details = activityDetailsServicesFrom(registry), dashboards = registerHomeControllerSlot(registry), uuid](QWidget*, bool) {
+  commands->addContributor(GlobalCommandSlot::dashboard, [details = activityDetailsServicesFrom(root), dashboards = registerHomeControllerSlot(root), uuid](QWidget*, bool) {
     std::vector<Command> list;
     auto controller = dashboards->make();
     std::weak_ptr<home::HomePageController> weak = controller;

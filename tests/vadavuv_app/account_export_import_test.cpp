@@ -80,8 +80,8 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     db::resetReportedDamage();
   }
   HistoricalImportController& controllerOf(int provider) {
-    if (provider == 0) return ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>()->import;
-    return ServiceRegistry::instance().find<integrations::PolarIntegrationInfoController>()->import;
+    if (provider == 0) return appServices().integrations.garmin->import;
+    return appServices().integrations.polar->import;
   }
   // File › Import Account Export…, the provider picked (0 Garmin Connect, 1 Polar), then `inDialog`
   // with the open form; the dialog is closed after it. False when a step is missing.
@@ -137,7 +137,7 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
   }
   // Picks `path` through its source button (Select Folder for a folder), presses Start Import and waits for the end; the report shown.
   QString importAndWait(HistoricalImportForm& form, HistoricalImportController& controller, const QString& path) {
-    auto services = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+    auto services = appServices().integrations.screens;
     const bool folder = QFileInfo(path).isDir();
     services->pickExportZip = [path, folder](QWidget*) { return folder ? QString() : path; };
     services->pickExportFolder = [path, folder](QWidget*) { return folder ? path : QString(); };
@@ -187,7 +187,7 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
                    [&](const integrations::history::ExportImportProgress& p) {
                      if (p.total > 0) statuses.push_back(QStringLiteral("%1/%2 %3").arg(p.done).arg(p.total).arg(p.kind));
                    });
-  auto status = ServiceRegistry::instance().find<integrations::SyncLoadingController>();
+  auto status = appServices().integrations.status;
   bool sawSyncing = false;
   QObject::connect(status.get(), &integrations::SyncLoadingController::progressChanged,
                    [&] { sawSyncing = sawSyncing || status->isSyncing(); });
@@ -235,7 +235,7 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
   EXPECT_EQ(filesText, QStringLiteral("3 / 3 files"));
   EXPECT_GE(controller.state.importProgress(), 1.0);
 
-  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  auto database = appServices().database;
   auto rows = [&] {
     QStringList out;
     for (const char* sql : {"SELECT * FROM garmin_sleeps", "SELECT * FROM garmin_daily_activity_entities"}) {
@@ -272,7 +272,7 @@ TEST_P(AccountExportImportShellTest, AnExportThatCannotBeUsedShowsTheReasonAndEn
   }));
   EXPECT_TRUE(report.contains(QStringLiteral("Selected file is not a zip file"))) << report.toStdString();
   EXPECT_TRUE(controller.state.importStatusText().startsWith(QStringLiteral("Import failed: ")));
-  EXPECT_FALSE(ServiceRegistry::instance().find<integrations::SyncLoadingController>()->isSyncing());
+  EXPECT_FALSE(appServices().integrations.status->isSyncing());
 }
 
 TEST_P(AccountExportImportShellTest, APolarExportsNightsAreStoredOnceAndShownAsAlreadyStoredAfter) {
@@ -294,7 +294,7 @@ TEST_P(AccountExportImportShellTest, APolarExportsNightsAreStoredOnceAndShownAsA
     report = importAndWait(dialog, controller, root);
   }));
   EXPECT_TRUE(report.contains(QStringLiteral("Sleep Data: 1 imported, 0 already stored, 0 refused"))) << report.toStdString();
-  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  auto database = appServices().database;
   const auto rows = database->select(QStringLiteral("SELECT date, sleep_score FROM polar_sleeps"));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(db::sqlValueToString(rows[0].value(u"sleep_score")), QStringLiteral("74"));
@@ -320,7 +320,7 @@ TEST_P(AccountExportImportShellTest, ABurstOfProgressPlacesTheDialogOnceAndTheLo
   // of the UI thread's loop, then waits to be let go again.
   std::promise<void> go, reported, release;
   std::shared_future<void> started = go.get_future().share(), released = release.get_future().share();
-  auto services = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+  auto services = appServices().integrations.screens;
   services->makeHistoryImportRun = [&reported, started, released](const integrations::HistoryImportRequest&) {
     return [&reported, started, released](const std::atomic<bool>&,
                                           const integrations::history::ExportImportProgressCallback& progress) {
@@ -418,7 +418,7 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
       << report.toStdString();
 
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app::appServices(ServiceRegistry::instance()).athleteSettingsRepository);
+      app::appServices().athleteSettingsRepository);
   ASSERT_TRUE(repository);
   auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory());
   const auto stored = onDisk->loadStoredAthleteSettings();
@@ -446,8 +446,8 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
   EXPECT_FALSE(texts.contains(QStringLiteral("226"))) << "watts shown as per cent";
 
   // The ride's power in the athlete's zones, as the details page counts it.
-  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
-  const auto ride = training::getTrainingSessionById(*database, training::trainingServicesFrom(ServiceRegistry::instance()),
+  auto database = appServices().database;
+  const auto ride = training::getTrainingSessionById(*database, training::trainingServicesFrom(appServices()),
                                                      QStringLiteral("2001"))();
   ASSERT_TRUE(ride);
   ASSERT_TRUE(training::SessionZonesSection::hasPowerZoneData(*ride));
@@ -459,7 +459,7 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
 TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounced) {
   const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app::appServices(ServiceRegistry::instance()).athleteSettingsRepository);
+      app::appServices().athleteSettingsRepository);
   ASSERT_TRUE(repository);
   // A settings file that cannot be written (a folder stands in its place).
   ASSERT_TRUE(QDir().mkpath(repository->filePath()));
@@ -476,7 +476,7 @@ TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounc
 TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTheyWere) {
   const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app::appServices(ServiceRegistry::instance()).athleteSettingsRepository);
+      app::appServices().athleteSettingsRepository);
   ASSERT_TRUE(repository);
   auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory());
   athlete::AthleteSettingsChanges own;
@@ -485,7 +485,7 @@ TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTh
   onDisk->saveAthleteSettings(athlete::AthleteSettings::defaultSettings().copyWith(own));
   // What the application reads as the athlete's (the test runner's store reads the defaults).
   const athlete::AthleteSettings held =
-      app::appServices(ServiceRegistry::instance()).athleteForms.updateAthleteSettings->currentSettings();
+      app::appServices().athleteForms.updateAthleteSettings->currentSettings();
   settingsAnswer = 0;
   HistoricalImportController& controller = controllerOf(0);
   QString report;

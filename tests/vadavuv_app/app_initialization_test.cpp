@@ -34,16 +34,16 @@ using namespace vadavuv::app::testing;
 class AppInitializationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& registry = ServiceRegistry::instance();
-    settingsRepository = registry.put<settings::AbstractSettingsRepository>(std::make_shared<FakeSettingsRepository>(calls));
-    restore = appServices(registry).backup.launchRestore = std::make_shared<FakeRestore>(calls);
-    analytical = registry.put<AnalyticalDatabaseOpener>(std::make_shared<FakeAnalyticalOpener>(
-        calls, [] { return ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>(); }));
-    auth = registry.put<AuthenticationStartup>(std::make_shared<FakeAuthentication>(calls));
-    metrics = registry.put<CustomMetricsStartup>(std::make_shared<FakeCustomMetrics>(calls));
-    tags = registry.put<TagsStartup>(std::make_shared<FakeTags>(calls));
-    apple = registry.put<AppleWorkoutKitStartup>(std::make_shared<FakeAppleWorkoutKit>(calls));
-    httpApi = appServices(registry).localApi.httpApi = std::make_shared<FakeHttpApi>(calls);
+    AppServices& root = appServices();
+    settingsRepository = setOnce(root.settingsRepository, std::make_shared<FakeSettingsRepository>(calls));
+    restore = root.backup.launchRestore = std::make_shared<FakeRestore>(calls);
+    analytical = setOnce(root.seams.analyticalOpener, std::make_shared<FakeAnalyticalOpener>(
+        calls, [] { return appServices().database != nullptr; }));
+    auth = setOnce(root.seams.authentication, std::make_shared<FakeAuthentication>(calls));
+    metrics = setOnce(root.seams.customMetrics, std::make_shared<FakeCustomMetrics>(calls));
+    tags = setOnce(root.seams.tags, std::make_shared<FakeTags>(calls));
+    apple = setOnce(root.seams.appleWorkoutKit, std::make_shared<FakeAppleWorkoutKit>(calls));
+    httpApi = root.localApi.httpApi = std::make_shared<FakeHttpApi>(calls);
   }
 
   std::shared_ptr<FakeSettingsRepository> fakeSettings() {
@@ -75,7 +75,7 @@ TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
       "restore",
       "analytical.open after relational",
       "analytical.register",
-      "settings.load",  // registry row of the settings store
+      "settings.load",  // the root's settings store
       "settings.load",  // settings notifier
       "customMetrics.create",
       "tags.create",
@@ -97,22 +97,21 @@ TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
   EXPECT_TRUE(env.logged("Authentication initialized successfully"));
   EXPECT_TRUE(env.logged("App initialization completed successfully"));
 
-  auto& registry = ServiceRegistry::instance();
-  EXPECT_TRUE(registry.isRegistered<db::VadavuvDatabase>());
-  ASSERT_TRUE(registry.isRegistered<WorkerPool>());
-  EXPECT_EQ(registry.find<WorkerPool>()->workerCount(), 4);
-  EXPECT_TRUE(registry.isRegistered<Uuid>());
-  EXPECT_TRUE(registry.isRegistered<ui::components::NotificationController>());
-  // The store registered first stays the registry's store.
-  EXPECT_EQ(registry.find<settings::AbstractSettingsRepository>(), settingsRepository);
-  EXPECT_EQ(registry.find<settings::SettingsNotifier>(), data.settingsNotifier);
+  AppServices& root = appServices();
+  EXPECT_TRUE(root.database);
+  ASSERT_TRUE(root.workerPool);
+  EXPECT_EQ(root.workerPool->workerCount(), 4);
+  EXPECT_TRUE(root.identifiers);
+  EXPECT_TRUE(root.notifications);
+  // The store registered first stays the root's store.
+  EXPECT_EQ(root.settingsRepository, settingsRepository);
+  EXPECT_EQ(root.settingsNotifier, data.settingsNotifier);
   // Registered before the screens are made, which read the user's colours from it.
-  EXPECT_EQ(registry.tryFind<ui::VadavuvThemeNotifier>(), data.themeNotifier);
+  EXPECT_EQ(root.themeNotifier, data.themeNotifier);
   // The root holds the stores it opened and the assistant's whole set before any screen is
   // built: the pages are handed it.
-  const AppServices& root = appServices(registry);
-  EXPECT_EQ(root.database, registry.find<db::VadavuvDatabase>());
-  EXPECT_EQ(root.workerPool, registry.find<WorkerPool>());
+  EXPECT_EQ(root.database, root.database);
+  EXPECT_EQ(root.workerPool, root.workerPool);
   ASSERT_TRUE(root.openedStores);
   EXPECT_EQ(root.openedStores->database(), root.database);
   ASSERT_TRUE(root.assistant.tools && root.assistant.service && root.assistant.history && root.assistant.chats &&
@@ -184,26 +183,26 @@ TEST_F(AppInitializationTest, FailingStoreFallsBackToDefaultsAndKeepsEarlierRegi
   EXPECT_FALSE(data.appleWorkoutKitNotifier);
   // Steps after the failure did not run; registrations before it stay.
   EXPECT_FALSE(calls.contains("auth.initialize"));
-  EXPECT_TRUE(ServiceRegistry::instance().isRegistered<Uuid>());
-  EXPECT_TRUE(ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>());
+  EXPECT_TRUE(appServices().identifiers);
+  EXPECT_TRUE(appServices().database);
 }
 
 TEST_F(AppInitializationTest, FallbackRegistersASettingsStoreWhenNoneIs) {
   auto preferences = std::make_shared<platform::InMemoryPreferencesStore>();
   platform::setPreferencesStore(preferences);
-  ServiceRegistry::instance().reset();
-  auto& registry = ServiceRegistry::instance();
-  const AppInitializationData data = defaultInitializationData(registry);
-  EXPECT_TRUE(registry.isRegistered<settings::AbstractSettingsRepository>());
+  releaseAppServices().reset();
+  AppServices& root = appServices();
+  const AppInitializationData data = defaultInitializationData(root);
+  EXPECT_TRUE(root.settingsRepository);
   EXPECT_TRUE(data.settingsNotifier);
   // Without the registrations the custom metrics live in the preferences, one store for the
   // editor and the readers, and the notifier is built on it.
   auto notifier = std::dynamic_pointer_cast<metrics::CustomMetricsNotifier>(data.customMetricsNotifier);
   ASSERT_TRUE(notifier);
-  auto store = appServices(registry).customMetrics.store;
+  auto store = root.customMetrics.store;
   ASSERT_TRUE(store);
-  EXPECT_EQ(appServices(registry).customMetrics.readerStore, store);
-  EXPECT_EQ(appServices(registry).customMetrics.notifier, notifier);
+  EXPECT_EQ(root.customMetrics.readerStore, store);
+  EXPECT_EQ(root.customMetrics.notifier, notifier);
   metrics::CustomMetric pace;
   pace.name = QStringLiteral("custom.pace");
   pace.expression = QStringLiteral("training.distance / training.duration");
@@ -238,14 +237,14 @@ TEST_F(AppInitializationTest, AnalyticalDatabaseOutcomes) {
        "❌ Error initializing DuckDB - service will not be registered"},
   };
   for (const Case& c : cases) {
-    ServiceRegistry::instance().remove<WorkerPool>();
+    appServices().workerPool.reset();
     env.log.clear();
     auto opener = std::static_pointer_cast<FakeAnalyticalOpener>(analytical);
     opener->outcome = c.outcome;
     opener->registered = false;
     const AppInitializationData data = runAppInitialization(std::nullopt);
     EXPECT_EQ(opener->registered, c.registered) << c.line;
-    EXPECT_EQ(ServiceRegistry::instance().isRegistered<WorkerPool>(), c.poolRegistered) << c.line;
+    EXPECT_EQ(appServices().workerPool != nullptr, c.poolRegistered) << c.line;
     EXPECT_TRUE(env.logged(QString::fromUtf8(c.line))) << c.line;
     EXPECT_FALSE(data.usedFallback) << c.line;
   }
@@ -280,8 +279,7 @@ TEST(AppInitializationWithoutServices, StepsOfMissingServicesAreSkipped) {
   StartupEnvironment env;
   // Only the analytical store is faked so the test does not open a real one.
   QStringList calls;
-  ServiceRegistry::instance().put<AnalyticalDatabaseOpener>(
-      std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; }));
+  appServices().seams.analyticalOpener = std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; });
 
   const AppInitializationData data = runAppInitialization(std::nullopt);
 
@@ -289,7 +287,6 @@ TEST(AppInitializationWithoutServices, StepsOfMissingServicesAreSkipped) {
   EXPECT_FALSE(data.authNotifier);
   EXPECT_TRUE(data.customMetricsNotifier);  // built at start-up, loaded on first read
   EXPECT_TRUE(data.tagController);  // built at start-up on the relational store, which is real here
-  EXPECT_FALSE(ServiceRegistry::instance().isRegistered<tags::TagController>());  // the start-up's alone
   EXPECT_TRUE(data.appleWorkoutKitNotifier);  // registered at start-up, needing no other service
   EXPECT_TRUE(data.settingsNotifier && data.athleteSettingsNotifier && data.localeProvider);
   // Sign-in that is not built has not failed.

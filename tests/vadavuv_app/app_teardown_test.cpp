@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "dependency_injection/service_registry.h"
 #include "features/planning/export/garmin_api_service.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
@@ -20,6 +19,7 @@
 #include "http/backend_client.h"
 #include "support/fake_http_server.h"
 #include "utils/quit_hold.h"
+#include "utils/uuid.h"
 #include "vadavuv_app/app_teardown.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/worker_pool.h"
@@ -41,11 +41,14 @@ using test::FakeHttpResponse;
 
 const QString kSchedules = QStringLiteral("/api/garmin/workout-api/schedule/");
 
-// A service of the registry that notes, as the registry lets it go, what the exports had done.
-struct ServiceWatch {
-  std::function<void()> onEnd;
-  ~ServiceWatch() { onEnd(); }
-};
+// A member of the root (its identifiers) that runs `onEnd` as the root lets it go: what the
+// exports had done by then, or that the services went at all.
+void watchTheRootsEnd(std::function<void()> onEnd) {
+  appServices().identifiers = std::shared_ptr<Uuid>(new Uuid, [onEnd = std::move(onEnd)](Uuid* made) {
+    onEnd();
+    delete made;
+  });
+}
 
 // Lets its state go as the planning page does.
 struct PlanningPage : QWidget {
@@ -91,8 +94,8 @@ TEST(AppTeardown, ExportsQueuedBeforeTheQuitRunToTheirEndBeforeTheServicesGo) {
     return QDir(planning::PlanningSettings::getGarminExportPath(dir.path())).entryList({QStringLiteral("*.fit")}, QDir::Files);
   };
 
-  QString scheduleIdAtServicesEnd = QStringLiteral("(the registry was not reset)");
-  ServiceRegistry::instance().put(std::make_shared<ServiceWatch>(ServiceWatch{[&] { scheduleIdAtServicesEnd = scheduleId(); }}));
+  QString scheduleIdAtServicesEnd = QStringLiteral("(the root was not reset)");
+  watchTheRootsEnd([&] { scheduleIdAtServicesEnd = scheduleId(); });
 
   auto window = std::make_unique<QMainWindow>();
   auto* page = new PlanningPage(window.get());
@@ -127,9 +130,7 @@ QString longTable(int rows) {
 // piece, hands nothing over, and the teardown goes on to the services.
 TEST(AppTeardown, ALongAnswerStillBeingLaidOutDoesNotHoldTheQuit) {
   bool services = false;
-  ServiceRegistry::instance().put(std::make_shared<ServiceWatch>(ServiceWatch{[&] { services = true; }}));
-  // The watch's temporary copy has ended already.
-  services = false;
+  watchTheRootsEnd([&] { services = true; });
   auto window = std::make_unique<QMainWindow>();
   auto* message = new QWidget(window.get());
   bool handedOver = false;
@@ -156,9 +157,7 @@ TEST(AppTeardown, ALongAnswerStillBeingLaidOutDoesNotHoldTheQuit) {
 // process.
 TEST(AppTeardown, WorkThatDoesNotEndHoldsTheQuitOnlyForItsBound) {
   bool services = false;
-  ServiceRegistry::instance().put(std::make_shared<ServiceWatch>(ServiceWatch{[&] { services = true; }}));
-  // The watch's temporary copy has ended already.
-  services = false;
+  watchTheRootsEnd([&] { services = true; });
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   QThreadPool::globalInstance()->start([released] { released.wait(); });
@@ -174,17 +173,17 @@ TEST(AppTeardown, WorkThatDoesNotEndHoldsTheQuitOnlyForItsBound) {
 
   release.set_value();
   QThreadPool::globalInstance()->waitForDone();
-  ServiceRegistry::instance().reset();
+  releaseAppServices().reset();
   EXPECT_TRUE(services);
 }
 
-// What is registered beside the root goes first, even when it still holds a store; then the
-// root's members in the reverse of their making, the stores last.
-TEST(AppTeardown, TheRootLetsItsMembersGoInReverseAfterWhatIsRegisteredBesideIt) {
+// The root's members go in the reverse of their making, the stores last, even where a member
+// made late still holds a store.
+TEST(AppTeardown, TheRootLetsItsMembersGoInReverse) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QStringList gone;
-  AppServices& root = appServices(ServiceRegistry::instance());
+  AppServices& root = appServices();
   root.database = std::shared_ptr<db::VadavuvDatabase>(new db::VadavuvDatabase(dir.filePath("v.sqlite")),
                                                        [&gone](db::VadavuvDatabase* d) {
                                                          gone << "database";
@@ -199,20 +198,15 @@ TEST(AppTeardown, TheRootLetsItsMembersGoInReverseAfterWhatIsRegisteredBesideIt)
         gone << "history";
         delete h;
       });
-  // A service over the store, registered beside the root.
-  struct StoreUser {
-    StoreUser(std::shared_ptr<db::VadavuvDatabase> d, QStringList& g) : database(std::move(d)), gone(g) {}
-    ~StoreUser() { gone << "beside"; }
-    std::shared_ptr<db::VadavuvDatabase> database;
-    QStringList& gone;
-  };
-  ServiceRegistry::instance().put(std::make_shared<StoreUser>(root.database, gone));
+  // The shell's palette stands for a service made last over the store.
+  root.shell.palette = std::shared_ptr<navigation::CommandPaletteLauncher>(
+      nullptr, [database = root.database, &gone](navigation::CommandPaletteLauncher*) { gone << "shell"; });
   std::unique_ptr<QMainWindow> window;
 
   ASSERT_TRUE(tearDownApplication(window));
 
-  EXPECT_EQ(gone, QStringList({"beside", "history", "workers", "database"}));
-  EXPECT_FALSE(ServiceRegistry::instance().isRegistered<AppServices>());
+  EXPECT_EQ(gone, QStringList({"shell", "history", "workers", "database"}));
+  EXPECT_FALSE(madeAppServices());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int,
         file.write(QByteArray::fromStdString(integrations::healthDataPointToJson(p).dump()) + '\n');
       }
     }
-    auto navigation = app::appServices(ServiceRegistry::instance()).shell.navigation;
+    auto navigation = app::appServices().shell.navigation;
     navigation->handleScreenChanged(
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())
@@ -88,7 +88,7 @@ class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int,
     settleShell();
   }
   void TearDown() override {
-    ServiceRegistry::instance().find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
+    appServices().integrations.page->setSelectedIntegration(std::nullopt);
     root.reset();
     settleShell();
   }
@@ -122,7 +122,7 @@ TEST_P(AppleHealthPageShellTest, TheRowAndPageFollowWhetherAppleHealthCanBeRead)
   ASSERT_NE(import, nullptr);
   import->click();
   // The shell of this test has no database: the run the button starts ends as a failed sync.
-  auto status = ServiceRegistry::instance().find<integrations::SyncLoadingController>();
+  auto status = appServices().integrations.status;
   ASSERT_TRUE(waitUntil([&] {
     settleShell();
     return status->getLastFailedSync(integrations::AppleHealthIntegration()).has_value();
@@ -150,7 +150,7 @@ TEST_P(AppleHealthPageShellTest, ProgressReportsKeepThePageWhereTheUserScrolledI
   const int position = bar->value();
   ASSERT_GT(position, 0) << "the wheel scrolled the page";
 
-  auto status = ServiceRegistry::instance().find<integrations::SyncLoadingController>();
+  auto status = appServices().integrations.status;
   status->startSync(integrations::PolarIntegration());
   status->updateSyncProgress(QStringLiteral("polar"), ui::components::SyncDomain::sleep, 1, 3);
   settleShell();
@@ -187,7 +187,7 @@ TEST_P(AppleHealthPageShellTest, ASuccessfulRunShowsItsTimeOnTheOpenPage) {
     return label ? label->text() : QStringLiteral("<none>");
   };
   EXPECT_EQ(lastSync(), QStringLiteral("Never synced"));
-  auto status = ServiceRegistry::instance().find<integrations::SyncLoadingController>();
+  auto status = appServices().integrations.status;
   status->startSync(integrations::AppleHealthIntegration());
   settleShell();
   status->finishSync(integrations::AppleHealthIntegration(), true);

@@ -28,24 +28,24 @@ TEST(BackendNotices, RetryOfTheUnreachableNoticeSyncsOnceTheProfileIsBack) {
   config.apiBaseUrl = fake.backendUrl().toString();
   config.authServiceUrl = fake.signInUrl().toString();
   config.demoMode = false;
-  auto& registry = ServiceRegistry::instance();
-  registerBackendServices(registry, config);
-  registerIntegrationServices(registry);
-  auto dispatcher = registry.find<integrations::SyncDispatcher>();
+  AppServices& root = appServices();
+  registerBackendServices(root, config);
+  registerIntegrationServices(root);
+  auto dispatcher = root.integrations.dispatcher;
   QStringList runs;
   dispatcher->setProvider(integrations::IntegrationKind::polar,
                           [](const DateTimeRange&, integrations::ProviderRunContext&) {});
   QObject::connect(dispatcher.get(), &integrations::SyncDispatcher::runFinished,
                    [&](const QString& name, bool) { runs << name; });
   auto notifier = std::static_pointer_cast<authentication::AuthNotifier>(
-      registry.find<AuthenticationStartup>()->initializeAuthNotifier());
+      root.seams.authentication->initializeAuthNotifier());
   ASSERT_TRUE(pumpUntil([&] { return notifier->isInitialized(); }));
 
   fake.backendDown = true;
   std::optional<Result<authentication::AuthResponse, QString>> signedIn;
   notifier->signInWithEmailAndPassword("maija@example.com", "secret-1", [&](auto r) { signedIn = r; });
   ASSERT_TRUE(pumpUntil([&] { return signedIn.has_value(); }));
-  auto notices = registry.find<ui::components::NotificationController>();
+  auto notices = root.notifications;
   auto unreachable = [&]() -> const ui::components::NotificationItem* {
     for (const auto& item : notices->notifications())
       if (item.title == "Cannot reach the service") return &item;

@@ -20,7 +20,6 @@
 #include "data/database/database_opener.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/sqlite_connection.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_app/app_services.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
@@ -69,9 +68,9 @@ QString analyticalPath() { return QDir(appFolder()).filePath(analyticalName()); 
 // switch's restore dialog does, until the kill point the parent named ends it.
 TEST(BackupKillChild, DISABLED_StageTheSwitchRestore) {
   lookAt(HomePaths{qEnvironmentVariable(kHomeVariable)});
-  ServiceRegistry registry;
-  registerBackupServices(registry);
-  auto service = appServices(registry).backup.service;
+  AppServices rootServices;
+  registerBackupServices(rootServices);
+  auto service = rootServices.backup.service;
   const auto latest = backup::BackupRestoreHelper(service).getLatestBackup(backup::RestoreLocation::iCloud);
   ASSERT_TRUE(latest.has_value());
   EXPECT_TRUE(backup::BackupRestoreHelper(service).restoreBackup(*latest, /*switchesStorage=*/true));

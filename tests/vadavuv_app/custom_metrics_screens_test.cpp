@@ -68,16 +68,16 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     settingsDir_ = env.dir.path() + QStringLiteral("/settings");
     const QString dir = settingsDir_;
     root = std::make_unique<app::VadavuvApp>(std::nullopt, std::nullopt, [dir](const std::optional<QString>&) {
-      auto& registry = ServiceRegistry::instance();
-      app::appServices(registry).database = std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite"));
+      app::AppServices& rootServices = app::appServices();
+      rootServices.database = std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite"));
       // As the start does: the athlete's settings before the custom metrics, whose screens read
       // the sessions with them.
-      app::appServices(registry).athleteSettingsRepository = std::make_shared<athlete::FileAthleteSettingsRepository>(dir);
-      app::registerGlobalCommandService(registry, {});
-      app::registerCustomMetricServices(registry, dir);
+      rootServices.athleteSettingsRepository = std::make_shared<athlete::FileAthleteSettingsRepository>(dir);
+      app::registerGlobalCommandService(rootServices, {});
+      app::registerCustomMetricServices(rootServices, dir);
       app::AppInitializationData data;
       data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-          settings::SettingsModel(), app::createSettingsRepository(registry));
+          settings::SettingsModel(), app::createSettingsRepository(rootServices));
       data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
       data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
       data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
@@ -107,7 +107,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(used) << "the palette's Custom metrics shows no custom metrics";
   }
   void runPaletteCommand(const QString& name) {
-    auto commands = ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>();
+    auto commands = app::appServices().screens.globalCommands;
     ASSERT_NE(commands, nullptr);
     const auto list = commands->getGlobalCommands(root.get());
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.name == name; });
@@ -120,7 +120,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     settleCustomMetricsShell();
   }
   std::shared_ptr<AbstractCustomMetricRepository> store() const {
-    return app::appServices(ServiceRegistry::instance()).customMetrics.store;
+    return app::appServices().customMetrics.store;
   }
 
   StartupEnvironment env;
@@ -177,7 +177,7 @@ TEST_P(CustomMetricsShellTest, ManualValuesAreTypedCheckedAndListedFromTheirRow)
   weight.name = QStringLiteral("custom.weight");
   weight.type = CustomMetricType::manualInput;
   weight.valueType = QStringLiteral("number");
-  app::appServices(ServiceRegistry::instance()).customMetrics.notifier->addCustomMetric(weight);
+  app::appServices().customMetrics.notifier->addCustomMetric(weight);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);
@@ -225,7 +225,7 @@ TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
   weight.name = QStringLiteral("custom.weight");
   weight.type = CustomMetricType::manualInput;
   weight.valueType = QStringLiteral("number");
-  app::appServices(ServiceRegistry::instance()).customMetrics.notifier->addCustomMetric(weight);
+  app::appServices().customMetrics.notifier->addCustomMetric(weight);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);
@@ -247,7 +247,7 @@ TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
   form->save();
   settleCustomMetricsShell();
   EXPECT_EQ(list->view(), CustomMetricView::list);
-  const auto stored = getCustomMetricManualInputValues(*app::appServices(ServiceRegistry::instance()).database)({metric.name});
+  const auto stored = getCustomMetricManualInputValues(*app::appServices().database)({metric.name});
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].value, QStringLiteral("71.5"));
   });
@@ -258,10 +258,10 @@ TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
 // per chosen session, under the date and time of the "Date & Time" tab.
 TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosenSession) {
   start(GetParam());
-  auto& registry = ServiceRegistry::instance();
-  auto database = app::appServices(registry).database;
+  app::AppServices& rootServices = app::appServices();
+  auto database = rootServices.database;
   // The sessions are read as the application reads them, with the athlete's settings.
-  ASSERT_TRUE(app::appServices(registry).athleteSettingsRepository);
+  ASSERT_TRUE(rootServices.athleteSettingsRepository);
   for (const char* id : {"ride-a", "ride-b"}) {
     auto session = fixtures::multiSportSession();
     fixtures::giveSessionId(session, QString::fromLatin1(id));
@@ -281,13 +281,13 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
     session.deviceId.reset();
     session.device.reset();
     session.sessionDevices.reset();
-    training::saveTrainingSession(*database, training::trainingServicesFrom(registry))(session, {.shouldOverride = true});
+    training::saveTrainingSession(*database, training::trainingServicesFrom(rootServices))(session, {.shouldOverride = true});
   }
   CustomMetric feel;
   feel.name = QStringLiteral("custom.feel");
   feel.type = CustomMetricType::manualInput;
   feel.valueType = QStringLiteral("number");
-  app::appServices(registry).customMetrics.notifier->addCustomMetric(feel);
+  rootServices.customMetrics.notifier->addCustomMetric(feel);
   settleCustomMetricsShell();
   withScreen([&](CustommetricListDialog* list) {
   ASSERT_NE(list, nullptr);

@@ -96,11 +96,11 @@ TEST_F(DamagedDatabaseStartupTest, StartingFreshKeepsTheDamagedFilesAsideUnderDa
   EXPECT_EQ(test::fileBytes(dir.filePath(duckAside + ".wal")), "the damaged log");
 
   // The application goes on with fresh databases.
-  auto& registry = ServiceRegistry::instance();
-  auto relational = registry.find<db::VadavuvDatabase>();
+  AppServices& rootServices = appServices();
+  auto relational = rootServices.database;
   EXPECT_EQ(relational->select("SELECT name FROM sqlite_master WHERE name = 'training_sessions'").size(), 1u);
   EXPECT_EQ(relational->filePath(), sqlite);
-  auto analytical = registry.tryFind<duck::DuckDBService>();
+  auto analytical = rootServices.analyticalStore;
   ASSERT_TRUE(analytical);
   EXPECT_TRUE(analytical->isInitialized());
   EXPECT_NE(test::fileBytes(duck), duckBytes);
@@ -123,7 +123,7 @@ TEST_F(DamagedDatabaseStartupTest, QuittingLeavesEveryFileAsItWas) {
   EXPECT_EQ(test::fileBytes(sqlite), sqliteBytes);
   EXPECT_EQ(test::fileBytes(sqlite + "-wal"), "the damaged file's log");
   EXPECT_EQ(test::fileBytes(duck), duckBytes);
-  EXPECT_FALSE(ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>());
+  EXPECT_FALSE(appServices().database);
   EXPECT_FALSE(root.content());
 }
 

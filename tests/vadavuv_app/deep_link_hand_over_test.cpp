@@ -5,7 +5,6 @@
 #include <atomic>
 #include <thread>
 
-#include "dependency_injection/service_registry.h"
 #include "integrations/oauth/deep_link_handler.h"
 #include "vadavuv_app/instance_channel.h"
 #include "vadavuv_app/instance_windows.h"
@@ -32,7 +31,7 @@ HandOverOutcome handOverLinkFromALaterStart(const QString& name, const InstanceR
 
 TEST(DeepLinkHandOver, ALaterStartsLinkReachesTheRunningWindowsDeepLinks) {
   StartupEnvironment env;
-  auto deepLinks = ServiceRegistry::instance().put(std::make_shared<integrations::DeepLinkHandler>());
+  auto deepLinks = setOnce(appServices().integrations.deepLinks, std::make_shared<integrations::DeepLinkHandler>());
   std::vector<integrations::OAuthCallback> callbacks;
   QObject::connect(deepLinks.get(), &integrations::DeepLinkHandler::callbackReceived,
                    [&](const integrations::OAuthCallback& c) { callbacks.push_back(c); });
@@ -63,7 +62,7 @@ TEST(DeepLinkHandOver, ALaterStartsLinkReachesTheRunningWindowsDeepLinks) {
   EXPECT_EQ(handOverLinkFromALaterStart(name, request), HandOverOutcome::refused);
   EXPECT_EQ(callbacks.size(), 1u);
   EXPECT_FALSE(deepLinkArgument({"--verbose", "https://example.com"}));
-  ServiceRegistry::instance().remove<integrations::DeepLinkHandler>();
+  appServices().integrations.deepLinks.reset();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "authentication/auth_notifier.h"
 #include "authentication/repository/demo_auth_repository.h"
 #include "authentication/repository/hosted_auth_repository.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_app/app_services.h"
 #include "platform/secure_credential_store.h"
 #include "support/event_driving.h"
@@ -23,8 +22,7 @@ class DemoModeTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fake.start());
     fake.addAccount("maija@example.com", "secret-1", "Maija");
-    ServiceRegistry::instance().put<platform::SecureCredentialStore>(
-        std::make_shared<platform::InMemoryCredentialStore>(false));
+    appServices().keyring = std::make_shared<platform::InMemoryCredentialStore>(false);
   }
   VadavuvConfig config(bool demo) const {
     VadavuvConfig c = VadavuvConfig::defaults();
@@ -34,9 +32,9 @@ class DemoModeTest : public ::testing::Test {
     return c;
   }
   std::shared_ptr<authentication::AuthNotifier> startSignIn() {
-    auto startup = ServiceRegistry::instance().find<AuthenticationStartup>();
+    auto startup = appServices().seams.authentication;
     startup->initializeAuthNotifier();
-    auto notifier = appServices(ServiceRegistry::instance()).backend.authNotifier;
+    auto notifier = appServices().backend.authNotifier;
     EXPECT_TRUE(pumpUntil([&] { return notifier->isInitialized(); }));
     return notifier;
   }
@@ -48,8 +46,8 @@ class DemoModeTest : public ::testing::Test {
 // The switch picks the demo account: start-up asks no service, a sign-in with a valid account is
 // refused with the demo text, and a sign-out still reaches listeners as one signed-out change.
 TEST_F(DemoModeTest, TheSwitchGivesAnAccountThatRefusesEverySignIn) {
-  registerBackendServices(ServiceRegistry::instance(), config(true));
-  auto repository = appServices(ServiceRegistry::instance()).backend.authRepository;
+  registerBackendServices(appServices(), config(true));
+  auto repository = appServices().backend.authRepository;
   ASSERT_TRUE(dynamic_cast<authentication::DemoAuthRepository*>(repository.get()));
   auto notifier = startSignIn();
   EXPECT_FALSE(notifier->userInfo());
@@ -85,8 +83,8 @@ TEST_F(DemoModeTest, TheSwitchGivesAnAccountThatRefusesEverySignIn) {
 }
 
 TEST_F(DemoModeTest, OffTheHostedAccountSignsIn) {
-  registerBackendServices(ServiceRegistry::instance(), config(false));
-  auto repository = appServices(ServiceRegistry::instance()).backend.authRepository;
+  registerBackendServices(appServices(), config(false));
+  auto repository = appServices().backend.authRepository;
   ASSERT_TRUE(dynamic_cast<authentication::HostedAuthRepository*>(repository.get()));
   auto notifier = startSignIn();
   std::optional<Result<authentication::AuthResponse, QString>> signedIn;

@@ -57,16 +57,16 @@ void settleDetails() {
 class DetailsPageShellTest : public ::testing::Test {
  protected:
   void start(int width) {
-    auto& registry = ServiceRegistry::instance();
-    app::registerAthleteSettingsServices(registry, env.dir.filePath("settings"));
-    app::appServices(registry).database = std::make_shared<db::VadavuvDatabase>(env.dir.filePath("vadavuv.sqlite"));
-    root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt, [&registry](const std::optional<QString>&) {
+    AppServices& rootServices = appServices();
+    app::registerAthleteSettingsServices(rootServices, env.dir.filePath("settings"));
+    rootServices.database = std::make_shared<db::VadavuvDatabase>(env.dir.filePath("vadavuv.sqlite"));
+    root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt, [&rootServices](const std::optional<QString>&) {
       AppInitializationData data;
       data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-          settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
+          settings::SettingsModel(), app::createSettingsRepository(appServices()));
       data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
       data.athleteSettingsNotifier =
-          athlete::AthleteSettingsNotifier::withDefaults(app::appServices(registry).athleteSettingsRepository);
+          athlete::AthleteSettingsNotifier::withDefaults(rootServices.athleteSettingsRepository);
       data.athleteSettingsNotifier->initialize();
       data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
       data.authNotifier = std::make_shared<QObject>();
@@ -84,7 +84,7 @@ class DetailsPageShellTest : public ::testing::Test {
   }
   training::TrainingSessionDetails* openDetails() {
     session = fixtures::multiSportSession();
-    app::trainingSessionScreens(ServiceRegistry::instance()).openDetails(session);
+    app::trainingSessionScreens(appServices()).openDetails(session);
     settleDetails();
     return root->findChild<training::TrainingSessionDetails*>();
   }
@@ -157,7 +157,7 @@ TEST_F(DetailsPageShellTest, SettingsSavedAtGeneralReachAnOpenDetailsPage) {
   const QString zoneBefore = busiestPowerZone(page);
   ASSERT_NE(zoneBefore, "none") << "the power zones are missing from the page";
 
-  app::appServices(ServiceRegistry::instance()).shell.commandPages->show(ui::components::RequiredPage::settings);
+  app::appServices().shell.commandPages->show(ui::components::RequiredPage::settings);
   settleDetails();
   auto* form = root->content()->findChild<athlete::AthleteSettingsView*>();
   ASSERT_NE(form, nullptr);
@@ -225,12 +225,12 @@ struct RecordedSpans : training::GraphTimeSpanListener {
 // time under its chart id, the session's id, once drawn; without a listener only a debug line.
 TEST_F(DetailsPageShellTest, TheSampleGraphReportsItsTimeSpanToTheExplorer) {
   start(1600);
-  app::trainingSessionScreens(ServiceRegistry::instance()).openDetails(fixtures::multiSportSession());
+  app::trainingSessionScreens(appServices()).openDetails(fixtures::multiSportSession());
   settleDetails();
   EXPECT_TRUE(env.logged(QStringLiteral("SessionExplorerState not available for graph coordination")));
 
   auto spans = std::make_shared<RecordedSpans>();
-  app::graphTimeSpanSlot(ServiceRegistry::instance())->use(spans);
+  app::graphTimeSpanSlot(appServices())->use(spans);
   training::TrainingSessionDetails* page = openDetails();
   ASSERT_NE(page, nullptr);
   const auto rows = training::prepareChartData(session);
@@ -244,7 +244,7 @@ TEST_F(DetailsPageShellTest, TheSampleGraphReportsItsTimeSpanToTheExplorer) {
 // with the debug line only.
 TEST_F(DetailsPageShellTest, AClosedExplorerLeavesTheSampleGraphAlone) {
   start(1600);
-  app::graphTimeSpanSlot(ServiceRegistry::instance())->use(std::make_shared<explorer::ExplorerGraphTimeSpans>(nullptr));
+  app::graphTimeSpanSlot(appServices())->use(std::make_shared<explorer::ExplorerGraphTimeSpans>(nullptr));
   ASSERT_NE(openDetails(), nullptr);
   EXPECT_TRUE(env.logged(QStringLiteral("SessionExplorerState not available for graph coordination")));
 }

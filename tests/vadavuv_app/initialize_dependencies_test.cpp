@@ -9,7 +9,6 @@
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
@@ -39,62 +38,62 @@ namespace {
 // The day a night is filed under: the morning after the bedtime.
 QDate morningAfter(const QDateTime& bedtime) { return bedtime.date().addDays(1); }
 
-class RegistryRulesTest : public ::testing::Test {
+class RootRulesTest : public ::testing::Test {
  protected:
-  ServiceRegistry registry;
+  app::AppServices root;
 };
 
-TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
-  app::initializeDependencies(registry);
-  auto uuid = registry.find<Uuid>();
+TEST_F(RootRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
+  app::initializeDependencies(root);
+  auto uuid = root.identifiers;
   ASSERT_NE(uuid, nullptr);
   EXPECT_EQ(uuid->v4().size(), 36);
   // The palette's commands and the detail-window manager are there before the first screen.
-  auto commands = registry.find<ui::components::GlobalCommandService>();
+  auto commands = root.screens.globalCommands;
   ASSERT_NE(commands, nullptr);
   // The integrations' refreshes come before it in the list's fixed order.
   const auto global = commands->getGlobalCommands(nullptr);
   EXPECT_TRUE(std::any_of(global.begin(), global.end(), [](const auto& c) { return c.name == "Import training file (.tcx, .fit)"; }));
-  EXPECT_NE(app::appServices(registry).screens.windowManager, nullptr);
+  EXPECT_NE(root.screens.windowManager, nullptr);
   // The home page finds its dashboard files and the use cases over them.
-  EXPECT_NE(registry.tryFind<dashboard::AbstractDashboardRepository>(), nullptr);
-  EXPECT_NE(registry.tryFind<dashboard::SyncDashboardsUseCase>(), nullptr);
-  EXPECT_NE(registry.tryFind<dashboard::SaveDashboardUseCase>(), nullptr);
-  EXPECT_NE(registry.tryFind<dashboard::UpdateDashboardUseCase>(), nullptr);
-  EXPECT_NE(registry.tryFind<dashboard::DeleteDashboardUseCase>(), nullptr);
+  EXPECT_NE(root.dashboardRepository, nullptr);
+  EXPECT_NE(root.dashboards.sync, nullptr);
+  EXPECT_NE(root.dashboards.save, nullptr);
+  EXPECT_NE(root.dashboards.update, nullptr);
+  EXPECT_NE(root.dashboards.remove, nullptr);
   // Running them again keeps the first objects.
-  app::initializeDependencies(registry);
-  EXPECT_EQ(registry.find<Uuid>(), uuid);
+  app::initializeDependencies(root);
+  EXPECT_EQ(root.identifiers, uuid);
 }
 
 // The settings and athlete settings notifiers are made with their stores, before what needs
 // them: the palette's commands and search made in the same start-up hold these very objects, and
 // a second run of the registrations keeps them.
-TEST_F(RegistryRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldThem) {
-  app::initializeDependencies(registry);
-  auto settings = registry.tryFind<settings::SettingsNotifier>();
-  auto athlete = registry.tryFind<athlete::AthleteSettingsNotifier>();
+TEST_F(RootRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldThem) {
+  app::initializeDependencies(root);
+  auto settings = root.settingsNotifier;
+  auto athlete = root.athleteSettingsNotifier;
   ASSERT_NE(settings, nullptr);
   ASSERT_NE(athlete, nullptr);
   EXPECT_TRUE(athlete->isLoaded());
 
   testing::SignalCount refreshed(settings.get(), &settings::SettingsNotifier::changed);
-  const auto global = registry.find<ui::components::GlobalCommandService>()->getGlobalCommands(nullptr);
+  const auto global = root.screens.globalCommands->getGlobalCommands(nullptr);
   const auto refresh = std::find_if(global.begin(), global.end(), [](const auto& c) { return c.name == "Refresh settings"; });
   ASSERT_NE(refresh, global.end());
   refresh->action();
   EXPECT_EQ(refreshed.count(), 1);
 
-  app::initializeDependencies(registry);
-  EXPECT_EQ(registry.find<settings::SettingsNotifier>(), settings);
-  EXPECT_EQ(registry.find<athlete::AthleteSettingsNotifier>(), athlete);
+  app::initializeDependencies(root);
+  EXPECT_EQ(root.settingsNotifier, settings);
+  EXPECT_EQ(root.athleteSettingsNotifier, athlete);
 }
 
 // The process's end waits for the worker pool: a user script still running there (here with an
 // hour to go) stops when the application quits.
-TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
-  app::initializeDependencies(registry);
-  auto evaluator = app::appServices(registry).customMetrics.evaluator;
+TEST_F(RootRulesTest, QuittingStopsAUserScriptStillRunning) {
+  app::initializeDependencies(root);
+  auto evaluator = root.customMetrics.evaluator;
   ASSERT_TRUE(evaluator);
   metrics::CustomVadavuvScript script;
   script.id = QStringLiteral("spin");
@@ -108,22 +107,22 @@ TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
   EXPECT_EQ(run.result().errors, QStringList{custom_scripting::LuaCustomScriptEvaluator::stoppedText()});
 }
 
-TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistered) {
-  app::initializeDependencies(registry);
-  EXPECT_NE(app::appServices(registry).analyses.saveHooks, nullptr);
+TEST_F(RootRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreMade) {
+  app::initializeDependencies(root);
+  EXPECT_NE(root.analyses.saveHooks, nullptr);
   // Without an analytical store the source answers, empty.
-  auto splits = app::appServices(registry).analyses.splitSource;
+  auto splits = root.analyses.splitSource;
   ASSERT_NE(splits, nullptr);
   EXPECT_TRUE(splits->getSplitsForSessions({QStringLiteral("s")}).isEmpty());
 }
 
-TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDatabase) {
+TEST_F(RootRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDatabase) {
   QTemporaryDir dir;
   auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
-  app::appServices(registry).database = database;
-  app::initializeDependencies(registry);
+  root.database = database;
+  app::initializeDependencies(root);
 
-  auto engine = app::appServices(registry).engine.metricQuery;
+  auto engine = root.engine.metricQuery;
   EXPECT_TRUE(engine->hasReader(QStringLiteral("training")));
   EXPECT_TRUE(engine->hasReader(QStringLiteral("sleep")));
   const QDateTime now = QDateTime::currentDateTime();
@@ -132,7 +131,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   EXPECT_TRUE(result.errors.empty());
   EXPECT_TRUE(result.rows.empty());
 
-  // A stored night reaches "sleep." charts through the registered engine.
+  // A stored night reaches "sleep." charts through the root's engine.
   const QDateTime bedtime = QDateTime(now.date().addDays(-3), QTime(23, 0));
   database->execute(QStringLiteral("INSERT INTO polar_sleeps (date, start_time, end_time, device_id, continuity, "
                                    "continuity_class, light_sleep, deep_sleep, rem_sleep, unrecognized_sleep, sleep_score, "
@@ -149,7 +148,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
 
   // A dashboard chart's day menu offers that night, the day's tag and manual input for the day.
   QStringList dayMenu;
-  const auto sources = app::dashboardWidgetServicesFrom(registry).dayMenu;
+  const auto sources = app::dashboardWidgetServicesFrom(root).dayMenu;
   for (const auto& item : ui::components::getVadavuvContextMenuItemsDefault(morningAfter(bedtime), sources, nullptr)) dayMenu << item.label;
   EXPECT_EQ(dayMenu, (QStringList{morningAfter(bedtime).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("Open Polar sleep"),
                                   QStringLiteral("Assign Tag"), QStringLiteral("Custom Metric Manual Input")}));
@@ -162,7 +161,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   ASSERT_EQ(readiness.rows.size(), 1u);
   EXPECT_EQ(readiness.rows[0]["wellness.readiness_sleep"], 81.0);
 
-  auto catalogue = app::appServices(registry).engine.queryableMetrics;
+  auto catalogue = root.engine.queryableMetrics;
   catalogue->initialize();
   EXPECT_TRUE(catalogue->isLoaded());
   EXPECT_EQ(catalogue->allMetrics().size(), 310u);
@@ -173,10 +172,10 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
 // The engine's set is made with the stores, in the first phase, once: a second run of the
 // registrations keeps every object. Without the relational store it stays empty and the services
 // that need no store are made all the same.
-TEST_F(RegistryRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithoutThem) {
-  ServiceRegistry closed;
+TEST_F(RootRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithoutThem) {
+  app::AppServices closed;
   app::initializeDependencies(closed);
-  const app::AppServices& without = app::appServices(closed);
+  const app::AppServices& without = closed;
   EXPECT_FALSE(without.engine.readiness);
   EXPECT_FALSE(without.engine.tagSource);
   EXPECT_FALSE(without.engine.metricQuery);
@@ -190,14 +189,13 @@ TEST_F(RegistryRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithou
 
   QTemporaryDir dir;
   auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
-  app::AppServices& root = app::appServices(registry);
   root.database = database;
-  app::initializeDependencies(registry);
+  app::initializeDependencies(root);
   const app::AppServices first = root;
   for (bool made : {bool(first.engine.readiness), bool(first.engine.tagSource), bool(first.engine.metricQuery), bool(first.engine.queryableMetrics),
                     bool(first.engine.valueSuggestions), bool(first.screens.myRoutes)})
     EXPECT_TRUE(made);
-  app::initializeDependencies(registry);
+  app::initializeDependencies(root);
   EXPECT_EQ(root.engine.metricQuery, first.engine.metricQuery);
   EXPECT_EQ(root.engine.readiness, first.engine.readiness);
   EXPECT_EQ(root.engine.queryableMetrics, first.engine.queryableMetrics);
@@ -205,39 +203,39 @@ TEST_F(RegistryRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithou
   EXPECT_EQ(root.analyses.saveHooks, first.analyses.saveHooks);
   EXPECT_EQ(root.screens.windowManager, first.screens.windowManager);
   // The training reads the engine makes hold the save analyses and the splits of this run.
-  EXPECT_EQ(training::trainingServicesFrom(registry).saveHooks, first.analyses.saveHooks);
-  EXPECT_EQ(training::trainingServicesFrom(registry).splitSource, first.analyses.splitSource);
+  EXPECT_EQ(training::trainingServicesFrom(root).saveHooks, first.analyses.saveHooks);
+  EXPECT_EQ(training::trainingServicesFrom(root).splitSource, first.analyses.splitSource);
   database->close();
 }
 
-TEST_F(RegistryRulesTest, NotificationsAndCredentialsKeepTheRegisteredOneElseRegisterOne) {
+TEST_F(RootRulesTest, NotificationsAndCredentialsKeepTheRootsOneElseMakeOne) {
   auto registered = std::make_shared<ui::components::NotificationController>();
-  registry.put<ui::components::NotificationController>(registered);
-  EXPECT_EQ(app::registerNotificationController(registry), registered);
+  root.notifications = registered;
+  EXPECT_EQ(app::registerNotificationController(root), registered);
 
-  ServiceRegistry empty;
+  app::AppServices empty;
   auto created = app::registerNotificationController(empty);
   ASSERT_NE(created, nullptr);
-  EXPECT_EQ(empty.find<ui::components::NotificationController>(), created);
+  EXPECT_EQ(empty.notifications, created);
 
   auto secrets = std::make_shared<platform::InMemoryCredentialStore>(false);
-  registry.put<platform::SecureCredentialStore>(secrets);
-  EXPECT_EQ(app::registerCredentialStore(registry), secrets);
+  root.keyring = secrets;
+  EXPECT_EQ(app::registerCredentialStore(root), secrets);
 }
 
 // The palette's distances are in the athlete's unit: the search the start-up registers reads it
 // at each search.
-TEST_F(RegistryRulesTest, ThePalettesSearchReadsTheAthletesDistanceUnit) {
+TEST_F(RootRulesTest, ThePalettesSearchReadsTheAthletesDistanceUnit) {
   auto settings = athlete::AthleteSettings::defaultSettings();
   settings.speedUnit = athlete::SpeedUnit::miles;
-  registry.put<athlete::AthleteSettingsNotifier>(std::make_shared<athlete::AthleteSettingsNotifier>(settings, nullptr));
-  app::initializeDependencies(registry);
-  auto search = registry.find<ui::components::CommandSearchProvider>();
+  root.athleteSettingsNotifier = std::make_shared<athlete::AthleteSettingsNotifier>(settings, nullptr);
+  app::initializeDependencies(root);
+  auto search = root.screens.commandSearch;
   ASSERT_NE(search, nullptr);
   EXPECT_TRUE(search->usesMiles());
-  ServiceRegistry metres;
+  app::AppServices metres;
   app::initializeDependencies(metres);
-  EXPECT_FALSE(metres.find<ui::components::CommandSearchProvider>()->usesMiles()) << "no athlete: metres";
+  EXPECT_FALSE(metres.screens.commandSearch->usesMiles()) << "no athlete: metres";
 }
 
 }  // namespace

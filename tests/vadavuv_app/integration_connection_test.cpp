@@ -39,20 +39,20 @@ class IntegrationConnectionTest : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(fake.start());
     fake.addAccount("maija@example.com", "secret-1", "Maija");
     stack = std::make_unique<authentication::testing::SignInStack>(fake);
-    auto& registry = ServiceRegistry::instance();
-    appServices(registry).backend.client = stack->backend;
-    appServices(registry).backend.authNotifier = stack->notifier;
-    deepLinks = registry.put(std::make_shared<integrations::DeepLinkHandler>());
+    AppServices& root = appServices();
+    root.backend.client = stack->backend;
+    root.backend.authNotifier = stack->notifier;
+    deepLinks = setOnce(root.integrations.deepLinks, std::make_shared<integrations::DeepLinkHandler>());
     integrations::OAuthCoordinator::Options options;
     options.launcher = [this](const QUrl& url) {
       opened.push_back(url);
       return browserOpens;
     };
     options.webFlowStarter = [this](const QString& service) { webFlows << service; };
-    registry.put(std::make_shared<integrations::OAuthCoordinator>(stack->backend, deepLinks, options));
-    registerIntegrationServices(registry);
-    connectSignInSync(registry, *stack->notifier);
-    dispatcher = registry.find<integrations::SyncDispatcher>();
+    root.integrations.oauth = std::make_shared<integrations::OAuthCoordinator>(stack->backend, deepLinks, options);
+    registerIntegrationServices(root);
+    connectSignInSync(root, *stack->notifier);
+    dispatcher = root.integrations.dispatcher;
     QObject::connect(dispatcher.get(), &integrations::SyncDispatcher::runFinished,
                      [this](const QString& name, bool) { runs << name; });
 
@@ -76,12 +76,12 @@ class IntegrationConnectionTest : public ::testing::TestWithParam<QSize> {
   void openPage() {
     delete view;
     integrations::IntegrationInfoControllers controllers;
-    auto& registry = ServiceRegistry::instance();
-    controllers.oura = registry.find<integrations::OuraIntegrationInfoController>();
-    controllers.polar = registry.find<integrations::PolarIntegrationInfoController>();
-    controllers.garmin = registry.find<integrations::GarminIntegrationInfoController>();
-    controllers.intervals = registry.find<integrations::IntervalsIntegrationInfoController>();
-    controllers.appleHealth = registry.tryFind<integrations::AppleHealthIntegrationInfoController>();
+    AppServices& root = appServices();
+    controllers.oura = root.integrations.oura;
+    controllers.polar = root.integrations.polar;
+    controllers.garmin = root.integrations.garmin;
+    controllers.intervals = root.integrations.intervals;
+    controllers.appleHealth = root.integrations.appleHealth;
     view = new integrations::IntegrationView(integrations::GarminIntegration(), controllers, [] {});
     window.layout()->addWidget(view);
     settleShell();
@@ -105,12 +105,12 @@ class IntegrationConnectionTest : public ::testing::TestWithParam<QSize> {
   void browserReturns(const QString& code) {
     ASSERT_FALSE(opened.empty());
     const QString state = QUrlQuery(opened.back()).queryItemValue(QStringLiteral("state"));
-    handleDeepLink(ServiceRegistry::instance(),
+    handleDeepLink(appServices(),
                    QUrl(QStringLiteral("vadavuv://oauth/callback/garmin?code=%1&state=%2").arg(code, state)));
   }
   bool connectedEverywhere(bool connected) const {
-    auto& registry = ServiceRegistry::instance();
-    const auto listed = registry.find<integrations::IntegrationsPageController>()->connectedIntegrations();
+    AppServices& root = appServices();
+    const auto listed = root.integrations.page->connectedIntegrations();
     const bool inList =
         std::any_of(listed.begin(), listed.end(), [](const auto& entry) { return entry.name == QLatin1String("garmin"); });
     return inList == connected && dispatcher->isIntegrationActive(QStringLiteral("garmin")) == connected;

@@ -55,7 +55,7 @@ class IntegrationsPageShellTest : public ::testing::TestWithParam<int> {
     settleShell();
     navigator = root->content()->findChild<navigation::PageNavigator*>();
     ASSERT_NE(navigator, nullptr);
-    auto navigation = app::appServices(ServiceRegistry::instance()).shell.navigation;
+    auto navigation = app::appServices().shell.navigation;
     navigation->handleScreenChanged(
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())
@@ -64,7 +64,7 @@ class IntegrationsPageShellTest : public ::testing::TestWithParam<int> {
   }
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-    ServiceRegistry::instance().find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
+    appServices().integrations.page->setSelectedIntegration(std::nullopt);
     root.reset();
     settleShell();
   }
@@ -120,7 +120,7 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   EXPECT_FALSE(info->findChildren<QWidget*>(QStringLiteral("metricType")).isEmpty());
 
   // Connected: Manual Sync runs the dispatcher over the chosen range.
-  auto controller = ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>();
+  auto controller = appServices().integrations.garmin;
   controller->connected.set(true);
   settleShell();
   auto* sync = info->findChild<ui::VadavuvButton*>(QStringLiteral("manualSyncButton"));
@@ -161,7 +161,7 @@ TEST_P(IntegrationsPageShellTest, TheWebFlowSaysWhetherABrowserOpenedAndElseOffe
   ASSERT_NE(info, nullptr);
   test::finishAnimations(list);
   settleShell();
-  auto services = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+  auto services = appServices().integrations.screens;
   const auto kept = services->openWebFlow;
   const QUrl address(QStringLiteral("https://vadavuv.example/oauth-start/garmin"));
   struct Case {
@@ -209,7 +209,7 @@ TEST_P(IntegrationsPageShellTest, AFailedManualSyncShowsItsReason) {
   ASSERT_NE(info, nullptr);
   test::finishAnimations(list);
   settleShell();
-  auto controller = ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>();
+  auto controller = appServices().integrations.garmin;
   controller->connected.set(true);
   settleShell();
   auto* sync = info->findChild<ui::VadavuvButton*>(QStringLiteral("manualSyncButton"));
@@ -324,7 +324,7 @@ TEST_P(IntegrationsPageShellTest, TheImportLineIsSetInPlaceAtMostOncePerFrameAnd
   ASSERT_TRUE(line && text && bar);
   EXPECT_TRUE(line->isHidden());
 
-  auto& state = ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>()->import.state;
+  auto& state = appServices().integrations.garmin->import.state;
   state.isImporting.set(true);
   ASSERT_TRUE(waitUntil([&] { return !line->isHidden(); }));
   EXPECT_EQ(text->text(), QStringLiteral("Importing..."));

@@ -56,17 +56,17 @@ class IntervalsPageShellTest : public ::testing::TestWithParam<int> {
     root->start();
     ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
     settleShell();
-    auto navigation = app::appServices(ServiceRegistry::instance()).shell.navigation;
+    auto navigation = app::appServices().shell.navigation;
     navigation->handleScreenChanged(
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())
             : navigation::kIntegrationsPage);
     settleShell();
     // The integration services exist once the page is built.
-    auto screens = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+    auto screens = appServices().integrations.screens;
     screens->intervalsClientOptions->siteUrl = server.baseUrl();
     screens->intervalsCredentials->clearCredentials();
-    controller = ServiceRegistry::instance().find<integrations::IntervalsIntegrationInfoController>();
+    controller = appServices().integrations.intervals;
     controller->checkConnectionStatus();
     // The keyring answers on its own thread.
     waitUntil([&] { return !controller->isLoading(); });
@@ -84,7 +84,7 @@ class IntervalsPageShellTest : public ::testing::TestWithParam<int> {
   }
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-    ServiceRegistry::instance().find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
+    appServices().integrations.page->setSelectedIntegration(std::nullopt);
     root.reset();
     settleShell();
   }
@@ -165,7 +165,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   EXPECT_EQ(card()->titleText(), "Connected");
   EXPECT_NE(button("manualSyncButton"), nullptr);
   EXPECT_NE(button("disconnectButton"), nullptr);
-  const auto stored = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>()
+  const auto stored = appServices().integrations.screens
                           ->intervalsCredentials->getCredentials();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->apiKey, "right-key");
@@ -173,7 +173,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   EXPECT_EQ(controller->athleteId(), "i12345");
 
   // A key the run found refused is named on the page, with Connect again.
-  ServiceRegistry::instance().find<integrations::IntegrationScreenServices>()->intervalsCredentials->markKeyRejected();
+  appServices().integrations.screens->intervalsCredentials->markKeyRejected();
   controller->checkConnectionStatus();
   waitUntil([&] { return !controller->isLoading(); });
   settleShell();
@@ -201,14 +201,14 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
     }
   }
   EXPECT_FALSE(card()->isConnected());
-  EXPECT_FALSE(ServiceRegistry::instance().find<integrations::IntegrationScreenServices>()
+  EXPECT_FALSE(appServices().integrations.screens
                    ->intervalsCredentials->getCredentials());
 }
 
 // A host that does not answer says nothing of the key: the page tells the error, not a refusal,
 // and stores nothing.
 TEST_P(IntervalsPageShellTest, AnUnreachableHostIsAnErrorAndNoRefusedKey) {
-  auto screens = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+  auto screens = appServices().integrations.screens;
   screens->intervalsClientOptions->siteUrl = QUrl(QStringLiteral("http://127.0.0.1:1"));
   bool answered = false;
   bool connected = true;

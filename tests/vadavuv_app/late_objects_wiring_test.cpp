@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 
 #include "app_settings/settings_model/settings_model.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_app/app_services.h"
 #include "features/home/controllers/home_controller_slot.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -40,32 +39,32 @@ namespace {
 using namespace vadavuv::app::testing;
 
 // Ctrl+R makes nothing; the first user that needs the dashboards makes the one controller the
-// registry, the slot and the phone shell all see, and the shell follows it from then on, also
+// root, the slot and the phone shell all see, and the shell follows it from then on, also
 // when something else made it.
 TEST(LateObjectsWiring, TheDashboardsControllerIsMadeOnceAtItsFirstNeedAndFollowed) {
   StartupEnvironment env;
-  auto& registry = ServiceRegistry::instance();
-  registerDashboardServices(registry, env.dir.filePath("settings"));
-  registerHomePageServices(registry);
-  auto slot = appServices(registry).screens.homeControllerSlot;
+  AppServices& rootServices = appServices();
+  registerDashboardServices(rootServices, env.dir.filePath("settings"));
+  registerHomePageServices(rootServices);
+  auto slot = rootServices.screens.homeControllerSlot;
   ASSERT_TRUE(slot->canMake());
-  auto refresh = registry.find<navigation::DashboardRefreshTarget>();
+  auto refresh = rootServices.home.refresh;
   EXPECT_FALSE(refresh->isLoading());
   bool refreshed = false;
   refresh->refresh([&](std::optional<QString>) { refreshed = true; });
   EXPECT_TRUE(refreshed) << "without dashboards Ctrl+R ends at once";
   EXPECT_EQ(slot->current(), nullptr) << "Ctrl+R made the controller";
 
-  auto shell = makeHomeShellActions(registry);
+  auto shell = makeHomeShellActions(rootServices);
   QSignalSpy changed(shell.get(), &navigation::HomeShellActions::changed);
   EXPECT_EQ(slot->current(), nullptr) << "making the shell's actions made the controller";
   // A look-up of its own (as the page table's first build of Home does) makes it.
-  auto controller = registry.find<home::HomePageController>();
+  auto controller = slot->make();
   EXPECT_EQ(slot->current(), controller);
   ASSERT_TRUE(waitUntil([&] { return !controller->dashboards().isLoading.value(); }));
   EXPECT_GT(changed.count(), 0) << "the shell did not follow the controller made elsewhere";
   ASSERT_TRUE(shell->available());
-  EXPECT_EQ(registry.find<home::HomePageController>(), controller);
+  EXPECT_EQ(rootServices.home.controller, controller);
   QStringList names;
   for (const auto& name : controller->dashboards().names.value()) names << name;
   EXPECT_EQ(shell->dashboardNames(), names);
@@ -80,25 +79,25 @@ TEST(LateObjectsWiring, TheDashboardsControllerIsMadeOnceAtItsFirstNeedAndFollow
 // A second registration keeps the slot and the controller of the first.
 TEST(LateObjectsWiring, RegisteringHomeAgainKeepsItsController) {
   StartupEnvironment env;
-  auto& registry = ServiceRegistry::instance();
-  const auto slot = registerHomeControllerSlot(registry);
-  registerDashboardServices(registry, env.dir.filePath("settings"));
-  registerHomePageServices(registry);
+  AppServices& rootServices = appServices();
+  const auto slot = registerHomeControllerSlot(rootServices);
+  registerDashboardServices(rootServices, env.dir.filePath("settings"));
+  registerHomePageServices(rootServices);
   const auto made = slot->make();
   ASSERT_TRUE(made);
-  registerHomePageServices(registry);
-  EXPECT_EQ(appServices(registry).screens.homeControllerSlot, slot);
+  registerHomePageServices(rootServices);
+  EXPECT_EQ(rootServices.screens.homeControllerSlot, slot);
   EXPECT_EQ(slot->make(), made);
-  EXPECT_EQ(registry.find<home::HomePageController>(), made);
+  EXPECT_EQ(rootServices.home.controller, made);
 }
 
 // The API's start is there for the run; whether its server runs, and each change, is told there,
 // before and after the server exists.
 TEST(LateObjectsWiring, TheHttpApiStartTellsWhetherItsServerRuns) {
   StartupEnvironment env;
-  auto& registry = ServiceRegistry::instance();
-  registerHttpApi(registry);
-  auto api = appServices(registry).localApi.httpApi;
+  AppServices& rootServices = appServices();
+  registerHttpApi(rootServices);
+  auto api = rootServices.localApi.httpApi;
   QSignalSpy running(api.get(), &HttpApiStartup::runningChanged);
   settings::HttpServerSettings http;
   http.port = 0;
@@ -122,10 +121,10 @@ TEST(LateObjectsWiring, TheHttpApiStartTellsWhetherItsServerRuns) {
 // objects; a start again keeps that one server.
 TEST(LateObjectsWiring, TheApiServerIsReachedThroughItsStart) {
   StartupEnvironment env;
-  auto& registry = ServiceRegistry::instance();
-  registerHttpApi(registry);
-  auto api = appServices(registry).localApi.httpApi;
-  const AppObjects objects(registry);
+  AppServices& rootServices = appServices();
+  registerHttpApi(rootServices);
+  auto api = rootServices.localApi.httpApi;
+  const AppObjects objects;
   EXPECT_FALSE(api->server());
   EXPECT_FALSE(objects.httpApiServer());
   settings::HttpServerSettings http;
@@ -169,12 +168,12 @@ TEST(LateObjectsWiring, TheShownPlanningHoverIsTheNewestLivingPages) {
 // Settings › General opened before the local HTTP API starts shows the server that start makes.
 TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
   StartupEnvironment env;
-  auto& registry = ServiceRegistry::instance();
-  registerHttpApi(registry);
-  VadavuvApp root(std::nullopt, std::nullopt, [&registry](const std::optional<QString>&) {
+  AppServices& rootServices = appServices();
+  registerHttpApi(rootServices);
+  VadavuvApp root(std::nullopt, std::nullopt, [&rootServices](const std::optional<QString>&) {
     AppInitializationData data;
     data.settingsNotifier =
-        std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), createSettingsRepository(registry));
+        std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), createSettingsRepository(rootServices));
     data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
     data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
@@ -185,7 +184,7 @@ TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  app::appServices(registry).shell.commandPages->show(ui::components::RequiredPage::settings);
+  rootServices.shell.commandPages->show(ui::components::RequiredPage::settings);
   QCoreApplication::processEvents();
   auto* running = root.content()->findChild<QLabel*>("httpApiRunningState");
   ASSERT_TRUE(running);
@@ -196,7 +195,7 @@ TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
   http.port = 0;
   http.username = QStringLiteral("me");
   http.password = QStringLiteral("secret");
-  appServices(registry).localApi.httpApi->startFromSettings(http);
+  rootServices.localApi.httpApi->startFromSettings(http);
   EXPECT_TRUE(waitUntil([&] { return running->text().startsWith("Running on 127.0.0.1:"); })) << running->text().toStdString();
 }
 
@@ -205,9 +204,9 @@ TEST(LateObjectsWiring, TheOpenSettingsPageFollowsAnApiStartedAfterIt) {
 // window (the shell's detail windows and pages hold nothing of it).
 TEST(LateObjectsWiring, DetailScreensOpenInTheirOwnWindowBeforeTheShell) {
   StartupEnvironment env;
-  auto& registry = ServiceRegistry::instance();
-  auto opener = registerDetailScreenOpener(registry);
-  EXPECT_EQ(registerDetailScreenOpener(registry), opener);
+  AppServices& rootServices = appServices();
+  auto opener = registerDetailScreenOpener(rootServices);
+  EXPECT_EQ(registerDetailScreenOpener(rootServices), opener);
   auto* screen = new QLabel(QStringLiteral("ride"));
   opener->open(screen, QStringLiteral("Morning ride"));
   QPointer<QWidget> window = screen->window();
@@ -215,7 +214,7 @@ TEST(LateObjectsWiring, DetailScreensOpenInTheirOwnWindowBeforeTheShell) {
   EXPECT_EQ(window->windowTitle(), "Morning ride");
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(opener->close(screen));
-  EXPECT_TRUE(registerWindowManagerController(registry)->windows().empty());
+  EXPECT_TRUE(registerWindowManagerController(rootServices)->windows().empty());
   delete window.data();
 }
 

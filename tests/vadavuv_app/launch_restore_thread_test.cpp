@@ -13,7 +13,6 @@
 #include <mutex>
 
 #include "backup/icloud_backup_service.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_app/app_services.h"
 #include "platform/cloud_drive_locator.h"
 #include "utils/json.h"
@@ -74,9 +73,9 @@ TEST(LaunchRestoreThread, TheLaunchChecksRunWhileTheWindowHandlesItsEvents) {
   }
   auto drive = std::make_shared<WatchedCloudDrive>(cloud);
   ScopedCloudDrive scoped(drive);
-  ServiceRegistry& registry = ServiceRegistry::instance();
-  registerBackupServices(registry);
-  auto launch = appServices(registry).backup.launchRestore;
+  AppServices& root = appServices();
+  registerBackupServices(root);
+  auto launch = root.backup.launchRestore;
   ASSERT_TRUE(launch);
 
   for (const auto& step : {std::function<bool()>([&] { return launch->restoreFromICloudIfNewer(); }),
@@ -102,9 +101,9 @@ TEST(LaunchRestoreThread, TheLaunchChecksRunWhileTheWindowHandlesItsEvents) {
 TEST(LaunchRestoreNotice, AJournalSetAsideAtStartIsSaid) {
   testing::StartupEnvironment env;
   ScopedCloudDrive scoped(std::make_shared<platform::FixedCloudDriveLocator>(std::nullopt));
-  ServiceRegistry& registry = ServiceRegistry::instance();
-  registerBackupServices(registry);
-  const auto service = appServices(registry).backup.service;
+  AppServices& root = appServices();
+  registerBackupServices(root);
+  const auto service = root.backup.service;
   ASSERT_TRUE(service);
   const QString live = service->liveRelationalPath();
   QDir().mkpath(QFileInfo(live).absolutePath());
@@ -118,7 +117,7 @@ TEST(LaunchRestoreNotice, AJournalSetAsideAtStartIsSaid) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
   }
-  auto launch = appServices(registry).backup.launchRestore;
+  auto launch = root.backup.launchRestore;
   bool switches = false;
   EXPECT_FALSE(launch->finishLastRun(switches));
   QFile f(live);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/screens/manual_session_linking_dialog.h"
@@ -36,12 +35,12 @@ class PlanningCommandsTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
     fixtures::TrainingStorageTest::SetUp();
-    app::appServices(registry).database = db_;
-    app::registerGlobalCommandService(registry, {});
-    app::registerPlanningServices(registry, dir_.filePath(QStringLiteral("settings")));
-    app::registerPlanningCommands(registry, [this] { return dir_.filePath(QStringLiteral("app")); });
-    templates = app::appServices(registry).planning.templateRepository;
-    planned = app::appServices(registry).planning.plannedSessionRepository;
+    root.database = db_;
+    app::registerGlobalCommandService(root, {});
+    app::registerPlanningServices(root, dir_.filePath(QStringLiteral("settings")));
+    app::registerPlanningCommands(root, [this] { return dir_.filePath(QStringLiteral("app")); });
+    templates = root.planning.templateRepository;
+    planned = root.planning.plannedSessionRepository;
     planning::TrainingSessionTemplate t(QStringLiteral("tpl"), QStringLiteral("Brick builder"), planning::WorkoutType::xTrain,
                                         QDateTime::currentDateTime());
     planning::WorkoutStep step;
@@ -55,7 +54,7 @@ class PlanningCommandsTest : public fixtures::TrainingStorageTest {
     fixtures::TrainingStorageTest::TearDown();
   }
   ui::components::Command command(const QString& name) {
-    for (auto& c : registry.find<ui::components::GlobalCommandService>()->getGlobalCommands(nullptr))
+    for (auto& c : root.screens.globalCommands->getGlobalCommands(nullptr))
       if (c.name == name) return c;
     ADD_FAILURE() << "no command " << name.toStdString();
     return {};
@@ -67,7 +66,7 @@ class PlanningCommandsTest : public fixtures::TrainingStorageTest {
     });
   }
 
-  ServiceRegistry registry;
+  app::AppServices root;
   std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templates;
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> planned;
 };
@@ -208,7 +207,7 @@ TEST_F(PlanningCommandsTest, LinkingAPlannedSessionFromItsBlockShowsOnThePerform
     dialog->linkSessions();
   };
   // The planning page's week of that day: the block's "Link Session".
-  std::unique_ptr<QWidget> page(app::buildPlanningPage(registry, [this] { return dir_.filePath(QStringLiteral("app")); }));
+  std::unique_ptr<QWidget> page(app::buildPlanningPage(root, [this] { return dir_.filePath(QStringLiteral("app")); }));
   auto* planningPage = qobject_cast<planning::PlanningPage*>(page.get());
   ASSERT_TRUE(planningPage);
   page->resize(1600, 1000);
@@ -224,7 +223,7 @@ TEST_F(PlanningCommandsTest, LinkingAPlannedSessionFromItsBlockShowsOnThePerform
   QTimer::singleShot(0, linkWhenShown);
   slot->plannedBlocks().front()->linkSession();
 
-  auto links = app::appServices(registry).planning.sessionLinks;
+  auto links = root.planning.sessionLinks;
   ASSERT_TRUE(links);
   EXPECT_EQ(links->getLinkedPlannedSession(session.id), QStringLiteral("p"));
   training::LinkedPlannedSessionWidget card(session.id, {links, planned, templates}, [] {}, [](auto) {});

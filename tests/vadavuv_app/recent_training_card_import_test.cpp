@@ -12,6 +12,7 @@
 #include <future>
 #include <thread>
 
+#include "vadavuv_app/app_services.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
@@ -99,11 +100,11 @@ class RecentTrainingCardImportTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(RecentTrainingCardImportTest, AReadHeldBehindTheAnalyticalStoreLeavesTheWindowFreeAndABurstIsReadOnce) {
-  auto& registry = ServiceRegistry::instance();
-  auto database = registry.find<db::VadavuvDatabase>();
-  auto analytical = registry.find<duck::DuckDBService>();
+  AppServices& rootServices = appServices();
+  auto database = rootServices.database;
+  auto analytical = rootServices.analyticalStore;
   EXPECT_EQ(card->state(), TrainingCardWithFuture::State::empty);
-  training::saveTrainingSession(*database, training::trainingServicesFrom(registry))(rideOfYesterday(), {});
+  training::saveTrainingSession(*database, training::trainingServicesFrom(rootServices))(rideOfYesterday(), {});
   ASSERT_TRUE(waitUntil([&] { return card->state() == TrainingCardWithFuture::State::loaded; }));
 
   // The analytical store's worker busy with another job (an import's sample write): the card's

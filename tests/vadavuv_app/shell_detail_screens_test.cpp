@@ -55,7 +55,7 @@ class ShellDetailScreensTest : public ::testing::Test {
     settleShell();
     navigator = root->content()->findChild<navigation::PageNavigator*>();
     ASSERT_NE(navigator, nullptr);
-    windows = appServices(ServiceRegistry::instance()).screens.windowManager;
+    windows = appServices().screens.windowManager;
   }
   void resizeTo(int width) {
     root->resize(width, 900);
@@ -80,7 +80,7 @@ class ShellDetailScreensTest : public ::testing::Test {
     saver.nowMs = [] { return qint64(1700000000000); };
     if (!onSaved) onSaved = [](const training::SavedTrim&) {};
     training::openTrimView(fixtures::trim::ride(), saver, std::move(onSaved), {}, nullptr, {},
-                           app::trainingSessionScreens(ServiceRegistry::instance()).screens());
+                           app::trainingSessionScreens(appServices()).screens());
     settleShell();
   }
   void saveTrim(bool asNew) {
@@ -144,7 +144,7 @@ T* sheetChild(QDialog* sheet, const char* name) {
 TEST_P(TrimViewClosesInBothForms, OnCancelAndAfterSaving) {
   start(GetParam());
   const bool phone = GetParam() < 850;
-  app::trainingSessionScreens(ServiceRegistry::instance()).openInDetail(new QLabel(QStringLiteral("details")), QStringLiteral("Ride"));
+  app::trainingSessionScreens(appServices()).openInDetail(new QLabel(QStringLiteral("details")), QStringLiteral("Ride"));
   if (phone) {
     bool sawSheet = false;
     onTrimSheet([&](QDialog* sheet, training::QuickTrimView* view) {
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TrimViewClosesInBothForms, ::testing::
 // sheet has closed, and Back from it returns to the original.
 TEST_F(ShellDetailScreensTest, BackAfterASaveAsNewOnAPhoneReturnsToTheOriginal) {
   start(500);
-  app::trainingSessionScreens(ServiceRegistry::instance()).openInDetail(new QLabel(QStringLiteral("original")), QStringLiteral("Ride"));
+  app::trainingSessionScreens(appServices()).openInDetail(new QLabel(QStringLiteral("original")), QStringLiteral("Ride"));
   QWidget* original = navigator->topPage();
   onTrimSheet([](QDialog* sheet, training::QuickTrimView* view) {
     view->onRangeChanged(0.2, 0.8);
@@ -209,7 +209,7 @@ TEST_F(ShellDetailScreensTest, BackAfterASaveAsNewOnAPhoneReturnsToTheOriginal) 
   });
   openTrim([](const training::SavedTrim& saved) {
     EXPECT_TRUE(saved.asNew);
-    app::trainingSessionScreens(ServiceRegistry::instance()).openInDetail(new QLabel(QStringLiteral("new session")), QStringLiteral("Training Session"));
+    app::trainingSessionScreens(appServices()).openInDetail(new QLabel(QStringLiteral("new session")), QStringLiteral("Training Session"));
   });
   EXPECT_EQ(savedAsNew, 1);
   ASSERT_EQ(navigator->depth(), 2);

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
@@ -20,7 +19,7 @@ namespace vadavuv::app::testing {
 inline AppInitializationData shellOnlyData() {
   AppInitializationData data;
   data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
+      settings::SettingsModel(), app::createSettingsRepository(appServices()));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
   data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());

@@ -37,25 +37,25 @@ TEST(SignInObjects, AreMadeBeforeTheStartUpAndOutliveASignOut) {
   config.apiBaseUrl = fake.backendUrl().toString();
   config.authServiceUrl = fake.signInUrl().toString();
   config.demoMode = false;
-  auto& registry = ServiceRegistry::instance();
-  registerBackendServices(registry, config);
+  AppServices& root = appServices();
+  registerBackendServices(root, config);
 
-  const auto notifier = appServices(registry).backend.authNotifier;
-  const std::shared_ptr<navigation::SignInState> state = appServices(registry).backend.signIn;
+  const auto notifier = root.backend.authNotifier;
+  const std::shared_ptr<navigation::SignInState> state = root.backend.signIn;
   ASSERT_NE(notifier, nullptr) << "no sign-in notifier before the start-up";
   ASSERT_NE(state, nullptr) << "no sign-in state before the start-up";
-  EXPECT_EQ(std::shared_ptr<navigation::SignInState>(appServices(registry).backend.signIn), state);
-  EXPECT_EQ(appServices(registry).backend.signIn->services().notifier, notifier);
+  EXPECT_EQ(std::shared_ptr<navigation::SignInState>(root.backend.signIn), state);
+  EXPECT_EQ(root.backend.signIn->services().notifier, notifier);
 
   // Built by the start-up's services step, before the notifier is initialised.
-  registerIntegrationServices(registry);
-  auto dispatcher = registry.find<integrations::SyncDispatcher>();
+  registerIntegrationServices(root);
+  auto dispatcher = root.integrations.dispatcher;
   dispatcher->setProvider(integrations::IntegrationKind::polar,
                           [](const DateTimeRange&, integrations::ProviderRunContext&) {});
-  auto connected = registry.find<integrations::ConnectedIntegrationsSource>();
+  auto connected = root.integrations.connected;
   EXPECT_TRUE(connectedNames(*connected).empty());
 
-  EXPECT_EQ(registry.find<AuthenticationStartup>()->initializeAuthNotifier(), notifier);
+  EXPECT_EQ(root.seams.authentication->initializeAuthNotifier(), notifier);
   ASSERT_TRUE(pumpUntil([&] { return notifier->isInitialized(); }));
   EXPECT_FALSE(state->signedInUser());
 
@@ -72,9 +72,9 @@ TEST(SignInObjects, AreMadeBeforeTheStartUpAndOutliveASignOut) {
   ASSERT_TRUE(pumpUntil([&] { return !state->signedInUser(); }));
   EXPECT_GE(changes.count(), 2);
   EXPECT_TRUE(connectedNames(*connected).empty());
-  // Cleared in place: the objects handed out stay the registry's.
-  EXPECT_EQ(appServices(registry).backend.authNotifier, notifier);
-  EXPECT_EQ(std::shared_ptr<navigation::SignInState>(appServices(registry).backend.signIn), state);
+  // Cleared in place: the objects handed out stay the root's.
+  EXPECT_EQ(root.backend.authNotifier, notifier);
+  EXPECT_EQ(std::shared_ptr<navigation::SignInState>(root.backend.signIn), state);
 
   // A sign-in after the sign-out reaches what was built at the start.
   signedIn.reset();

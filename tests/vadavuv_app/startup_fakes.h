@@ -11,13 +11,13 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "dependency_injection/service_registry.h"
 #include "platform/directories.h"
 #include "platform/preferences_store.h"
 #include "platform/settings_preferences_store.h"
 #include "app_settings/repository/abstract_settings_repository.h"
 #include "app_settings/repository/file_settings_repository.h"
 #include "utils/refused_documents.h"
+#include "vadavuv_app/app_services.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_logger/log_event.h"
 #include "vadavuv_logger/log_manager.h"
@@ -53,11 +53,11 @@ class CapturingLogger : public Logger {
   std::mutex mutex_;
 };
 
-// A fresh registry, preferences, documents folder and captured log per test.
+// A fresh root, preferences, documents folder and captured log per test.
 class StartupEnvironment {
  public:
   StartupEnvironment() {
-    ServiceRegistry::instance().reset();
+    releaseAppServices().reset();
     platform::setDocumentsDirectoryOverride(dir.path());
     preferences = std::make_shared<platform::InMemoryPreferencesStore>();
     platform::setPreferencesStore(preferences);
@@ -72,7 +72,7 @@ class StartupEnvironment {
   ~StartupEnvironment() {
     LogManager::resetForTesting();
     LogManager::setConsoleSink(nullptr);
-    ServiceRegistry::instance().reset();
+    releaseAppServices().reset();
     platform::setPreferencesStore(nullptr);
     platform::setDocumentsDirectoryOverride({});
   }
@@ -146,9 +146,10 @@ class FakeAnalyticalOpener : public AnalyticalDatabaseOpener {
     if (outcome == Outcome::raises) throw std::runtime_error("duckdb file locked");
     return outcome == Outcome::opened;
   }
-  void registerOpened() override {
+  std::shared_ptr<duck::DuckDBService> openedStore() override {
     calls_ << "analytical.register";
     registered = true;
+    return nullptr;
   }
   Outcome outcome = Outcome::opened;
   bool registered = false;

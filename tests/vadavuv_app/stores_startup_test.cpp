@@ -197,7 +197,7 @@ class StoresStartupTest : public ::testing::Test {
   QString appFolder() const { return settings::getVadavuvAppDirectory(); }
 
   std::vector<ui::components::NotificationItem> notices() const {
-    auto controller = ServiceRegistry::instance().tryFind<ui::components::NotificationController>();
+    auto controller = appServices().notifications;
     return controller ? controller->notifications() : std::vector<ui::components::NotificationItem>{};
   }
   QStringList noticeTexts() const {
@@ -223,14 +223,14 @@ TEST_F(StoresStartupTest, WithTheAnalyticalStoreHeldElsewhereTheAppSaysSoAndAnIm
   ASSERT_TRUE(holder.waitForLine("holding")) << holder.process.readAllStandardError().toStdString();
   startApp();
 
-  EXPECT_FALSE(ServiceRegistry::instance().isRegistered<duck::DuckDBService>());
+  EXPECT_FALSE(appServices().analyticalStore);
   const QString expected =
       kAnalyticalUnavailableTitle + ": " +
       analyticalUnavailableMessage(QStringLiteral("another program, most likely another Vadavuv, is using it"));
   EXPECT_TRUE(noticeTexts().contains(expected)) << noticeTexts().join("\n").toStdString();
   EXPECT_TRUE(shownTexts().contains(kAnalyticalUnavailableTitle)) << shownTexts().join("\n").toStdString();
 
-  // The import command's road: the registry's storage, a file with samples.
+  // The import command's road: the root's storage, a file with samples.
   QFile file(QDir(env.dir.path()).filePath("run.tcx"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   namespace tcx = training::testing;
@@ -239,10 +239,10 @@ TEST_F(StoresStartupTest, WithTheAnalyticalStoreHeldElsewhereTheAppSaysSoAndAnIm
                                                              "<HeartRateBpm><Value>130</Value></HeartRateBpm>")))
                  .toUtf8());
   file.close();
-  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  auto database = appServices().database;
   training::ManualImportTrainingSession import(
       [&file] { return QStringList{file.fileName()}; },
-      training::saveTrainingSession(*database, training::trainingServicesFrom(ServiceRegistry::instance())), nullptr, {});
+      training::saveTrainingSession(*database, training::trainingServicesFrom(appServices())), nullptr, {});
   std::vector<training::ImportedFileResult> results;
   QObject::connect(&import, &training::ManualImportTrainingSession::fileHandled,
                    [&](const training::ImportedFileResult& r) { results.push_back(r); });
@@ -285,8 +285,8 @@ TEST_F(StoresStartupTest, ASaveKilledAtAnyStepLeavesTheStoresWholeAfterTheNextSt
     root.reset();
     startApp();
 
-    auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
-    auto store = ServiceRegistry::instance().find<duck::DuckDBService>();
+    auto database = appServices().database;
+    auto store = appServices().analyticalStore;
     const QString id = storedSession().id;
     const auto rows = database->select("SELECT duration_seconds FROM training_sessions WHERE id = ?", {id});
     const auto samples = store->getConnection()->query(QStringLiteral("SELECT COUNT(*) FROM training_samples")).rows;
@@ -339,7 +339,7 @@ TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDial
   startApp();
   QString path;
   {
-    auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+    auto database = appServices().database;
     for (int i = 0; i < 400; ++i) {
       database->execute("INSERT INTO devices (serial_number, manufacturer, product, device_type) VALUES (?, ?, ?, ?)",
                         {QString("SN-%1").arg(i), QString(200, 'm'), QString("p"), QString("t")});
@@ -349,7 +349,7 @@ TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDial
     database->execute("PRAGMA wal_checkpoint(TRUNCATE)");
   }
   root.reset();
-  ServiceRegistry::instance().reset();
+  releaseAppServices().reset();
 
   // The page holding one of the rows, past the schema that start-up reads.
   QByteArray bytes = test::fileBytes(path);
@@ -361,7 +361,7 @@ TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDial
 
   startApp();
   EXPECT_TRUE(noticeTexts().filter(damagedDatabaseTitle()).isEmpty()) << "start-up itself did not see the damage";
-  auto reopened = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  auto reopened = appServices().database;
   EXPECT_ANY_THROW(reopened->select("SELECT COUNT(*), MAX(length(manufacturer)) FROM devices"));
   ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(damagedDatabaseTitle()).isEmpty(); }));
   const QString notice = noticeTexts().filter(damagedDatabaseTitle()).front();
@@ -421,13 +421,13 @@ qint64 sampleOnlyBlock(const QString& path) {
 }
 
 // The screens and the assistant's tools hold the stores themselves: once the window and the
-// registry let them go, nothing else keeps them (a store kept open is never checkpointed).
-TEST_F(StoresStartupTest, TheStoresCloseOnceTheWindowAndTheRegistryLetThemGo) {
+// root let them go, nothing else keeps them (a store kept open is never checkpointed).
+TEST_F(StoresStartupTest, TheStoresCloseOnceTheWindowAndTheRootLetThemGo) {
   startApp();
-  std::weak_ptr<duck::DuckDBService> analytical = ServiceRegistry::instance().find<duck::DuckDBService>();
-  std::weak_ptr<db::VadavuvDatabase> relational = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  std::weak_ptr<duck::DuckDBService> analytical = appServices().analyticalStore;
+  std::weak_ptr<db::VadavuvDatabase> relational = appServices().database;
   root.reset();
-  ServiceRegistry::instance().reset();
+  releaseAppServices().reset();
   test::processPendingEvents();
   EXPECT_TRUE(analytical.expired()) << analytical.use_count() << " owners left";
   EXPECT_TRUE(relational.expired()) << relational.use_count() << " owners left";
@@ -438,14 +438,14 @@ TEST_F(StoresStartupTest, DamageInTheAnalyticalStoreFoundAfterStartIsNamedInTheW
   QString path;
   const training::TrainingSession session = sessionWithManySamples(60000);
   {
-    auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
-    path = ServiceRegistry::instance().find<duck::DuckDBService>()->getDatabasePath();
-    training::saveTrainingSession(*database, training::trainingServicesFrom(ServiceRegistry::instance()))(
+    auto database = appServices().database;
+    path = appServices().analyticalStore->getDatabasePath();
+    training::saveTrainingSession(*database, training::trainingServicesFrom(appServices()))(
         session, {.shouldOverride = true});
   }
   // Closing checkpoints the samples into the file's blocks.
   root.reset();
-  ServiceRegistry::instance().reset();
+  releaseAppServices().reset();
 
   const qint64 block = sampleOnlyBlock(path);
   db::resetReportedDamage();
@@ -457,9 +457,9 @@ TEST_F(StoresStartupTest, DamageInTheAnalyticalStoreFoundAfterStartIsNamedInTheW
   startApp();
   EXPECT_TRUE(noticeTexts().filter(damagedDatabaseTitle()).isEmpty()) << "start-up itself did not see the damage";
   // The details page's read of the session.
-  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  auto database = appServices().database;
   const auto opened =
-      training::getTrainingSessionById(*database, training::trainingServicesFrom(ServiceRegistry::instance()), session.id)();
+      training::getTrainingSessionById(*database, training::trainingServicesFrom(appServices()), session.id)();
   ASSERT_TRUE(opened.has_value());
   ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(damagedDatabaseTitle()).isEmpty(); }))
       << noticeTexts().join("\n").toStdString();
@@ -495,8 +495,8 @@ class FakeSubWindowPages : public SubWindowPages {
 
 TEST(InstanceChannel, ALaterStartHandsOverAndItsWindowOpensInTheFirstProcess) {
   StartupEnvironment env;
-  appServices(ServiceRegistry::instance()).database = createDefaultDatabase();
-  ServiceRegistry::instance().put<SubWindowPages>(std::make_shared<FakeSubWindowPages>());
+  appServices().database = createDefaultDatabase();
+  appServices().seams.subWindowPages = std::make_shared<FakeSubWindowPages>();
   const QString name = instanceServerName(env.dir.path()).value();
   EXPECT_EQ(handOverFromALaterStart(name, {}), HandOverOutcome::nobodyListening);
 

@@ -30,7 +30,7 @@ QStringList visibleTexts(const QWidget* page) {
 
 TEST(SubWindowPage, ArgumentsChooseTheContent) {
   StartupEnvironment env;
-  app::appServices(ServiceRegistry::instance()).database = app::createDefaultDatabase();
+  app::appServices().database = app::createDefaultDatabase();
   struct Case {
     const char* arguments;  // null: no arguments at all
     const char* text;
@@ -59,7 +59,7 @@ TEST(SubWindowPage, ArgumentsChooseTheContent) {
 
 TEST(SubWindowPage, AWindowWithoutItsRecordSaysSoInFinnish) {
   StartupEnvironment env;
-  app::appServices(ServiceRegistry::instance()).database = app::createDefaultDatabase();
+  app::appServices().database = app::createDefaultDatabase();
   l10n::AppLocalizations::setCurrentLocale("fi");
   const std::pair<const char*, const char*> cases[] = {
       {R"({"id": "w", "domainType": "DomainType.training"})", "Harjoituksen tiedot vaaditaan"},
@@ -85,7 +85,7 @@ TEST(SubWindowPage, AWindowWithoutItsRecordSaysSoInFinnish) {
 
 TEST(SubWindowPage, TitleIsTheHeaderOrTheDefault) {
   StartupEnvironment env;
-  app::appServices(ServiceRegistry::instance()).database = app::createDefaultDatabase();
+  app::appServices().database = app::createDefaultDatabase();
   SubWindowContent withHeader(db::DomainType::sleep, std::nullopt, QString("Night of 3 May"));
   SubWindowContent withoutHeader(db::DomainType::sleep, std::nullopt, std::nullopt);
   EXPECT_EQ(withHeader.title(), "Night of 3 May");
@@ -105,7 +105,7 @@ TEST(SubWindowPage, WaitsForTheRelationalDatabase) {
   EXPECT_FALSE(page.isInitialized());
   EXPECT_TRUE(poll->isActive());
 
-  app::appServices(ServiceRegistry::instance()).database = app::createDefaultDatabase();
+  app::appServices().database = app::createDefaultDatabase();
   test::fireTimers(&page);
   ASSERT_TRUE(page.isInitialized());
   EXPECT_FALSE(poll->isActive());

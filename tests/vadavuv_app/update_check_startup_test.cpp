@@ -30,9 +30,9 @@ TEST(UpdateCheckAtStartUp, TheBuildVersionIsComparedWithTheBackendsNewest) {
   EXPECT_EQ(QCoreApplication::applicationVersion(), buildVersion());
   EXPECT_TRUE(QRegularExpression(R"(^\d+\.\d+\.\d+$)").match(buildVersion()).hasMatch()) << buildVersion().toStdString();
 
-  auto service = registerUpdateService(ServiceRegistry::instance(),
+  auto service = registerUpdateService(appServices(),
                                        std::make_shared<app_update::UpdateHttpClient>(backend.baseUrl()));
-  ASSERT_EQ(ServiceRegistry::instance().find<app_update::AppUpdateService>(), service);
+  ASSERT_EQ(appServices().updates, service);
   EXPECT_TRUE(service->hasPeriodicTimer());
 
   bool finished = false;
@@ -42,18 +42,18 @@ TEST(UpdateCheckAtStartUp, TheBuildVersionIsComparedWithTheBackendsNewest) {
 
   EXPECT_FALSE(env.logged("Error checking for updates")) << env.log.join('\n').toStdString();
   EXPECT_EQ(backend.requestsTo("/latest-app-versions").size(), 1u);
-  const auto& items = ServiceRegistry::instance().find<ui::components::NotificationController>()->notifications();
+  const auto& items = appServices().notifications->notifications();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].message, "A new version (999.0.0) is available.");
 
   // The same build as the newest one is not announced.
-  ServiceRegistry::instance().find<ui::components::NotificationController>()->dismissAll();
+  appServices().notifications->dismissAll();
   backend.route("/latest-app-versions", test::FakeHttpResponse{200, QByteArray(R"({"version":")") +
                                                                        buildVersion().toUtf8() + R"("})"});
   finished = false;
   service->checkForUpdates();
   ASSERT_TRUE(waitUntil([&] { return finished; }));
-  EXPECT_TRUE(ServiceRegistry::instance().find<ui::components::NotificationController>()->notifications().empty());
+  EXPECT_TRUE(appServices().notifications->notifications().empty());
   EXPECT_FALSE(env.logged("Error checking for updates"));
 }
 
@@ -69,7 +69,7 @@ TEST(UpdateCheckAtStartUp, AnUnreachableBackendIsOneWarningAndAQuietRetry) {
     closedPort = gone.port();
   }
   auto service = registerUpdateService(
-      ServiceRegistry::instance(),
+      appServices(),
       std::make_shared<app_update::UpdateHttpClient>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort))));
   for (int check = 0; check < 3; ++check) {
     bool finished = false;
@@ -86,7 +86,7 @@ TEST(UpdateCheckAtStartUp, AnUnreachableBackendIsOneWarningAndAQuietRetry) {
   }
   EXPECT_EQ(warnings, 1) << env.log.join('\n').toStdString();
   EXPECT_TRUE(service->hasPeriodicTimer());
-  EXPECT_TRUE(ServiceRegistry::instance().find<ui::components::NotificationController>()->notifications().empty());
+  EXPECT_TRUE(appServices().notifications->notifications().empty());
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
+#include "features/home/controllers/home_controller_slot.h"
 #include "vadavuv_app/command_palette_wiring.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/vadavuv_app.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <QFile>
 #include <QAbstractButton>
@@ -91,7 +96,7 @@ enum class SignIn { signedIn, failed };
 AppInitializationData minimalData(SignIn signIn) {
   AppInitializationData data;
   data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
+      settings::SettingsModel(), app::createSettingsRepository(appServices()));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
   data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
@@ -137,11 +142,11 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
   EXPECT_TRUE(shell->topBar()->toolbar()->isVisibleTo(root.window()));
   EXPECT_FALSE(home->findChild<QWidget*>("dashboardSelector"));
   EXPECT_FALSE(showsText(&root, "Syncing your data..."));
-  // The root offers its notifiers through the registry.
-  auto& registry = ServiceRegistry::instance();
-  EXPECT_EQ(app::appServices(registry).localeProvider, root.initializationData()->localeProvider);
-  EXPECT_EQ(registry.find<athlete::AthleteSettingsNotifier>(), root.initializationData()->athleteSettingsNotifier);
-  EXPECT_TRUE(registry.isRegistered<ui::ThemeController>());
+  // The root offers its notifiers through its services.
+  AppServices& rootServices = appServices();
+  EXPECT_EQ(rootServices.localeProvider, root.initializationData()->localeProvider);
+  EXPECT_EQ(rootServices.athleteSettingsNotifier, root.initializationData()->athleteSettingsNotifier);
+  EXPECT_EQ(rootServices.theme.get(), &ui::ThemeController::instance());
 }
 
 // The shell carries the detail windows over its page, their tabs under the top bar, and the
@@ -153,29 +158,29 @@ TEST(VadavuvAppRoot, TheShellCarriesTheDetailWindowsAndThePalette) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto& registry = ServiceRegistry::instance();
+  AppServices& rootServices = appServices();
   EXPECT_TRUE(root.content()->findChild<ui::components::VadavuvWindowManagerWidget*>());
   EXPECT_TRUE(root.content()->findChild<ui::components::WindowTabBarWidget*>());
-  EXPECT_TRUE(app::appServices(registry).shell.palette);
-  EXPECT_TRUE(app::appServices(registry).shell.commandPages);
-  EXPECT_TRUE(registry.isRegistered<training::DetailScreenOpener>());
+  EXPECT_TRUE(rootServices.shell.palette);
+  EXPECT_TRUE(rootServices.shell.commandPages);
+  EXPECT_TRUE(rootServices.screens.detailOpener);
 
-  registry.find<training::DetailScreenOpener>()->open(new QLabel("ride"), "Morning ride");
-  auto windows = app::appServices(registry).screens.windowManager;
+  rootServices.screens.detailOpener->open(new QLabel("ride"), "Morning ride");
+  auto windows = rootServices.screens.windowManager;
   ASSERT_EQ(windows->windows().size(), 1u);
   EXPECT_EQ(windows->windows()[0].title, "Morning ride");
 
   // The palette's settings page goes through the navigation.
-  app::appServices(registry).shell.commandPages->show(ui::components::RequiredPage::settings);
+  rootServices.shell.commandPages->show(ui::components::RequiredPage::settings);
   auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
   ASSERT_TRUE(shell);
   EXPECT_EQ(shell->controller().selectedIndex(), 6);
-  EXPECT_TRUE(app::appServices(registry).shell.commandPages->isShowing(ui::components::RequiredPage::settings));
+  EXPECT_TRUE(rootServices.shell.commandPages->isShowing(ui::components::RequiredPage::settings));
 }
 
 TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   StartupEnvironment env;
-  app::appServices(ServiceRegistry::instance()).database = app::createDefaultDatabase();
+  app::appServices().database = app::createDefaultDatabase();
   const Json arguments = Json::parse(R"({"id": "w-2", "header": "Night", "domainType": "DomainType.sleep"})");
   VadavuvApp root(QString("w-2"), arguments, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.show();
@@ -193,10 +198,10 @@ TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
 // A secondary window for a day's activity: every provider's summary of the day its data names.
 TEST(VadavuvAppRoot, SecondaryWindowShowsTheDaysActivityDetails) {
   StartupEnvironment env;
-  auto database = app::appServices(ServiceRegistry::instance()).database = app::createDefaultDatabase();
+  auto database = app::appServices().database = app::createDefaultDatabase();
   activity::testing::store(*database, activity::testing::ouraDay(activity::testing::may3()));
   // The start-up registrations, the secondary window's pages among them.
-  initializeDependencies(ServiceRegistry::instance());
+  initializeDependencies(appServices());
   const Json arguments = Json::parse(
       R"({"id": "w-3", "header": "Activity", "domainType": "DomainType.activity", "data": {"date": "2024-05-03"}})");
   VadavuvApp root(QString("w-3"), arguments, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
@@ -250,8 +255,7 @@ TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
 TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
   StartupEnvironment env;
   QStringList calls;
-  ServiceRegistry::instance().put<AnalyticalDatabaseOpener>(
-      std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; }));
+  appServices().seams.analyticalOpener = std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; });
   VadavuvApp root;
   root.resize(900, 820);
   root.show();
@@ -278,14 +282,13 @@ TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
 TEST(VadavuvAppRoot, TheMainWindowsServicesAreMadeWithItsShell) {
   StartupEnvironment env;
   QStringList calls;
-  ServiceRegistry::instance().put<AnalyticalDatabaseOpener>(
-      std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; }));
+  appServices().seams.analyticalOpener = std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; });
   VadavuvApp root;
   root.resize(1400, 900);
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  const ShellServices made = appServices(ServiceRegistry::instance()).shell;
+  const ShellServices made = appServices().shell;
   EXPECT_TRUE(made.hotKeys);
   EXPECT_TRUE(made.menuActions);
   EXPECT_TRUE(made.explorerTabs);
@@ -306,20 +309,73 @@ TEST(VadavuvAppRoot, TheMainWindowsServicesAreMadeWithItsShell) {
   made.navigation->handleScreenChanged(navigation::kMetricsExplorerPage);
   QCoreApplication::processEvents();
   EXPECT_TRUE(root.content()->findChild<metrics::MetricsExplorerPage*>());
-  EXPECT_EQ(appServices(ServiceRegistry::instance()).shell.metricsExplorer, made.metricsExplorer);
+  EXPECT_EQ(appServices().shell.metricsExplorer, made.metricsExplorer);
   EXPECT_EQ(made.metricsExplorer->graphs().size(), 2u);
+}
+
+// The start-up makes the long-lived services; building the shell adds its own (`shell`) and
+// makes none of the others, nor another of one made before. Home's controller alone waits for
+// its first need.
+TEST(VadavuvAppRoot, TheShellMakesNoLongLivedServiceBesidesItsOwn) {
+  StartupEnvironment env;
+  QStringList calls;
+  appServices().seams.analyticalOpener = std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; });
+  std::optional<AppServices> afterStartUp;
+  VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>& id) {
+    AppInitializationData data = runAppInitialization(id, appServices());
+    afterStartUp = appServices();
+    return data;
+  });
+  root.resize(1400, 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  ASSERT_TRUE(afterStartUp);
+  const AppServices& now = appServices();
+  ASSERT_TRUE(now.shell.navigation);
+  EXPECT_FALSE(afterStartUp->shell.navigation) << "the shell's services were made before the shell";
+  const auto members = [](const AppServices& r) {
+    return std::vector<std::pair<const char*, const void*>>{
+        {"notifications", r.notifications.get()},
+        {"dialog host", r.dialogHost.get()},
+        {"keyring", r.keyring.get()},
+        {"session screens", r.screens.trainingScreens.get()},
+        {"detail opener", r.screens.detailOpener.get()},
+        {"graph time spans", r.screens.graphTimeSpans.get()},
+        {"palette search", r.screens.commandSearch.get()},
+        {"widget clock", r.screens.widgetClock.get()},
+        {"activity details", r.screens.activityDetails.get()},
+        {"sync dispatcher", r.integrations.dispatcher.get()},
+        {"sync status", r.integrations.status.get()},
+        {"integrations page", r.integrations.page.get()},
+        {"Garmin's page", r.integrations.garmin.get()},
+        {"Home's refresh", r.home.refresh.get()},
+        {"Home's widget controllers", r.home.widgetControllers.get()},
+        {"dashboard dialogs", r.home.dialogs.get()},
+        {"dashboards' save", r.dashboards.save.get()},
+        {"sub-window pages", r.seams.subWindowPages.get()},
+        {"tags' start-up", r.seams.tags.get()},
+    };
+  };
+  const auto before = members(*afterStartUp);
+  const auto after = members(now);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_TRUE(before[i].second) << before[i].first << " was not made by the start-up";
+    EXPECT_EQ(after[i].second, before[i].second) << before[i].first << " was made with the shell";
+  }
+  EXPECT_TRUE(afterStartUp->home.commandsAdded) << "the palette's dashboard commands waited for the shell";
 }
 
 // Settings › General carries the athlete form; a saved FTP reaches the settings every analysis
 // reads, and the licences open from the same page.
 TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   StartupEnvironment env;
-  auto& registry = ServiceRegistry::instance();
-  app::registerAthleteSettingsServices(registry, env.dir.filePath("settings"));
+  AppServices& rootServices = appServices();
+  app::registerAthleteSettingsServices(rootServices, env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>&) {
     AppInitializationData data = minimalData(SignIn::signedIn);
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        app::appServices(registry).athleteSettingsRepository);
+        rootServices.athleteSettingsRepository);
     data.athleteSettingsNotifier->initialize();
     return data;
   });
@@ -327,7 +383,7 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  app::appServices(registry).shell.commandPages->show(ui::components::RequiredPage::settings);
+  rootServices.shell.commandPages->show(ui::components::RequiredPage::settings);
   QCoreApplication::processEvents();
   auto* form = root.content()->findChild<athlete::AthleteSettingsView*>();
   ASSERT_TRUE(form);
@@ -395,16 +451,16 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
 // one "Open dashboard" per dashboard sits before the training-file import and switches to it.
 TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   StartupEnvironment env;
-  app::registerGlobalCommandService(ServiceRegistry::instance(), {});
-  registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  app::registerGlobalCommandService(appServices(), {});
+  registerDashboardServices(appServices(), env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.resize(1400, 900);
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto& registry = ServiceRegistry::instance();
-  ASSERT_TRUE(ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>());
-  auto home = registry.find<home::HomePageController>();
+  AppServices& rootServices = appServices();
+  ASSERT_TRUE(appServices().screens.globalCommands);
+  auto home = rootServices.screens.homeControllerSlot->make();
   ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
   home->dashboards().add("Second board");
   home->dashboards().add("Third board");
@@ -412,7 +468,7 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
 
   auto names = [&] {
     QStringList list;
-    for (const auto& c : ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>()->getGlobalCommands(root.content())) {
+    for (const auto& c : appServices().screens.globalCommands->getGlobalCommands(root.content())) {
       list << c.name + (c.secondaryText ? "|" + *c.secondaryText : QString());
     }
     return list;
@@ -435,11 +491,11 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   for (const auto& n : home->dashboards().names.value()) expected << n;
   EXPECT_EQ(opens, expected);
 
-  for (const auto& c : ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>()->getGlobalCommands(root.content())) {
+  for (const auto& c : appServices().screens.globalCommands->getGlobalCommands(root.content())) {
     if (c.name == "Open dashboard" && c.secondaryText == QString("Third board")) c.action();
   }
   EXPECT_TRUE(waitUntil([&] { return home->selectedDashboardName() == "Third board"; }));
-  for (const auto& c : ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>()->getGlobalCommands(root.content())) {
+  for (const auto& c : appServices().screens.globalCommands->getGlobalCommands(root.content())) {
     if (c.name == "Edit dashboard") c.action();
   }
   EXPECT_TRUE(home->dashboards().isEditMode.value());
@@ -451,13 +507,13 @@ class EmptyHomeInBothForms : public ::testing::TestWithParam<int> {};
 // A dashboard without widgets says so, with its buttons, on the desktop grid and the phone list.
 TEST_P(EmptyHomeInBothForms, ShowsTheNoWidgetsState) {
   StartupEnvironment env;
-  registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  registerDashboardServices(appServices(), env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.resize(GetParam(), 900);
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto home = ServiceRegistry::instance().find<home::HomePageController>();
+  auto home = appServices().screens.homeControllerSlot->make();
   ASSERT_TRUE(home);
   ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
   ASSERT_TRUE(home->currentDashboardWidgets().empty());
@@ -474,13 +530,13 @@ INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, EmptyHomeInBothForms, ::testing::Value
 // whose "Add dashboard" pushes the add-dashboard page.
 TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   StartupEnvironment env;
-  registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  registerDashboardServices(appServices(), env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.resize(500, 900);
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto home = ServiceRegistry::instance().find<home::HomePageController>();
+  auto home = appServices().screens.homeControllerSlot->make();
   ASSERT_TRUE(waitUntil([&] { return !home->dashboards().isLoading.value(); }));
   home->dashboards().add("Second board");
   home->dashboards().add("Third board");
@@ -707,8 +763,7 @@ TEST(VadavuvAppRoot, StoredFilesThatCannotBeReadAreNamedKeptAndTheAppStarts) {
   env.preferences->setString(QString::fromLatin1(ui::kThemesPreferenceKey), QString::fromLatin1(deep));
 
   QStringList calls;
-  ServiceRegistry::instance().put<AnalyticalDatabaseOpener>(
-      std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; }));
+  appServices().seams.analyticalOpener = std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; });
   VadavuvApp root;
   root.resize(900, 820);
   root.show();
@@ -717,7 +772,7 @@ TEST(VadavuvAppRoot, StoredFilesThatCannotBeReadAreNamedKeptAndTheAppStarts) {
   ASSERT_TRUE(root.content());
   EXPECT_TRUE(root.content()->findChild<navigation::BaseNavigation*>());
 
-  auto notices = ServiceRegistry::instance().find<ui::components::NotificationController>();
+  auto notices = appServices().notifications;
   ASSERT_TRUE(waitUntil([&] { return notices->notifications().size() == 3; }));
   QStringList messages;
   for (const auto& item : notices->notifications()) {
@@ -804,7 +859,7 @@ TEST(ThemeControllerOfRoot, EveryRootSharesOneControllerStartingDark) {
   StartupEnvironment env;
   VadavuvApp first;
   VadavuvApp second;
-  auto controller = ServiceRegistry::instance().find<ui::ThemeController>();
+  auto controller = appServices().theme;
   EXPECT_EQ(controller.get(), &ui::ThemeController::instance());
   EXPECT_TRUE(controller->isDarkMode());
   controller->toggleDarkMode();

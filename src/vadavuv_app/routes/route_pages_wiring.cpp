@@ -1,9 +1,10 @@
 #include "vadavuv_app/routes/route_pages_wiring.h"
+
+#include "integrations/base_sync.h"
 #include "vadavuv_app/app_services.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/routes/export/garmin/backend_json_client.h"
 #include "features/routes/export/garmin/garmin_course_api_service.h"
 #include "features/routes/screens/components/route_page_services.h"
@@ -17,17 +18,17 @@
 
 namespace vadavuv::app {
 
-routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
+routes::RoutePageServices routePageServicesFrom(AppServices& root) {
   routes::RoutePageServices services;
-  services.database = appServices(registry).database;
-  if (auto store = appServices(registry).analyticalStore; store && store->isInitialized()) services.store = store;
-  services.uuid = appServices(registry).identifiers;
-  services.map = sessionMapServicesFrom(registry);
-  services.matchEvents = appServices(registry).analyses.routeMatchEvents;
-  if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {
+  services.database = root.database;
+  if (auto store = root.analyticalStore; store && store->isInitialized()) services.store = store;
+  services.uuid = root.identifiers;
+  services.map = sessionMapServicesFrom(root);
+  services.matchEvents = root.analyses.routeMatchEvents;
+  if (auto integrations = root.integrations.dispatcher) {
     services.isGarminConnected = [integrations] { return integrations->isIntegrationActive(QStringLiteral("garmin")); };
   }
-  auto backend = appServices(registry).backend.client;
+  auto backend = root.backend.client;
   if (auto database = services.database; database && backend) {
     services.exportToGarmin = [database, backend](const std::vector<routes::RoutePoint>& points,
                                                   const routes::SavedRoute& route) {
@@ -35,19 +36,19 @@ routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
       return routes::GarminCourseExportService(api).exportRoute(*database, points, route);
     };
   }
-  services.openInDetail = [screens = trainingSessionScreens(registry)](QWidget* screen, const QString& title) {
+  services.openInDetail = [screens = trainingSessionScreens(root)](QWidget* screen, const QString& title) {
     screens.openInDetail(screen, title);
   };
   return services;
 }
 
-QWidget* buildMyRoutesListPage(ServiceRegistry& registry, std::function<void()> goToSessions) {
-  return routes::buildMyRoutesListPage(appServices(registry).screens.myRoutes, routePageServicesFrom(registry),
+QWidget* buildMyRoutesListPage(AppServices& root, std::function<void()> goToSessions) {
+  return routes::buildMyRoutesListPage(root.screens.myRoutes, routePageServicesFrom(root),
                                        std::move(goToSessions));
 }
 
-void openRouteDetailPage(ServiceRegistry& registry, const routes::SavedRoute& route) {
-  routes::openRouteDetailPage(routePageServicesFrom(registry), route);
+void openRouteDetailPage(AppServices& root, const routes::SavedRoute& route) {
+  routes::openRouteDetailPage(routePageServicesFrom(root), route);
 }
 
 }  // namespace vadavuv::app

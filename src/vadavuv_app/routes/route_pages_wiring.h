@@ -4,9 +4,6 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::routes {
 struct RoutePageServices;
 struct SavedRoute;
@@ -14,12 +11,14 @@ struct SavedRoute;
 
 namespace vadavuv::app {
 
-// The route screens' stores, ids, map and Garmin export, as `registry` holds them now.
-routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry);
+struct AppServices;
+
+// The route screens' stores, ids, map and Garmin export, as `root` holds them now.
+routes::RoutePageServices routePageServicesFrom(AppServices& root);
 
 // The "My Routes" list on the registered routes controller.
-QWidget* buildMyRoutesListPage(ServiceRegistry& registry, std::function<void()> goToSessions);
+QWidget* buildMyRoutesListPage(AppServices& root, std::function<void()> goToSessions);
 // A saved route's page in detail.
-void openRouteDetailPage(ServiceRegistry& registry, const routes::SavedRoute& route);
+void openRouteDetailPage(AppServices& root, const routes::SavedRoute& route);
 
 }  // namespace vadavuv::app
