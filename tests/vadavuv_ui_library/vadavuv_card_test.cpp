@@ -73,9 +73,10 @@ TEST(IosSettingsListTile, TrailingPartByType) {
   std::vector<bool> reported;
   toggle.onSwitchChanged = [&](bool v) { reported.push_back(v); };
   IosSettingsListTile t(toggle);
-  ASSERT_NE(t.switchWidget(), nullptr);
-  EXPECT_FALSE(t.switchWidget()->isChecked());  // no value counts as off
-  testing::sendClick(t.switchWidget());
+  auto* toggleSwitch = t.findChild<IosSwitch*>(QStringLiteral("settingsTileSwitch"));
+  ASSERT_NE(toggleSwitch, nullptr);
+  EXPECT_FALSE(toggleSwitch->isChecked());  // no value counts as off
+  testing::sendClick(toggleSwitch);
   EXPECT_EQ(reported, std::vector<bool>{true});
 
   IosSettingsListTile::Options info;

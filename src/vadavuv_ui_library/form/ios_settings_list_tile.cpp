@@ -89,6 +89,7 @@ IosSettingsListTile::IosSettingsListTile(const Options& options, QWidget* parent
       break;
     case IosSettingsListTileType::toggle:
       switch_ = new IosSwitch(this);
+      switch_->setObjectName(QStringLiteral("settingsTileSwitch"));
       switch_->setChecked(options.switchValue.value_or(false));
       connect(switch_, &QAbstractButton::toggled, this, [this](bool v) {
         if (options_.onSwitchChanged) options_.onSwitchChanged(v);

@@ -42,7 +42,6 @@ class IosSettingsListTile : public QWidget {
 
   explicit IosSettingsListTile(const Options& options, QWidget* parent = nullptr);
 
-  IosSwitch* switchWidget() const { return switch_; }
   bool hasChevron() const { return chevron_ != nullptr; }
   QLabel* valueLabel() const { return value_; }
   bool hasTrailing() const { return trailing_; }
