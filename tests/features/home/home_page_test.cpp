@@ -95,6 +95,12 @@ bool collapsed(QWidget& page) { return docked(page) && docked(page)->findChild<Q
 AiComposerNotifier* composer(QWidget& page) { return page.findChild<AiComposerNotifier*>(); }
 AiSidePanel* sidePanel(QWidget& page) { return page.findChild<AiSidePanel*>(); }
 HomePageTopActions* topActions(QWidget& page) { return page.findChild<HomePageTopActions*>(); }
+// A button of the top bar by name; a bar rebuilt puts its old buttons away first.
+QWidget* topAction(QWidget& page, const char* name) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return topActions(page)->findChild<QWidget*>(QString::fromLatin1(name));
+}
+void pressEdit(QWidget& page) { press(topAction(page, "editDashboardButton")); }
 
 class HomePageTest : public ::testing::Test {
  protected:
@@ -226,30 +232,26 @@ TEST_F(HomePageTest, AnEmptyDashboardShowsTheEmptyStateWithItsActions) {
 TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
   store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
-  auto* actions = topActions(p);
-  EXPECT_FALSE(actions->renameButton());
-  actions->pressEdit();
-  test::processPendingEvents();
-  ASSERT_TRUE(actions->renameButton());
-  EXPECT_TRUE(actions->moreButton());
-  EXPECT_TRUE(actions->addWidgetButton());
+  EXPECT_FALSE(topAction(p, "renameDashboardButton"));
+  pressEdit(p);
+  ASSERT_TRUE(topAction(p, "renameDashboardButton"));
+  EXPECT_TRUE(topAction(p, "moreDashboardButton"));
+  EXPECT_TRUE(topAction(p, "addWidgetButton"));
   EXPECT_TRUE(grid()->grid()->isEditing());
 
   controller->widgetEdits().addWidget(pageWidget("b", 4, 0));
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 1u);
-  actions->pressEdit();
-  test::processPendingEvents();
-  EXPECT_FALSE(actions->renameButton());
+  pressEdit(p);
+  EXPECT_FALSE(topAction(p, "renameDashboardButton"));
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 2u);
 }
 
 TEST_F(HomePageTest, LaneDashboardsOfferNoAddWidgetButtonInTheTopBar) {
   store({pageWidget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1200);
-  topActions(p)->pressEdit();
-  test::processPendingEvents();
-  EXPECT_TRUE(topActions(p)->renameButton());
-  EXPECT_FALSE(topActions(p)->addWidgetButton());
+  pressEdit(p);
+  EXPECT_TRUE(topAction(p, "renameDashboardButton"));
+  EXPECT_FALSE(topAction(p, "addWidgetButton"));
 }
 
 TEST_F(HomePageTest, DraggingATileInEditModeWritesItsLayout) {
@@ -292,10 +294,9 @@ TEST_F(HomePageTest, EditingAWidgetUsesTheStoredVersionAndAddingPlacesIt) {
   p.actions().onEditWidget(pageWidget("gone", 0, 0));
   EXPECT_FALSE(editorOpenedWith);
 
-  topActions(p)->pressEdit();
-  test::processPendingEvents();
-  ASSERT_TRUE(topActions(p)->addWidgetButton());
-  press(topActions(p)->addWidgetButton());
+  pressEdit(p);
+  ASSERT_TRUE(topAction(p, "addWidgetButton"));
+  press(topAction(p, "addWidgetButton"));
   ASSERT_EQ(controller->currentDashboardWidgets().size(), 2u);
   EXPECT_EQ(controller->currentDashboardWidgets()[1].layout.x, 4);
 }
