@@ -532,9 +532,11 @@ TEST_F(WidgetDialogTest, TheNotePreviewShowsTheNote) {
 
 TEST_F(WidgetDialogTest, ChartEditsReachTheWorkingCopyThePreviewAndTheSave) {
   auto dialog = open(chartSpec());
-  auto* editor = dialog->manualEditSection()->findChild<ui::components::GraphWidgetEditor*>();
+  auto* section = dialog->findChild<QWidget*>(QStringLiteral("widgetManualEditSection"));
+  ASSERT_NE(section, nullptr);
+  auto* editor = section->findChild<ui::components::GraphWidgetEditor*>();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(dialog->manualEditSection()->findChild<QWidget*>(QStringLiteral("editorUnavailable")), nullptr);
+  EXPECT_EQ(section->findChild<QWidget*>(QStringLiteral("editorUnavailable")), nullptr);
   auto preview = std::dynamic_pointer_cast<GraphWithDataQueryController>(controllerUnder(QStringLiteral("preview_X")));
   ASSERT_NE(preview, nullptr);
 
