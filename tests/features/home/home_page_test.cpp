@@ -970,7 +970,7 @@ TEST_F(HomePageTest, ASentPromptRunsTheSweepingBorderForItsBurst) {
   ASSERT_TRUE(docked(p));
   auto* creator = docked(p)->findChild<GenerateWidgetChatInterface*>();
   ASSERT_TRUE(creator);
-  ui::components::AiSweepBorderBurst* burst = creator->sweepBorder();
+  ui::components::AiSweepBorderBurst* burst = creator->findChild<ui::components::AiSweepBorderBurst*>();
   ASSERT_TRUE(burst);
   burst->trigger();
   EXPECT_FALSE(burst->isBurstActive());
