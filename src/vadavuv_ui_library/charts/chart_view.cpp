@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/charts/chart_view_impl.h"
 #include "vadavuv_ui_library/charts/series_decimation.h"
+#include "vadavuv_ui_library/layout/layout_builder.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -38,8 +39,6 @@ class ChartViewPlot : public QCustomPlot {
 }  // namespace
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
   d_ = std::make_unique<Impl>(this, new ChartViewPlot(
                                         [this] {
                                           d_->needsDecimation = true;
@@ -50,7 +49,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   QCoreApplication::removePostedEvents(d_->plot, QEvent::MetaCall);
   // Before any graph, so that it stands first in their layer.
   d_->picture = new ChartSeriesPicture(d_->plot);
-  layout->addWidget(d_->plot);
+  Column{d_->plot}.attachTo(this);
   QCustomPlot* plot = d_->plot;
   plot->setNoAntialiasingOnDrag(true);
   // Solid lines drawn segment by segment: a wide antialiased polyline over dense data is stroked
