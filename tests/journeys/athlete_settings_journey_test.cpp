@@ -25,7 +25,7 @@ class AthleteSettingsJourney : public ::testing::TestWithParam<QSize> {};
 
 QString rowValueOf(JourneyDriver& app, const QString& row) {
   auto* tile = app.find<ui::IosSettingsListTile>(row);
-  return tile && tile->valueLabel() ? tile->valueLabel()->text() : QString();
+  return tile && tile->findChild<QLabel*>(QStringLiteral("settingsTileValue")) ? tile->findChild<QLabel*>(QStringLiteral("settingsTileValue"))->text() : QString();
 }
 
 TEST_P(AthleteSettingsJourney, TypedValuesAreSavedToTheSettingsFile) {

@@ -14,6 +14,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
 namespace vadavuv::test {
@@ -67,7 +68,12 @@ TEST_P(HistoryImportRangeJourney, TheDateRangeShowsItsDatesWhole) {
                                 auto* button = picker->findChild<QPushButton*>(QStringLiteral("calendarButton"));
                                 ASSERT_TRUE(button && JourneyDriver::isShown(button));
                                 const QString label = button->text();
-                                EXPECT_EQ(label, picker->dateRangeLabel());
+                                // The whole label of the picker's range, as of now.
+                                const QDateTime now = QDateTime::currentDateTime();
+                                const DateTimeRange range = picker->timeRange().toDateTimeRangeAt(now);
+                                EXPECT_EQ(label, ui::formatDateRangeLabel(
+                                                     range.start, range.end,
+                                                     ui::VadavuvWidgetTimeRangePickerWithSettings::dateFormat(), now));
                                 // The label is painted after the 30 px glyph, 8 px kept on the right.
                                 EXPECT_LE(button->fontMetrics().horizontalAdvance(label), button->width() - 38)
                                     << "the dates are cut: " << label.toStdString();

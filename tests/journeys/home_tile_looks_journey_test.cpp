@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "l10n/texts/home_texts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -166,7 +168,7 @@ TEST_P(HomeTileLooksJourney, PerformanceAndReadinessReadOnTheLightThemeAndKeepCl
   app.settle();
   performance = app.first<home::PerformanceWidgetContent>();
   ASSERT_TRUE(performance);
-  ASSERT_TRUE(app.click(performance->paneSwitch()->segment(1)));
+  ASSERT_TRUE(app.click(app.find<QPushButton>(l10n::uiText(l10n::HomeText::homePmcPower), performance)));
   ASSERT_TRUE(app.waitFor([&] { return performance->showsPower(); })) << "Power did not take the press";
 }
 

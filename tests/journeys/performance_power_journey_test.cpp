@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QPushButton>
 
+#include "l10n/texts/home_texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -73,7 +75,7 @@ qint64 storedBests(JourneyDriver& app) {
 
 // Presses "Power" on the widget content and waits for its pane to draw a chart; the chart or null.
 training::PowerCurveChart* showPower(JourneyDriver& app, home::PerformanceWidgetContent* content) {
-  if (!app.click(content->paneSwitch()->segment(1))) return nullptr;
+  if (!app.click(app.find<QPushButton>(l10n::uiText(l10n::HomeText::homePmcPower), content))) return nullptr;
   training::PowerCurveChart* chart = nullptr;
   app.waitFor([&] {
     app.settle();

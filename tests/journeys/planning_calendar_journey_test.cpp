@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include "l10n/texts/common_texts.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/screens/month_calendar_view.h"
@@ -133,8 +134,10 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
     EXPECT_FALSE(app.find("assignmentTemplateList", dialog)) << "the template can be changed in edit mode";
     auto* time = app.find<ui::VadavuvTimeField>("assignmentTime", dialog);
     ASSERT_TRUE(time);
-    EXPECT_EQ(time->hoursBox()->value(), 9);
-    EXPECT_TRUE(app.type(time->hoursBox(), "15"));
+    auto* hours = time->findChild<QSpinBox*>(l10n::uiText(l10n::CommonText::timeFieldHours));
+    ASSERT_TRUE(hours);
+    EXPECT_EQ(hours->value(), 9);
+    EXPECT_TRUE(app.type(hours, "15"));
     EXPECT_TRUE(app.click("Cancel", dialog));
   });
   app.settle();
@@ -142,8 +145,11 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
   editTime([&](QWidget* dialog) {
     auto* time = app.find<ui::VadavuvTimeField>("assignmentTime", dialog);
     ASSERT_TRUE(time);
-    EXPECT_TRUE(app.type(time->hoursBox(), "14"));
-    EXPECT_TRUE(app.type(time->minutesBox(), "30"));
+    auto* hours = time->findChild<QSpinBox*>(l10n::uiText(l10n::CommonText::timeFieldHours));
+    auto* minutes = time->findChild<QSpinBox*>(l10n::uiText(l10n::CommonText::timeFieldMinutes));
+    ASSERT_TRUE(hours && minutes);
+    EXPECT_TRUE(app.type(hours, "14"));
+    EXPECT_TRUE(app.type(minutes, "30"));
     EXPECT_TRUE(app.click("Schedule", dialog));
   });
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app).at("plan-1").scheduledDate.toLocalTime() == QDateTime(today, QTime(14, 30)); }))

@@ -384,7 +384,7 @@ TEST_P(PlanningJourney, ASettingsSwitchIsPressedAndSaved) {
     ASSERT_TRUE(sheet) << "the phone's Settings opened no settings sheet";
     EXPECT_FALSE(sheet->isWindow()) << "the sheet is a window of its own";
     EXPECT_LE(sheet->panel()->width(), app.window()->width()) << "the sheet is wider than the window";
-    EXPECT_TRUE(JourneyDriver::isShown(sheet->grabHandle())) << "the sheet has no grab handle";
+    EXPECT_TRUE(JourneyDriver::isShown(sheet->findChild<QWidget*>(QStringLiteral("sheetGrabHandle")))) << "the sheet has no grab handle";
     auto* save = app.find("planningSettingsSave", sheet);
     ASSERT_TRUE(save);
     EXPECT_LT(save->mapTo(sheet->panel(), QPoint(0, 0)).y(), sheet->panel()->height() / 4) << "Save is not in the header";

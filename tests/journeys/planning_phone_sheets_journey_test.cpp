@@ -43,7 +43,7 @@ class PlanningPhoneSheetsJourney : public ::testing::TestWithParam<QSize> {
     EXPECT_EQ(panel->width(), app.window()->width());
     EXPECT_EQ(panel->geometry().bottom(), sheet->rect().bottom()) << "the sheet does not rise from the window's bottom";
     EXPECT_NEAR(panel->height(), fraction * app.window()->height(), 2);
-    QWidget* handle = sheet->grabHandle();
+    QWidget* handle = sheet->findChild<QWidget*>(QStringLiteral("sheetGrabHandle"));
     ASSERT_TRUE(handle && JourneyDriver::isShown(handle)) << "the sheet has no grab handle";
     EXPECT_LT(handle->mapTo(panel, QPoint(0, 0)).y(), 4);
     auto* fab = app.first<navigation::SpeedDialFab>(app.window());
@@ -159,7 +159,7 @@ TEST_P(PlanningPhoneSheetsJourney, TheTemplatesSheetClosesByItsBackdropAndItsHan
   ASSERT_TRUE(app.click("Templates"));
   sheet = app.first<planning::PlanningTemplatesSheet>();
   ASSERT_TRUE(sheet);
-  QWidget* handle = sheet->grabHandle();
+  QWidget* handle = sheet->findChild<QWidget*>(QStringLiteral("sheetGrabHandle"));
   const QPoint grip = handle->rect().center();
   const int tall = sheet->panel()->height();
   QTest::mousePress(handle, Qt::LeftButton, {}, grip);

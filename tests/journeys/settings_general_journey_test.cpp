@@ -32,7 +32,7 @@ class SettingsGeneralJourney : public ::testing::TestWithParam<QSize> {};
 
 QString rowValue(JourneyDriver& app, const QString& row) {
   auto* tile = app.find<ui::IosSettingsListTile>(row);
-  return tile && tile->valueLabel() ? tile->valueLabel()->text() : QString();
+  return tile && tile->findChild<QLabel*>(QStringLiteral("settingsTileValue")) ? tile->findChild<QLabel*>(QStringLiteral("settingsTileValue"))->text() : QString();
 }
 
 // The local HTTP API card: on a desktop in General, on a phone pushed from General.

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "l10n/texts/common_texts.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/file_planning_repositories.h"
@@ -97,7 +98,7 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   // The first phase: a 10-minute warm-up.
   auto* warm = editor->phaseEditors().front();
   ASSERT_TRUE(app.type(warm->nameField(), "Easy Start"));
-  ASSERT_TRUE(app.type(warm->duration()->timeField()->minutesBox(), "10"));
+  ASSERT_TRUE(app.type(warm->duration()->timeField()->findChild<QSpinBox*>(l10n::uiText(l10n::CommonText::timeFieldMinutes)), "10"));
   chooseIn(app, app.find("intensity_class_", warm), "Warm Up");
   ASSERT_TRUE(app.waitFor([&] {
     return !editor->phases().empty() && editor->phases().front().intensityClass == planning::IntensityClass::warmUp;
@@ -408,13 +409,13 @@ TEST_P(TemplateEditorJourney, AWheelOverAnUnfocusedDurationLeavesItAsTyped) {
   ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
   auto* phase = editor->phaseEditors().front();
   ASSERT_TRUE(app.type(phase->nameField(), "Easy Start"));
-  ASSERT_TRUE(app.type(phase->duration()->timeField()->minutesBox(), "10"));
+  ASSERT_TRUE(app.type(phase->duration()->timeField()->findChild<QSpinBox*>(l10n::uiText(l10n::CommonText::timeFieldMinutes)), "10"));
   // The user goes back to the name: the duration no longer has the focus.
   ASSERT_TRUE(app.click(phase->nameField()));
   app.fireTimers(editor);
   const QTime typed = phase->duration()->timeField()->time();
   ASSERT_EQ(typed.minute(), 10);
-  QPointer<QSpinBox> minutes = phase->duration()->timeField()->minutesBox();
+  QPointer<QSpinBox> minutes = phase->duration()->timeField()->findChild<QSpinBox*>(l10n::uiText(l10n::CommonText::timeFieldMinutes));
   // The page scrolled to the name: the user brings the duration back into view.
   for (int pass = 0; pass < 2; ++pass) {
     app.settle();

@@ -6,6 +6,7 @@
 
 #include <QSpinBox>
 
+#include "l10n/texts/common_texts.h"
 #include "features/planning/model/workout_step.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
@@ -99,7 +100,7 @@ TEST_P(TemplateEditorRepeatsJourney, SubPhasesMakeARepeatedBlockWhoseConditionIs
   // The first sub-phase renamed and made three minutes long.
   ASSERT_EQ(subCards().size(), 2u) << "the block does not list its sub-phases";
   ASSERT_TRUE(app.type(subCards()[0]->nameField(), "Uphill"));
-  ASSERT_TRUE(app.type(subCards()[0]->duration()->timeField()->minutesBox(), "3"));
+  ASSERT_TRUE(app.type(subCards()[0]->duration()->timeField()->findChild<QSpinBox*>(l10n::uiText(l10n::CommonText::timeFieldMinutes)), "3"));
   leaveAndSettle();
   ASSERT_TRUE(app.waitFor([&] { return subNames(block()).value(0) == "Uphill" && block().steps->front().length.value == 180.0; }))
       << "the sub-phase's name and time did not reach the template";

@@ -73,28 +73,35 @@ TEST(IosSettingsListTile, TrailingPartByType) {
   std::vector<bool> reported;
   toggle.onSwitchChanged = [&](bool v) { reported.push_back(v); };
   IosSettingsListTile t(toggle);
-  ASSERT_NE(t.switchWidget(), nullptr);
-  EXPECT_FALSE(t.switchWidget()->isChecked());  // no value counts as off
-  testing::sendClick(t.switchWidget());
+  auto* toggleSwitch = t.findChild<IosSwitch*>(QStringLiteral("settingsTileSwitch"));
+  ASSERT_NE(toggleSwitch, nullptr);
+  EXPECT_FALSE(toggleSwitch->isChecked());  // no value counts as off
+  testing::sendClick(toggleSwitch);
   EXPECT_EQ(reported, std::vector<bool>{true});
 
   IosSettingsListTile::Options info;
   info.type = IosSettingsListTileType::info;
-  EXPECT_FALSE(IosSettingsListTile(info).hasTrailing());
+  const auto valueOf = [](const IosSettingsListTile& tile) {
+    return tile.findChild<QLabel*>(QStringLiteral("settingsTileValue"));
+  };
+  EXPECT_FALSE(valueOf(IosSettingsListTile(info)));
   info.valueText = "1.0";
-  EXPECT_TRUE(IosSettingsListTile(info).hasTrailing());
+  IosSettingsListTile infoWithValue(info);
+  ASSERT_TRUE(valueOf(infoWithValue));
+  EXPECT_EQ(valueOf(infoWithValue)->text(), "1.0");
 
   IosSettingsListTile::Options nav;
   nav.type = IosSettingsListTileType::navigation;
   IosSettingsListTile chevronOnly(nav);
-  EXPECT_TRUE(chevronOnly.hasChevron());
-  EXPECT_EQ(chevronOnly.valueLabel(), nullptr);
+  EXPECT_TRUE(chevronOnly.findChild<QWidget*>(QStringLiteral("settingsTileChevron")));
+  EXPECT_FALSE(valueOf(chevronOnly));
   int taps = 0;
   nav.onTap = [&] { ++taps; };
   nav.valueText = "English";
   IosSettingsListTile withValue(nav);
   withValue.resize(300, 44);
-  EXPECT_EQ(withValue.valueLabel()->text(), "English");
+  ASSERT_TRUE(valueOf(withValue));
+  EXPECT_EQ(valueOf(withValue)->text(), "English");
   testing::sendClick(&withValue, QPoint(5, 5));
   EXPECT_EQ(taps, 1);
   EXPECT_GE(withValue.minimumHeight(), 44);

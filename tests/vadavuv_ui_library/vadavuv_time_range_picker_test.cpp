@@ -1,3 +1,4 @@
+#include "vadavuv_ui_library/time_range_picker/range_calendar_popup.h"
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
 #include "l10n/app_localizations.h"
 #include "support/local_time.h"
@@ -10,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -55,6 +60,79 @@ TEST(TimeRangePresets, ParseDateTextDayFirst) {
   for (const auto& c : cases) EXPECT_EQ(parseDateText(c.text), c.date) << c.text;
 }
 
+// The picker's parts as the user finds them, and what the user does with them.
+QComboBox* selectOf(QWidget* picker) { return picker->findChild<QComboBox*>(QStringLiteral("quickSelectionSelect")); }
+
+VadavuvTimeRangeQuickSelection shownSelection(QWidget* picker) {
+  return static_cast<VadavuvTimeRangeQuickSelection>(selectOf(picker)->currentData().toInt());
+}
+
+QLineEdit* dateField(QWidget* picker, const char* name) {
+  auto* field = picker->findChild<VadavuvDateTextField*>(QString::fromLatin1(name));
+  return field ? field->lineEdit() : nullptr;
+}
+
+QString fieldText(QWidget* picker, const char* name) {
+  QLineEdit* edit = dateField(picker, name);
+  return edit ? edit->text() : QStringLiteral("<no field>");
+}
+
+// Shown and not hidden by its own flag (the picker itself may be out of view).
+bool showsOwn(QWidget* picker, const char* name) {
+  auto* w = picker->findChild<QWidget*>(QString::fromLatin1(name));
+  return w && !w->isHidden();
+}
+
+void sendKey(QWidget* w, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+}
+
+// Opens the select's list, walks to the preset with the arrow keys and takes it with Return.
+void chooseInSelect(QWidget* picker, VadavuvTimeRangeQuickSelection selection) {
+  QComboBox* select = selectOf(picker);
+  ASSERT_NE(select, nullptr);
+  const int index = select->findData(static_cast<int>(selection));
+  ASSERT_GE(index, 0);
+  select->showPopup();
+  QWidget* list = select->view();
+  sendKey(list, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) sendKey(list, Qt::Key_Down);
+  ASSERT_EQ(select->view()->currentIndex().row(), index);
+  sendKey(list, Qt::Key_Return);
+  test::processPendingEvents();
+}
+
+// Replaces a date field's text the way the keyboard does: all of it selected, then typed over.
+void typeDate(QWidget* picker, const char* field, const QString& text) {
+  QLineEdit* edit = dateField(picker, field);
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+void clickChild(QWidget* picker, const char* name) {
+  auto* w = picker->findChild<QWidget*>(QString::fromLatin1(name));
+  ASSERT_NE(w, nullptr) << name;
+  testing::sendClick(w);
+  test::processPendingEvents();
+}
+
+RangeCalendarPopup* openCalendar(QWidget* picker) {
+  clickChild(picker, "calendarButton");
+  auto* popup = picker->findChild<RangeCalendarPopup*>();
+  return popup && popup->isVisible() ? popup : nullptr;
+}
+
+// The calendar closed with Escape, as a popup closes.
+void closeCalendar(QWidget* picker) {
+  RangeCalendarPopup* popup = openCalendar(picker);
+  ASSERT_NE(popup, nullptr);
+  sendKey(popup, Qt::Key_Escape);
+  test::processPendingEvents();
+  ASSERT_FALSE(popup->isVisible());
+}
+
 class TimeRangePickerTest : public ::testing::Test {
  protected:
   std::unique_ptr<VadavuvTimeRangePicker> make(const VadavuvTimeRange& range, bool compact = true) {
@@ -62,6 +140,8 @@ class TimeRangePickerTest : public ::testing::Test {
     p->setNowProvider([this] { return now; });
     p->setOnChanged([this](const VadavuvTimeRange& r) { reported.push_back(r); });
     p->resize(900, 80);
+    p->show();
+    test::processPendingEvents();
     return p;
   }
   QDateTime now = localTime(2024, 5, 15, 10, 30);
@@ -72,61 +152,75 @@ TEST_F(TimeRangePickerTest, EachPresetYieldsItsRange) {
   auto picker = make(VadavuvTimeRange{});
   for (auto s : allQuickSelections()) {
     reported.clear();
-    picker->chooseQuickSelection(s);
+    chooseInSelect(picker.get(), s);
     const VadavuvTimeRange expected = rangeForQuickSelection(s, now);
     EXPECT_EQ(picker->timeRange(), expected) << quickSelectionName(s).toStdString();
-    EXPECT_EQ(picker->selectedQuickSelection(), s);
+    EXPECT_EQ(shownSelection(picker.get()), s);
     ASSERT_EQ(reported.size(), 1u) << quickSelectionName(s).toStdString();
     EXPECT_EQ(reported[0], expected);
   }
   // "Custom" and "Custom (Dynamic)": the last 30 days.
-  picker->chooseQuickSelection(Q::custom);
+  chooseInSelect(picker.get(), Q::custom);
   EXPECT_EQ(picker->timeRange(), (VadavuvTimeRange{now.addSecs(-30LL * 86400), now, Q::custom}));
 }
 
 TEST_F(TimeRangePickerTest, SamePresetReportsOnlyWhenDatesMove) {
   auto picker = make(VadavuvTimeRange{});
-  picker->chooseQuickSelection(Q::currentCalendarYear);
-  picker->chooseQuickSelection(Q::currentCalendarYear);
+  chooseInSelect(picker.get(), Q::currentCalendarYear);
+  chooseInSelect(picker.get(), Q::currentCalendarYear);
   EXPECT_EQ(reported.size(), 1u);
-  picker->chooseQuickSelection(Q::pastRolling7days);
+  chooseInSelect(picker.get(), Q::pastRolling7days);
   now = now.addSecs(60);
-  picker->chooseFromQuickMenu(Q::pastRolling7days);
+  // The same preset again from the ⋮ menu, a minute on.
+  clickChild(picker.get(), "quickMenuButton");
+  auto* menu = picker->findChild<QFrame*>(QStringLiteral("quickMenu"));
+  ASSERT_TRUE(menu && menu->isVisible());
+  QPushButton* entry = nullptr;
+  for (auto* b : menu->findChildren<QPushButton*>())
+    if (b->text() == quickSelectionLabel(Q::pastRolling7days)) entry = b;
+  ASSERT_NE(entry, nullptr);
+  testing::sendClick(entry);
   EXPECT_EQ(reported.size(), 3u);
-  EXPECT_FALSE(picker->isQuickMenuOpen());
+  EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(TimeRangePickerTest, RangeWithoutTypeStartsAtCustomDynamic) {
   auto picker = make(VadavuvTimeRange{localTime(2024, 1, 1), localTime(2024, 2, 1), std::nullopt});
-  EXPECT_EQ(picker->selectedQuickSelection(), Q::customDynamicFromCurrentDate);
-  EXPECT_EQ(picker->startText(), "2024-01-01");
-  EXPECT_EQ(picker->endText(), "2024-02-01");
+  EXPECT_EQ(shownSelection(picker.get()), Q::customDynamicFromCurrentDate);
+  EXPECT_EQ(fieldText(picker.get(), "timeRangeStartField"), "2024-01-01");
+  EXPECT_EQ(fieldText(picker.get(), "timeRangeEndField"), "2024-02-01");
 }
 
+// The calendar reports the day a click lands on; QCalendarWidget does not tell where its days are
+// drawn, so the test gives the day as the month's click would.
 TEST_F(TimeRangePickerTest, CalendarRangeIsCustomAndEndDefaultsToNow) {
   auto picker = make(VadavuvTimeRange{});
-  picker->applyCalendarRange(localTime(2024, 4, 1), std::nullopt);
+  RangeCalendarPopup* popup = openCalendar(picker.get());
+  ASSERT_NE(popup, nullptr);
+  auto months = popup->findChildren<QCalendarWidget*>();
+  ASSERT_FALSE(months.isEmpty());
+  Q_EMIT months.front()->clicked(QDate(2024, 4, 1));
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0], (VadavuvTimeRange{localTime(2024, 4, 1), now, Q::custom}));
-  EXPECT_EQ(picker->selectedQuickSelection(), Q::custom);
+  EXPECT_EQ(shownSelection(picker.get()), Q::custom);
 }
 
 TEST_F(TimeRangePickerTest, TypedDatesWaitForSave) {
   const VadavuvTimeRange initial{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom};
   auto picker = make(initial);
-  picker->toggleTextRow();
-  EXPECT_TRUE(picker->isTextRowOpen());
-  picker->setEndText("nonsense");  // letters are filtered, nothing parses: unchanged
+  clickChild(picker.get(), "textRowToggle");
+  EXPECT_TRUE(showsOwn(picker.get(), "textEntryRow"));
+  typeDate(picker.get(), "timeRangeEndField", "nonsense");  // letters are filtered, nothing parses: unchanged
   EXPECT_EQ(picker->timeRange(), initial);
-  picker->setStartText("2024-03-05");
+  typeDate(picker.get(), "timeRangeStartField", "2024-03-05");
   EXPECT_EQ(picker->timeRange(), (VadavuvTimeRange{localTime(2024, 3, 5), localTime(2024, 2, 1), Q::custom}));
-  EXPECT_TRUE(picker->hasPendingTextChanges());
+  EXPECT_TRUE(showsOwn(picker.get(), "timeRangeTextSave"));
   EXPECT_TRUE(reported.empty());
-  picker->saveTextInputChanges();
+  clickChild(picker.get(), "timeRangeTextSave");
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].start, localTime(2024, 3, 5));
-  EXPECT_FALSE(picker->isTextRowOpen());
-  EXPECT_FALSE(picker->hasPendingTextChanges());
+  EXPECT_FALSE(showsOwn(picker.get(), "textEntryRow"));
+  EXPECT_FALSE(showsOwn(picker.get(), "timeRangeTextSave"));
 }
 
 // A typed year before 1900 is refused where it was typed, with the reason under the fields; the
@@ -134,46 +228,50 @@ TEST_F(TimeRangePickerTest, TypedDatesWaitForSave) {
 TEST_F(TimeRangePickerTest, TypedDatesBefore1900AreRefusedWithTheReason) {
   const VadavuvTimeRange initial{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom};
   auto picker = make(initial);
-  picker->show();
-  picker->toggleTextRow();
-  picker->setStartText("0024-01-01");
+  clickChild(picker.get(), "textRowToggle");
+  typeDate(picker.get(), "timeRangeStartField", "0024-01-01");
   EXPECT_EQ(picker->timeRange(), initial);
-  EXPECT_EQ(picker->dateErrorText(), "Dates before 1900 are not supported.");
-  picker->setStartText("1900-01-01");
+  auto* error = picker->findChild<QLabel*>(QStringLiteral("timeRangeDateError"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(error->text(), "Dates before 1900 are not supported.");
+  typeDate(picker.get(), "timeRangeStartField", "1900-01-01");
   EXPECT_EQ(picker->timeRange().start, localTime(1900, 1, 1));
-  EXPECT_TRUE(picker->dateErrorText().isEmpty());
+  EXPECT_FALSE(error->isVisible());
   EXPECT_FALSE(parseDateText("31.12.1899"));
 }
 
 TEST_F(TimeRangePickerTest, CancelKeepsTypedRangeUntilPopupCloses) {
   auto picker = make(VadavuvTimeRange{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom});
-  picker->toggleTextRow();
-  picker->setStartText("03/01/2024");
-  picker->cancelTextInputChanges();
+  clickChild(picker.get(), "textRowToggle");
+  typeDate(picker.get(), "timeRangeStartField", "03/01/2024");
+  clickChild(picker.get(), "timeRangeTextCancel");
   EXPECT_TRUE(reported.empty());
-  picker->onCalendarPopupClosed();
+  closeCalendar(picker.get());
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].start, localTime(2024, 1, 3));
 }
 
 TEST_F(TimeRangePickerTest, PopupCloseReportsOwnersNewRangeOnce) {
   auto picker = make(VadavuvTimeRange{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom});
-  picker->onCalendarPopupClosed();
+  closeCalendar(picker.get());
   EXPECT_TRUE(reported.empty());
   const VadavuvTimeRange fromOwner{std::nullopt, std::nullopt, Q::allTime};
   picker->setTimeRange(fromOwner);
-  EXPECT_EQ(picker->selectedQuickSelection(), Q::allTime);
+  EXPECT_EQ(shownSelection(picker.get()), Q::allTime);
   EXPECT_TRUE(reported.empty());
-  picker->onCalendarPopupClosed();
-  picker->onCalendarPopupClosed();
+  closeCalendar(picker.get());
+  closeCalendar(picker.get());
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0], fromOwner);
 }
 
 TEST_F(TimeRangePickerTest, PresetLabelShowsDatesAsOfNow) {
   auto picker = make(VadavuvTimeRange{localTime(2020, 1, 1), localTime(2020, 1, 29), Q::pastRolling28Days});
-  EXPECT_EQ(picker->dateRangeLabel(), "2024-04-17 - 2024-05-15");
-  EXPECT_EQ(picker->startText(), "2020-01-01");
+  auto* button = picker->findChild<QPushButton*>(QStringLiteral("calendarButton"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "2024-04-17 - 2024-05-15");
+  EXPECT_EQ(fieldText(picker.get(), "timeRangeStartField"), "2020-01-01");
 }
 
 TEST_F(TimeRangePickerTest, DateFieldFiltersInput) {
@@ -196,9 +294,15 @@ TEST_F(TimeRangePickerTest, PhoneWidthHidesTextEntryControls) {
   window.resize(500, 600);
   auto picker = make(VadavuvTimeRange{});
   picker->setParent(&window);
-  EXPECT_FALSE(picker->showsTextEntryControls());
+  picker->show();
+  window.show();
+  test::processPendingEvents();
+  auto* toggle = picker->findChild<QWidget*>(QStringLiteral("textRowToggle"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->isVisible());
   window.resize(900, 600);
-  EXPECT_TRUE(picker->showsTextEntryControls());
+  test::processPendingEvents();
+  EXPECT_TRUE(toggle->isVisible());
   picker->setParent(nullptr);
 }
 
@@ -226,6 +330,8 @@ TEST(TimeRangePickerSideBySide, DatesShowWholeAtEveryWidthInBothLanguages) {
     const QString pattern = QString::fromLatin1(c.pattern);
     VadavuvTimeRange range{localTime(2025, 12, 29, 0, 0), localTime(2026, 12, 29, 0, 0), Q::custom};
     auto* picker = new VadavuvTimeRangePicker(range, false, [pattern] { return pattern; });
+    const QDateTime now = localTime(2026, 12, 29, 12, 0);
+    picker->setNowProvider([now] { return now; });
     layout->addWidget(picker);
     layout->addStretch(1);
     column.resize(c.width, 400);
@@ -233,14 +339,15 @@ TEST(TimeRangePickerSideBySide, DatesShowWholeAtEveryWidthInBothLanguages) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     // The longest preset chosen: the select shows its longest label.
-    picker->chooseQuickSelection(Q::previousYearPastRolling6Months);
+    chooseInSelect(picker, Q::previousYearPastRolling6Months);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     auto* select = picker->findChild<QComboBox*>(QStringLiteral("quickSelectionSelect"));
     auto* button = picker->findChild<QPushButton*>(QStringLiteral("calendarButton"));
     ASSERT_TRUE(select && button);
     const QString label = button->text();
-    ASSERT_EQ(label, picker->dateRangeLabel());
+    const VadavuvTimeRange chosen = rangeForQuickSelection(Q::previousYearPastRolling6Months, now);
+    ASSERT_EQ(label, formatDateRangeLabel(chosen.start, chosen.end, pattern, now));
     // The button paints its label after the 30 px glyph and keeps 8 px on the right.
     EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(label), button->width() - 38) << label.toStdString();
     EXPECT_GE(select->width(), select->minimumSizeHint().width());
@@ -249,7 +356,7 @@ TEST(TimeRangePickerSideBySide, DatesShowWholeAtEveryWidthInBothLanguages) {
     EXPECT_TRUE(picker->rect().contains(button->geometry())) << "the button runs out of the picker";
     EXPECT_LE(picker->width(), c.width);
     if (c.stacked) {
-      EXPECT_EQ(picker->isStacked(), *c.stacked);
+      EXPECT_EQ(button->y() > select->geometry().bottom(), *c.stacked);
     }
   }
   l10n::AppLocalizations::clearCurrent();
@@ -276,7 +383,8 @@ TEST(TimeRangePickerWithSettings, FieldsShowTheActiveThemesDates) {
   range.end = QDateTime(QDate(2024, 4, 2), QTime(0, 0));
   range.type = VadavuvTimeRangeQuickSelection::custom;
   VadavuvWidgetTimeRangePickerWithSettings picker(range, false);
-  const QString label = picker.dateRangeLabel();
+  auto* button = picker.findChild<QPushButton*>(QStringLiteral("calendarButton"));
+  const QString label = button ? button->text() : QStringLiteral("<no calendar button>");
   VadavuvThemeProvider::instance().setTheme(std::nullopt);
   EXPECT_EQ(label, "21.03.2024 - 02.04.2024");
 }
@@ -332,9 +440,8 @@ TEST(PopupPlacementTest, TheRangePresetMenuStaysOnTheScreenAndItsLastEntryCanBeR
     ASSERT_NE(more, nullptr);
     testing::sendClick(more);
     test::processPendingEvents();
-    ASSERT_TRUE(picker->isQuickMenuOpen());
     auto* menu = picker->findChild<QFrame*>(QStringLiteral("quickMenu"));
-    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu && menu->isVisible());
     EXPECT_TRUE(area.contains(menu->geometry())) << heightFromBottom;
     const QRect anchor(picker->mapToGlobal(QPoint(0, 0)), picker->size());
     EXPECT_FALSE(menu->geometry().intersects(anchor)) << "the menu covers its picker";
@@ -351,7 +458,8 @@ TEST(PopupPlacementTest, TheRangePresetMenuStaysOnTheScreenAndItsLastEntryCanBeR
     const QRect shown(allTime->mapToGlobal(QPoint(0, 0)), allTime->size());
     EXPECT_TRUE(area.contains(shown)) << heightFromBottom;
     EXPECT_TRUE(QRect(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size()).contains(shown));
-    picker->closeQuickMenu();
+    sendKey(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
   }
 }
 

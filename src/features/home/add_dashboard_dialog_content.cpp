@@ -92,12 +92,10 @@ void AddDashboardDialogContent::setLayoutType(DashboardLayoutType layout) {
 }
 
 void AddDashboardDialogContent::setNameError(const QString& text) {
-  nameError_ = text;
   name_->setErrorText(text);
 }
 
 void AddDashboardDialogContent::setPremadeError(bool on) {
-  premadeError_ = on;
   picker_->setErrorText(on ? dashboard::textOf(texts_, l10n::HomeText::dashboardPleaseSelect) : QString());
 }
 

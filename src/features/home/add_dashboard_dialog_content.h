@@ -41,11 +41,8 @@ class AddDashboardDialogContent : public QWidget {
   void selectTab(int index);
   dashboard::DashboardLayoutType layoutType() const { return layout_; }
   void setLayoutType(dashboard::DashboardLayoutType layout);
-  QString nameErrorText() const { return nameError_; }
-  bool showsPremadeError() const { return premadeError_; }
   ui::VadavuvDenseTextField* nameField() const { return name_; }
   PremadeTemplatePicker* picker() const { return picker_; }
-  bool hasLayoutChoice() const { return layoutGroup_ != nullptr; }
 
   // "Add": hands the dashboard to the callback and closes the dialog (true), or shows why not.
   bool createDashboard();
@@ -61,8 +58,6 @@ class AddDashboardDialogContent : public QWidget {
   CreateDashboardCallback onCreate_;
   int tab_ = 0;
   dashboard::DashboardLayoutType layout_ = dashboard::DashboardLayoutType::grid;
-  QString nameError_;
-  bool premadeError_ = false;
   QStackedWidget* tabs_;
   ui::VadavuvDenseTextField* name_;
   QButtonGroup* layoutGroup_ = nullptr;

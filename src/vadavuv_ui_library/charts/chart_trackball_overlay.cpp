@@ -85,20 +85,20 @@ QRect ChartTrackballOverlay::Scene::bounds() const {
 
 ChartTrackballOverlay::Scene ChartTrackballOverlay::scene() {
   Scene out;
-  if (!chart_->trackballVisible) return out;
+  if (!chart_->trackball.visible) return out;
   QCustomPlot* plot = chart_->plot;
   out.area = plot->axisRect()->rect().translated(plot->pos());
-  out.px = plot->xAxis->coordToPixel(chart_->trackball.x) + plot->x();
+  out.px = plot->xAxis->coordToPixel(chart_->trackball.info.x) + plot->x();
   if (!std::isfinite(out.px) || out.px < out.area.left() - 1 || out.px > out.area.right() + 1) return out;
   out.shown = true;
-  for (const auto& v : chart_->trackball.values) {
+  for (const auto& v : chart_->trackball.info.values) {
     if (!std::isfinite(v.y)) continue;
     const auto& s = chart_->series[static_cast<std::size_t>(v.series)];
-    const double py = chart_->axis(s.spec.axis)->coordToPixel(v.y) + plot->y();
+    const double py = chart_->axes.axis(s.spec.axis)->coordToPixel(v.y) + plot->y();
     if (py < out.area.top() - 4 || py > out.area.bottom() + 4) continue;
-    out.markers.push_back({QPointF(chart_->keyAxis(s.spec.xAxis)->coordToPixel(v.x) + plot->x(), py), s.spec.color});
+    out.markers.push_back({QPointF(chart_->axes.keyAxis(s.spec.xAxis)->coordToPixel(v.x) + plot->x(), py), s.spec.color});
   }
-  const QPixmap& box = chart_->tooltip.box(chart_->trackball, devicePixelRatioF());
+  const QPixmap& box = chart_->trackball.tooltip.box(chart_->trackball.info, devicePixelRatioF());
   if (box.isNull()) return out;
   const QSizeF size = box.deviceIndependentSize() - QSizeF(2 * kBoxInset, 2 * kBoxInset);
   double left = out.px + 10;
@@ -127,7 +127,7 @@ void ChartTrackballOverlay::paintEvent(QPaintEvent*) {
   if (!s.shown) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(chart_->trackballLineColor, 1));
+  p.setPen(QPen(chart_->trackball.lineColor, 1));
   p.drawLine(QPointF(s.px, s.area.top()), QPointF(s.px, s.area.bottom()));
   const QColor ring = currentTheme().colorScheme.surface;
   for (const auto& m : s.markers) {

@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/charts/chart_view_impl.h"
 #include "vadavuv_ui_library/charts/series_decimation.h"
+#include "vadavuv_ui_library/layout/layout_builder.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -37,20 +38,18 @@ class ChartViewPlot : public QCustomPlot {
 
 }  // namespace
 
-ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Impl>(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  d_->plot = new ChartViewPlot(
-      [this] {
-        d_->needsDecimation = true;
-        d_->queueReplot();
-      },
-      this);
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+  d_ = std::make_unique<Impl>(this, new ChartViewPlot(
+                                        [this] {
+                                          d_->needsDecimation = true;
+                                          d_->queueReplot();
+                                        },
+                                        this));
   // QCustomPlot queues a replot of its own when made; the view's queued one draws it with data.
   QCoreApplication::removePostedEvents(d_->plot, QEvent::MetaCall);
   // Before any graph, so that it stands first in their layer.
   d_->picture = new ChartSeriesPicture(d_->plot);
-  layout->addWidget(d_->plot);
+  Column{d_->plot}.attachTo(this);
   QCustomPlot* plot = d_->plot;
   plot->setNoAntialiasingOnDrag(true);
   // Solid lines drawn segment by segment: a wide antialiased polyline over dense data is stroked
@@ -66,27 +65,19 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
   plot->axisRect()->setAutoMargins(QCP::msAll);
   plot->plotLayout()->setMargins(QMargins(10, 10, 10, 10));
 
-  d_->xTicker = QSharedPointer<FormatterTicker>::create();
-  d_->xTicker->labelledAxis = plot->xAxis;
-  plot->xAxis->setTicker(d_->xTicker);
-  d_->styleAxis(plot->xAxis, true);
-  d_->valueAxes.push_back(plot->yAxis);
-  d_->axisSpecs.push_back(ChartValueAxisSpec{});
-  d_->valueTickers.push_back(QSharedPointer<FormatterTicker>::create());
-  plot->yAxis->setTicker(d_->valueTickers.back());
-  d_->applyAxisSpec(kPrimaryValueAxis);
+  d_->axes.setUp();
 
   plot->legend->setVisible(false);
   plot->legend->setBrush(Qt::NoBrush);
   plot->legend->setBorderPen(Qt::NoPen);
   plot->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
   plot->legend->setTextColor(currentTheme().colorScheme.onSurface);
-  plot->legend->setFont(d_->labelFont);
+  plot->legend->setFont(d_->axes.labelFont);
 
   d_->overlay = new ChartTrackballOverlay(d_.get(), this);
   d_->overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
   d_->overlay->raise();
-  connect(&d_->hideTimer, &QTimer::timeout, this, [this] { hideTrackball(); });
+  connect(&d_->trackball.hideTimer, &QTimer::timeout, this, [this] { hideTrackball(); });
   connect(plot, &QCustomPlot::afterReplot, this, [this] { ++d_->replots; });
   // A live theme switch recolours the chart; series keep the colours their owners gave them.
   connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
@@ -99,29 +90,29 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
 ChartView::~ChartView() = default;
 
 void ChartView::setXAxisKind(ChartXAxisKind kind) {
-  d_->xKind = kind;
-  if (kind == ChartXAxisKind::dateTime && !d_->xTicker->formatter) {
-    d_->xTicker->formatter = [](double ms) {
+  d_->axes.xKind = kind;
+  if (kind == ChartXAxisKind::dateTime && !d_->axes.xTicker->formatter) {
+    d_->axes.xTicker->formatter = [](double ms) {
       return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("HH:mm"));
     };
   }
   d_->queueReplot();
 }
 
-ChartXAxisKind ChartView::xAxisKind() const { return d_->xKind; }
+ChartXAxisKind ChartView::xAxisKind() const { return d_->axes.xKind; }
 
 void ChartView::setXTickStep(double step) {
-  d_->xTicker->step = step;
+  d_->axes.xTicker->step = step;
   d_->queueReplot();
 }
 
 void ChartView::setXClockSteps(bool on) {
-  d_->xTicker->clockSteps = on;
+  d_->axes.xTicker->clockSteps = on;
   d_->queueReplot();
 }
 
 void ChartView::setXLabelFormatter(std::function<QString(double)> formatter) {
-  d_->xTicker->formatter = std::move(formatter);
+  d_->axes.xTicker->formatter = std::move(formatter);
   d_->queueReplot();
 }
 
@@ -137,7 +128,7 @@ bool ChartView::hasTopXAxis() const { return d_->hasTopSeries(); }
 
 bool ChartView::isTopXAxisVisible() const { return d_->hasTopSeries() && d_->plot->xAxis2->visible(); }
 
-std::pair<double, double> ChartView::topXRange() const { return d_->topRange; }
+std::pair<double, double> ChartView::topXRange() const { return d_->window.topRange; }
 
 void ChartView::setXAxisTitle(const QString& title) {
   d_->plot->xAxis->setLabel(title);
@@ -146,20 +137,20 @@ void ChartView::setXAxisTitle(const QString& title) {
 }
 
 void ChartView::setXAxisVisible(bool visible) {
-  d_->xAxisVisible = visible;
+  d_->axes.xAxisVisible = visible;
   d_->plot->xAxis->setVisible(visible);
   d_->plot->xAxis2->setVisible(visible && d_->hasTopSeries());
   d_->queueReplot();
 }
 
 void ChartView::setXLabelsBetweenTicks(bool between) {
-  d_->xTicker->betweenTicks = between;
-  d_->styleAxis(d_->plot->xAxis, d_->plot->xAxis->grid()->visible());
-  if (d_->hasTopSeries()) d_->styleAxis(d_->plot->xAxis2, d_->plot->xAxis->grid()->visible());
+  d_->axes.xTicker->betweenTicks = between;
+  d_->axes.style(d_->plot->xAxis, d_->plot->xAxis->grid()->visible());
+  if (d_->hasTopSeries()) d_->axes.style(d_->plot->xAxis2, d_->plot->xAxis->grid()->visible());
   d_->queueReplot();
 }
 
-bool ChartView::xLabelsBetweenTicks() const { return d_->xTicker->betweenTicks; }
+bool ChartView::xLabelsBetweenTicks() const { return d_->axes.xTicker->betweenTicks; }
 
 void ChartView::setXGrid(bool visible) {
   d_->plot->xAxis->grid()->setVisible(visible);
@@ -168,35 +159,35 @@ void ChartView::setXGrid(bool visible) {
 }
 
 void ChartView::setXPlotOffset(int pixels) {
-  d_->xPlotOffset = std::max(0, pixels);
+  d_->window.plotOffset = std::max(0, pixels);
   d_->queueReplot();
 }
 
 void ChartView::setLabelFont(const QFont& font) {
-  d_->labelFont = font;
+  d_->axes.labelFont = font;
   const QFont ticks = tickLabelFont(font);
   d_->plot->xAxis->setTickLabelFont(ticks);
   d_->plot->xAxis2->setTickLabelFont(ticks);
-  for (auto* a : d_->valueAxes) a->setTickLabelFont(ticks);
+  for (auto* a : d_->axes.valueAxes) a->setTickLabelFont(ticks);
   d_->plot->legend->setFont(font);
   d_->queueReplot();
 }
 
 void ChartView::setXBounds(double lo, double hi) {
-  d_->bounds = std::make_pair(std::min(lo, hi), std::max(lo, hi));
-  if (d_->bounds->first == d_->bounds->second) d_->bounds->second += 1.0;
+  d_->window.bounds = std::make_pair(std::min(lo, hi), std::max(lo, hi));
+  if (d_->window.bounds->first == d_->window.bounds->second) d_->window.bounds->second += 1.0;
   d_->queueReplot();
 }
 
 void ChartView::clearXBounds() {
-  d_->bounds.reset();
+  d_->window.bounds.reset();
   d_->queueReplot();
 }
 
-std::optional<std::pair<double, double>> ChartView::xBounds() const { return d_->bounds; }
+std::optional<std::pair<double, double>> ChartView::xBounds() const { return d_->window.bounds; }
 
 void ChartView::setXTickOrigin(double origin) {
-  d_->xTicker->setTickOrigin(origin);
+  d_->axes.xTicker->setTickOrigin(origin);
   d_->queueReplot();
 }
 
@@ -206,42 +197,37 @@ ChartAxisId ChartView::addValueAxis(const ChartValueAxisSpec& spec) {
   QCPAxis* a = nullptr;
   // The first right axis is QCustomPlot's own yAxis2.
   if (type == QCPAxis::atRight && !d_->plot->yAxis2->visible() &&
-      std::find(d_->valueAxes.begin(), d_->valueAxes.end(), d_->plot->yAxis2) == d_->valueAxes.end()) {
+      std::find(d_->axes.valueAxes.begin(), d_->axes.valueAxes.end(), d_->plot->yAxis2) == d_->axes.valueAxes.end()) {
     a = d_->plot->yAxis2;
   } else {
     a = rect->addAxis(type);
   }
   a->setVisible(true);
-  d_->valueAxes.push_back(a);
-  d_->axisSpecs.push_back(spec);
-  d_->valueTickers.push_back(QSharedPointer<FormatterTicker>::create());
-  a->setTicker(d_->valueTickers.back());
-  const auto id = static_cast<ChartAxisId>(d_->valueAxes.size() - 1);
-  d_->applyAxisSpec(id);
+  const ChartAxisId id = d_->axes.addValueAxis(a, spec);
   d_->queueReplot();
   return id;
 }
 
 void ChartView::configureValueAxis(ChartAxisId axis, const ChartValueAxisSpec& spec) {
   if (axis < 0 || axis >= valueAxisCount()) return;
-  d_->axisSpecs[static_cast<std::size_t>(axis)] = spec;
-  d_->applyAxisSpec(axis);
+  d_->axes.specs[static_cast<std::size_t>(axis)] = spec;
+  d_->axes.applySpec(axis);
   d_->queueReplot();
 }
 
-int ChartView::valueAxisCount() const { return static_cast<int>(d_->valueAxes.size()); }
+int ChartView::valueAxisCount() const { return static_cast<int>(d_->axes.valueAxes.size()); }
 
 ChartAxisSide ChartView::valueAxisSide(ChartAxisId axis) const {
-  return d_->axis(axis)->axisType() == QCPAxis::atRight ? ChartAxisSide::right : ChartAxisSide::left;
+  return d_->axes.axis(axis)->axisType() == QCPAxis::atRight ? ChartAxisSide::right : ChartAxisSide::left;
 }
 
 QString ChartView::valueAxisTitle(ChartAxisId axis) const {
   if (axis < 0 || axis >= valueAxisCount()) return {};
-  return d_->axisSpecs[static_cast<std::size_t>(axis)].title;
+  return d_->axes.specs[static_cast<std::size_t>(axis)].title;
 }
 
 std::pair<double, double> ChartView::valueRange(ChartAxisId axis) const {
-  const QCPRange r = d_->axis(axis)->range();
+  const QCPRange r = d_->axes.axis(axis)->range();
   return {r.lower, r.upper};
 }
 
@@ -249,7 +235,7 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   Impl::Series s;
   s.spec = spec;
   const bool firstOnTop = spec.xAxis == ChartXAxisSide::top && !d_->hasTopSeries();
-  s.graph = new ChartLineGraph(d_->keyAxis(spec.xAxis), d_->axis(spec.axis));
+  s.graph = new ChartLineGraph(d_->axes.keyAxis(spec.xAxis), d_->axes.axis(spec.axis));
   s.graph->setAdaptiveSampling(false);  // decimated here, keeping gaps
   QColor line = spec.color;
   line.setAlphaF(std::clamp(spec.opacity, 0.0, 1.0) * spec.color.alphaF());
@@ -272,7 +258,7 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   if (!spec.inLegend) s.graph->removeFromLegend();
   if (d_->keepPicture) s.graph->picture = d_->picture;
   d_->series.push_back(std::move(s));
-  if (firstOnTop) d_->showTopAxis();
+  if (firstOnTop) d_->axes.showTopAxis();
   d_->queueReplot();
   return static_cast<int>(d_->series.size() - 1);
 }
@@ -289,7 +275,7 @@ int ChartView::addBarSeries(const ChartBarSeriesSpec& spec) {
   s.spec.tracked = spec.tracked;
   const bool firstOnTop = spec.xAxis == ChartXAxisSide::top && !d_->hasTopSeries();
   d_->series.push_back(std::move(s));
-  if (firstOnTop) d_->showTopAxis();
+  if (firstOnTop) d_->axes.showTopAxis();
   d_->queueReplot();
   return static_cast<int>(d_->series.size() - 1);
 }
@@ -376,22 +362,22 @@ void ChartView::setBackground(const QColor& color) {
 }
 
 void ChartView::setTrackballEnabled(bool enabled) {
-  d_->trackballEnabled = enabled;
+  d_->trackball.enabled = enabled;
   if (!enabled) hideTrackball();
 }
 
-void ChartView::setTrackballMode(ChartTrackballMode mode) { d_->trackballMode = mode; }
+void ChartView::setTrackballMode(ChartTrackballMode mode) { d_->trackball.mode = mode; }
 
 void ChartView::setTrackballTooltip(std::function<QString(const ChartTrackballInfo&)> builder) {
-  d_->tooltip.setBuilder(std::move(builder));
+  d_->trackball.tooltip.setBuilder(std::move(builder));
 }
 
-void ChartView::setTrackballHideDelay(int milliseconds) { d_->hideDelay = milliseconds; }
+void ChartView::setTrackballHideDelay(int milliseconds) { d_->trackball.hideDelay = milliseconds; }
 
-void ChartView::setTrackballLineColor(const QColor& color) { d_->trackballLineColor = color; }
+void ChartView::setTrackballLineColor(const QColor& color) { d_->trackball.lineColor = color; }
 
 void ChartView::showTrackballAt(double x) {
-  if (!d_->trackballEnabled || !std::isfinite(x)) return;
+  if (!d_->trackball.enabled || !std::isfinite(x)) return;
   d_->setTrackball(x);
 }
 
@@ -400,31 +386,26 @@ void ChartView::showTrackballAtPixel(QPointF pixel) {
   showTrackballAt(d_->plot->xAxis->pixelToCoord(pixel.x()));
 }
 
-void ChartView::hideTrackball() {
-  d_->hideTimer.stop();
-  if (!d_->trackballVisible) return;
-  d_->trackballVisible = false;
-  d_->overlay->refresh();
-}
+void ChartView::hideTrackball() { d_->hideTrackball(); }
 
-bool ChartView::isTrackballVisible() const { return d_->trackballVisible; }
+bool ChartView::isTrackballVisible() const { return d_->trackball.visible; }
 
 std::optional<ChartTrackballInfo> ChartView::trackballInfo() const {
-  if (!d_->trackballVisible) return std::nullopt;
-  return d_->trackball;
+  if (!d_->trackball.visible) return std::nullopt;
+  return d_->trackball.info;
 }
 
 QString ChartView::trackballTooltipText() const {
-  return d_->trackballVisible ? d_->tooltip.text(d_->trackball) : QString();
+  return d_->trackball.visible ? d_->trackball.tooltip.text(d_->trackball.info) : QString();
 }
 
-int ChartView::trackballTooltipBuilds() const { return d_->tooltip.builds(); }
+int ChartView::trackballTooltipBuilds() const { return d_->trackball.tooltip.builds(); }
 
-void ChartView::setZoomPan(const ChartZoomPanOptions& options) { d_->zoomPan = options; }
+void ChartView::setZoomPan(const ChartZoomPanOptions& options) { d_->drag.zoomPan = options; }
 
 void ChartView::zoomX(double factor, std::optional<double> centre) {
-  if (!d_->zoomPan.enabled || !(factor > 0.0)) return;
-  const auto [lo, hi] = d_->range;
+  if (!d_->drag.zoomPan.enabled || !(factor > 0.0)) return;
+  const auto [lo, hi] = d_->window.range;
   const double c = centre.value_or((lo + hi) / 2.0);
   d_->applyXRange(c - (c - lo) * factor, c + (hi - c) * factor, true);
   d_->queueReplot();
@@ -442,8 +423,8 @@ void ChartView::setXRange(double lo, double hi) {
 }
 
 std::pair<double, double> ChartView::xRange() const {
-  if (!d_->zoomed) return d_->dataExtent();
-  return d_->range;
+  if (!d_->window.zoomed) return d_->dataExtent();
+  return d_->window.range;
 }
 
 std::pair<double, double> ChartView::fullXRange() const { return d_->dataExtent(); }
@@ -452,7 +433,7 @@ double ChartView::xToPixel(double x) const { return d_->plot->xAxis->coordToPixe
 
 double ChartView::pixelToX(double pixel) const { return d_->plot->xAxis->pixelToCoord(pixel); }
 
-double ChartView::valueToPixel(ChartAxisId axis, double value) const { return d_->axis(axis)->coordToPixel(value); }
+double ChartView::valueToPixel(ChartAxisId axis, double value) const { return d_->axes.axis(axis)->coordToPixel(value); }
 
 QRect ChartView::plotArea() const { return d_->plot->axisRect()->rect(); }
 
@@ -477,16 +458,16 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
   if (watched != d_->plot) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Enter:
-      d_->hideTimer.stop();
+      d_->trackball.hideTimer.stop();
       Q_EMIT pointerEntered();
       break;
     case QEvent::Leave:
-      d_->drag = Impl::Drag::none;
+      d_->drag.finish();
       Q_EMIT pointerLeft();
-      if (d_->hideDelay == 0) {
+      if (d_->trackball.hideDelay == 0) {
         hideTrackball();
-      } else if (d_->hideDelay > 0 && d_->trackballVisible) {
-        d_->hideTimer.start(d_->hideDelay);
+      } else if (d_->trackball.hideDelay > 0 && d_->trackball.visible) {
+        d_->trackball.hideTimer.start(d_->trackball.hideDelay);
       }
       break;
     case QEvent::MouseMove:
@@ -500,13 +481,13 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::MouseButtonDblClick: {
       auto* me = static_cast<QMouseEvent*>(event);
-      if (d_->zoomPan.enabled && d_->zoomPan.doubleClickZoom && me->button() == Qt::LeftButton)
+      if (d_->drag.zoomPan.enabled && d_->drag.zoomPan.doubleClickZoom && me->button() == Qt::LeftButton)
         zoomX(0.5, d_->clampedPixelToX(me->position().x()));
       return true;
     }
     case QEvent::Wheel: {
       auto* we = static_cast<QWheelEvent*>(event);
-      if (!d_->zoomPan.enabled || !d_->zoomPan.wheelZoom) {
+      if (!d_->drag.zoomPan.enabled || !d_->drag.zoomPan.wheelZoom) {
         // Not ours: the first widget around the chart that takes it (the page's scroll area).
         for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
           const QPointF at = w->mapFromGlobal(we->globalPosition());
@@ -538,7 +519,7 @@ void ChartView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   d_->overlay->setGeometry(rect());
   // A label every 48 px at most, so narrow charts thin their time labels instead of crowding.
-  d_->xTicker->maxTicks = std::clamp(event->size().width() / 48.0, 2.0, 40.0);
+  d_->axes.xTicker->maxTicks = std::clamp(event->size().width() / 48.0, 2.0, 40.0);
   d_->needsDecimation = true;
   d_->queueReplot();
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vadavuv::ui {
 
@@ -189,6 +190,89 @@ class ChartSeriesPicture : public QCPLayerable {
 // The tick labels' font: unshaped, as they are numbers, times and dates (chart_view_plot.cpp).
 QFont tickLabelFont(QFont font);
 
+// The axes and their ticks: the x axes' kind, ticker and visibility, the value axes with their
+// specs and tickers, and the look they share (grid colour, label font).
+struct ChartAxes {
+  explicit ChartAxes(QCustomPlot* plot);
+
+  QCustomPlot* plot;
+  ChartXAxisKind xKind = ChartXAxisKind::numeric;
+  QSharedPointer<FormatterTicker> xTicker;
+  std::vector<QCPAxis*> valueAxes;
+  std::vector<ChartValueAxisSpec> specs;
+  std::vector<QSharedPointer<FormatterTicker>> valueTickers;
+  bool xAxisVisible = true;
+  QColor gridColor;
+  QFont labelFont;
+
+  // An id out of range is the primary axis.
+  QCPAxis* axis(ChartAxisId id) const;
+  QCPAxis* keyAxis(ChartXAxisSide side) const;
+  bool isXAxis(const QCPAxis* a) const { return a == plot->xAxis || a == plot->xAxis2; }
+  // The bottom axis and its primary value axis, as a new chart has them.
+  void setUp();
+  ChartAxisId addValueAxis(QCPAxis* a, const ChartValueAxisSpec& spec);
+  void showTopAxis();
+  void applySpec(ChartAxisId id);
+  void style(QCPAxis* a, bool grid);
+  // The theme in force: the grid's colour and every axis's pens and labels.
+  void applyTheme(bool topShown);
+};
+
+// Bands and annotations: plot items replaced group by group.
+struct ChartItems {
+  std::map<QString, std::vector<QCPAbstractItem*>> bands;  // group key to its items
+  std::map<QString, std::size_t> bandCounts;
+  std::vector<QCPAbstractItem*> annotations;
+
+  static void clear(QCustomPlot* plot, std::vector<QCPAbstractItem*>& items);
+  // Bands of a group; a value-axis group is counted over every axis.
+  std::size_t bandCount(const QString& group) const;
+};
+
+// The trackball: whether and how it follows the pointer, where it stands, and its tooltip.
+struct ChartTrackball {
+  ChartTrackball();
+
+  bool enabled = true;
+  ChartTrackballMode mode = ChartTrackballMode::nearestPoint;
+  int hideDelay = 100;
+  QTimer hideTimer;
+  bool visible = false;
+  ChartTrackballInfo info;
+  ChartTrackballTooltip tooltip;
+  QColor lineColor;
+
+  void show(ChartTrackballInfo at);
+  // Whether it was shown.
+  bool hide();
+};
+
+// The x window the chart shows: its bounds, the range in view and whether it is zoomed.
+struct ChartXWindow {
+  std::optional<std::pair<double, double>> bounds;
+  std::pair<double, double> range{0.0, 1.0};
+  std::pair<double, double> topRange{0.0, 1.0};  // what the top axis shows of its own x
+  bool zoomed = false;
+  int plotOffset = 0;
+};
+
+// A drag of the pointer over the plot: a range selection or a pan, and the zoom and pan options
+// that allow it.
+struct ChartPointerDrag {
+  enum class Kind { none, select, pan };
+
+  ChartZoomPanOptions zoomPan;
+  Kind kind = Kind::none;
+  double panStartPixel = 0.0;
+  std::pair<double, double> panStartRange;
+
+  // The range a pan to pixel `px` shows, over a plot `width` pixels wide.
+  std::pair<double, double> pannedRange(double px, int width) const;
+  // Ends the drag; what it was.
+  Kind finish() { return std::exchange(kind, Kind::none); }
+};
+
 struct ChartViewImpl {
   struct Series {
     ChartLineSeriesSpec spec;
@@ -211,47 +295,18 @@ struct ChartViewImpl {
     int decimatedBuckets = 0;
   };
 
-  enum class Drag { none, select, pan };
-
-  explicit ChartViewImpl(ChartView* owner);
+  ChartViewImpl(ChartView* owner, QCustomPlot* plot);
 
   ChartView* q;
-  QCustomPlot* plot = nullptr;
+  QCustomPlot* plot;
   ChartTrackballOverlay* overlay = nullptr;
-  ChartXAxisKind xKind = ChartXAxisKind::numeric;
-  QSharedPointer<FormatterTicker> xTicker;
-  std::vector<QCPAxis*> valueAxes;
-  std::vector<ChartValueAxisSpec> axisSpecs;
-  std::vector<QSharedPointer<FormatterTicker>> valueTickers;
+  ChartAxes axes;
   std::vector<Series> series;
-  std::map<QString, std::vector<QCPAbstractItem*>> bandItems;  // group key to its items
-  std::map<QString, std::size_t> bandCounts;
-  std::vector<QCPAbstractItem*> annotationItems;
-  std::optional<std::pair<double, double>> bounds;
-  std::pair<double, double> range{0.0, 1.0};
-  std::pair<double, double> topRange{0.0, 1.0};  // what the top axis shows of its own x
-  bool xAxisVisible = true;
-  bool zoomed = false;
-  int xPlotOffset = 0;
+  ChartItems items;
+  ChartXWindow window;
   bool legendVisible = false;
-  QColor gridColor;
-  QFont labelFont;
-
-  // Trackball.
-  bool trackballEnabled = true;
-  ChartTrackballMode trackballMode = ChartTrackballMode::nearestPoint;
-  int hideDelay = 100;
-  QTimer hideTimer;
-  bool trackballVisible = false;
-  ChartTrackballInfo trackball;
-  ChartTrackballTooltip tooltip;
-  QColor trackballLineColor;
-
-  // Zoom, pan and drags.
-  ChartZoomPanOptions zoomPan;
-  Drag drag = Drag::none;
-  double panStartPixel = 0.0;
-  std::pair<double, double> panStartRange;
+  ChartTrackball trackball;
+  ChartPointerDrag drag;
 
   bool replotQueued = false;
   bool replotWhenShown = false;  // a replot came while the chart was out of view
@@ -260,15 +315,10 @@ struct ChartViewImpl {
   bool keepPicture = false;
   int replots = 0;
 
-  QCPAxis* axis(ChartAxisId id) const;
-  QCPAxis* keyAxis(ChartXAxisSide side) const;
   bool hasTopSeries() const;
   // The extent of the series on one x axis; the bottom axis falls back to every series' extent
   // when none is bound to it.
   std::pair<double, double> sideExtent(ChartXAxisSide side) const;
-  void showTopAxis();
-  void applyAxisSpec(ChartAxisId id);
-  void styleAxis(QCPAxis* axis, bool grid);
   // Colours of the theme in force: background, axes, grid, legend and trackball line.
   void applyTheme();
   std::pair<double, double> dataExtent() const;
@@ -282,12 +332,12 @@ struct ChartViewImpl {
   // stack put away).
   bool isPutAway() const;
   void replot(bool immediate = false);
-  void clearItems(std::vector<QCPAbstractItem*>& items);
   void placeLegend();
 
   double clampedPixelToX(double px) const;
   ChartTrackballInfo trackballInfoAt(double x) const;
   void setTrackball(double x);
+  void hideTrackball();
   void handleMouseMove(QMouseEvent* event);
   void handlePress(QMouseEvent* event);
   void handleRelease(QMouseEvent* event);

@@ -126,8 +126,8 @@ QCPItemText* bandText(QCustomPlot* plot, QCPAxis* valueAxis, const ChartBand& ba
 }  // namespace
 
 void ChartView::setXBands(const QString& group, std::vector<ChartBand> bands) {
-  auto& items = d_->bandItems[group];
-  d_->clearItems(items);
+  auto& items = d_->items.bands[group];
+  ChartItems::clear(d_->plot, items);
   QCustomPlot* plot = d_->plot;
   for (const auto& band : bands) {
     auto* rect = bandRect(plot, plot->yAxis, band, QCPItemPosition::ptAxisRectRatio, false);
@@ -135,22 +135,22 @@ void ChartView::setXBands(const QString& group, std::vector<ChartBand> bands) {
     rect->bottomRight->setCoords(std::max(band.start, band.end), 1.0);
     items.push_back(rect);
     if (band.text.isEmpty()) continue;
-    auto* text = bandText(plot, plot->yAxis, band, d_->labelFont);
+    auto* text = bandText(plot, plot->yAxis, band, d_->axes.labelFont);
     text->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
     text->position->setCoords(band.start, acrossRatio(band.textAlignment, true));
     text->setPositionAlignment(Qt::AlignLeft | (band.textAlignment & Qt::AlignVertical_Mask));
     items.push_back(text);
   }
-  d_->bandCounts[group] = bands.size();
+  d_->items.bandCounts[group] = bands.size();
   d_->queueReplot();
 }
 
 void ChartView::setValueBands(ChartAxisId axis, const QString& group, std::vector<ChartBand> bands) {
   const QString key = valueGroupKey(axis, group);
-  auto& items = d_->bandItems[key];
-  d_->clearItems(items);
+  auto& items = d_->items.bands[key];
+  ChartItems::clear(d_->plot, items);
   QCustomPlot* plot = d_->plot;
-  QCPAxis* valueAxis = d_->axis(axis);
+  QCPAxis* valueAxis = d_->axes.axis(axis);
   for (const auto& band : bands) {
     auto* rect = bandRect(plot, valueAxis, band, QCPItemPosition::ptAxisRectRatio, true);
     rect->topLeft->setCoords(0.0, std::max(band.start, band.end));
@@ -158,7 +158,7 @@ void ChartView::setValueBands(ChartAxisId axis, const QString& group, std::vecto
     items.push_back(rect);
     if (band.text.isEmpty()) continue;
     // Vertically the text sits on the band's start, inside the band.
-    auto* text = bandText(plot, valueAxis, band, d_->labelFont);
+    auto* text = bandText(plot, valueAxis, band, d_->axes.labelFont);
     text->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
     text->position->setCoords(acrossRatio(band.textAlignment, false), band.start);
     const Qt::Alignment horizontal = band.textAlignment & Qt::AlignHorizontal_Mask;
@@ -166,27 +166,28 @@ void ChartView::setValueBands(ChartAxisId axis, const QString& group, std::vecto
                                (valueAxis->rangeReversed() ? Qt::AlignTop : Qt::AlignBottom));
     items.push_back(text);
   }
-  d_->bandCounts[key] = bands.size();
+  d_->items.bandCounts[key] = bands.size();
   d_->queueReplot();
 }
 
-std::size_t ChartView::bandCount(const QString& group) const {
-  auto it = d_->bandCounts.find(group);
-  if (it != d_->bandCounts.end()) return it->second;
-  // A value-axis group is counted over every axis.
+std::size_t ChartView::bandCount(const QString& group) const { return d_->items.bandCount(group); }
+
+std::size_t ChartItems::bandCount(const QString& group) const {
+  auto it = bandCounts.find(group);
+  if (it != bandCounts.end()) return it->second;
   std::size_t n = 0;
-  for (const auto& [key, count] : d_->bandCounts)
+  for (const auto& [key, count] : bandCounts)
     if (key.startsWith(QStringLiteral("axis")) && key.section(QLatin1Char('/'), 1) == group) n += count;
   return n;
 }
 
 void ChartView::setAnnotations(std::vector<ChartAnnotation> annotations) {
-  d_->clearItems(d_->annotationItems);
+  ChartItems::clear(d_->plot, d_->items.annotations);
   QCustomPlot* plot = d_->plot;
   for (const auto& a : annotations) {
     auto* text = new QCPItemText(plot);
     text->setClipAxisRect(plot->axisRect());
-    text->position->setAxes(plot->xAxis, d_->axis(a.axis));
+    text->position->setAxes(plot->xAxis, d_->axes.axis(a.axis));
     text->position->setAxisRect(plot->axisRect());
     if (a.pinToBottom) {
       text->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
@@ -198,7 +199,7 @@ void ChartView::setAnnotations(std::vector<ChartAnnotation> annotations) {
       text->position->setCoords(a.x, a.y);
       text->setPositionAlignment(Qt::AlignCenter);
     }
-    QFont font = d_->labelFont;
+    QFont font = d_->axes.labelFont;
     font.setPixelSize(a.textPixelSize);
     text->setFont(font);
     text->setText(a.text);
@@ -206,11 +207,11 @@ void ChartView::setAnnotations(std::vector<ChartAnnotation> annotations) {
     text->setBrush(a.background.alpha() > 0 ? QBrush(a.background) : QBrush(Qt::NoBrush));
     text->setPen(Qt::NoPen);
     text->setPadding(a.padding);
-    d_->annotationItems.push_back(text);
+    d_->items.annotations.push_back(text);
   }
   d_->queueReplot();
 }
 
-std::size_t ChartView::annotationCount() const { return d_->annotationItems.size(); }
+std::size_t ChartView::annotationCount() const { return d_->items.annotations.size(); }
 
 }  // namespace vadavuv::ui

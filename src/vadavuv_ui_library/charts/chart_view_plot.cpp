@@ -128,33 +128,77 @@ QString FormatterTicker::getTickLabel(double tick, const QLocale&, QChar formatC
   return l10n::localizeNumberText(QCPAxisTicker::getTickLabel(tick, QLocale::c(), formatChar, precision));
 }
 
-ChartViewImpl::ChartViewImpl(ChartView* owner) : q(owner) {
-  const auto& theme = currentTheme();
-  gridColor = withOpacity(theme.colorScheme.outlineVariant, 0.2);
-  trackballLineColor = withOpacity(theme.colorScheme.onSurface, 0.5);
+ChartAxes::ChartAxes(QCustomPlot* plot) : plot(plot) {
+  gridColor = withOpacity(currentTheme().colorScheme.outlineVariant, 0.2);
   labelFont = QApplication::font();
   labelFont.setPixelSize(11);
+}
+
+ChartTrackball::ChartTrackball() {
+  lineColor = withOpacity(currentTheme().colorScheme.onSurface, 0.5);
   hideTimer.setSingleShot(true);
 }
 
+void ChartTrackball::show(ChartTrackballInfo at) {
+  info = std::move(at);
+  visible = true;
+  hideTimer.stop();
+  tooltip.invalidate();
+}
+
+bool ChartTrackball::hide() {
+  hideTimer.stop();
+  return std::exchange(visible, false);
+}
+
+std::pair<double, double> ChartPointerDrag::pannedRange(double px, int width) const {
+  const double perPixel = (panStartRange.second - panStartRange.first) / std::max(1, width);
+  const double shift = (panStartPixel - px) * perPixel;
+  return {panStartRange.first + shift, panStartRange.second + shift};
+}
+
+ChartViewImpl::ChartViewImpl(ChartView* owner, QCustomPlot* plot) : q(owner), plot(plot), axes(plot) {}
+
 void ChartViewImpl::applyTheme() {
   const auto& theme = currentTheme();
-  gridColor = withOpacity(theme.colorScheme.outlineVariant, 0.2);
-  trackballLineColor = withOpacity(theme.colorScheme.onSurface, 0.5);
+  trackball.lineColor = withOpacity(theme.colorScheme.onSurface, 0.5);
   plot->setBackground(theme.pageBackground.isValid() ? theme.pageBackground : theme.colorScheme.surface);
-  styleAxis(plot->xAxis, plot->xAxis->grid()->visible());
-  if (hasTopSeries()) styleAxis(plot->xAxis2, plot->xAxis->grid()->visible());
-  for (std::size_t i = 0; i < valueAxes.size(); ++i) applyAxisSpec(static_cast<ChartAxisId>(i));
+  axes.applyTheme(hasTopSeries());
   plot->legend->setTextColor(theme.colorScheme.onSurface);
 }
 
-QCPAxis* ChartViewImpl::axis(ChartAxisId id) const {
+void ChartAxes::applyTheme(bool topShown) {
+  gridColor = withOpacity(currentTheme().colorScheme.outlineVariant, 0.2);
+  style(plot->xAxis, plot->xAxis->grid()->visible());
+  if (topShown) style(plot->xAxis2, plot->xAxis->grid()->visible());
+  for (std::size_t i = 0; i < valueAxes.size(); ++i) applySpec(static_cast<ChartAxisId>(i));
+}
+
+QCPAxis* ChartAxes::axis(ChartAxisId id) const {
   if (id < 0 || id >= static_cast<int>(valueAxes.size())) return valueAxes.front();
   return valueAxes[static_cast<std::size_t>(id)];
 }
 
-QCPAxis* ChartViewImpl::keyAxis(ChartXAxisSide side) const {
+QCPAxis* ChartAxes::keyAxis(ChartXAxisSide side) const {
   return side == ChartXAxisSide::top ? plot->xAxis2 : plot->xAxis;
+}
+
+void ChartAxes::setUp() {
+  xTicker = QSharedPointer<FormatterTicker>::create();
+  xTicker->labelledAxis = plot->xAxis;
+  plot->xAxis->setTicker(xTicker);
+  style(plot->xAxis, true);
+  addValueAxis(plot->yAxis, ChartValueAxisSpec{});
+}
+
+ChartAxisId ChartAxes::addValueAxis(QCPAxis* a, const ChartValueAxisSpec& spec) {
+  valueAxes.push_back(a);
+  specs.push_back(spec);
+  valueTickers.push_back(QSharedPointer<FormatterTicker>::create());
+  a->setTicker(valueTickers.back());
+  const auto id = static_cast<ChartAxisId>(valueAxes.size() - 1);
+  applySpec(id);
+  return id;
 }
 
 bool ChartViewImpl::hasTopSeries() const {
@@ -162,14 +206,14 @@ bool ChartViewImpl::hasTopSeries() const {
                      [](const Series& s) { return s.spec.xAxis == ChartXAxisSide::top; });
 }
 
-void ChartViewImpl::showTopAxis() {
+void ChartAxes::showTopAxis() {
   QCPAxis* top = plot->xAxis2;
   // The same ticker: the same steps and label texts as the bottom axis.
   top->setTicker(xTicker);
   top->setTickLabels(true);
   top->setTickLabelRotation(plot->xAxis->tickLabelRotation());
   top->setLabel(plot->xAxis->label());
-  styleAxis(top, plot->xAxis->grid()->visible());
+  style(top, plot->xAxis->grid()->visible());
   top->setVisible(xAxisVisible);
 }
 
@@ -181,7 +225,7 @@ QFont tickLabelFont(QFont font) {
   return font;
 }
 
-void ChartViewImpl::styleAxis(QCPAxis* a, bool grid) {
+void ChartAxes::style(QCPAxis* a, bool grid) {
   const auto& theme = currentTheme();
   const QColor text = theme.colorScheme.onSurfaceVariant;
   a->setTickLabelFont(tickLabelFont(labelFont));
@@ -196,7 +240,7 @@ void ChartViewImpl::styleAxis(QCPAxis* a, bool grid) {
   gridPen.setDashPattern({5, 5});
   a->grid()->setPen(gridPen);
   a->grid()->setZeroLinePen(Qt::NoPen);
-  const bool xAxis = a == plot->xAxis || a == plot->xAxis2;
+  const bool xAxis = isXAxis(a);
   if (xAxis && xTicker->betweenTicks) {
     // Labels in the middle of their category; the marks and grid lines on its edges.
     a->setTickLength(0, 0);
@@ -212,20 +256,20 @@ void ChartViewImpl::styleAxis(QCPAxis* a, bool grid) {
   }
 }
 
-void ChartViewImpl::applyAxisSpec(ChartAxisId id) {
+void ChartAxes::applySpec(ChartAxisId id) {
   QCPAxis* a = axis(id);
-  const auto& spec = axisSpecs[static_cast<std::size_t>(id)];
+  const auto& spec = specs[static_cast<std::size_t>(id)];
   a->setVisible(spec.visible);
   a->setRangeReversed(spec.inverted);
   a->setLabel(spec.title);
-  styleAxis(a, spec.grid);
+  style(a, spec.grid);
   valueTickers[static_cast<std::size_t>(id)]->formatter = spec.labelFormatter;
   valueTickers[static_cast<std::size_t>(id)]->step = spec.tickStep;
   valueTickers[static_cast<std::size_t>(id)]->clockSteps = spec.clockSteps;
 }
 
 std::pair<double, double> ChartViewImpl::dataExtent() const {
-  if (bounds) return *bounds;
+  if (window.bounds) return *window.bounds;
   return sideExtent(ChartXAxisSide::bottom);
 }
 
@@ -250,38 +294,38 @@ std::pair<double, double> ChartViewImpl::sideExtent(ChartXAxisSide side) const {
 void ChartViewImpl::applyXRange(double lo, double hi, bool emitChange) {
   const auto [fullLo, fullHi] = dataExtent();
   const double full = fullHi - fullLo;
-  const double minSpan = full * std::clamp(zoomPan.maximumZoom, 0.001, 1.0);
+  const double minSpan = full * std::clamp(drag.zoomPan.maximumZoom, 0.001, 1.0);
   const double span = std::clamp(hi - lo, minSpan, full);
   // A span widened to the zoom limit keeps the requested centre.
   if (span != hi - lo) lo = (lo + hi - span) / 2.0;
   if (lo < fullLo) lo = fullLo;
   if (lo + span > fullHi) lo = fullHi - span;
   hi = lo + span;
-  const bool changed = lo != range.first || hi != range.second;
-  range = {lo, hi};
-  zoomed = span < full || lo > fullLo;
+  const bool changed = lo != window.range.first || hi != window.range.second;
+  window.range = {lo, hi};
+  window.zoomed = span < full || lo > fullLo;
   // The pixel offset becomes room in x units at both ends.
   const int width = plot->axisRect()->width() > 0 ? plot->axisRect()->width() : q->width();
   double pad = 0.0;
-  if (xPlotOffset > 0 && width > 2 * xPlotOffset) pad = xPlotOffset * span / (width - 2.0 * xPlotOffset);
+  if (window.plotOffset > 0 && width > 2 * window.plotOffset) pad = window.plotOffset * span / (width - 2.0 * window.plotOffset);
   plot->xAxis->setRange(lo - pad, hi + pad);
   if (hasTopSeries()) {
     // The top axis shows the same share of its own extent as the bottom one of its.
-    const auto [topLo, topHi] = bounds ? *bounds : sideExtent(ChartXAxisSide::top);
+    const auto [topLo, topHi] = window.bounds ? *window.bounds : sideExtent(ChartXAxisSide::top);
     const double a = full > 0.0 ? (lo - fullLo) / full : 0.0;
     const double b = full > 0.0 ? (hi - fullLo) / full : 1.0;
     const double topFull = topHi - topLo;
-    topRange = {topLo + a * topFull, topLo + b * topFull};
-    const double topPad = span > 0.0 ? pad * (topRange.second - topRange.first) / span : 0.0;
-    plot->xAxis2->setRange(topRange.first - topPad, topRange.second + topPad);
+    window.topRange = {topLo + a * topFull, topLo + b * topFull};
+    const double topPad = span > 0.0 ? pad * (window.topRange.second - window.topRange.first) / span : 0.0;
+    plot->xAxis2->setRange(window.topRange.first - topPad, window.topRange.second + topPad);
   }
   needsDecimation = true;
   if (changed && emitChange) Q_EMIT q->xRangeChanged(lo, hi);
 }
 
 void ChartViewImpl::autoscaleValueAxes() {
-  for (std::size_t a = 0; a < valueAxes.size(); ++a) {
-    const auto& spec = axisSpecs[a];
+  for (std::size_t a = 0; a < axes.valueAxes.size(); ++a) {
+    const auto& spec = axes.specs[a];
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (const auto& s : series) {
       if (s.spec.axis != static_cast<int>(a) || !s.hasValues) continue;
@@ -303,7 +347,7 @@ void ChartViewImpl::autoscaleValueAxes() {
     }
     if (spec.minimum) lo = *spec.minimum;
     if (spec.maximum) hi = *spec.maximum;
-    valueAxes[a]->setRange(lo, hi);
+    axes.valueAxes[a]->setRange(lo, hi);
   }
 }
 
@@ -312,11 +356,11 @@ void ChartViewImpl::decimate() {
   const int buckets = std::max({plot->axisRect()->width(), plot->width() - 60, 100});
   for (auto& s : series) {
     if (s.isBar || s.rangeBars) continue;  // bars are drawn as given
-    const auto& window = s.spec.xAxis == ChartXAxisSide::top ? topRange : range;
+    const auto& shown = s.spec.xAxis == ChartXAxisSide::top ? window.topRange : window.range;
     // A series added beside others leaves theirs as they were.
-    if (s.decimated && s.decimatedWindow == window && s.decimatedBuckets == buckets) continue;
+    if (s.decimated && s.decimatedWindow == shown && s.decimatedBuckets == buckets) continue;
     s.decimated = true;
-    s.decimatedWindow = window;
+    s.decimatedWindow = shown;
     s.decimatedBuckets = buckets;
     ++s.graph->revision;
     if (!s.data.x) {
@@ -324,7 +368,7 @@ void ChartViewImpl::decimate() {
       s.drawn = 0;
       continue;
     }
-    DecimatedSeries d = decimateForDisplay(*s.data.x, s.data.y, window.first, window.second, buckets);
+    DecimatedSeries d = decimateForDisplay(*s.data.x, s.data.y, shown.first, shown.second, buckets);
     QVector<double> xs(d.x.begin(), d.x.end());
     QVector<double> ys(d.y.begin(), d.y.end());
     s.graph->setData(xs, ys, true);
@@ -347,7 +391,7 @@ void ChartViewImpl::rebuildBars(Series& s) {
     for (std::size_t i = 0; i < n; ++i) {
       const double y = s.data.y[i];
       if (!std::isfinite(y)) continue;
-      auto* bar = new QCPBars(keyAxis(s.spec.xAxis), axis(s.spec.axis));
+      auto* bar = new QCPBars(axes.keyAxis(s.spec.xAxis), axes.axis(s.spec.axis));
       bar->setWidth(s.barWidth);
       const QColor color = barColorAt(s, i);
       bar->setBrush(color);
@@ -391,8 +435,8 @@ bool ChartViewImpl::isPutAway() const {
 void ChartViewImpl::replot(bool immediate) {
   replotQueued = false;
   replotWhenShown = false;
-  if (zoomed) {
-    applyXRange(range.first, range.second, false);
+  if (window.zoomed) {
+    applyXRange(window.range.first, window.range.second, false);
   } else {
     applyXRange(dataExtent().first, dataExtent().second, false);
   }
@@ -402,7 +446,7 @@ void ChartViewImpl::replot(bool immediate) {
   overlay->update();
 }
 
-void ChartViewImpl::clearItems(std::vector<QCPAbstractItem*>& items) {
+void ChartItems::clear(QCustomPlot* plot, std::vector<QCPAbstractItem*>& items) {
   for (auto* item : items) plot->removeItem(item);
   items.clear();
 }
@@ -427,7 +471,7 @@ void ChartViewImpl::placeLegend() {
 double ChartViewImpl::clampedPixelToX(double px) const {
   const QRect area = plot->axisRect()->rect();
   px = std::clamp(px, static_cast<double>(area.left()), static_cast<double>(area.left() + area.width()));
-  return std::clamp(plot->xAxis->pixelToCoord(px), range.first, range.second);
+  return std::clamp(plot->xAxis->pixelToCoord(px), window.range.first, window.range.second);
 }
 
 ChartTrackballInfo ChartViewImpl::trackballInfoAt(double x) const {
@@ -464,7 +508,7 @@ ChartTrackballInfo ChartViewImpl::trackballInfoAt(double x) const {
       const double kx = (*s.data.x)[k];
       // Through pixels a top-axis x comes back only nearly equal.
       const bool same = kx == at || (top && std::abs(kx - at) <= 1e-9 * std::max(1.0, std::abs(kx)));
-      if (same || trackballMode == ChartTrackballMode::groupAllPoints) {
+      if (same || trackball.mode == ChartTrackballMode::groupAllPoints) {
         v.x = kx;
         if (k < s.data.y.size()) v.y = s.data.y[k];
       }
@@ -475,26 +519,26 @@ ChartTrackballInfo ChartViewImpl::trackballInfoAt(double x) const {
 }
 
 void ChartViewImpl::setTrackball(double x) {
-  trackball = trackballInfoAt(x);
-  trackballVisible = true;
-  hideTimer.stop();
-  tooltip.invalidate();
+  trackball.show(trackballInfoAt(x));
   overlay->refresh();
+}
+
+void ChartViewImpl::hideTrackball() {
+  if (trackball.hide()) overlay->refresh();
 }
 
 void ChartViewImpl::handleMouseMove(QMouseEvent* event) {
   const double px = event->position().x();
-  if (drag == Drag::pan) {
-    const double perPixel = (panStartRange.second - panStartRange.first) / std::max(1, plot->axisRect()->width());
-    const double shift = (panStartPixel - px) * perPixel;
-    applyXRange(panStartRange.first + shift, panStartRange.second + shift, true);
+  if (drag.kind == ChartPointerDrag::Kind::pan) {
+    const auto [lo, hi] = drag.pannedRange(px, plot->axisRect()->width());
+    applyXRange(lo, hi, true);
     queueReplot();
     return;
   }
-  if (drag == Drag::select) Q_EMIT q->dragMoved(clampedPixelToX(px));
-  if (trackballEnabled && plot->axisRect()->rect().contains(event->position().toPoint())) {
+  if (drag.kind == ChartPointerDrag::Kind::select) Q_EMIT q->dragMoved(clampedPixelToX(px));
+  if (trackball.enabled && plot->axisRect()->rect().contains(event->position().toPoint())) {
     setTrackball(plot->xAxis->pixelToCoord(px));
-    Q_EMIT q->trackballMoved(trackball.x);
+    Q_EMIT q->trackballMoved(trackball.info.x);
   }
 }
 
@@ -502,22 +546,20 @@ void ChartViewImpl::handlePress(QMouseEvent* event) {
   const double px = event->position().x();
   const bool panButton = event->button() == Qt::MiddleButton ||
                          (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
-  if (zoomPan.enabled && zoomPan.panning && panButton) {
-    drag = Drag::pan;
-    panStartPixel = px;
-    panStartRange = range;
+  if (drag.zoomPan.enabled && drag.zoomPan.panning && panButton) {
+    drag.kind = ChartPointerDrag::Kind::pan;
+    drag.panStartPixel = px;
+    drag.panStartRange = window.range;
     return;
   }
   if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton) {
-    drag = Drag::select;
+    drag.kind = ChartPointerDrag::Kind::select;
     Q_EMIT q->dragStarted(clampedPixelToX(px));
   }
 }
 
 void ChartViewImpl::handleRelease(QMouseEvent*) {
-  const Drag was = drag;
-  drag = Drag::none;
-  if (was == Drag::select) Q_EMIT q->dragFinished();
+  if (drag.finish() == ChartPointerDrag::Kind::select) Q_EMIT q->dragFinished();
 }
 
 }  // namespace vadavuv::ui

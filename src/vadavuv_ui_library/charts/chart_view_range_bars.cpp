@@ -109,13 +109,13 @@ int ChartView::addRangeBarSeries(const ChartRangeBarSeriesSpec& spec) {
   s.spec.inLegend = spec.inLegend;
   s.spec.tracked = spec.tracked;
   const bool firstOnTop = spec.xAxis == ChartXAxisSide::top && !d_->hasTopSeries();
-  s.rangeBars = new ChartRangeBars(d_->keyAxis(spec.xAxis), d_->axis(spec.axis));
+  s.rangeBars = new ChartRangeBars(d_->axes.keyAxis(spec.xAxis), d_->axes.axis(spec.axis));
   s.rangeBars->barWidth = s.barWidth;
   s.rangeBars->defaultColor = spec.color;
   s.rangeBars->setName(spec.name);
   if (!spec.inLegend) s.rangeBars->removeFromLegend();
   d_->series.push_back(std::move(s));
-  if (firstOnTop) d_->showTopAxis();
+  if (firstOnTop) d_->axes.showTopAxis();
   d_->queueReplot();
   return static_cast<int>(d_->series.size() - 1);
 }

@@ -134,7 +134,9 @@ VadavuvColorPicker::VadavuvColorPicker(const QColor& initial, QWidget* parent) :
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   area_ = new ColorPickerArea(this);
+  area_->setObjectName(QStringLiteral("colorPickerArea"));
   hue_ = new ColorPickerHue(this);
+  hue_->setObjectName(QStringLiteral("colorPickerHue"));
   column->addWidget(area_);
   column->addWidget(hue_);
   auto* row = new QHBoxLayout;

@@ -21,8 +21,6 @@ class VadavuvColorPicker : public QWidget {
   // Opaque; no change signal.
   void setCurrentColor(const QColor& color);
 
-  QWidget* saturationValueArea() const { return area_; }
-  QWidget* hueSlider() const { return hue_; }
   // "RGB r, g, b", "HSV h°, s%, v%" and "HSL h°, s%, l%", one a line.
   QString readout() const;
 

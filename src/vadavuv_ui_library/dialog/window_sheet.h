@@ -33,7 +33,6 @@ class WindowSheet : public QWidget {
   DialogPanel* panel() const { return panel_; }
   // Where the content goes, under the grab handle.
   QVBoxLayout* column() const { return column_; }
-  QWidget* grabHandle() const { return handle_; }
   Heights heights() const { return heights_; }
   // The panel's height now, as a fraction of the window's.
   double heightFraction() const;

@@ -75,33 +75,33 @@ IosSettingsListTile::IosSettingsListTile(const Options& options, QWidget* parent
   switch (options.type) {
     case IosSettingsListTileType::navigation:
       if (!options.valueText.isEmpty()) {
-        value_ = makeLabel(options.valueText, 17, secondary, this);
-        row->addWidget(value_);
+        auto* value = makeLabel(options.valueText, 17, secondary, this);
+        value->setObjectName(QStringLiteral("settingsTileValue"));
+        row->addWidget(value);
         row->addSpacing(8 - row->spacing());
       }
       {
         auto* chevron = new VadavuvIcon(LucideIcon::chevronRight, 16, this);
         chevron->setColor(secondary);
-        chevron_ = chevron;
+        chevron->setObjectName(QStringLiteral("settingsTileChevron"));
         row->addWidget(chevron);
       }
-      trailing_ = true;
       break;
     case IosSettingsListTileType::toggle:
       switch_ = new IosSwitch(this);
+      switch_->setObjectName(QStringLiteral("settingsTileSwitch"));
       switch_->setChecked(options.switchValue.value_or(false));
       connect(switch_, &QAbstractButton::toggled, this, [this](bool v) {
         if (options_.onSwitchChanged) options_.onSwitchChanged(v);
       });
       row->addWidget(switch_);
-      trailing_ = true;
       break;
     case IosSettingsListTileType::info:
       if (!options.valueText.isEmpty()) {
-        value_ = makeLabel(options.valueText, 17, secondary, this);
-        row->addWidget(value_);
-        trailing_ = true;
-      }
+        auto* value = makeLabel(options.valueText, 17, secondary, this);
+        value->setObjectName(QStringLiteral("settingsTileValue"));
+        row->addWidget(value);
+        }
       break;
     case IosSettingsListTileType::action:
       break;

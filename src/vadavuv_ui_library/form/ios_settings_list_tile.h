@@ -42,11 +42,6 @@ class IosSettingsListTile : public QWidget {
 
   explicit IosSettingsListTile(const Options& options, QWidget* parent = nullptr);
 
-  IosSwitch* switchWidget() const { return switch_; }
-  bool hasChevron() const { return chevron_ != nullptr; }
-  QLabel* valueLabel() const { return value_; }
-  bool hasTrailing() const { return trailing_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -54,9 +49,6 @@ class IosSettingsListTile : public QWidget {
  private:
   Options options_;
   IosSwitch* switch_ = nullptr;
-  QWidget* chevron_ = nullptr;
-  QLabel* value_ = nullptr;
-  bool trailing_ = false;
 };
 
 }  // namespace vadavuv::ui

@@ -16,8 +16,6 @@ class VadavuvTimeField : public QWidget {
 
   QTime time() const;
   void setTime(const QTime& time);
-  QSpinBox* hoursBox() const { return hours_; }
-  QSpinBox* minutesBox() const { return minutes_; }
   // The parts' names as a screen reader reads them ("Hours", "Minutes", "Seconds" until set);
   // the screen passes them in its language. The parts keep their object names.
   void setPartNames(const QString& hours, const QString& minutes, const QString& seconds);

@@ -1,29 +1,21 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
-#include "l10n/texts/common_texts.h"
-#include "l10n/texts/script_texts.h"
-#include "vadavuv_ui_library/theme/date_format_helper.h"
-
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "widget_spec/range_date_limits.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
+#include "vadavuv_ui_library/layout/layout_builder.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/time_range_picker/range_calendar_popup.h"
-#include "vadavuv_ui_library/utils/popup_placement.h"
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
-#include "vadavuv_ui_library/time_range_picker/vadavuv_date_text_field.h"
+#include "vadavuv_ui_library/time_range_picker/time_range_quick_menu.h"
+#include "vadavuv_ui_library/time_range_picker/time_range_text_entry.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/utils/popup_placement.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
 #include <QLayout>
+#include <QPainter>
+#include <QPushButton>
 #include <QTimer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vadavuv::ui {
@@ -83,7 +75,6 @@ class VadavuvTimeRangePicker::BesideOrBelowLayout : public QLayout {
   bool besideAt(int width) const {
     return items_.size() == 2 && width >= items_[0]->minimumSize().width() + kBeside + button_->wholeLabelWidth();
   }
-  bool stacked() const { return stacked_; }
 
   void addItem(QLayoutItem* item) override { items_.append(item); }
   int count() const override { return static_cast<int>(items_.size()); }
@@ -121,8 +112,7 @@ class VadavuvTimeRangePicker::BesideOrBelowLayout : public QLayout {
     if (items_.size() != 2) return;
     const int ha = items_[0]->sizeHint().height();
     const int hb = items_[1]->sizeHint().height();
-    stacked_ = !besideAt(r.width());
-    if (stacked_) {
+    if (!besideAt(r.width())) {
       items_[0]->setGeometry(QRect(r.x(), r.y(), r.width(), ha));
       items_[1]->setGeometry(QRect(r.x(), r.y() + ha + kBelow, r.width(), hb));
       return;
@@ -137,7 +127,6 @@ class VadavuvTimeRangePicker::BesideOrBelowLayout : public QLayout {
  private:
   CalendarRangeButton* button_;
   QList<QLayoutItem*> items_;
-  bool stacked_ = false;
 };
 
 VadavuvTimeRangePicker::VadavuvTimeRangePicker(const VadavuvTimeRange& timeRange, bool compactLayout,
@@ -150,11 +139,6 @@ VadavuvTimeRangePicker::VadavuvTimeRangePicker(const VadavuvTimeRange& timeRange
       compactLayout_(compactLayout),
       getDateFormat_(getDateFormat ? std::move(getDateFormat) : [] { return QStringLiteral("yyyy-MM-dd"); }) {
   buildUi();
-  // Focus on either date field marks the fields as being edited.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (!startField_) return;
-    editing_ = now && (now == startField_->lineEdit() || now == endField_->lineEdit());
-  });
   new WindowWidthWatcher(this, [this] { refreshLayout(); });
   kit::followTheme(this, [this] { refreshLayout(); });
   updateTextControllers();
@@ -162,10 +146,9 @@ VadavuvTimeRangePicker::VadavuvTimeRangePicker(const VadavuvTimeRange& timeRange
   refreshLayout();
 }
 
-VadavuvTimeRangePicker::~VadavuvTimeRangePicker() {
-  // The focus leaves the date fields while QWidget's destructor takes them down, when this is no
-  // longer a picker.
-  disconnect(qApp, nullptr, this, nullptr);
+void VadavuvTimeRangePicker::setNowProvider(std::function<QDateTime()> now) {
+  now_ = std::move(now);
+  refreshLabels();
 }
 
 QDateTime VadavuvTimeRangePicker::now() const { return now_ ? now_() : QDateTime::currentDateTime(); }
@@ -192,65 +175,27 @@ void VadavuvTimeRangePicker::buildUi() {
           });
   connect(calendarPopup_, &RangeCalendarPopup::closed, this, &VadavuvTimeRangePicker::onCalendarPopupClosed);
 
-  auto* outer = new QVBoxLayout(this);
   if (!compactLayout_) {
-    outer->setContentsMargins(0, 0, 0, 0);
     row_ = new BesideOrBelowLayout(calendarButton);
-    outer->addLayout(row_);
     row_->addWidget(select_);
     row_->addWidget(calendarButton_);
+    Column{row_}.attachTo(this);
     return;
   }
-  outer->setContentsMargins(1, 1, 1, 1);
-  outer->setSpacing(0);
   calendarPopup_->headerLayout()->addWidget(select_);
+  buildCompactRows(Column{Margins{1}, Spacing{0}}.attachTo(this));
+}
 
-  textRow_ = new QWidget(this);
-  textRow_->setObjectName(QStringLiteral("textEntryRow"));
-  auto* textColumn = new QVBoxLayout(textRow_);
-  textColumn->setContentsMargins(12, 8, 12, 8);
-  textColumn->setSpacing(4);
-  auto* text = new QHBoxLayout();
-  text->setContentsMargins(0, 0, 0, 0);
-  textColumn->addLayout(text);
-  text->setSpacing(0);
-  startField_ = new VadavuvDateTextField(l10n::uiText(l10n::ScriptText::scriptStartDate), textRow_);
-  endField_ = new VadavuvDateTextField(l10n::uiText(l10n::ScriptText::scriptEndDate), textRow_);
-  auto* dash = new QLabel(QStringLiteral("-"), textRow_);
-  saveButton_ = new VadavuvIconButton(LucideIcon::check, 16, false, textRow_);
-  saveButton_->setTooltipText(l10n::uiText(l10n::CommonText::saveChanges));
-  cancelButton_ = new VadavuvIconButton(LucideIcon::x, 16, false, textRow_);
-  cancelButton_->setTooltipText(l10n::uiText(l10n::CommonText::cancelLabel));
-  text->addWidget(startField_, 1);
-  text->addSpacing(8);
-  text->addWidget(dash);
-  text->addSpacing(8);
-  text->addWidget(endField_, 1);
-  text->addSpacing(8);
-  text->addWidget(saveButton_);
-  text->addSpacing(4);
-  text->addWidget(cancelButton_);
-  connect(startField_, &VadavuvDateTextField::edited, this, [this] { updateTimeRangeFromTextFields(); });
-  connect(endField_, &VadavuvDateTextField::edited, this, [this] { updateTimeRangeFromTextFields(); });
-  connect(startField_, &VadavuvDateTextField::submitted, this, &VadavuvTimeRangePicker::submitStartField);
-  connect(endField_, &VadavuvDateTextField::submitted, this, &VadavuvTimeRangePicker::submitEndField);
-  connect(saveButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::saveTextInputChanges);
-  connect(cancelButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::cancelTextInputChanges);
-  dateError_ = new QLabel(earlyRangeDateMessage(), textRow_);
-  dateError_->setTextFormat(Qt::PlainText);
-  dateError_->setObjectName(QStringLiteral("timeRangeDateError"));
-  dateError_->hide();
-  textColumn->addWidget(dateError_);
-  outer->addWidget(textRow_);
+void VadavuvTimeRangePicker::buildCompactRows(QVBoxLayout* outer) {
+  textEntry_ = new TimeRangeTextEntry(this);
+  connect(textEntry_, &TimeRangeTextEntry::edited, this, [this] { updateTimeRangeFromTextFields(); });
+  connect(textEntry_, &TimeRangeTextEntry::saveRequested, this, &VadavuvTimeRangePicker::saveTextInputChanges);
+  connect(textEntry_, &TimeRangeTextEntry::cancelRequested, this, &VadavuvTimeRangePicker::cancelTextInputChanges);
+  outer->addWidget(textEntry_);
 
-  auto* row = new QHBoxLayout();
-  row->setContentsMargins(4, 2, 4, 2);
-  row->setSpacing(2);
-  row->addWidget(calendarButton_, 1);
   toggleButton_ = new VadavuvIconButton(LucideIcon::chevronDown, 16, true, this);
   toggleButton_->setObjectName(QStringLiteral("textRowToggle"));
   connect(toggleButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::toggleTextRow);
-  row->addWidget(toggleButton_);
   // The icon table has no vertical-dots glyph yet, so this one draws the font glyph itself.
   moreButton_ = new QPushButton(kit::glyph(kit::kGlyphMoreVertical), this);
   moreButton_->setObjectName(QStringLiteral("quickMenuButton"));
@@ -258,56 +203,22 @@ void VadavuvTimeRangePicker::buildUi() {
   moreButton_->setFont(kit::iconFont(16));
   moreButton_->setFixedSize(26, 26);
   moreButton_->setCursor(Qt::PointingHandCursor);
-  connect(moreButton_, &QPushButton::clicked, this, [this] { isQuickMenuOpen() ? closeQuickMenu() : openQuickMenu(); });
-  row->addWidget(moreButton_);
-  outer->addLayout(row);
-
-  quickMenu_ = new QFrame(this, Qt::Popup);
-  quickMenu_->setObjectName(QStringLiteral("quickMenu"));
-  quickMenu_->setFrameShape(QFrame::StyledPanel);
-  quickMenu_->setFixedWidth(280);
-  auto* frame = new QVBoxLayout(quickMenu_);
-  frame->setContentsMargins(0, 0, 0, 0);
-  // The list scrolls when the screen has no room for all of it.
-  auto* scroll = new QScrollArea(quickMenu_);
-  scroll->setObjectName(QStringLiteral("quickMenuScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* entries = new QWidget(scroll);
-  auto* menu = new QVBoxLayout(entries);
-  menu->setContentsMargins(4, 4, 4, 4);
-  menu->setSpacing(0);
-  scroll->setWidget(entries);
-  frame->addWidget(scroll);
-  for (auto s : quickMenuSelections()) {
-    auto* b = new QPushButton(quickSelectionLabel(s), entries);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    QFont f = b->font();
-    f.setPixelSize(12);
-    b->setFont(f);
-    b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 10px;"));
-    connect(b, &QPushButton::clicked, this, [this, s] { chooseFromQuickMenu(s); });
-    menu->addWidget(b);
-  }
+  quickMenu_ = new TimeRangeQuickMenu(this);
+  connect(quickMenu_, &TimeRangeQuickMenu::chosen, this, &VadavuvTimeRangePicker::chooseQuickSelection);
+  connect(moreButton_, &QPushButton::clicked, this,
+          [this] { quickMenu_->isVisible() ? quickMenu_->hide() : quickMenu_->openBy(this); });
+  outer->addLayout(Row{Margins{4, 2}, Spacing{2}, LayoutItem(calendarButton_).stretch(1), toggleButton_, moreButton_}.build());
 }
-
-bool VadavuvTimeRangePicker::isStacked() const { return row_ && row_->stacked(); }
-
-bool VadavuvTimeRangePicker::showsTextEntryControls() const { return compactLayout_ && !isMobileSize(this); }
 
 void VadavuvTimeRangePicker::refreshLayout() {
   if (!compactLayout_) return;
-  const bool desktop = showsTextEntryControls();
-  textRow_->setVisible(desktop && rowOpen_);
+  // The typed dates and their toggle are for desktop widths only.
+  const bool desktop = !isMobileSize(this);
+  textEntry_->setVisible(desktop && rowOpen_);
   toggleButton_->setVisible(desktop);
   toggleButton_->setIcon(rowOpen_ ? LucideIcon::chevronUp : LucideIcon::chevronDown);
-  saveButton_->setVisible(pending_);
-  cancelButton_->setVisible(pending_);
-  const bool phone = !desktop;
-  startField_->setCompact(phone);
-  endField_->setCompact(phone);
+  textEntry_->setPending(pending_);
+  textEntry_->setCompact(!desktop);
   update();
 }
 
@@ -318,8 +229,8 @@ void VadavuvTimeRangePicker::paintEvent(QPaintEvent*) {
   p.setPen(QPen(kit::withOpacity(kit::onSurface(this), 0.2), 1));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-  if (textRow_ && textRow_->isVisible()) {
-    const int y = textRow_->geometry().bottom();
+  if (textEntry_ && textEntry_->isVisible()) {
+    const int y = textEntry_->geometry().bottom();
     p.setPen(QPen(kit::withOpacity(kit::onSurface(this), 0.1), 1));
     p.drawLine(QPointF(1, y + 0.5), QPointF(width() - 1, y + 0.5));
   }
@@ -333,10 +244,7 @@ void VadavuvTimeRangePicker::notifyChangeIfNeeded(const VadavuvTimeRange& range)
 }
 
 void VadavuvTimeRangePicker::updateTextControllers() {
-  if (editing_ || !startField_) return;
-  const QString pattern = getDateFormat_();
-  if (timeRange_.start) startField_->setText(timeRange_.start->toLocalTime().toString(pattern));
-  if (timeRange_.end) endField_->setText(timeRange_.end->toLocalTime().toString(pattern));
+  if (textEntry_) textEntry_->showRange(timeRange_, getDateFormat_());
 }
 
 void VadavuvTimeRangePicker::refreshLabels() {
@@ -357,13 +265,6 @@ QString VadavuvTimeRangePicker::dateRangeLabel() const {
   return formatDateRangeLabel(r.start, r.end, getDateFormat_(), n);
 }
 
-QString VadavuvTimeRangePicker::dateErrorText() const {
-  return dateError_ && !dateError_->isHidden() ? dateError_->text() : QString();
-}
-
-QString VadavuvTimeRangePicker::startText() const { return startField_ ? startField_->text() : QString(); }
-QString VadavuvTimeRangePicker::endText() const { return endField_ ? endField_->text() : QString(); }
-
 void VadavuvTimeRangePicker::setRange(const VadavuvTimeRange& range, VadavuvTimeRangeQuickSelection selected) {
   timeRange_ = range;
   selected_ = selected;
@@ -377,11 +278,6 @@ void VadavuvTimeRangePicker::chooseQuickSelection(VadavuvTimeRangeQuickSelection
   notifyChangeIfNeeded(range);
 }
 
-void VadavuvTimeRangePicker::chooseFromQuickMenu(VadavuvTimeRangeQuickSelection selection) {
-  chooseQuickSelection(selection);
-  closeQuickMenu();
-}
-
 void VadavuvTimeRangePicker::applyCalendarRange(const std::optional<QDateTime>& start,
                                                 const std::optional<QDateTime>& end) {
   const QDateTime n = now();
@@ -393,52 +289,20 @@ void VadavuvTimeRangePicker::applyCalendarRange(const std::optional<QDateTime>& 
 void VadavuvTimeRangePicker::onCalendarPopupClosed() {
   // Reported at once (pending typed dates included); the fields refresh after this event.
   QTimer::singleShot(0, this, [this] {
-    editing_ = false;
+    if (textEntry_) textEntry_->setEditing(false);
     updateTextControllers();
   });
   notifyChangeIfNeeded(timeRange_);
 }
 
 void VadavuvTimeRangePicker::updateTimeRangeFromTextFields() {
-  editing_ = true;
-  // An early date is refused where it was typed; the range keeps its other end.
-  const bool earlyStart = isDateTextBeforeEarliest(startText());
-  const bool earlyEnd = isDateTextBeforeEarliest(endText());
-  startField_->setError(earlyStart);
-  endField_->setError(earlyEnd);
-  dateError_->setVisible(earlyStart || earlyEnd);
-  const auto s = parseDateText(startText());
-  const auto e = parseDateText(endText());
-  if (!s && !e) return;
-  const QDateTime start = s ? startOfDay(*s) : timeRange_.start.value_or(now());
-  const QDateTime end = e ? startOfDay(*e) : timeRange_.end.value_or(now());
-  timeRange_ = VadavuvTimeRange{start, end, VadavuvTimeRangeQuickSelection::custom};
+  const auto typed = textEntry_->read(timeRange_, now());
+  if (!typed) return;
+  timeRange_ = VadavuvTimeRange{typed->first, typed->second, VadavuvTimeRangeQuickSelection::custom};
   selected_ = VadavuvTimeRangeQuickSelection::custom;
   pending_ = true;
   refreshLabels();
   refreshLayout();
-}
-
-void VadavuvTimeRangePicker::setStartText(const QString& text) {
-  if (!startField_) return;
-  startField_->setText(text);
-  updateTimeRangeFromTextFields();
-}
-
-void VadavuvTimeRangePicker::setEndText(const QString& text) {
-  if (!endField_) return;
-  endField_->setText(text);
-  updateTimeRangeFromTextFields();
-}
-
-void VadavuvTimeRangePicker::submitStartField() {
-  updateTimeRangeFromTextFields();
-  if (endField_) endField_->lineEdit()->setFocus();
-}
-
-void VadavuvTimeRangePicker::submitEndField() {
-  updateTimeRangeFromTextFields();
-  if (endField_) endField_->lineEdit()->clearFocus();
 }
 
 void VadavuvTimeRangePicker::saveTextInputChanges() {
@@ -452,7 +316,7 @@ void VadavuvTimeRangePicker::cancelTextInputChanges() {
   // The typed dates stay the picker's range, unreported; the next popup close reports them.
   pending_ = false;
   rowOpen_ = false;
-  editing_ = false;
+  textEntry_->setEditing(false);
   updateTextControllers();
   refreshLayout();
 }
@@ -475,20 +339,6 @@ void VadavuvTimeRangePicker::openCalendarPopup() {
   placePopupOnScreen(calendarPopup_, this);
   calendarPopup_->show();
 }
-
-void VadavuvTimeRangePicker::openQuickMenu() {
-  if (!quickMenu_) return;
-  const auto* scroll = quickMenu_->findChild<QScrollArea*>(QStringLiteral("quickMenuScroll"));
-  const int wanted = scroll && scroll->widget() ? scroll->widget()->sizeHint().height() + 2 * scroll->frameWidth() : -1;
-  placePopupOnScreen(quickMenu_, this, 4, true, wanted);
-  quickMenu_->show();
-}
-
-void VadavuvTimeRangePicker::closeQuickMenu() {
-  if (quickMenu_) quickMenu_->hide();
-}
-
-bool VadavuvTimeRangePicker::isQuickMenuOpen() const { return quickMenu_ && quickMenu_->isVisible(); }
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -222,9 +224,11 @@ TEST(AddDashboardContent, ManualAndPremadeConfirmations) {
   AddDashboardDialogContent content(nullptr, false, onCreate);
   content.nameField()->setText(QStringLiteral("   "));
   EXPECT_FALSE(content.createDashboard());
-  EXPECT_EQ(content.nameErrorText(), QStringLiteral("Dashboard name cannot be empty"));
+  auto* name = content.findChild<ui::VadavuvDenseTextField*>(QStringLiteral("dashboardName"));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->errorText(), QStringLiteral("Dashboard name cannot be empty"));
   content.nameField()->setText(QStringLiteral(" Base "));
-  EXPECT_TRUE(content.nameErrorText().isEmpty());  // typing clears it
+  EXPECT_TRUE(name->errorText().isEmpty());  // typing clears it
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(&content, &enter);  // Enter confirms like "Add"
   ASSERT_EQ(created.size(), 1u);
@@ -236,7 +240,10 @@ TEST(AddDashboardContent, ManualAndPremadeConfirmations) {
   content.setLayoutType(dashboard::DashboardLayoutType::lane);
   content.selectTab(1);
   EXPECT_FALSE(content.createDashboard());
-  EXPECT_TRUE(content.showsPremadeError());
+  auto* premadeError = content.findChild<QLabel*>(QStringLiteral("premadeError"));
+  ASSERT_TRUE(premadeError);
+  EXPECT_FALSE(premadeError->isHidden());
+  EXPECT_FALSE(premadeError->text().isEmpty());
   content.picker()->selectTemplate(0);
   content.picker()->setTrainingIntegration(QStringLiteral("garmin"));
   EXPECT_TRUE(content.createDashboard());
@@ -253,7 +260,9 @@ TEST(AddDashboardContent, ManualAndPremadeConfirmations) {
   EXPECT_EQ(filters[1].values.front(), "garmin");
 
   AddDashboardDialogContent phone(nullptr, true, onCreate);
-  EXPECT_FALSE(phone.hasLayoutChoice());
+  EXPECT_TRUE(content.findChild<QRadioButton*>(QStringLiteral("gridLayout")));
+  EXPECT_FALSE(phone.findChild<QRadioButton*>(QStringLiteral("gridLayout")));
+  EXPECT_FALSE(phone.findChild<QRadioButton*>(QStringLiteral("laneLayout")));
   EXPECT_EQ(premadeWidgetCountText(0, nullptr), QStringLiteral("No widgets"));
   EXPECT_EQ(premadeWidgetCountText(1, &l10n::lookupAppLocalizations("fi")), QStringLiteral("1 widgetti"));
   EXPECT_EQ(premadeWidgetCountText(10, &l10n::lookupAppLocalizations("fi")), QStringLiteral("10 widgettiä"));

@@ -95,6 +95,22 @@ bool collapsed(QWidget& page) { return docked(page) && docked(page)->findChild<Q
 AiComposerNotifier* composer(QWidget& page) { return page.findChild<AiComposerNotifier*>(); }
 AiSidePanel* sidePanel(QWidget& page) { return page.findChild<AiSidePanel*>(); }
 HomePageTopActions* topActions(QWidget& page) { return page.findChild<HomePageTopActions*>(); }
+QWidget* modeToggle(QWidget& page) { return page.findChild<QWidget*>(QStringLiteral("ai_side_panel_mode_toggle")); }
+// The card shown over the window that holds `Interface`; a closed card is hidden before it goes.
+template <class Interface>
+BaseAiChatOverlay* shownCardWith(QWidget& page) {
+  for (auto* card : page.window()->findChildren<BaseAiChatOverlay*>())
+    if (card->isVisible() && card->findChild<Interface*>()) return card;
+  return nullptr;
+}
+BaseAiChatOverlay* creatorCard(QWidget& page) { return shownCardWith<GenerateWidgetChatInterface>(page); }
+BaseAiChatOverlay* copyCard(QWidget& page) { return shownCardWith<CopyWithAdditionsChatInterface>(page); }
+// A button of the top bar by name; a bar rebuilt puts its old buttons away first.
+QWidget* topAction(QWidget& page, const char* name) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return topActions(page)->findChild<QWidget*>(QString::fromLatin1(name));
+}
+void pressEdit(QWidget& page) { press(topAction(page, "editDashboardButton")); }
 
 class HomePageTest : public ::testing::Test {
  protected:
@@ -226,30 +242,26 @@ TEST_F(HomePageTest, AnEmptyDashboardShowsTheEmptyStateWithItsActions) {
 TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
   store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
-  auto* actions = topActions(p);
-  EXPECT_FALSE(actions->renameButton());
-  actions->pressEdit();
-  test::processPendingEvents();
-  ASSERT_TRUE(actions->renameButton());
-  EXPECT_TRUE(actions->moreButton());
-  EXPECT_TRUE(actions->addWidgetButton());
+  EXPECT_FALSE(topAction(p, "renameDashboardButton"));
+  pressEdit(p);
+  ASSERT_TRUE(topAction(p, "renameDashboardButton"));
+  EXPECT_TRUE(topAction(p, "moreDashboardButton"));
+  EXPECT_TRUE(topAction(p, "addWidgetButton"));
   EXPECT_TRUE(grid()->grid()->isEditing());
 
   controller->widgetEdits().addWidget(pageWidget("b", 4, 0));
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 1u);
-  actions->pressEdit();
-  test::processPendingEvents();
-  EXPECT_FALSE(actions->renameButton());
+  pressEdit(p);
+  EXPECT_FALSE(topAction(p, "renameDashboardButton"));
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 2u);
 }
 
 TEST_F(HomePageTest, LaneDashboardsOfferNoAddWidgetButtonInTheTopBar) {
   store({pageWidget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1200);
-  topActions(p)->pressEdit();
-  test::processPendingEvents();
-  EXPECT_TRUE(topActions(p)->renameButton());
-  EXPECT_FALSE(topActions(p)->addWidgetButton());
+  pressEdit(p);
+  EXPECT_TRUE(topAction(p, "renameDashboardButton"));
+  EXPECT_FALSE(topAction(p, "addWidgetButton"));
 }
 
 TEST_F(HomePageTest, DraggingATileInEditModeWritesItsLayout) {
@@ -292,10 +304,9 @@ TEST_F(HomePageTest, EditingAWidgetUsesTheStoredVersionAndAddingPlacesIt) {
   p.actions().onEditWidget(pageWidget("gone", 0, 0));
   EXPECT_FALSE(editorOpenedWith);
 
-  topActions(p)->pressEdit();
-  test::processPendingEvents();
-  ASSERT_TRUE(topActions(p)->addWidgetButton());
-  press(topActions(p)->addWidgetButton());
+  pressEdit(p);
+  ASSERT_TRUE(topAction(p, "addWidgetButton"));
+  press(topAction(p, "addWidgetButton"));
   ASSERT_EQ(controller->currentDashboardWidgets().size(), 2u);
   EXPECT_EQ(controller->currentDashboardWidgets()[1].layout.x, 4);
 }
@@ -502,11 +513,12 @@ TEST_F(HomePageTest, TheSidePanelOpensBesideTheDashboardAndOverItAndCollapses) {
   EXPECT_TRUE(sidePanel(p)->isVisible());
   EXPECT_FALSE(docked(p));
   EXPECT_EQ(sidePanel(p)->width(), 380);
-  EXPECT_EQ(sidePanel(p)->modeToggle()->toolTip(), "Switch to overlay mode");
+  ASSERT_TRUE(modeToggle(p));
+  EXPECT_EQ(modeToggle(p)->toolTip(), "Switch to overlay mode");
 
   composer(p)->toggleOverlayMode();
   test::processPendingEvents();
-  EXPECT_EQ(sidePanel(p)->modeToggle()->toolTip(), "Switch to split mode");
+  EXPECT_EQ(modeToggle(p)->toolTip(), "Switch to split mode");
   auto* scrim = p.findChild<QWidget*>("ai_side_panel_scrim");
   ASSERT_TRUE(scrim);
   EXPECT_TRUE(scrim->isVisible());
@@ -922,15 +934,15 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   EXPECT_GT(grid()->bottomPadding(), 0.0);
   EXPECT_EQ(docked(p)->height(), int(grid()->bottomPadding()));
   p.actions().onCopyWithAdditions(widgets[0]);
-  ASSERT_TRUE(overlays->copyCard());
+  ASSERT_TRUE(copyCard(p));
   ASSERT_TRUE(overlays->copyWithAdditionsState());
   EXPECT_EQ(overlays->copyWithAdditionsState()->widget.id, "a");
   // Without an anchor: 20 px from the top and right edges, 400 wide.
-  const QRect card = overlays->copyCard()->card()->geometry();
+  const QRect card = copyCard(p)->card()->geometry();
   EXPECT_EQ(card.width(), 400);
   EXPECT_EQ(card.top(), 20);
   EXPECT_EQ(card.right() + 1, p.width() - 20);
-  EXPECT_TRUE(overlays->copyCard()->findChild<CopyWithAdditionsChatInterface*>());
+  EXPECT_TRUE(copyCard(p)->findChild<CopyWithAdditionsChatInterface*>());
   // The docked composer slides down out of the way, takes no input, and leaves no padding.
   ASSERT_TRUE(docked(p));
   ASSERT_EQ(animation(p, "dockedComposerSlide")->state(), QAbstractAnimation::Running);
@@ -949,7 +961,7 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   p.resize(880, 800);
   test::processPendingEvents();
   test::processPendingEvents();
-  EXPECT_FALSE(overlays->copyCard());
+  EXPECT_FALSE(copyCard(p));
   EXPECT_FALSE(overlays->copyWithAdditionsState());
   // Closed, the composer slides back over the dashboard's bottom edge.
   test::finishAnimations(&p);
@@ -960,7 +972,7 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   // Between 850 and 900 px no card shows, so the docked composer stays where it is.
   p.actions().onCopyWithAdditions(widgets[0]);
   ASSERT_TRUE(overlays->copyWithAdditionsState());
-  EXPECT_FALSE(overlays->copyCard());
+  EXPECT_FALSE(copyCard(p));
   test::finishAnimations(&p);
   ASSERT_TRUE(docked(p));
   EXPECT_FALSE(docked(p)->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -971,7 +983,7 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   auto* list = shownView<MobileDashboardList>(p);
   ASSERT_TRUE(list);
   p.actions().onCopyWithAdditions(widgets[1]);
-  EXPECT_FALSE(overlays->copyCard());
+  EXPECT_FALSE(copyCard(p));
   ASSERT_TRUE(overlays->copyWithAdditionsState());
   test::finishAnimations(list);
   ASSERT_TRUE(list->copySourceHighlight("b"));
@@ -991,21 +1003,21 @@ TEST_F(HomePageTest, TheCreatorCardClosesFromItsScrimAndWithTheController) {
   OverlayManager* overlays = controller->overlayManager();
   ASSERT_TRUE(p.findChild<HomeComposerCards*>());
   p.findChild<HomeComposerCards*>()->showCreatorCard(0, 0);
-  ASSERT_TRUE(overlays->creatorCard());
-  auto* title = overlays->creatorCard()->findChild<QLabel*>("aiChatOverlayTitle");
+  ASSERT_TRUE(creatorCard(p));
+  auto* title = creatorCard(p)->findChild<QLabel*>("aiChatOverlayTitle");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->text(), "Create Widget with AI");
-  EXPECT_TRUE(overlays->creatorCard()->findChild<GenerateWidgetChatInterface*>());
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), overlays->creatorCard()->mapToGlobal(QPointF(5, 5)),
+  EXPECT_TRUE(creatorCard(p)->findChild<GenerateWidgetChatInterface*>());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), creatorCard(p)->mapToGlobal(QPointF(5, 5)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(overlays->creatorCard(), &press);
+  QApplication::sendEvent(creatorCard(p), &press);
   test::processPendingEvents();
-  EXPECT_FALSE(overlays->creatorCard());
+  EXPECT_FALSE(creatorCard(p));
 
   p.actions().onCopyWithAdditions(controller->currentDashboardWidgets()[0]);
-  ASSERT_TRUE(overlays->copyCard());
+  ASSERT_TRUE(copyCard(p));
   controller->onClose();
-  EXPECT_FALSE(overlays->copyCard());
+  EXPECT_FALSE(copyCard(p));
   EXPECT_TRUE(overlays->isDisposed());
 }
 
@@ -1017,7 +1029,7 @@ TEST_F(HomePageTest, ASentPromptRunsTheSweepingBorderForItsBurst) {
   ASSERT_TRUE(docked(p));
   auto* creator = docked(p)->findChild<GenerateWidgetChatInterface*>();
   ASSERT_TRUE(creator);
-  ui::components::AiSweepBorderBurst* burst = creator->sweepBorder();
+  ui::components::AiSweepBorderBurst* burst = creator->findChild<ui::components::AiSweepBorderBurst*>();
   ASSERT_TRUE(burst);
   burst->trigger();
   EXPECT_FALSE(burst->isBurstActive());

@@ -37,7 +37,7 @@ TEST(IosUserAccountHeader, ShowsTheNameOrTheSignInRow) {
     auto* avatar = header.findChild<QWidget*>("accountAvatar");
     ASSERT_TRUE(avatar);
     EXPECT_EQ(avatar->accessibleName(), QString::fromUtf8(c.initials)) << c.title;
-    EXPECT_EQ(tile->hasChevron(), c.chevron) << c.title;
+    EXPECT_EQ(tile->findChild<QWidget*>(QStringLiteral("settingsTileChevron")) != nullptr, c.chevron) << c.title;
   }
 }
 

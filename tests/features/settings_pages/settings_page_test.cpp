@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QApplication>
 #include <QRadioButton>
 
@@ -162,7 +163,7 @@ TEST(SettingsPage, PhoneGeneralScreenShowsStorageDateAndBackupRows) {
   vadavuv::test::processPendingEvents();
   const auto value = [&](const QString& row) {
     auto* tile = screen->findChild<ui::IosSettingsListTile*>(row);
-    return tile && tile->valueLabel() ? tile->valueLabel()->text() : QStringLiteral("(no row)");
+    return tile && tile->findChild<QLabel*>(QStringLiteral("settingsTileValue")) ? tile->findChild<QLabel*>(QStringLiteral("settingsTileValue"))->text() : QStringLiteral("(no row)");
   };
   EXPECT_EQ(value("Data Storage"), "iCloud Drive");
   EXPECT_EQ(value("Backup Frequency"), "Daily");

@@ -231,11 +231,12 @@ TEST_F(TagDialogsTest, TheTypeFormPicksItsColourOnAnHsvArea) {
   auto* picker = add.findChild<ui::VadavuvColorPicker*>(QStringLiteral("tagColorPicker"));
   ASSERT_TRUE(picker) << "the form shows no colour picker";
   EXPECT_EQ(picker->width(), ui::VadavuvColorPicker::kWidth);
-  EXPECT_GE(picker->saturationValueArea()->height(), 150);
+  auto* area = picker->findChild<QWidget*>(QStringLiteral("colorPickerArea"));
+  auto* hue = picker->findChild<QWidget*>(QStringLiteral("colorPickerHue"));
+  ASSERT_TRUE(area && hue);
+  EXPECT_GE(area->height(), 150);
   // Red on the hue slider, then the area's top-right corner: full saturation and value.
-  QWidget* hue = picker->hueSlider();
   QTest::mouseClick(hue, Qt::LeftButton, {}, QPoint(0, hue->height() / 2));
-  QWidget* area = picker->saturationValueArea();
   QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 1, 0));
   EXPECT_EQ(picker->readout(), "RGB 255, 0, 0\nHSV 0°, 100%, 100%\nHSL 0°, 100%, 50%");
   add.nameField()->setText(QStringLiteral("Red"));

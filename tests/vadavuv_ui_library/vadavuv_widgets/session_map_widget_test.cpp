@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_overlays.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
@@ -91,6 +92,20 @@ TEST(SessionMapCalculations, SportColoursAndRouteMapForm) {
   EXPECT_NE(other.hash(), r.hash());
 }
 
+// The map's cards and controls, found by name as a user's eye finds them.
+QWidget* hoverCard(const SessionMapWidget& w) { return w.findChild<QWidget*>(QStringLiteral("hoverInfoOverlay")); }
+QWidget* sessionCard(const SessionMapWidget& w) { return w.findChild<QWidget*>(QStringLiteral("sessionInfoOverlay")); }
+SimilarSessionsHighlightBanner* similarBanner(const SessionMapWidget& w) {
+  return w.findChild<SimilarSessionsHighlightBanner*>(QStringLiteral("similarRoutesBanner"));
+}
+NoPositionDataOverlay* noDataOverlay(const SessionMapWidget& w) {
+  return w.findChild<NoPositionDataOverlay*>(QStringLiteral("noPositionDataOverlay"));
+}
+TileStyleSelector* tileStyleSelector(const SessionMapWidget& w) {
+  return w.findChild<TileStyleSelector*>(QStringLiteral("mapTileStyleSelector"));
+}
+MapZoomControls* zoomControls(const SessionMapWidget& w) { return w.findChild<MapZoomControls*>(QStringLiteral("mapZoomControls")); }
+
 class SessionMapWidgetTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -115,16 +130,16 @@ class SessionMapWidgetTest : public testing::Test {
 TEST_F(SessionMapWidgetTest, WithoutRoutesItShowsTheNoticeAndControlsAtZoomThree) {
   auto w = make({});
   EXPECT_EQ(w->mapView()->camera(), (MapCamera{{0, 0}, 3}));
-  ASSERT_NE(w->noDataOverlay(), nullptr);
-  EXPECT_EQ(w->noDataOverlay()->message(), "No position data available");
-  EXPECT_NE(w->tileStyleSelector(), nullptr);
-  EXPECT_NE(w->zoomControls(), nullptr);
+  ASSERT_NE(noDataOverlay(*w), nullptr);
+  EXPECT_EQ(noDataOverlay(*w)->message(), "No position data available");
+  EXPECT_NE(tileStyleSelector(*w), nullptr);
+  EXPECT_NE(zoomControls(*w), nullptr);
   EXPECT_FALSE(w->mapView()->lineLayer(SessionMapWidget::linesLayer));
   EXPECT_FALSE(w->hasAppliedIntelligentZoom());
   // Routes arriving later are fitted.
   w->setRoutes({a});
   EXPECT_TRUE(w->hasAppliedIntelligentZoom());
-  EXPECT_EQ(w->noDataOverlay(), nullptr);
+  EXPECT_EQ(noDataOverlay(*w), nullptr);
   // The span table says 15.5, at which this 2 km route overflows 800 x 500: it backs off to fit.
   EXPECT_LT(w->mapView()->zoom(), 15.5);
   EXPECT_GT(w->mapView()->zoom(), 13.0);
@@ -174,14 +189,14 @@ TEST_F(SessionMapWidgetTest, HoverThickensTheRouteDimsTheOthersAndLeavingReports
   EXPECT_EQ((*lines)[1].width, 9);
   EXPECT_EQ((*lines)[2].width, 6);
   EXPECT_EQ((*lines)[2].color, QColor(0x4C, 0xAF, 0x50));
-  EXPECT_NE(w->hoverCard(), nullptr);
+  EXPECT_NE(hoverCard(*w), nullptr);
   EXPECT_EQ(w->mapView()->baseCursor(), Qt::PointingHandCursor);
   w->handleHit(hitOn(1, {60.1002, 25.1}));  // same route: no new hover report, a point report
   w->handleHit(MapHit{});
   w->handleHit(MapHit{});  // nothing hovered: nothing reported
   EXPECT_EQ(hovers, (std::vector<QString>{"b", "none"}));
   EXPECT_EQ(pointHovers, (std::vector<QString>{"b", "b"}));
-  EXPECT_EQ(w->hoverCard(), nullptr);
+  EXPECT_EQ(hoverCard(*w), nullptr);
   EXPECT_EQ(w->mapView()->baseCursor(), Qt::ArrowCursor);
 }
 
@@ -208,9 +223,9 @@ TEST_F(SessionMapWidgetTest, TheHoverCardReadsInTheAppsLanguage) {
     l10n::AppLocalizations::setCurrentLocale(c.locale);
     auto w = make({a});
     w->handleHit(hitOn(0, {60.0, 25.0}));
-    ASSERT_NE(w->hoverCard(), nullptr) << c.locale;
+    ASSERT_NE(hoverCard(*w), nullptr) << c.locale;
     QStringList texts;
-    for (const QLabel* label : w->hoverCard()->findChildren<QLabel*>()) texts << label->text();
+    for (const QLabel* label : hoverCard(*w)->findChildren<QLabel*>()) texts << label->text();
     for (const QString& line : c.lines) EXPECT_TRUE(texts.contains(line)) << c.locale << ": " << texts.join(" | ").toStdString();
   }
   l10n::AppLocalizations::clearCurrent();
@@ -232,13 +247,13 @@ TEST_F(SessionMapWidgetTest, TapsActOnlyOnAHoveredRouteRouteTapThenContextMenu) 
 TEST_F(SessionMapWidgetTest, SelectedRouteHasTheSessionCardAndTheHoverCardMovesDown) {
   auto w = make({a, b});
   w->setSelectedRoute(a);
-  ASSERT_NE(w->sessionCard(), nullptr);
-  EXPECT_EQ(w->sessionCard()->pos(), QPoint(16, 32));
+  ASSERT_NE(sessionCard(*w), nullptr);
+  EXPECT_EQ(sessionCard(*w)->pos(), QPoint(16, 32));
   w->handleHit(hitOn(0, {60.0, 25.0}));
-  EXPECT_EQ(w->hoverCard(), nullptr);  // the selected route has no hover card
+  EXPECT_EQ(hoverCard(*w), nullptr);  // the selected route has no hover card
   w->handleHit(hitOn(1, {60.1, 25.1}));
-  ASSERT_NE(w->hoverCard(), nullptr);
-  EXPECT_EQ(w->hoverCard()->pos(), QPoint(16, 180));
+  ASSERT_NE(hoverCard(*w), nullptr);
+  EXPECT_EQ(hoverCard(*w)->pos(), QPoint(16, 180));
   // Hovering another route dims the selected one too.
   const auto* lines = w->mapView()->lineLayer(SessionMapWidget::linesLayer);
   EXPECT_NEAR(lines->at(1).color.alphaF(), 0.3, 0.01);
@@ -257,22 +272,22 @@ TEST_F(SessionMapWidgetTest, ExternalHoverAndTheSimilarBanner) {
   ASSERT_TRUE(marker && marker->size() == 1);
   EXPECT_EQ(marker->front().border, QColor(0x4C, 0xAF, 0x50));
   w->setHighlightedSimilarRoutes({a, b});
-  ASSERT_NE(w->similarBanner(), nullptr);
-  EXPECT_EQ(w->similarBanner()->text(), "2 similar routes highlighted");
-  w->similarBanner()->clear();
+  ASSERT_NE(similarBanner(*w), nullptr);
+  EXPECT_EQ(similarBanner(*w)->text(), "2 similar routes highlighted");
+  similarBanner(*w)->clear();
   QCoreApplication::processEvents();
-  EXPECT_EQ(w->similarBanner(), nullptr);
+  EXPECT_EQ(similarBanner(*w), nullptr);
 }
 
 TEST_F(SessionMapWidgetTest, ZoomControlsStepByOneWithinTheLimits) {
   auto w = make({a});
   w->mapView()->moveTo(w->mapView()->camera().center, 3);
-  w->zoomControls()->zoomOutButton()->click();
+  zoomControls(*w)->zoomOutButton()->click();
   EXPECT_EQ(w->mapView()->zoom(), 3.0);
-  w->zoomControls()->zoomInButton()->click();
+  zoomControls(*w)->zoomInButton()->click();
   EXPECT_EQ(w->mapView()->zoom(), 4.0);
   EXPECT_EQ(w->tileStyle(), TileStyle::dark);
-  w->tileStyleSelector()->dropdown()->choose(1);
+  tileStyleSelector(*w)->dropdown()->choose(1);
   EXPECT_EQ(w->tileStyle(), TileStyle::light);
   EXPECT_EQ(w->mapView()->tileUrlTemplate(), options.tileSettings.lightUrlTemplate);
 }
@@ -287,7 +302,7 @@ TEST_F(SessionMapWidgetTest, TheStyleControlIsReadableInBothThemes) {
     auto w = make({a});
     QCoreApplication::processEvents();
     const QImage shot = w->grab().toImage();
-    TileStyleSelector* selector = w->tileStyleSelector();
+    TileStyleSelector* selector = tileStyleSelector(*w);
     const QPoint inside = selector->mapTo(w.get(), QPoint(4, selector->height() / 2));
     const QColor behind = shot.pixelColor(inside);
     const QColor text = currentTheme().colorScheme.onSurface;

@@ -50,7 +50,6 @@ class AiSidePanel : public QWidget {
   void updateMode();
 
   assistant::AgentChatApp* chat() const { return chat_; }
-  ui::VadavuvIconButton* modeToggle() const { return modeToggle_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -87,8 +87,6 @@ class OverlayManager : public QObject {
   // Once only: hides both cards and leaves the state alone from then on.
   void dispose();
 
-  BaseAiChatOverlay* creatorCard() const { return creator_; }
-  BaseAiChatOverlay* copyCard() const { return copy_; }
   bool isDisposed() const { return disposed_; }
 
  private:

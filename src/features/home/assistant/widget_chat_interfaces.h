@@ -52,7 +52,6 @@ class GenerateWidgetChatInterface : public QWidget {
   bool isLoading() const { return loading_; }
   QLineEdit* field() const { return field_; }
   // The arc that runs round the composer after a prompt is sent.
-  ui::components::AiSweepBorderBurst* sweepBorder() const { return burst_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -91,7 +90,6 @@ class CopyWithAdditionsChatInterface : public QWidget {
   void submit(const QString& text);
   bool isLoading() const { return loading_; }
   QLineEdit* field() const { return field_; }
-  ui::components::AiSweepBorderBurst* sweepBorder() const { return burst_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -32,21 +32,15 @@ class HomePageTopActions : public QWidget {
                      std::function<void()> onAddWidget, QWidget* parent = nullptr);
   ~HomePageTopActions() override;
 
-  ui::VadavuvDropdownButton* selector() const { return selector_; }
-  ui::VadavuvOutlinedIconButton* editButton() const { return edit_; }
-  ui::VadavuvIconButton* renameButton() const { return rename_; }
-  ui::VadavuvOutlinedIconButton* addWidgetButton() const { return addWidget_; }
-  ui::VadavuvOutlinedIconButton* moreButton() const { return more_; }
-  bool isPhoneForm() const { return phone_; }
-  // The "More" entries: Tags, Import dashboard, Export dashboard, Configuration location,
-  // Delete dashboard.
-  void openMoreMenu();
-  void pressEdit();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The "More" entries: Tags, Import dashboard, Export dashboard, Configuration location,
+  // Delete dashboard.
+  void openMoreMenu();
+  void pressEdit();
   void rebuild();
 
   std::shared_ptr<HomePageController> controller_;

@@ -60,7 +60,6 @@ class AddEditWidgetDialog : public QWidget {
   void setAiChatCollapsed(bool collapsed);
   bool isPreviewHighlighted() const { return highlight_->isOn(); }
   PreviewWidgetWrapper* preview() const { return preview_; }
-  WidgetManualEditSection* manualEditSection() const { return manual_; }
   // The views the type drop-down offers, in its order.
   const std::vector<ui::WidgetView>& typeViews() const { return typeChoice_.views(); }
 

@@ -43,7 +43,6 @@ class WidgetCreationConfirmationDialog : public QWidget {
   QString previewControllerTag() const { return tag_; }
   bool showsFeedbackField() const;
   void setShowFeedbackField(bool show);
-  ui::VadavuvDenseTextField* feedbackField() const { return feedback_; }
   void handleSave();
   void handleCancel();
 

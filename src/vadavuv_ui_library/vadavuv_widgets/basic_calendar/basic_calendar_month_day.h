@@ -106,7 +106,6 @@ class BasicCalendarMonthDay : public QWidget {
   // "+3"; empty when the sessions carry no tag.
   QString tagCountText() const;
   QStringList metricTexts() const;
-  QToolButton* moreButton() const { return more_; }
 
   bool isOverlayOpen() const { return isOverlayOpen_; }
   // The popup's panel; null when none is shown.

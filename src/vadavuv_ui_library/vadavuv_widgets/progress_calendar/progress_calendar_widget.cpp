@@ -388,6 +388,7 @@ ProgressCalendarWidget::ProgressCalendarWidget(ProgressCalendarConfiguration con
   title_->setFont(currentTheme().titleMedium.font());
 
   grid_ = new Grid(this);
+  grid_->setObjectName(QStringLiteral("progressCalendarDayGrid"));
   if (yearly) {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("progressCalendarYearScroll"));
@@ -499,8 +500,6 @@ QVariantAnimation* ProgressCalendarWidget::dayHoverAnimation(const QDate& day) c
 }
 
 std::optional<QDate> ProgressCalendarWidget::hoveredDay() const { return grid_ ? grid_->hoveredDay() : std::nullopt; }
-
-QWidget* ProgressCalendarWidget::dayGrid() const { return grid_; }
 
 QStringList ProgressCalendarWidget::paintedLabels() const { return grid_ ? grid_->labelTexts() : QStringList(); }
 

@@ -99,8 +99,6 @@ class ProgressCalendarWidget : public QWidget {
   std::optional<QDate> hoveredDay() const;
   double dayScale(const QDate& day) const;
   QVariantAnimation* dayHoverAnimation(const QDate& day) const;
-  // The widget the squares are drawn on (it takes the pointer's moves).
-  QWidget* dayGrid() const;
   // The date that counts as today (tests fix it).
   void setToday(const QDate& today);
 

@@ -124,8 +124,10 @@ SessionMapWidget::SessionMapWidget(std::vector<SessionRoute> routes, SessionMapW
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   tileSelector_ = new TileStyleSelector(tileStyle_, [this](TileStyle s) { setTileStyle(s); }, controls_);
+  tileSelector_->setObjectName(QStringLiteral("mapTileStyleSelector"));
   auto zoomBy = [this](double delta) { map_->moveTo(map_->camera().center, map_->zoom() + delta); };
   zoomControls_ = new MapZoomControls(zoomBy, [zoomBy](double d) { zoomBy(-d); }, 1.0, controls_);
+  zoomControls_->setObjectName(QStringLiteral("mapZoomControls"));
   row->addWidget(tileSelector_);
   row->addWidget(zoomControls_);
   controls_->adjustSize();
@@ -343,6 +345,7 @@ void SessionMapWidget::rebuildOverlays() {
   delete noData_;
   if (!hasData()) {
     noData_ = new NoPositionDataOverlay(l10n::uiText(l10n::SessionText::mapNoPositionData), LucideIcon::mapPinOff, this);
+    noData_->setObjectName(QStringLiteral("noPositionDataOverlay"));
     noData_->resize(noData_->sizeHint());
     noData_->move((width() - noData_->width()) / 2, (height() - noData_->height()) / 2);
     noData_->show();
@@ -378,6 +381,7 @@ void SessionMapWidget::rebuildOverlays() {
       // Deferred: the banner is being clicked while it goes.
       QMetaObject::invokeMethod(this, [this] { setHighlightedSimilarRoutes({}); }, Qt::QueuedConnection);
     }, this);
+    banner_->setObjectName(QStringLiteral("similarRoutesBanner"));
     banner_->move(16, 16);
     banner_->show();
   }

@@ -88,12 +88,6 @@ class SessionMapWidget : public QWidget {
   void handleMapTap(const QPoint& globalPosition);
 
   MapView* mapView() const { return map_; }
-  TileStyleSelector* tileStyleSelector() const { return tileSelector_; }
-  MapZoomControls* zoomControls() const { return zoomControls_; }
-  QWidget* hoverCard() const { return hoverCard_; }
-  QWidget* sessionCard() const { return sessionCard_; }
-  SimilarSessionsHighlightBanner* similarBanner() const { return banner_; }
-  NoPositionDataOverlay* noDataOverlay() const { return noData_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,4 +1,5 @@
 #include "support/event_driving.h"
+#include "l10n/texts/home_texts.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/performance/pmc_data.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 namespace vadavuv::home {
 namespace {
@@ -98,16 +101,27 @@ TEST(PerformanceWidget, WithoutAnAnalyticalStoreTheLoadPaneSaysSo) {
   EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("pmcNoData"))->text(), QStringLiteral("Database not available"));
 }
 
+// A click on the pane switch's segment that reads `label`.
+void pressSegment(QWidget& content, const QString& label) {
+  auto* choice = content.findChild<SegmentedChoice*>();
+  ASSERT_NE(choice, nullptr);
+  QPushButton* segment = nullptr;
+  for (auto* b : choice->findChildren<QPushButton*>())
+    if (b->text() == label) segment = b;
+  ASSERT_NE(segment, nullptr) << label.toStdString();
+  QTest::mouseClick(segment, Qt::LeftButton);
+}
+
 TEST(PerformanceWidget, SwitchingPanesBuildsThemAnew) {
   PerformanceWidgetContent content(PerformanceWidgetServices{}, ui::VadavuvWidgetSpecV2{}, false);
   QWidget* load = content.pane();
   ASSERT_NE(qobject_cast<PmcWidgetContent*>(load), nullptr);
-  content.paneSwitch()->choose(1);
+  pressSegment(content, l10n::uiText(l10n::HomeText::homePmcPower));
   EXPECT_TRUE(content.showsPower());
   auto* power = qobject_cast<PowerCurveDashboardPane*>(content.pane());
   ASSERT_NE(power, nullptr);
   EXPECT_FALSE(power->hasData());  // no database: the animated icon stays
-  content.paneSwitch()->choose(0);
+  pressSegment(content, l10n::uiText(l10n::HomeText::premadeMetricNameLoad));
   test::processPendingEvents();
   ASSERT_NE(qobject_cast<PmcWidgetContent*>(content.pane()), nullptr);
   EXPECT_NE(content.pane(), load);

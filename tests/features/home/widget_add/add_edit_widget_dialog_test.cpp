@@ -532,9 +532,11 @@ TEST_F(WidgetDialogTest, TheNotePreviewShowsTheNote) {
 
 TEST_F(WidgetDialogTest, ChartEditsReachTheWorkingCopyThePreviewAndTheSave) {
   auto dialog = open(chartSpec());
-  auto* editor = dialog->manualEditSection()->findChild<ui::components::GraphWidgetEditor*>();
+  auto* section = dialog->findChild<QWidget*>(QStringLiteral("widgetManualEditSection"));
+  ASSERT_NE(section, nullptr);
+  auto* editor = section->findChild<ui::components::GraphWidgetEditor*>();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(dialog->manualEditSection()->findChild<QWidget*>(QStringLiteral("editorUnavailable")), nullptr);
+  EXPECT_EQ(section->findChild<QWidget*>(QStringLiteral("editorUnavailable")), nullptr);
   auto preview = std::dynamic_pointer_cast<GraphWithDataQueryController>(controllerUnder(QStringLiteral("preview_X")));
   ASSERT_NE(preview, nullptr);
 
@@ -621,6 +623,10 @@ TEST_F(WidgetDialogTest, TheTypeListOffersOnlyViewsThisBuildCanShow) {
   EXPECT_EQ(stored->typeViews(), offered);
 }
 
+ui::VadavuvDenseTextField* feedbackField(QWidget& dialog) {
+  return dialog.findChild<ui::VadavuvDenseTextField*>(QStringLiteral("feedbackField"));
+}
+
 TEST_F(WidgetDialogTest, ConfirmationAnswersAndReleasesItsPreview) {
   std::vector<WidgetConfirmationResult> results;
   QStringList tags;
@@ -630,7 +636,7 @@ TEST_F(WidgetDialogTest, ConfirmationAnswersAndReleasesItsPreview) {
     EXPECT_TRUE(confirm.previewControllerTag().startsWith(QStringLiteral("confirm_preview_X_")));
     EXPECT_NE(controllerUnder(confirm.previewControllerTag()), nullptr);
     confirm.setShowFeedbackField(true);
-    confirm.feedbackField()->setText(QStringLiteral("more color"));
+    feedbackField(confirm)->setText(QStringLiteral("more color"));
     confirm.handleSave();  // typed feedback is not sent with a confirmation
     EXPECT_EQ(controllers.contains(QStringLiteral("X")), false);
   }
@@ -640,14 +646,14 @@ TEST_F(WidgetDialogTest, ConfirmationAnswersAndReleasesItsPreview) {
     WidgetCreationConfirmationDialog second(services, controllers, chartSpec(), true, [](const auto&) {});
     EXPECT_NE(confirm.previewControllerTag(), second.previewControllerTag());
     tags << confirm.previewControllerTag() << second.previewControllerTag();
-    confirm.feedbackField()->setText(QStringLiteral("   "));
+    feedbackField(confirm)->setText(QStringLiteral("   "));
     confirm.handleCancel();
   }
   EXPECT_EQ(results.back(), (WidgetConfirmationResult{false, std::nullopt}));
   {
     WidgetCreationConfirmationDialog confirm(services, controllers, chartSpec(), true, [&](const auto& r) { results.push_back(r); });
-    confirm.feedbackField()->setText(QStringLiteral(" weekly bars "));
-    Q_EMIT confirm.feedbackField()->submitted(confirm.feedbackField()->text());
+    feedbackField(confirm)->setText(QStringLiteral(" weekly bars "));
+    Q_EMIT feedbackField(confirm)->submitted(feedbackField(confirm)->text());
   }
   EXPECT_EQ(results.back(), (WidgetConfirmationResult{false, QStringLiteral("weekly bars")}));
   for (const QString& tag : tags) EXPECT_EQ(controllerUnder(tag), nullptr) << tag.toStdString();

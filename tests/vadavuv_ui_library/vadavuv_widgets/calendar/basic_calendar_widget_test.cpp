@@ -406,7 +406,9 @@ TEST(BasicCalendarMonthDay, FourMarkersATagCounterAndCompactMetrics) {
   // The markers stand under the day number, 1 px apart, inside the cell.
   const QRect first = cell.markers()[0]->geometry(), second = cell.markers()[1]->geometry();
   EXPECT_EQ(second.left() - first.right(), 2);
-  EXPECT_GT(first.top(), cell.moreButton()->geometry().bottom());
+  auto* more = cell.findChild<QToolButton*>(QStringLiteral("monthDayMore"));
+  ASSERT_TRUE(more);
+  EXPECT_GT(first.top(), more->geometry().bottom());
   for (auto* m : cell.markers()) EXPECT_TRUE(cell.rect().contains(m->geometry()));
 
   BasicCalendarMonthDay bare(day, {daySession("s", "run", true)}, std::nullopt, {}, &window);
@@ -490,7 +492,9 @@ TEST(BasicCalendarMonthDay, TapsToggleThePopupWhichListsTheDay) {
   EXPECT_EQ(taps, 1) << "the press that closed the popup did not tap the cell under it";
 
   // The ⋯ button toggles without the cell's tap.
-  QTest::mouseClick(cell->moreButton(), Qt::LeftButton);
+  auto* more = cell->findChild<QToolButton*>(QStringLiteral("monthDayMore"));
+  ASSERT_TRUE(more);
+  QTest::mouseClick(more, Qt::LeftButton);
   EXPECT_TRUE(cell->isOverlayOpen());
   EXPECT_EQ(taps, 1);
   cell->toggleOverlay();

@@ -141,7 +141,7 @@ TEST(ProgressCalendarWidget, AHoveredSquareGrowsOverItsAnimation) {
   w.resize(400, 320);
   w.show();
   QApplication::processEvents();
-  QWidget* grid = w.dayGrid();
+  auto* grid = w.findChild<QWidget*>(QStringLiteral("progressCalendarDayGrid"));
   ASSERT_TRUE(grid);
   const auto moveTo = [&](const QDate& day) {
     const QPointF at = grid->mapFrom(&w, w.dayRect(day).center());

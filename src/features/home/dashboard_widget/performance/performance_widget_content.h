@@ -106,7 +106,6 @@ class PerformanceWidgetContent : public QWidget {
   bool showsPower() const { return showPower_; }
   void setShowPower(bool showPower);
   QWidget* pane() const { return pane_; }
-  SegmentedChoice* paneSwitch() const { return switch_; }
 
  private:
   void buildPane();
