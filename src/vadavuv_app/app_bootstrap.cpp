@@ -74,7 +74,7 @@ std::shared_ptr<app_update::AppUpdateService> registerUpdateService(
   auto service =
       std::make_shared<app_update::AppUpdateService>(std::move(httpClient), registerNotificationController(root));
   service->init();
-  return setOnce(root.updates, service);
+  return setOnce(root.platform.updates, service);
 }
 
 void setUpWindowChrome(platform::WindowChrome& chrome) {

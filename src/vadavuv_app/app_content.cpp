@@ -55,7 +55,7 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   // Application-wide notices appear over the page.
   if (data_.settingsNotifier) settings::showSettingsSnackbars(*data_.settingsNotifier, toastHost_);
   showRefusedDocuments();
-  if (auto updates = appServices().updates) {
+  if (auto updates = appServices().platform.updates) {
     new app_update::UpdateDialogs(updates.get(), toastHost_, this);
   }
   if (data_.athleteSettingsNotifier) {

@@ -291,7 +291,7 @@ void initializeAuthentication(AppServices& root, AppInitializationData& data) {
 
 void startHttpApi(AppServices& root) {
   guarded(QStringLiteral("Error starting HTTP API server"), [&] {
-    const settings::SettingsModel current = requireStore(root.settingsRepository)->loadSettings();
+    const settings::SettingsModel current = requireStore(root.settings.settingsRepository)->loadSettings();
     if (!current.httpServer.enabled) {
       getLogger().info("HTTP API server is disabled in settings");
       return;
@@ -324,23 +324,23 @@ AppInitializationData defaultInitializationData(AppServices& root) {
   data.usedFallback = true;
   markStoresOpened(root);
   std::shared_ptr<settings::AbstractSettingsRepository> repository =
-      root.settingsRepository;
+      root.settings.settingsRepository;
   if (!repository) {
-    repository = setOnce(root.settingsRepository, createSettingsRepository(root));
+    repository = setOnce(root.settings.settingsRepository, createSettingsRepository(root));
   }
-  root.settingsRepository = repository;
+  root.settings.settingsRepository = repository;
   // A notifier made before the failure stays: what was made after it holds it.
-  data.settingsNotifier = root.settingsNotifier;
+  data.settingsNotifier = root.settings.settingsNotifier;
   if (!data.settingsNotifier)
     data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), repository,
                                                                          settingsNotifierServicesFrom(root));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   if (auto metrics = root.seams.customMetrics) data.customMetricsNotifier = metrics->createNotifier();
   else data.customMetricsNotifier = fallbackCustomMetricsNotifier(root);
-  data.athleteSettingsNotifier = root.athleteSettingsNotifier;
+  data.athleteSettingsNotifier = root.settings.athleteSettingsNotifier;
   if (!data.athleteSettingsNotifier)
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        root.athleteSettingsRepository);
+        root.settings.athleteSettingsRepository);
   if (auto tags = root.seams.tags) data.tagController = tags->createController();
   data.localeProvider = createLocaleProvider();
   // The sign-in state was never checked; say so only where sign-in exists.
@@ -384,11 +384,11 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
 
     AppInitializationData data;
     // Made by the dependencies as soon as their stores were, so the services made after hold them.
-    data.settingsNotifier = requireStore(root.settingsNotifier);
+    data.settingsNotifier = requireStore(root.settings.settingsNotifier);
     data.themeNotifier = themes;
 
     data.customMetricsNotifier = createCustomMetricsNotifier(root);
-    data.athleteSettingsNotifier = requireStore(root.athleteSettingsNotifier);
+    data.athleteSettingsNotifier = requireStore(root.settings.athleteSettingsNotifier);
     data.tagController = createAndStartTagController(root);
 
     data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(root);

@@ -112,23 +112,23 @@ training::TrainingSessionScreens AppObjects::trainingSessionScreens() const {
 
 std::shared_ptr<settings::SettingsNotifier> AppObjects::settingsNotifier() const {
   const auto root = madeAppServices();
-  return root ? root->settingsNotifier : nullptr;
+  return root ? root->settings.settingsNotifier : nullptr;
 }
 std::shared_ptr<settings::AbstractSettingsRepository> AppObjects::settingsRepository() const {
   const auto root = madeAppServices();
-  return root ? root->settingsRepository : nullptr;
+  return root ? root->settings.settingsRepository : nullptr;
 }
 std::shared_ptr<athlete::AthleteSettingsNotifier> AppObjects::athleteSettingsNotifier() const {
   const auto root = madeAppServices();
-  return root ? root->athleteSettingsNotifier : nullptr;
+  return root ? root->settings.athleteSettingsNotifier : nullptr;
 }
 std::shared_ptr<athlete::AbstractAthleteSettingsRepository> AppObjects::athleteSettingsRepository() const {
   const auto root = madeAppServices();
-  return root ? root->athleteSettingsRepository : nullptr;
+  return root ? root->settings.athleteSettingsRepository : nullptr;
 }
 std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> AppObjects::updateAthleteSettings() const {
   const auto root = madeAppServices();
-  return root ? root->athleteForms.updateAthleteSettings : nullptr;
+  return root ? root->settings.athleteForms.updateAthleteSettings : nullptr;
 }
 std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
   const auto root = madeAppServices();
@@ -136,7 +136,7 @@ std::shared_ptr<ui::VadavuvThemeNotifier> AppObjects::themeNotifier() const {
 }
 std::shared_ptr<l10n::LocaleProvider> AppObjects::localeProvider() const {
   const auto root = madeAppServices();
-  return root ? root->localeProvider : nullptr;
+  return root ? root->settings.localeProvider : nullptr;
 }
 std::shared_ptr<planning::TemplateEditorUpdates> AppObjects::templateEditorUpdates() const {
   const auto root = madeAppServices();
@@ -186,7 +186,7 @@ std::shared_ptr<ui::components::VadavuvWindowManagerController> AppObjects::wind
 
 std::shared_ptr<app_update::AppUpdateService> AppObjects::updateService() const {
   const auto root = madeAppServices();
-  return root ? root->updates : nullptr;
+  return root ? root->platform.updates : nullptr;
 }
 std::shared_ptr<home::HomePageController> AppObjects::homeController() const {
   const auto root = madeAppServices();
@@ -215,7 +215,7 @@ std::shared_ptr<authentication::AuthNotifier> AppObjects::authNotifier() const {
 
 void AppObjects::useKeyring(std::shared_ptr<platform::SecureCredentialStore> keyring) const {
   platform::setSecureCredentialStore(keyring);
-  appServices().keyring = std::move(keyring);
+  appServices().platform.keyring = std::move(keyring);
 }
 
 void AppObjects::useHttpTimers(std::shared_ptr<http::HttpTimers> timers) const {

@@ -444,21 +444,36 @@ struct LocalHttpApiServices {
   std::shared_ptr<settings::HttpLogsController> logsSearch;
 };
 
+// What the process has before the start: the theme, whose dark/light choice every run of the
+// process keeps; the keyring the application reads and writes (the platform's, or a test's set
+// before start); the in-app notifications and where flows that no widget started put their
+// dialogs (over the main window's page navigator, which the shell attaches once built); the main
+// window's update check, null in a secondary window.
+struct PlatformServices {
+  std::shared_ptr<ui::ThemeController> theme;
+  std::shared_ptr<platform::SecureCredentialStore> keyring;
+  std::shared_ptr<ui::components::NotificationController> notifications;
+  std::shared_ptr<navigation::PageNavigatorDialogHost> dialogHost;
+  std::shared_ptr<app_update::AppUpdateService> updates;
+};
+
+// The user's settings and the athlete's, made as soon as their stores are, so that every service
+// made after holds them, and the language of the run, which the root takes from the start-up.
+struct SettingsServices {
+  std::shared_ptr<settings::AbstractSettingsRepository> settingsRepository;
+  std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettingsRepository;
+  AthleteSettingsForms athleteForms;
+  std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
+  std::shared_ptr<l10n::LocaleProvider> localeProvider;
+};
+
 // The application's long-lived objects, made in the start-up's first phase in the order of the
 // members and let go in reverse: what uses a store goes before the store. A member is null
 // where its step failed (the analytical store that did not open stays null for the run).
 struct AppServices {
   // ---- handed in or made before the start ----
-  // The process's theme, whose dark/light choice every run of the process keeps.
-  std::shared_ptr<ui::ThemeController> theme;
-  // The keyring the application reads and writes: the platform's, or a test's set before start.
-  std::shared_ptr<platform::SecureCredentialStore> keyring;
-  // The in-app notifications, and where flows that no widget started put their dialogs: over the
-  // main window's page navigator, which the shell attaches once built.
-  std::shared_ptr<ui::components::NotificationController> notifications;
-  std::shared_ptr<navigation::PageNavigatorDialogHost> dialogHost;
-  // The main window's update check; null in a secondary window.
-  std::shared_ptr<app_update::AppUpdateService> updates;
+  PlatformServices platform;
   BackendServices backend;
   BackupServices backup;
   StartupSeams seams;
@@ -477,15 +492,7 @@ struct AppServices {
   std::shared_ptr<ui::VadavuvThemeNotifier> themeNotifier;
   // New records' identifiers.
   std::shared_ptr<Uuid> identifiers;
-  std::shared_ptr<settings::AbstractSettingsRepository> settingsRepository;
-  // The settings of the run, made as soon as their store is, so every service made after holds it.
-  std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
-  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettingsRepository;
-  AthleteSettingsForms athleteForms;
-  // The athlete's settings of the run, loaded as soon as their store is made.
-  std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
-  // The language of the run, which the root takes from the start-up.
-  std::shared_ptr<l10n::LocaleProvider> localeProvider;
+  SettingsServices settings;
 
   // ---- the user's files in the settings folder and the services over them ----
   std::shared_ptr<dashboard::AbstractDashboardRepository> dashboardRepository;

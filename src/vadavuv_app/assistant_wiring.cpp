@@ -210,7 +210,7 @@ void registerAssistantServices(AppServices& root) {
 
   // The assistant's requests carry the session of the backend client's own, renewed with them.
   assistant::AssistantBackendOptions options = assistantBackendOptions(root.backend.client);
-  auto settings = root.settingsNotifier;
+  auto settings = root.settings.settingsNotifier;
   options.customAssistantUrl = [settings]() -> QString {
     return settings && settings->settings().customLLMUrl ? *settings->settings().customLLMUrl : QString();
   };

@@ -8,13 +8,13 @@
 namespace vadavuv::app {
 
 void registerAthleteSettingsServices(AppServices& root, const QString& settingsDirectory) {
-  if (root.athleteForms.updateAthleteSettings) return;
+  if (root.settings.athleteForms.updateAthleteSettings) return;
   auto store = std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDirectory);
   // One the root holds before (a test's) is the one it keeps.
-  if (!root.athleteSettingsRepository) root.athleteSettingsRepository = store;
-  root.athleteForms.updateAthleteSettings = std::make_shared<athlete::UpdateAthleteSettingsUseCase>(store, store);
-  root.athleteForms.athleteSettingsController = std::make_shared<athlete::AthleteSettingsController>(store);
-  root.athleteForms.athleteSettingsController->onInit();
+  if (!root.settings.athleteSettingsRepository) root.settings.athleteSettingsRepository = store;
+  root.settings.athleteForms.updateAthleteSettings = std::make_shared<athlete::UpdateAthleteSettingsUseCase>(store, store);
+  root.settings.athleteForms.athleteSettingsController = std::make_shared<athlete::AthleteSettingsController>(store);
+  root.settings.athleteForms.athleteSettingsController->onInit();
 }
 
 }  // namespace vadavuv::app

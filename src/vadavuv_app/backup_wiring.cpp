@@ -223,7 +223,7 @@ void showRestoreBackupFlow(AppServices& root, QWidget* context) {
 }
 
 void installRestoreOffer(AppServices& root, QObject* owner) {
-  auto notifier = root.settingsNotifier;
+  auto notifier = root.settings.settingsNotifier;
   if (!notifier) return;
   QObject::connect(notifier.get(), &settings::SettingsNotifier::restoreBackupOffered, owner,
                    [&root](settings::BackupLocation location) {
@@ -243,7 +243,7 @@ void registerBackupServices(AppServices& root) {
 void registerBackupCommands(AppServices& root) {
   auto commands = root.screens.globalCommands;
   if (!commands) return;
-  auto notifier = root.settingsNotifier;
+  auto notifier = root.settings.settingsNotifier;
   if (!notifier) return;
   commands->addContributor(ui::components::GlobalCommandSlot::tags, [&root, notifier](QWidget*, bool) {
     std::vector<ui::components::Command> list;
@@ -318,7 +318,7 @@ void triggerBackupAfterSync(const std::shared_ptr<settings::SettingsNotifier>& n
 std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(AppServices& root,
                                                                                 QObject* owner) {
   using Observer = backup::BackupLifecycleObserver;
-  std::weak_ptr<settings::SettingsNotifier> weakNotifier = root.settingsNotifier;
+  std::weak_ptr<settings::SettingsNotifier> weakNotifier = root.settings.settingsNotifier;
   std::weak_ptr<backup::ICloudBackupService> weakService = root.backup.service;
   QPointer<QObject> context(owner);
   Observer::Hooks hooks;

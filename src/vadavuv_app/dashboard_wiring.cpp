@@ -45,8 +45,8 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(AppServices& root) {
   s.engine = root.engine.metricQuery;
   s.database = root.database;
   s.analyticalStore = root.analyticalStore;
-  s.athleteSettings = root.athleteSettingsRepository;
-  s.athleteUnits = root.athleteSettingsNotifier;
+  s.athleteSettings = root.settings.athleteSettingsRepository;
+  s.athleteUnits = root.settings.athleteSettingsNotifier;
   s.hoverBus = root.screens.chartHoverBus;
   s.readiness = root.engine.readiness;
   s.sessionMap = sessionMapServicesFrom(root);

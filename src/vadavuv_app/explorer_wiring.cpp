@@ -26,7 +26,7 @@ QWidget* buildSessionExplorerPage(AppServices& root,
   page.database = root.database;
   if (page.database) page.training = training::trainingServicesFrom(root);
   page.analytical = root.analyticalStore;
-  page.athleteSettings = root.athleteSettingsRepository;
+  page.athleteSettings = root.settings.athleteSettingsRepository;
   page.hoverBus = root.screens.chartHoverBus;
   page.tabs = root.shell.explorerTabs;
   page.map = sessionMapServicesFrom(root);

@@ -103,8 +103,8 @@ void registerIdentifierGenerator(AppServices& root) {
 
 // Registers the settings store and returns the settings directory of its settings.
 QString registerSettingsRepository(AppServices& root) {
-  auto repository = setOnce(root.settingsRepository, createSettingsRepository(root));
-  root.settingsRepository = repository;
+  auto repository = setOnce(root.settings.settingsRepository, createSettingsRepository(root));
+  root.settings.settingsRepository = repository;
   return settings::getVadavuvSettingsDirectory(repository->loadSettings());
 }
 
@@ -195,7 +195,7 @@ void makeSleepCharts(AppServices& root) {
 void makeSaveAnalyses(AppServices& root) {
   if (!root.analyses.routeMatchEvents) root.analyses.routeMatchEvents = std::make_shared<routes::RouteMatchEvents>();
   if (!root.analyses.saveHooks)
-    root.analyses.saveHooks = std::make_shared<app::RouteMatchingSaveHooks>(root.athleteSettingsRepository, root.identifiers,
+    root.analyses.saveHooks = std::make_shared<app::RouteMatchingSaveHooks>(root.settings.athleteSettingsRepository, root.identifiers,
                                                                    app::RouteMatchingSaveHooks::JobRunner{}, root.analyses.routeMatchEvents);
 }
 

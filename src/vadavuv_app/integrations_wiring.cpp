@@ -176,7 +176,7 @@ integrations::SyncDispatcherHooks dispatcherHooks(AppServices* root) {
                                               if (retry) retry();
                                             }}});
   };
-  hooks.afterSuccessfulSync = [settingsNotifier = root->settingsNotifier,
+  hooks.afterSuccessfulSync = [settingsNotifier = root->settings.settingsNotifier,
                                backupService = root->backup.service] {
     triggerBackupAfterSync(settingsNotifier, backupService, QCoreApplication::instance());
   };
@@ -195,7 +195,7 @@ integrations::IntervalsSyncServices intervalsSyncServices(
     if (!database) return {};
     return integrations::storedIntervalsSessions(*database, analytical.get());
   };
-  intervals.athleteSettings = reg->athleteSettingsRepository;
+  intervals.athleteSettings = reg->settings.athleteSettingsRepository;
   intervals.plannedSessions = reg->planning.plannedSessionRepository;
   intervals.templates = reg->planning.templateRepository;
   intervals.plannedSessionSyncEnabled = [settings = reg->planning.planningSettingsRepository] {
@@ -410,7 +410,7 @@ void registerIntegrationServices(AppServices& root) {
   importStores.database = root.database;
   if (importStores.database) importStores.training = training::trainingServicesFrom(root);
   screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
-  screens->settleAthleteSettings = [settings = root.athleteForms.updateAthleteSettings](
+  screens->settleAthleteSettings = [settings = root.settings.athleteForms.updateAthleteSettings](
                                        QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)
                     : integrations::SettledAthleteSettings{};

@@ -308,7 +308,7 @@ static void makeShellServices(AppServices& root, QWidget* window, ShellServices&
 
   MainNavigationController::Services services;
   // The one notifier of the run: the settings it holds follow a storage switch.
-  if (auto settings = root.settingsNotifier)
+  if (auto settings = root.settings.settingsNotifier)
     services.aiFeaturesEnabled = [settings] { return settings->settings().aiFeaturesEnabled; };
   services.hotKeys = shell.hotKeys;
   const std::weak_ptr<GlobalMenuActionCoordinator> menuActions = shell.menuActions;

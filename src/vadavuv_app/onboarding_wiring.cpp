@@ -125,7 +125,7 @@ void wireIntegrationFlows(AppServices& root, onboarding::OnboardingServices& s) 
 
 onboarding::OnboardingServices onboardingServicesFrom(AppServices& root) {
   onboarding::OnboardingServices s;
-  s.athleteSettings = root.athleteSettingsNotifier;
+  s.athleteSettings = root.settings.athleteSettingsNotifier;
   s.auth = root.backend.authNotifier;
   for (const auto& integration : integrations::getAvailableIntegrations()) {
     s.integrations.push_back({integration.name(), integration.displayName(), integration.description(), integration.icon()});
@@ -219,7 +219,7 @@ std::function<void(QWidget* context)> welcomeHelp(AppServices& root, WelcomeHelp
     navigation::MobileNavigationHelper::to(dialogs ? dialogs->pageNavigator() : nullptr, wizard,
                                            QStringLiteral("Onboarding"));
   };
-  actions.markSeen = [notifier = root.settingsNotifier] {
+  actions.markSeen = [notifier = root.settings.settingsNotifier] {
     if (!notifier || notifier->settings().hasSeenWelcomeDialog) return;
     settings::SettingsChanges c;
     c.hasSeenWelcomeDialog = true;

@@ -156,7 +156,7 @@ void registerPlanningServices(AppServices& root, const QString& settingsDirector
   made.updatePlannedSession = std::make_shared<planning::UpdatePlannedTrainingSessionUseCase>(planned);
   made.deletePlannedSession = std::make_shared<planning::DeletePlannedTrainingSessionUseCase>(planned, made.sessionLinks);
   training::TemplateGraphFactory graph;
-  graph.make = [athleteNotifier = root.athleteSettingsNotifier](const std::vector<planning::WorkoutStep>& steps, int height,
+  graph.make = [athleteNotifier = root.settings.athleteSettingsNotifier](const std::vector<planning::WorkoutStep>& steps, int height,
                                                                 QWidget* parent) -> QWidget* {
     return new planning::TrainingTemplateGraphWidget(steps, height, athleteNotifier.get(), parent);
   };
@@ -184,7 +184,7 @@ void registerPlanningCommands(AppServices& root, std::function<QString()> appDir
   auto commands = root.screens.globalCommands;
   if (!commands) return;
   commands->addContributor(ui::components::GlobalCommandSlot::tags, [stores = WorkoutExportStores{root.planning.templateRepository,
-                                                                                                root.athleteSettingsRepository},
+                                                                                                root.settings.athleteSettingsRepository},
                                                                       host = registerDialogHost(root), appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     auto where = [at, host] { return at ? at.data() : host->dialogParent(); };
@@ -222,12 +222,12 @@ QWidget* buildPlanningPage(AppServices& root, std::function<QString()> appDirect
     return names;
   };
   state.appDirectory = appDirectory;
-  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = root.athleteSettingsRepository;
+  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = root.settings.athleteSettingsRepository;
   state.pacePerMile = [athlete] {
     auto repository = athlete.lock();
     return repository && repository->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
   };
-  services.athleteSettings = root.athleteSettingsNotifier;
+  services.athleteSettings = root.settings.athleteSettingsNotifier;
   services.chats = root.assistant.chats;
   services.templateUpdates = made.templateEditorUpdates;
   auto database = root.database;

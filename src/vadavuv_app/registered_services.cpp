@@ -21,8 +21,8 @@
 namespace vadavuv::app {
 
 std::shared_ptr<ui::components::NotificationController> registerNotificationController(AppServices& root) {
-  if (auto controller = root.notifications) return controller;
-  return setOnce(root.notifications, std::make_shared<ui::components::NotificationController>());
+  if (auto controller = root.platform.notifications) return controller;
+  return setOnce(root.platform.notifications, std::make_shared<ui::components::NotificationController>());
 }
 
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
@@ -34,8 +34,8 @@ std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowMa
 }
 
 std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(AppServices& root) {
-  if (auto existing = root.dialogHost) return existing;
-  return setOnce(root.dialogHost, std::make_shared<navigation::PageNavigatorDialogHost>());
+  if (auto existing = root.platform.dialogHost) return existing;
+  return setOnce(root.platform.dialogHost, std::make_shared<navigation::PageNavigatorDialogHost>());
 }
 
 std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(AppServices& root) {
@@ -44,8 +44,8 @@ std::shared_ptr<home::HomeControllerSlot> registerHomeControllerSlot(AppServices
 }
 
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(AppServices& root) {
-  if (auto store = root.keyring) return store;
-  return setOnce(root.keyring, platform::createDefaultCredentialStore(platform::processRunner()));
+  if (auto store = root.platform.keyring) return store;
+  return setOnce(root.platform.keyring, platform::createDefaultCredentialStore(platform::processRunner()));
 }
 
 std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(AppServices& root) {
@@ -65,7 +65,7 @@ std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(AppServices& root) 
 
 settings::SettingsNotifierServices settingsNotifierServicesFrom(AppServices& root) {
   settings::SettingsNotifierServices services;
-  if (auto updates = root.updates) {
+  if (auto updates = root.platform.updates) {
     services.storeAutoCheck = [updates](bool enabled) { return updates->setAutoCheckEnabled(enabled); };
   }
   services.backup = root.backup.databaseBackup;
@@ -74,16 +74,16 @@ settings::SettingsNotifierServices settingsNotifierServicesFrom(AppServices& roo
 }
 
 std::shared_ptr<settings::SettingsNotifier> registerSettingsNotifier(AppServices& root) {
-  if (auto existing = root.settingsNotifier) return root.settingsNotifier = existing;
-  return setOnce(root.settingsNotifier, settings::loadSettingsNotifier(
-             requireStore(root.settingsRepository), settingsNotifierServicesFrom(root)));
+  if (auto existing = root.settings.settingsNotifier) return root.settings.settingsNotifier = existing;
+  return setOnce(root.settings.settingsNotifier, settings::loadSettingsNotifier(
+             requireStore(root.settings.settingsRepository), settingsNotifierServicesFrom(root)));
 }
 
 std::shared_ptr<athlete::AthleteSettingsNotifier> registerAthleteSettingsNotifier(AppServices& root) {
-  if (auto existing = root.athleteSettingsNotifier) return root.athleteSettingsNotifier = existing;
-  auto notifier = athlete::AthleteSettingsNotifier::withDefaults(root.athleteSettingsRepository);
+  if (auto existing = root.settings.athleteSettingsNotifier) return root.settings.athleteSettingsNotifier = existing;
+  auto notifier = athlete::AthleteSettingsNotifier::withDefaults(root.settings.athleteSettingsRepository);
   notifier->initialize();
-  return setOnce(root.athleteSettingsNotifier, notifier);
+  return setOnce(root.settings.athleteSettingsNotifier, notifier);
 }
 
 }  // namespace vadavuv::app

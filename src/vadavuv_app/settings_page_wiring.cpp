@@ -50,14 +50,14 @@ class AuthSettingsAccount : public settings::SettingsAccount {
 
 QWidget* buildGeneralSettingsPage(AppServices& root) {
   settings::SettingsPageServices services;
-  services.settings = root.settingsNotifier;
-  services.athlete = root.athleteForms.athleteSettingsController;
-  services.athleteNotifier = root.athleteSettingsNotifier;
+  services.settings = root.settings.settingsNotifier;
+  services.athlete = root.settings.athleteForms.athleteSettingsController;
+  services.athleteNotifier = root.settings.athleteSettingsNotifier;
   if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
     return new navigation::EmptyFeaturePage(page.title, page.comingText);
   }
-  services.locale = root.localeProvider;
+  services.locale = root.settings.localeProvider;
   services.theme = root.themeNotifier;
   // One per page, shared by its desktop and phone forms; it follows the API's server, also one
   // that starts while the page is open.
@@ -65,7 +65,7 @@ QWidget* buildGeneralSettingsPage(AppServices& root) {
     const auto api = root.localApi.httpApi;
     services.advanced = std::make_shared<settings::AdvancedSettingsController>(
         services.settings, [api] { return api && api->isRunning(); },
-        [store = root.keyring] { return !store || store->persistsBetweenRuns(); });
+        [store = root.platform.keyring] { return !store || store->persistsBetweenRuns(); });
     if (api) {
       std::weak_ptr<settings::AdvancedSettingsController> weak(services.advanced);
       QObject::connect(api.get(), &HttpApiStartup::runningChanged, services.advanced.get(), [weak](bool on) {

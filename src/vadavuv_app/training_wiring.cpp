@@ -44,7 +44,7 @@ namespace vadavuv::training {
 TrainingServices trainingServicesFrom(app::AppServices& root) {
   TrainingServices services;
   services.analytical = root.analyticalStore;
-  services.athleteSettings = root.athleteSettingsRepository;
+  services.athleteSettings = root.settings.athleteSettingsRepository;
   services.saveHooks = root.analyses.saveHooks;
   services.splitSource = root.analyses.splitSource;
   if (!services.analytical) {
@@ -64,7 +64,7 @@ namespace {
 training::TrainingSessionDetailsServices detailsServicesFrom(AppServices& root) {
   using namespace training;
   TrainingSessionDetailsServices services;
-  services.athleteSettings = root.athleteSettingsRepository;
+  services.athleteSettings = root.settings.athleteSettingsRepository;
   services.uuid = root.identifiers;
   // The links live in the database; without it there are none to show.
   if (root.database) {

@@ -37,12 +37,12 @@ QString darkModeKey() { return namespacedStorageName(QStringLiteral("theme_dark_
 // choice of this run). The first root of a run takes the choice the last run left.
 ui::ThemeController& rootThemeController() {
   AppServices& root = appServices();
-  if (!root.theme) {
-    root.theme = std::shared_ptr<ui::ThemeController>(&ui::ThemeController::instance(), [](ui::ThemeController*) {});
+  if (!root.platform.theme) {
+    root.platform.theme = std::shared_ptr<ui::ThemeController>(&ui::ThemeController::instance(), [](ui::ThemeController*) {});
     auto store = platform::preferencesStore();
-    root.theme->setDarkMode(store ? store->getBool(darkModeKey()).value_or(true) : true);
+    root.platform.theme->setDarkMode(store ? store->getBool(darkModeKey()).value_or(true) : true);
   }
-  return *root.theme;
+  return *root.platform.theme;
 }
 
 }  // namespace
@@ -135,12 +135,12 @@ void followAthleteUnitSystem(athlete::AthleteSettingsNotifier* notifier) {
 void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
   auto& root = appServices();
   // The root takes what the start-up made, or a custom initializer's where it made none.
-  if (data.localeProvider) root.localeProvider = data.localeProvider;
-  if (data.settingsNotifier) setOnce(root.settingsNotifier, data.settingsNotifier);
+  if (data.localeProvider) root.settings.localeProvider = data.localeProvider;
+  if (data.settingsNotifier) setOnce(root.settings.settingsNotifier, data.settingsNotifier);
   if (data.themeNotifier) setOnce(root.themeNotifier, data.themeNotifier);
   if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachDateFormatStore(settings::themeDateFormatStore(data.themeNotifier));
   if (data.athleteSettingsNotifier) {
-    setOnce(root.athleteSettingsNotifier, data.athleteSettingsNotifier);
+    setOnce(root.settings.athleteSettingsNotifier, data.athleteSettingsNotifier);
     followAthleteUnitSystem(data.athleteSettingsNotifier.get());
   }
 }

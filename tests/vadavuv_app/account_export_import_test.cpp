@@ -418,7 +418,7 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
       << report.toStdString();
 
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app::appServices().athleteSettingsRepository);
+      app::appServices().settings.athleteSettingsRepository);
   ASSERT_TRUE(repository);
   auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory());
   const auto stored = onDisk->loadStoredAthleteSettings();
@@ -459,7 +459,7 @@ TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheR
 TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounced) {
   const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app::appServices().athleteSettingsRepository);
+      app::appServices().settings.athleteSettingsRepository);
   ASSERT_TRUE(repository);
   // A settings file that cannot be written (a folder stands in its place).
   ASSERT_TRUE(QDir().mkpath(repository->filePath()));
@@ -476,7 +476,7 @@ TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounc
 TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTheyWere) {
   const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
-      app::appServices().athleteSettingsRepository);
+      app::appServices().settings.athleteSettingsRepository);
   ASSERT_TRUE(repository);
   auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory());
   athlete::AthleteSettingsChanges own;
@@ -485,7 +485,7 @@ TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTh
   onDisk->saveAthleteSettings(athlete::AthleteSettings::defaultSettings().copyWith(own));
   // What the application reads as the athlete's (the test runner's store reads the defaults).
   const athlete::AthleteSettings held =
-      app::appServices().athleteForms.updateAthleteSettings->currentSettings();
+      app::appServices().settings.athleteForms.updateAthleteSettings->currentSettings();
   settingsAnswer = 0;
   HistoricalImportController& controller = controllerOf(0);
   QString report;

@@ -35,7 +35,7 @@ class AppInitializationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AppServices& root = appServices();
-    settingsRepository = setOnce(root.settingsRepository, std::make_shared<FakeSettingsRepository>(calls));
+    settingsRepository = setOnce(root.settings.settingsRepository, std::make_shared<FakeSettingsRepository>(calls));
     restore = root.backup.launchRestore = std::make_shared<FakeRestore>(calls);
     analytical = setOnce(root.seams.analyticalOpener, std::make_shared<FakeAnalyticalOpener>(
         calls, [] { return appServices().database != nullptr; }));
@@ -102,10 +102,10 @@ TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
   ASSERT_TRUE(root.workerPool);
   EXPECT_EQ(root.workerPool->workerCount(), 4);
   EXPECT_TRUE(root.identifiers);
-  EXPECT_TRUE(root.notifications);
+  EXPECT_TRUE(root.platform.notifications);
   // The store registered first stays the root's store.
-  EXPECT_EQ(root.settingsRepository, settingsRepository);
-  EXPECT_EQ(root.settingsNotifier, data.settingsNotifier);
+  EXPECT_EQ(root.settings.settingsRepository, settingsRepository);
+  EXPECT_EQ(root.settings.settingsNotifier, data.settingsNotifier);
   // Registered before the screens are made, which read the user's colours from it.
   EXPECT_EQ(root.themeNotifier, data.themeNotifier);
   // The root holds the stores it opened and the assistant's whole set before any screen is
@@ -193,7 +193,7 @@ TEST_F(AppInitializationTest, FallbackRegistersASettingsStoreWhenNoneIs) {
   releaseAppServices().reset();
   AppServices& root = appServices();
   const AppInitializationData data = defaultInitializationData(root);
-  EXPECT_TRUE(root.settingsRepository);
+  EXPECT_TRUE(root.settings.settingsRepository);
   EXPECT_TRUE(data.settingsNotifier);
   // Without the registrations the custom metrics live in the preferences, one store for the
   // editor and the readers, and the notifier is built on it.

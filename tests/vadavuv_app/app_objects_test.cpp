@@ -62,7 +62,7 @@ TEST_F(AppObjectsTest, TheNextRunFindsNoObjectOfTheLastAndTheLaunchTheme) {
 
   resetProcessForNextRun();
   EXPECT_FALSE(appServices().screens.widgetClock);
-  EXPECT_FALSE(appServices().keyring);
+  EXPECT_FALSE(appServices().platform.keyring);
   EXPECT_FALSE(running.settingsNotifier());
   EXPECT_TRUE(ui::ThemeController::instance().isDarkMode());
 }

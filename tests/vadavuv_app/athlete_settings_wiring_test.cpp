@@ -17,20 +17,20 @@ TEST(AthleteSettingsRegistrations, OneStoreBehindEveryEntry) {
   ASSERT_TRUE(dir.isValid());
   AppServices rootServices;
   registerAthleteSettingsServices(rootServices, dir.path());
-  auto store = rootServices.athleteSettingsRepository;
+  auto store = rootServices.settings.athleteSettingsRepository;
   auto file = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(store);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->settingsDirectory(), dir.path());
-  EXPECT_NE(rootServices.athleteForms.updateAthleteSettings, nullptr);
-  auto controller = rootServices.athleteForms.athleteSettingsController;
+  EXPECT_NE(rootServices.settings.athleteForms.updateAthleteSettings, nullptr);
+  auto controller = rootServices.settings.athleteForms.athleteSettingsController;
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->maxHeartRateText, "180");  // loaded at creation
   // A second run keeps the first objects.
-  const auto update = rootServices.athleteForms.updateAthleteSettings;
+  const auto update = rootServices.settings.athleteForms.updateAthleteSettings;
   registerAthleteSettingsServices(rootServices, dir.path());
-  EXPECT_EQ(rootServices.athleteSettingsRepository, store);
-  EXPECT_EQ(rootServices.athleteForms.updateAthleteSettings, update);
-  EXPECT_EQ(rootServices.athleteForms.athleteSettingsController, controller);
+  EXPECT_EQ(rootServices.settings.athleteSettingsRepository, store);
+  EXPECT_EQ(rootServices.settings.athleteForms.updateAthleteSettings, update);
+  EXPECT_EQ(rootServices.settings.athleteForms.athleteSettingsController, controller);
 }
 
 // A store the root holds before (a test's) is the one it keeps.
@@ -39,10 +39,10 @@ TEST(AthleteSettingsRegistrations, AStoreTheRootHoldsIsKept) {
   ASSERT_TRUE(dir.isValid());
   AppServices rootServices;
   auto held = std::make_shared<athlete::FileAthleteSettingsRepository>(dir.filePath("held"));
-  rootServices.athleteSettingsRepository = held;
+  rootServices.settings.athleteSettingsRepository = held;
   registerAthleteSettingsServices(rootServices, dir.path());
-  EXPECT_EQ(rootServices.athleteSettingsRepository, held);
-  EXPECT_NE(rootServices.athleteForms.athleteSettingsController, nullptr);
+  EXPECT_EQ(rootServices.settings.athleteSettingsRepository, held);
+  EXPECT_NE(rootServices.settings.athleteForms.athleteSettingsController, nullptr);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(BackendNotices, RetryOfTheUnreachableNoticeSyncsOnceTheProfileIsBack) {
   std::optional<Result<authentication::AuthResponse, QString>> signedIn;
   notifier->signInWithEmailAndPassword("maija@example.com", "secret-1", [&](auto r) { signedIn = r; });
   ASSERT_TRUE(pumpUntil([&] { return signedIn.has_value(); }));
-  auto notices = root.notifications;
+  auto notices = root.platform.notifications;
   auto unreachable = [&]() -> const ui::components::NotificationItem* {
     for (const auto& item : notices->notifications())
       if (item.title == "Cannot reach the service") return &item;

@@ -72,7 +72,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
       rootServices.database = std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite"));
       // As the start does: the athlete's settings before the custom metrics, whose screens read
       // the sessions with them.
-      rootServices.athleteSettingsRepository = std::make_shared<athlete::FileAthleteSettingsRepository>(dir);
+      rootServices.settings.athleteSettingsRepository = std::make_shared<athlete::FileAthleteSettingsRepository>(dir);
       app::registerGlobalCommandService(rootServices, {});
       app::registerCustomMetricServices(rootServices, dir);
       app::AppInitializationData data;
@@ -261,7 +261,7 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   app::AppServices& rootServices = app::appServices();
   auto database = rootServices.database;
   // The sessions are read as the application reads them, with the athlete's settings.
-  ASSERT_TRUE(rootServices.athleteSettingsRepository);
+  ASSERT_TRUE(rootServices.settings.athleteSettingsRepository);
   for (const char* id : {"ride-a", "ride-b"}) {
     auto session = fixtures::multiSportSession();
     fixtures::giveSessionId(session, QString::fromLatin1(id));

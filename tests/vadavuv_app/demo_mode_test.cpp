@@ -22,7 +22,7 @@ class DemoModeTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fake.start());
     fake.addAccount("maija@example.com", "secret-1", "Maija");
-    appServices().keyring = std::make_shared<platform::InMemoryCredentialStore>(false);
+    appServices().platform.keyring = std::make_shared<platform::InMemoryCredentialStore>(false);
   }
   VadavuvConfig config(bool demo) const {
     VadavuvConfig c = VadavuvConfig::defaults();

@@ -66,7 +66,7 @@ class DetailsPageShellTest : public ::testing::Test {
           settings::SettingsModel(), app::createSettingsRepository(appServices()));
       data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
       data.athleteSettingsNotifier =
-          athlete::AthleteSettingsNotifier::withDefaults(rootServices.athleteSettingsRepository);
+          athlete::AthleteSettingsNotifier::withDefaults(rootServices.settings.athleteSettingsRepository);
       data.athleteSettingsNotifier->initialize();
       data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
       data.authNotifier = std::make_shared<QObject>();

@@ -71,8 +71,8 @@ TEST_F(RootRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheCommands) {
 // a second run of the registrations keeps them.
 TEST_F(RootRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldThem) {
   app::initializeDependencies(root);
-  auto settings = root.settingsNotifier;
-  auto athlete = root.athleteSettingsNotifier;
+  auto settings = root.settings.settingsNotifier;
+  auto athlete = root.settings.athleteSettingsNotifier;
   ASSERT_NE(settings, nullptr);
   ASSERT_NE(athlete, nullptr);
   EXPECT_TRUE(athlete->isLoaded());
@@ -85,8 +85,8 @@ TEST_F(RootRulesTest, TheSettingsNotifiersAreMadeBeforeTheCommandsThatHoldThem) 
   EXPECT_EQ(refreshed.count(), 1);
 
   app::initializeDependencies(root);
-  EXPECT_EQ(root.settingsNotifier, settings);
-  EXPECT_EQ(root.athleteSettingsNotifier, athlete);
+  EXPECT_EQ(root.settings.settingsNotifier, settings);
+  EXPECT_EQ(root.settings.athleteSettingsNotifier, athlete);
 }
 
 // The process's end waits for the worker pool: a user script still running there (here with an
@@ -210,16 +210,16 @@ TEST_F(RootRulesTest, TheEngineSetIsMadeOnceWithTheStoresAndStaysEmptyWithoutThe
 
 TEST_F(RootRulesTest, NotificationsAndCredentialsKeepTheRootsOneElseMakeOne) {
   auto registered = std::make_shared<ui::components::NotificationController>();
-  root.notifications = registered;
+  root.platform.notifications = registered;
   EXPECT_EQ(app::registerNotificationController(root), registered);
 
   app::AppServices empty;
   auto created = app::registerNotificationController(empty);
   ASSERT_NE(created, nullptr);
-  EXPECT_EQ(empty.notifications, created);
+  EXPECT_EQ(empty.platform.notifications, created);
 
   auto secrets = std::make_shared<platform::InMemoryCredentialStore>(false);
-  root.keyring = secrets;
+  root.platform.keyring = secrets;
   EXPECT_EQ(app::registerCredentialStore(root), secrets);
 }
 
@@ -228,7 +228,7 @@ TEST_F(RootRulesTest, NotificationsAndCredentialsKeepTheRootsOneElseMakeOne) {
 TEST_F(RootRulesTest, ThePalettesSearchReadsTheAthletesDistanceUnit) {
   auto settings = athlete::AthleteSettings::defaultSettings();
   settings.speedUnit = athlete::SpeedUnit::miles;
-  root.athleteSettingsNotifier = std::make_shared<athlete::AthleteSettingsNotifier>(settings, nullptr);
+  root.settings.athleteSettingsNotifier = std::make_shared<athlete::AthleteSettingsNotifier>(settings, nullptr);
   app::initializeDependencies(root);
   auto search = root.screens.commandSearch;
   ASSERT_NE(search, nullptr);

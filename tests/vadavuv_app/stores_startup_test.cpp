@@ -197,7 +197,7 @@ class StoresStartupTest : public ::testing::Test {
   QString appFolder() const { return settings::getVadavuvAppDirectory(); }
 
   std::vector<ui::components::NotificationItem> notices() const {
-    auto controller = appServices().notifications;
+    auto controller = appServices().platform.notifications;
     return controller ? controller->notifications() : std::vector<ui::components::NotificationItem>{};
   }
   QStringList noticeTexts() const {

@@ -32,7 +32,7 @@ TEST(UpdateCheckAtStartUp, TheBuildVersionIsComparedWithTheBackendsNewest) {
 
   auto service = registerUpdateService(appServices(),
                                        std::make_shared<app_update::UpdateHttpClient>(backend.baseUrl()));
-  ASSERT_EQ(appServices().updates, service);
+  ASSERT_EQ(appServices().platform.updates, service);
   EXPECT_TRUE(service->hasPeriodicTimer());
 
   bool finished = false;
@@ -42,18 +42,18 @@ TEST(UpdateCheckAtStartUp, TheBuildVersionIsComparedWithTheBackendsNewest) {
 
   EXPECT_FALSE(env.logged("Error checking for updates")) << env.log.join('\n').toStdString();
   EXPECT_EQ(backend.requestsTo("/latest-app-versions").size(), 1u);
-  const auto& items = appServices().notifications->notifications();
+  const auto& items = appServices().platform.notifications->notifications();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].message, "A new version (999.0.0) is available.");
 
   // The same build as the newest one is not announced.
-  appServices().notifications->dismissAll();
+  appServices().platform.notifications->dismissAll();
   backend.route("/latest-app-versions", test::FakeHttpResponse{200, QByteArray(R"({"version":")") +
                                                                        buildVersion().toUtf8() + R"("})"});
   finished = false;
   service->checkForUpdates();
   ASSERT_TRUE(waitUntil([&] { return finished; }));
-  EXPECT_TRUE(appServices().notifications->notifications().empty());
+  EXPECT_TRUE(appServices().platform.notifications->notifications().empty());
   EXPECT_FALSE(env.logged("Error checking for updates"));
 }
 
@@ -86,7 +86,7 @@ TEST(UpdateCheckAtStartUp, AnUnreachableBackendIsOneWarningAndAQuietRetry) {
   }
   EXPECT_EQ(warnings, 1) << env.log.join('\n').toStdString();
   EXPECT_TRUE(service->hasPeriodicTimer());
-  EXPECT_TRUE(appServices().notifications->notifications().empty());
+  EXPECT_TRUE(appServices().platform.notifications->notifications().empty());
 }
 
 }  // namespace

@@ -144,9 +144,9 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
   EXPECT_FALSE(showsText(&root, "Syncing your data..."));
   // The root offers its notifiers through its services.
   AppServices& rootServices = appServices();
-  EXPECT_EQ(rootServices.localeProvider, root.initializationData()->localeProvider);
-  EXPECT_EQ(rootServices.athleteSettingsNotifier, root.initializationData()->athleteSettingsNotifier);
-  EXPECT_EQ(rootServices.theme.get(), &ui::ThemeController::instance());
+  EXPECT_EQ(rootServices.settings.localeProvider, root.initializationData()->localeProvider);
+  EXPECT_EQ(rootServices.settings.athleteSettingsNotifier, root.initializationData()->athleteSettingsNotifier);
+  EXPECT_EQ(rootServices.platform.theme.get(), &ui::ThemeController::instance());
 }
 
 // The shell carries the detail windows over its page, their tabs under the top bar, and the
@@ -336,9 +336,9 @@ TEST(VadavuvAppRoot, TheShellMakesNoLongLivedServiceBesidesItsOwn) {
   EXPECT_FALSE(afterStartUp->shell.navigation) << "the shell's services were made before the shell";
   const auto members = [](const AppServices& r) {
     return std::vector<std::pair<const char*, const void*>>{
-        {"notifications", r.notifications.get()},
-        {"dialog host", r.dialogHost.get()},
-        {"keyring", r.keyring.get()},
+        {"notifications", r.platform.notifications.get()},
+        {"dialog host", r.platform.dialogHost.get()},
+        {"keyring", r.platform.keyring.get()},
         {"session screens", r.screens.trainingScreens.get()},
         {"detail opener", r.screens.detailOpener.get()},
         {"graph time spans", r.screens.graphTimeSpans.get()},
@@ -375,7 +375,7 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>&) {
     AppInitializationData data = minimalData(SignIn::signedIn);
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
-        rootServices.athleteSettingsRepository);
+        rootServices.settings.athleteSettingsRepository);
     data.athleteSettingsNotifier->initialize();
     return data;
   });
@@ -772,7 +772,7 @@ TEST(VadavuvAppRoot, StoredFilesThatCannotBeReadAreNamedKeptAndTheAppStarts) {
   ASSERT_TRUE(root.content());
   EXPECT_TRUE(root.content()->findChild<navigation::BaseNavigation*>());
 
-  auto notices = appServices().notifications;
+  auto notices = appServices().platform.notifications;
   ASSERT_TRUE(waitUntil([&] { return notices->notifications().size() == 3; }));
   QStringList messages;
   for (const auto& item : notices->notifications()) {
@@ -859,7 +859,7 @@ TEST(ThemeControllerOfRoot, EveryRootSharesOneControllerStartingDark) {
   StartupEnvironment env;
   VadavuvApp first;
   VadavuvApp second;
-  auto controller = appServices().theme;
+  auto controller = appServices().platform.theme;
   EXPECT_EQ(controller.get(), &ui::ThemeController::instance());
   EXPECT_TRUE(controller->isDarkMode());
   controller->toggleDarkMode();
