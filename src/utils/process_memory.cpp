@@ -79,6 +79,15 @@ void returnFreedMemory() {
   if (observer) observer(true);
 }
 
+void collectFreedMemory() {
+#if defined(VADAVUV_MIMALLOC)
+  mi_collect(true);
+#endif
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 void observeFreedMemoryReturns(void (*observer)(bool ended)) { returnsObserver = observer; }
 
 long processStatusKb(const char* key) {
