@@ -4,7 +4,8 @@
 // a loop of each heavy call runs, the help page's hr_tss over 5,000 session maps, a 42-day EWMA
 // date script over ten years of days, an endless loop with a 1 s time-out, GET /api/v1/query
 // answering a year of daily rows over loopback (engine stubbed), and the same query against the
-// real engine on a store of 2,000 sessions. Prints the figures and peak memory.
+// real engine on a store of 2,000 sessions, and 2,000 small template GETs. Prints the figures and
+// peak memory.
 #include "spread_sessions.h"
 
 #include "core/query_row.h"
@@ -208,6 +209,29 @@ void benchPostMemory(bool steps) {
   returnFreedMemory();
   std::printf("  resident once the server and the template store (its cache of the file) are closed: %.0f MB\n",
               processStatusKb("VmRSS:") / 1024.0);
+}
+
+// The usual small requests of the planning routes, which run on the thread that hands its memory
+// back after each: 2,000 GETs of a short template list, each on a fresh connection.
+void benchSmallPlanningRequests() {
+  QTemporaryDir dir;
+  auto services = std::make_shared<local_http_api::LocalHttpApiServices>();
+  auto templates = std::make_shared<planning::FileTrainingSessionTemplateRepository>(dir.path());
+  services->templates = templates;
+  services->saveTemplate = std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates);
+  local_http_api::LocalHttpApiServer server(benchConfig(), services);
+  server.start();
+  const auto port = static_cast<quint16>(server.port());
+  const std::string small = R"({"title":"Easy","workoutType":"run","structure":[{"length":{"unit":"second","value":600}}]})";
+  for (int i = 0; i < 5; ++i) (void)rawStatus(port, rawRequest(port, "POST", "/api/v1/training/templates", "me:pw", small));
+  const std::string list = rawRequest(port, "GET", "/api/v1/training/templates", "me:pw");
+  int ok = 0;
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < 2000; ++i) ok += rawStatus(port, list) == 200 ? 1 : 0;
+  const qint64 ms = t.elapsed();
+  std::printf("%-58s %6.0f us  (%d of 2,000 answered 200, %lld ms in all)\n", "GET of 5 templates, fresh connections, each",
+              ms * 1000.0 / 2000, ok, static_cast<long long>(ms));
 }
 
 // 16 threads of another user guessing while the owner signs in with the right password.
@@ -512,6 +536,7 @@ int main(int argc, char** argv) {
   for (const int fd : hostile) ::close(fd);
   report("GET /health among 900 hostile connections, worst of 10", worstHealth, 1000);
   std::printf("  %d of 10 answered 200; the server held %d connections at the end\n", healthy, held);
+  benchSmallPlanningRequests();
   std::printf("peak memory: %s\n", qPrintable(peakMemory()));
   return 0;
 }

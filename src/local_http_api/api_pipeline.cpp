@@ -264,7 +264,12 @@ Layer planningInOnePlace() {
     return [inner, worker](ApiRequest& r) {
       if (!r.url.path().startsWith(QLatin1String("/api/v1/training/"))) return inner(r);
       ApiResponse out;
-      worker->run([&] { out = inner(r); });
+      worker->run([&] {
+        out = inner(r);
+        // A large body read, or a large answer (the files it was read from were large).
+        constexpr qsizetype kLarge = 256 * 1024;
+        return r.header("Content-Length").value_or(QByteArray()).toLongLong() >= kLarge || out.body.size() >= kLarge;
+      });
       return out;
     };
   };

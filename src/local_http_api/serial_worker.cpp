@@ -18,18 +18,20 @@ SerialWorker::~SerialWorker() {
   thread_.join();
 }
 
-void SerialWorker::run(const std::function<void()>& work) {
+void SerialWorker::run(const std::function<bool()>& work) {
   std::promise<void> done;
   auto finished = done.get_future();
   {
     std::lock_guard lock(mutex_);
     queue_.emplace_back([&] {
+      bool large = true;  // what threw may have been large
       try {
-        work();
+        large = work();
         done.set_value();
       } catch (...) {
         done.set_exception(std::current_exception());
       }
+      return large;
     });
   }
   wake_.notify_one();
@@ -44,10 +46,12 @@ void SerialWorker::loop() {
     auto job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    job();
+    const bool large = job();
     job = nullptr;
-    // What the request freed goes back to the system, not to this thread's heap.
-    returnFreedMemory();
+    // What a large request freed goes back to the system, not to this thread's heap; a small
+    // one's pages stay for the next, which would otherwise fault them in again.
+    if (large) returnFreedMemory();
+    else collectFreedMemory();
     lock.lock();
   }
 }

@@ -18,15 +18,17 @@ class SerialWorker {
   SerialWorker(const SerialWorker&) = delete;
   SerialWorker& operator=(const SerialWorker&) = delete;
 
-  // Runs `work` on the worker and returns when it has; what it throws is thrown here.
-  void run(const std::function<void()>& work);
+  // Runs `work` on the worker and returns when it has; what it throws is thrown here. When
+  // `work` says it was large (true), the worker hands what it freed back to the system at once;
+  // after the others it keeps it for the next, as the allocator does.
+  void run(const std::function<bool()>& work);
 
  private:
   void loop();
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
+  std::deque<std::function<bool()>> queue_;
   bool stopping_ = false;
   std::thread thread_;
 };

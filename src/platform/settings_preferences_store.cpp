@@ -1,14 +1,19 @@
 #include "platform/settings_preferences_store.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -81,6 +86,76 @@ std::optional<QString> preferencesFileWriteProblem(const QString& path) {
   return QStringLiteral("%1 is %2, not a file").arg(end.filePath(), kindOf(status.st_mode));
 }
 
+QString preferencesScratchTemplate() {
+  const QString name = QCoreApplication::applicationName();
+  return QDir(QDir::tempPath()).filePath((name.isEmpty() ? QStringLiteral("qt_temp") : name) + QStringLiteral("-XXXXXX"));
+}
+
+namespace {
+
+// Empties and removes the folder `name` of the folder open as `parent` when it is one of ours:
+// opened without following a link, owned by this user, unchanged since `before`, and holding
+// files only (a link inside is removed itself, never what it names).
+bool removeLeftScratch(int parent, const QByteArray& name, time_t before) {
+  const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
+      status.st_mtime >= before) {
+    ::close(fd);
+    return false;
+  }
+  DIR* entries = ::fdopendir(fd);
+  if (!entries) {
+    ::close(fd);
+    return false;
+  }
+  // Looked over whole before anything goes: a folder inside is none of ours.
+  QList<QByteArray> files;
+  bool onlyFiles = true;
+  for (dirent* entry; onlyFiles && (entry = ::readdir(entries));) {
+    const char* n = entry->d_name;
+    if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0) continue;
+    struct stat inner {};
+    onlyFiles = ::fstatat(fd, n, &inner, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(inner.st_mode);
+    files << QByteArray(n);
+  }
+  if (onlyFiles) {
+    for (const QByteArray& file : files) ::unlinkat(fd, file.constData(), 0);
+  }
+  ::closedir(entries);
+  return onlyFiles && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
+
+int sweepLeftPreferencesScratch(const QString& folder, const QString& prefix, const QDateTime& now,
+                                std::chrono::seconds maxAge) {
+  const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(prefix) + QStringLiteral("-[A-Za-z0-9]{6}$"));
+  const time_t before = static_cast<time_t>(now.toSecsSinceEpoch() - maxAge.count());
+  const int parent = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return 0;
+  QList<QByteArray> names;
+  if (DIR* entries = ::fdopendir(::dup(parent))) {
+    for (dirent* entry; (entry = ::readdir(entries));) {
+      if (ours.match(QFile::decodeName(entry->d_name)).hasMatch()) names << QByteArray(entry->d_name);
+    }
+    ::closedir(entries);
+  }
+  int removed = 0;
+  for (const QByteArray& name : names) removed += removeLeftScratch(parent, name, before) ? 1 : 0;
+  ::close(parent);
+  if (removed > 0) getLogger().info(QStringLiteral("Removed %1 scratch folders of earlier preferences reads").arg(removed));
+  return removed;
+}
+
+int sweepLeftPreferencesScratch() {
+  const QFileInfo pattern(preferencesScratchTemplate());
+  QString prefix = pattern.fileName();
+  prefix.chop(7);  // "-XXXXXX"
+  return sweepLeftPreferencesScratch(pattern.absolutePath(), prefix, QDateTime::currentDateTimeUtc(), std::chrono::hours(24));
+}
+
 SettingsPreferencesStore::SettingsPreferencesStore(const QString& filePath) : filePath_(filePath) {
   QDir().mkpath(QFileInfo(filePath).absolutePath());
   std::lock_guard lock(mutex_);
@@ -145,7 +220,7 @@ QString SettingsPreferencesStore::scratchPath(const QTemporaryDir& scratch) {
 Result<SettingsPreferencesStore::Values, QString> SettingsPreferencesStore::parse(const QByteArray& bytes) {
   // The folder lives as long as this call: a process ended before its destructors ran (a crash,
   // a kill, a quit past its bound) leaves none behind in the system's temporary folder.
-  const QTemporaryDir scratch;
+  const QTemporaryDir scratch(preferencesScratchTemplate());
   const QString path = scratchPath(scratch);
   if (path.isEmpty()) return Failure{QStringLiteral("there is no temporary folder to read it in")};
   Values values;
@@ -169,7 +244,7 @@ Result<SettingsPreferencesStore::Values, QString> SettingsPreferencesStore::pars
 Result<QByteArray, QString> SettingsPreferencesStore::render(const Values& values) {
   // The folder lives as long as this call: a process ended before its destructors ran (a crash,
   // a kill, a quit past its bound) leaves none behind in the system's temporary folder.
-  const QTemporaryDir scratch;
+  const QTemporaryDir scratch(preferencesScratchTemplate());
   const QString path = scratchPath(scratch);
   if (path.isEmpty()) return Failure{QStringLiteral("there is no temporary folder to write it in")};
   QSettings::Status status = QSettings::NoError;

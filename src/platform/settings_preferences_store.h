@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "platform/preferences_store.h"
 #include "utils/result.h"
 
+class QDateTime;
 class QTemporaryDir;
 
 namespace vadavuv::platform {
@@ -82,6 +84,19 @@ std::optional<QString> preferencesFileReadProblem(const QString& path, qint64 ma
 // Why a file cannot be written at `path`: where its links end there is a device, pipe, socket or
 // folder (named), or the links do not end. None for a regular file or nothing.
 std::optional<QString> preferencesFileWriteProblem(const QString& path);
+
+// QTemporaryDir's own pattern for the scratch folders of the preferences reads and writes:
+// <temporary folder>/<application name>-XXXXXX.
+QString preferencesScratchTemplate();
+
+// Removes the scratch folders a run killed or crashed during a preferences read left in `folder`:
+// only real folders (links are never followed) owned by this user, named `prefix` followed by a
+// dash and six letters or digits, last changed more than `maxAge` before `now` (so that another
+// running instance's folder is never touched), and holding no folder. Returns how many went.
+int sweepLeftPreferencesScratch(const QString& folder, const QString& prefix, const QDateTime& now,
+                                std::chrono::seconds maxAge);
+// The same in the temporary folder the application uses, for folders older than a day.
+int sweepLeftPreferencesScratch();
 
 // Preferences held in memory only; for tests and as a fallback.
 class InMemoryPreferencesStore : public PreferencesStore {

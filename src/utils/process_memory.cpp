@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -58,13 +59,33 @@ void returnFreedMemory() {
   void (*observer)(bool) = returnsObserver.load();
   if (observer) observer(false);
 #if defined(VADAVUV_MIMALLOC)
-  mi_collect(true);
+  {
+    // mimalloc decommits the spans a collection frees only once its delay has passed, and then
+    // only on a thread that allocates again: an idle worker kept what its last request freed,
+    // some 130 MB after a hundred 1 MB posts. Without the delay for the collection they go now;
+    // one collection at a time, so that each puts back the delay it found.
+    static std::mutex collecting;
+    std::lock_guard lock(collecting);
+    const long delay = mi_option_get(mi_option_decommit_delay);
+    mi_option_set(mi_option_decommit_delay, 0);
+    mi_collect(true);
+    mi_option_set(mi_option_decommit_delay, delay);
+  }
 #endif
   // glibc's heap too: it serves whatever a checker put before the programs' own allocator takes.
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
   if (observer) observer(true);
+}
+
+void collectFreedMemory() {
+#if defined(VADAVUV_MIMALLOC)
+  mi_collect(true);
+#endif
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void observeFreedMemoryReturns(void (*observer)(bool ended)) { returnsObserver = observer; }

@@ -19,8 +19,14 @@ namespace vadavuv {
 bool fixAllocatorThresholds();
 
 // Hands the allocator's free pages back to the system (glibc: those of every arena, which keeps
-// them otherwise). Called between the stages of a long job that freed much on other threads.
+// them otherwise), at once. Called between the stages of a long job that freed much on other
+// threads, and after a large request.
 void returnFreedMemory();
+
+// Collects this thread's free pages for any thread's reuse, keeping them mapped a while as the
+// allocator does (a next request of the same size takes them without faulting them in again).
+// After each small job of a thread that runs many.
+void collectFreedMemory();
 
 // Called as each returnFreedMemory begins (false) and ends (true), on the caller's thread: a
 // bench times them. None by default.

@@ -75,9 +75,10 @@ void AppContent::showRefusedDocuments() {
     if (!controller) return;
     QMetaObject::invokeMethod(
         controller.get(),
-        [weak, text = document.text()] {
+        [weak, document] {
           if (auto c = weak.lock()) {
-            c->showNotice(ui::components::NotificationType::error, QStringLiteral("File not read"), text);
+            c->showNotice(ui::components::NotificationType::error, l10n::uiText(l10n::NoticeText::refusedDocumentTitle),
+                          l10n::uiText(l10n::NoticeText::refusedDocumentText).arg(document.fileName, document.reason));
           }
         },
         Qt::QueuedConnection);

@@ -24,6 +24,7 @@
 #include "l10n/locale_provider.h"
 #include "l10n/texts/settings_texts.h"
 #include "platform/preferences_store.h"
+#include "platform/settings_preferences_store.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
@@ -196,6 +197,8 @@ void sweepLeftImportScratch() {
   QThreadPool::globalInstance()->start([] {
     try {
       integrations::history::sweepExportScratch();
+      // And the scratch folders of preferences reads a killed run left in the temporary folder.
+      platform::sweepLeftPreferencesScratch();
     } catch (const std::exception& e) {
       getLogger().warning(QStringLiteral("Could not sweep the import scratch folders: %1").arg(QString::fromUtf8(e.what())));
     }

@@ -12,14 +12,12 @@ class VadavuvIcon;
 namespace vadavuv::app {
 
 // A page with, centred, the animated bike icon, a 16 px gap and a text ("Syncing your data..."
-// while the application initialises).
+// while the application initialises, in the user's language).
 class AppLoadingPlaceholder : public QWidget {
   Q_OBJECT
 
  public:
-  static inline const QString kSyncingText = QStringLiteral("Syncing your data...");
-
-  explicit AppLoadingPlaceholder(const QString& text = kSyncingText, QWidget* parent = nullptr);
+  explicit AppLoadingPlaceholder(const QString& text, QWidget* parent = nullptr);
 
   QString text() const;
   ui::VadavuvIcon* icon() const { return icon_; }

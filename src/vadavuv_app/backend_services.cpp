@@ -66,9 +66,9 @@ void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& not
                         const std::shared_ptr<navigation::DialogHost>& dialogs) {
   std::weak_ptr<authentication::AuthSignInState> weakSignIn = signIn;
   QObject::connect(notifier.get(), &authentication::AuthNotifier::sessionEnded, notices.get(), [notices, weakSignIn, dialogs] {
-    notices->showNotice(NotificationType::warning, QStringLiteral("Sign in again"),
-                        QStringLiteral("Your session has ended. Sign in again to keep your integrations syncing."),
-                        {NotificationAction{QStringLiteral("Sign in"), [weakSignIn, dialogs] {
+    notices->showNotice(NotificationType::warning, l10n::uiText(l10n::AccountText::sessionEndedTitle),
+                        l10n::uiText(l10n::AccountText::sessionEndedText),
+                        {NotificationAction{l10n::uiText(l10n::AccountText::accountSignIn), [weakSignIn, dialogs] {
                                               if (auto s = weakSignIn.lock()) s->showLoginView(dialogs->dialogParent());
                                             }}});
   });
@@ -77,9 +77,9 @@ void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& not
                    [notices, weakNotifier](authentication::ProfileProblem problem) {
                      if (problem != authentication::ProfileProblem::notCreated) return;
                      notices->showNotice(
-                         NotificationType::error, QStringLiteral("Profile could not be created"),
-                         QStringLiteral("Your Vadavuv profile could not be created, so no integration syncs."),
-                         {NotificationAction{QStringLiteral("Retry"), [weakNotifier] {
+                         NotificationType::error, l10n::uiText(l10n::AccountText::profileNotCreatedTitle),
+                         l10n::uiText(l10n::AccountText::profileNotCreatedText),
+                         {NotificationAction{l10n::uiText(l10n::CommonText::commonRetry), [weakNotifier] {
                                                if (auto n = weakNotifier.lock()) n->reloadAndSync();
                                              }}});
                    });

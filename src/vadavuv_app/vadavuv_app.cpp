@@ -9,6 +9,7 @@
 
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "app_settings/screens/storage_folder_watch.h"
@@ -45,6 +46,15 @@ ui::ThemeController& rootThemeController() {
   return *root.platform.theme;
 }
 
+// The first page shown speaks the user's language: the main window applies the stored choice
+// before making it (the start-up sequence applies it again with the rest).
+QString syncingText(const std::optional<QString>& windowId) {
+  if (!windowId) {
+    if (auto store = platform::preferencesStore()) l10n::LocaleProvider(store).applyToApplication(QLocale::system().name());
+  }
+  return l10n::uiText(l10n::ShellText::startupSyncingData);
+}
+
 }  // namespace
 
 VadavuvApp::VadavuvApp(std::optional<QString> windowId, std::optional<Json> windowArguments, Initializer initializer,
@@ -54,7 +64,7 @@ VadavuvApp::VadavuvApp(std::optional<QString> windowId, std::optional<Json> wind
       windowArguments_(std::move(windowArguments)),
       initializer_(std::move(initializer)),
       stack_(new QStackedLayout(this)),
-      placeholder_(new AppLoadingPlaceholder(AppLoadingPlaceholder::kSyncingText)) {
+      placeholder_(new AppLoadingPlaceholder(syncingText(windowId_))) {
   setObjectName(QStringLiteral("vadavuvApp"));
   setWindowTitle(QStringLiteral("Vadavuv"));
   setAutoFillBackground(true);

@@ -21,6 +21,9 @@
 #include "features/planning/model/workout_step.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/sleep/sleep_store_fixture.h"
+#include "l10n/calendar_names.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "support/journey_driver.h"
 #include "training_file_steps.h"
@@ -292,6 +295,37 @@ TEST_P(HomeCalendarWidgetsJourney, ThePremadeSleepDashboardColoursItsQualityCale
   for (const auto& d : dashboards->loadDashboards())
     for (const auto& w : d.widgets) stored |= w.view() == ui::WidgetView::progressCalendar && d.name == "Sleep Dashboard";
   EXPECT_TRUE(stored) << "no Sleep Dashboard file holds the calendar";
+}
+
+// The pre-made Sleep Dashboard's quality calendar in English and in Finnish: its month's title
+// is whole, whether it stands above the days or turned beside them.
+TEST_P(HomeCalendarWidgetsJourney, TheSleepQualityCalendarShowsItsWholeMonthTitleInBothLanguages) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  addPremadeDashboard(app, 2);
+  if (HasFatalFailure()) return;
+  for (const QString language : {QStringLiteral("en"), QStringLiteral("fi")}) {
+    SCOPED_TRACE(language.toStdString());
+    if (language == QLatin1String("fi")) {
+      ASSERT_TRUE(app.restart(
+          [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+    }
+    auto* home = app.waitForFirst<home::HomePage>();
+    ASSERT_TRUE(home);
+    auto* calendar = app.waitForFirst<ui::ProgressCalendarWidget>(home);
+    ASSERT_TRUE(calendar);
+    app.settle();
+    auto* title = calendar->findChild<QLabel*>(QStringLiteral("progressCalendarTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), l10n::monthName(QDate::currentDate().month()) + QLatin1Char(' ') +
+                                 QString::number(QDate::currentDate().year()));
+    const int needed = title->fontMetrics().horizontalAdvance(title->text());
+    // Turned, the title's length runs along the label's height.
+    const int room = title->height() > title->width() ? title->height() : title->width();
+    EXPECT_GE(room, needed) << "the month's title is cut: " << room << " of " << needed << " px";
+    // Inside the calendar, with nothing over it.
+    EXPECT_TRUE(calendar->rect().contains(QRect(title->mapTo(calendar, QPoint(0, 0)), title->size())));
+  }
 }
 
 // A basic calendar set to the week view, weeks from Monday: today's planned session shows as a

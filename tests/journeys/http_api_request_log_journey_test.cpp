@@ -8,6 +8,10 @@
 #include "local_http_api/local_http_api_server.h"
 #include "app_settings/settings_model/settings_model.h"
 #include "journeys/http_api_steps.h"
+#include "journeys/settings_general_steps.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/settings_texts.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "vadavuv_app/startup_services.h"
@@ -73,6 +77,41 @@ TEST_P(HttpApiRequestLogJourney, RequestsAreListedAndSearched) {
   EXPECT_EQ(sendRawHttp(port, httpRequest("GET", "/api/v1/query", port)).status, 401);
   ASSERT_TRUE(app.waitFor([&] { return list->count() == 3; }));
   EXPECT_TRUE(list->item(0)->text().contains("GET /api/v1/query 401"));
+}
+
+// The card's state and the request log read in the chosen language: its search field, and what
+// it says when the search matches nothing.
+TEST_P(HttpApiRequestLogJourney, TheStateAndTheLogReadInTheLanguage) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  for (const char* language : {"en", "fi"}) {
+    SCOPED_TRACE(language);
+    const bool finnish = QLatin1String(language) == QLatin1String("fi");
+    if (finnish) {
+      ASSERT_TRUE(app.restart(
+          [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+    }
+    const quint16 port = startLocalHttpApi(app);
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(sendRawHttp(port, httpRequest("GET", "/api/v1/metrics/oura", port)).status, 401);
+    goToGeneral(app);
+    if (HasFatalFailure()) return;
+    if (app.isPhone()) ASSERT_TRUE(app.click(l10n::uiText(l10n::SettingsText::httpApiTitle)));
+    auto* form = app.waitForWidget("localHttpApiForm");
+    ASSERT_TRUE(form);
+    auto* running = app.find<QLabel>("httpApiRunningState", form);
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->text().startsWith(finnish ? "Käynnissä osoitteessa 127.0.0.1:" : "Running on 127.0.0.1:"))
+        << running->text().toStdString();
+    ASSERT_TRUE(app.click(finnish ? "Pyyntöloki" : "Request Log", form));
+    auto* page = qobject_cast<settings::SettingsHttpLogsPage*>(app.waitForWidget("httpLogsPage"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->searchField()->accessibleName(), finnish ? "Hae pyyntöjä" : "Search requests");
+    ASSERT_TRUE(app.type(page->searchField(), "nothing-like-this"));
+    ASSERT_TRUE(app.waitFor([&] { return !page->emptyText().isEmpty(); }));
+    EXPECT_EQ(page->emptyText(), finnish ? "Mikään pyyntö ei vastaa hakua \"nothing-like-this\""
+                                         : "No request matches \"nothing-like-this\"");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HttpApiRequestLogJourney,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +23,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vadavuv::platform {
 namespace {
@@ -377,6 +380,74 @@ TEST(SettingsPreferencesStore, AWriteNeverReplacesAPipeOrAFolderAtThePlaceOrAtTh
     EXPECT_TRUE(placeState(kept) == before);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.ini.*", "*.lock"}, QDir::AllEntries | QDir::System).isEmpty());
   }
+}
+
+// What a killed run left of its preferences reads goes at the next start, and only that: a folder
+// named as the scratch folders are, owned by this user, older than the bound. A link named like
+// one is left, and so is the folder of files it names; a fresh folder (another instance's read
+// under way), a foreign name, another user's folder and one holding a folder stay.
+TEST(SettingsPreferencesStore, TheSweepRemovesOnlyOldScratchFoldersOfItsOwn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString temporary = dir.filePath("tmp");
+  const QString elsewhere = dir.filePath("elsewhere");
+  ASSERT_TRUE(QDir().mkpath(temporary));
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  const QDateTime now(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC);
+  const qint64 old = now.toSecsSinceEpoch() - 2 * 86400;
+  const qint64 fresh = now.toSecsSinceEpoch() - 3600;
+  const auto setTime = [](const QString& path, qint64 seconds) {
+    const timeval times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    return ::lutimes(QFile::encodeName(path).constData(), times) == 0;
+  };
+  const auto writeFile = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("[General]\nx=1\n") > 0;
+  };
+  // The folder a link names: files of the user's that must stay.
+  ASSERT_TRUE(writeFile(QDir(elsewhere).filePath("keep.ini")));
+  enum class Kind { folder, link, folderInside, otherOwner };
+  struct Case {
+    const char* name;
+    Kind kind;
+    qint64 changed;
+    bool removed;
+  };
+  std::vector<Case> cases = {
+      {"Vadavuv-Ab12Cd", Kind::folder, old, true},
+      {"Vadavuv-Zz9yX8", Kind::folder, fresh, false},
+      {"Vadavuv-L1nkAB", Kind::link, old, false},
+      {"Other-Ab12Cd", Kind::folder, old, false},
+      {"Vadavuv-Ab12Cd7", Kind::folder, old, false},
+      {"Vadavuv-Ab_2Cd", Kind::folder, old, false},
+      {"Vadavuv-Nest3d", Kind::folderInside, old, false},
+  };
+  // Only the superuser can hand a folder to another user.
+  if (::geteuid() == 0) cases.push_back({"Vadavuv-N0b0dy", Kind::otherOwner, old, false});
+  for (const Case& c : cases) {
+    const QString path = QDir(temporary).filePath(QString::fromLatin1(c.name));
+    if (c.kind == Kind::link) {
+      ASSERT_TRUE(QFile::link(elsewhere, path));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(path));
+      ASSERT_TRUE(writeFile(QDir(path).filePath("preferences-1.ini")));
+      if (c.kind == Kind::folderInside) ASSERT_TRUE(QDir().mkpath(QDir(path).filePath("inner")));
+      if (c.kind == Kind::otherOwner) ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(setTime(path, c.changed)) << c.name;
+  }
+  const int removed = sweepLeftPreferencesScratch(temporary, "Vadavuv", now, std::chrono::hours(24));
+  EXPECT_EQ(removed, 1);
+  for (const Case& c : cases) {
+    const QString path = QDir(temporary).filePath(QString::fromLatin1(c.name));
+    EXPECT_EQ(!QFileInfo(path).isSymLink() && !QFileInfo::exists(path), c.removed) << c.name;
+    if (!c.removed && c.kind != Kind::link)
+      EXPECT_TRUE(QFileInfo::exists(QDir(path).filePath("preferences-1.ini"))) << c.name << ": its file went";
+  }
+  EXPECT_TRUE(QFileInfo(QDir(temporary).filePath("Vadavuv-L1nkAB")).isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(QDir(elsewhere).filePath("keep.ini"))) << "the folder the link names was emptied";
+  // A second start finds nothing more to remove.
+  EXPECT_EQ(sweepLeftPreferencesScratch(temporary, "Vadavuv", now, std::chrono::hours(24)), 0);
 }
 
 // A process ended before its destructors run (killed, crashed, a quit past its bound) must not

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <ctime>
@@ -22,6 +24,12 @@ class StorageRootsPerTest : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   qputenv("VADAVUV_TEST", "1");
+  // The program's own temporary folder, for it and the children it starts: what the tests leave
+  // there (the test documents and preferences, scratch folders of children they kill) goes with
+  // it when the program ends.
+  const QTemporaryDir temporary(QDir::temp().filePath(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() +
+                                                      QStringLiteral("-XXXXXX")));
+  if (temporary.isValid()) qputenv("TMPDIR", QFile::encodeName(temporary.path()));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen screen is 800 px square unless told otherwise: a desktop journey's 1,600 px
   // window and the place it is restored to after a restart fit on a desktop monitor's.

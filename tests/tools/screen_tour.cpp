@@ -109,6 +109,20 @@ void shootDialog(JourneyDriver& app, const QString& name, const std::function<vo
   });
 }
 
+// The sleep dashboard's quality calendar scrolled into view, and the calendar alone.
+void shootSleepCalendar(JourneyDriver& app) {
+  auto* calendar = app.window()->findChild<QWidget*>(QStringLiteral("progressCalendarWidget"));
+  if (!calendar) return;
+  for (QWidget* w = calendar->parentWidget(); w; w = w->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+      scroll->ensureWidgetVisible(calendar, 0, 0);
+      break;
+    }
+  }
+  shoot(app, QStringLiteral("24_sleep_dashboard_calendar"));
+  shoot(app, QStringLiteral("24_sleep_calendar"), calendar);
+}
+
 // The pre-made Sleep Dashboard chosen in the open new-dashboard dialog.
 void addSleepDashboard(JourneyDriver& app, QWidget* dialog) {
   EXPECT_TRUE(app.click(l10n::uiText(l10n::HomeText::homePremade), dialog));
@@ -364,6 +378,7 @@ TEST(ScreenTour, Walk) {
                               addSleepDashboard(app, dialog);
                             }});
       shoot(app, QStringLiteral("24_sleep_dashboard"));
+      shootSleepCalendar(app);
     }
   } else {
     if (app.find("editDashboardButton")) {
@@ -382,6 +397,7 @@ TEST(ScreenTour, Walk) {
                             addSleepDashboard(app, dialog);
                           });
       shoot(app, QStringLiteral("24_sleep_dashboard"));
+      shootSleepCalendar(app);
     }
   }
   // Home's widget editors, each type chosen in the add-widget form and saved, then Home with them.

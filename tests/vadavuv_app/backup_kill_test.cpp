@@ -103,6 +103,9 @@ class BackupKillTest : public ::testing::Test {
     e.insert("VADAVUV_PREFERENCES_FILE", home_.preferences());
     e.insert("VADAVUV_CLOUD_DRIVE_DIR", home_.cloud());
     e.insert("VADAVUV_TEMP_DIR", dir_.filePath("tmp"));
+    // What a killed child leaves in its temporary folder (its preferences reads' scratch folders)
+    // goes with the test's folder, not into the system's.
+    e.insert("TMPDIR", dir_.filePath("tmp"));
     e.insert(kHomeVariable, home_.root);
     // Nothing outside this machine is reached: every service's address refuses at once.
     for (const char* name : {"VADAVUV_API_BASE_URL", "VADAVUV_WEB_BASE_URL", "VADAVUV_AUTH_SERVICE_URL",

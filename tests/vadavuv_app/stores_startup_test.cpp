@@ -79,6 +79,10 @@ class ChildProcess {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildFolder), folder);
     environment.insert(QString::fromLatin1(kChildStep), step);
+    // A killed child's scratch folders stay inside the parent's folder, which goes with the test.
+    const QString temporary = QDir(folder).filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporary);
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QCoreApplication::applicationFilePath(),

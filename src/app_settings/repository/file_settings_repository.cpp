@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "l10n/texts/notice_texts.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
@@ -56,7 +57,7 @@ SettingsModel FileSettingsRepository::loadSettings() {
                                                         : QString();
     if (!refusal.isEmpty()) {
       // The defaults apply this run; nothing is written over the stored text.
-      reportRefusedDocument({QStringLiteral("The app settings"), refusal});
+      reportRefusedDocument({l10n::uiText(l10n::NoticeText::refusedAppSettings), refusal});
       throw SettingsFormatError("settings text: " + refusal.toStdString());
     }
     const Json& decoded = read.value();

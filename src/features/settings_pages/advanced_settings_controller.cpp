@@ -62,7 +62,7 @@ void AdvancedSettingsController::takeCredentials(const SettingsModel& s) {
 }
 
 QString AdvancedSettingsController::stateText() const {
-  if (running_) return QStringLiteral("Running on 127.0.0.1:%1").arg(port_);
+  if (running_) return l10n::uiText(l10n::SettingsText::httpApiRunningOn).arg(port_);
   // Switched on, but the keyring kept no password over the restart: the API could not start.
   if (storedEnabled_ && !hasCredentials_) return l10n::uiText(l10n::SettingsText::httpApiOffWithoutPassword);
   return l10n::uiText(l10n::SettingsText::httpApiNotRunning);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "features/settings_pages/advanced_settings_controller.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::settings {
@@ -17,12 +18,12 @@ SettingsHttpLogsPage::SettingsHttpLogsPage(std::shared_ptr<HttpLogsController> c
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Search");
-  options.hint = QStringLiteral("Path, method or status");
+  options.label = l10n::uiText(l10n::SettingsText::httpLogsSearch);
+  options.hint = l10n::uiText(l10n::SettingsText::httpLogsSearchHint);
   options.maxLines = 1;
   search_ = new ui::VadavuvTextField(options, this);
   search_->setObjectName(QStringLiteral("httpLogsSearch"));
-  search_->setAccessibleName(QStringLiteral("Search requests"));
+  search_->setAccessibleName(l10n::uiText(l10n::SettingsText::httpLogsSearchName));
   search_->setText(controller_->searchQuery());
   column->addWidget(search_);
   empty_ = new QLabel(this);
@@ -52,9 +53,9 @@ void SettingsHttpLogsPage::refresh() {
   list_->clear();
   list_->addItems(shown);
   if (all.isEmpty()) {
-    empty_->setText(QStringLiteral("No requests since the start. Requests to the local HTTP API appear here."));
+    empty_->setText(l10n::uiText(l10n::SettingsText::httpLogsNone));
   } else if (shown.isEmpty()) {
-    empty_->setText(QStringLiteral("No request matches \"") + controller_->searchQuery() + QLatin1Char('"'));
+    empty_->setText(l10n::uiText(l10n::SettingsText::httpLogsNoMatch).arg(controller_->searchQuery()));
   }
   empty_->setVisible(shown.isEmpty());
   list_->setVisible(!shown.isEmpty());

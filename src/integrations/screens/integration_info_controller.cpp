@@ -7,6 +7,7 @@
 #include "http/background_call.h"
 #include "http/backend_client.h"
 #include "integrations/base_sync.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -65,13 +66,13 @@ void IntegrationInfoController::disconnectOauth(std::function<void(std::optional
   const QString path = QStringLiteral("/api/%1/connection-status").arg(integration_.name());
   auto backend = services_->backend;
   if (!backend) {
-    if (done) done(QStringLiteral("The service is not available"));
+    if (done) done(l10n::uiText(l10n::IntegrationText::integrationsDisconnectServiceMissing));
     return;
   }
   QPointer<IntegrationInfoController> self(this);
   http::callInBackground<http::HttpResponse>(
       this, [backend, path] { return backend->send(http::HttpRequest::del(path)); },
-      [self, done](http::HttpResponse answer) {
+      [self, path, done](http::HttpResponse answer) {
         if (!self) return;
         if (answer.status == 200 || answer.status == 204) {
           self->connected.set(false);
@@ -80,12 +81,15 @@ void IntegrationInfoController::disconnectOauth(std::function<void(std::optional
           if (done) done(std::nullopt);
           return;
         }
-        if (done) done(QStringLiteral("The service answered %1").arg(answer.status));
+        getLogger().error(QStringLiteral("Error disconnecting from ") + path, QStringLiteral("status %1").arg(answer.status));
+        if (done) done(l10n::uiText(l10n::IntegrationText::integrationsDisconnectServiceAnswered).arg(answer.status));
       },
       [self, path, done](std::exception_ptr error) {
-        const QString text = syncErrorText(error);
-        getLogger().error(QStringLiteral("Error disconnecting from ") + path, text);
-        if (self && done) done(text);
+        getLogger().error(QStringLiteral("Error disconnecting from ") + path, syncErrorText(error));
+        // The user reads why in their language; the detail stays in the log.
+        if (self && done)
+          done(l10n::uiText(isBackendUnreachable(error) ? l10n::IntegrationText::integrationsDisconnectUnreachable
+                                                         : l10n::IntegrationText::integrationsDisconnectRequestFailed));
       });
 }
 

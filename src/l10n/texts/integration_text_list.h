@@ -26,6 +26,11 @@ VADAVUV_TEXT(integrationsNativeFallbackNote, "If the native flow does not comple
 VADAVUV_TEXT(integrationsIntervalsInstructions, "Connect your Intervals.icu account using your Athlete ID and API Key. You can find these credentials in your Intervals.icu settings.", "Yhdistä Intervals.icu-tilisi urheilijan tunnuksella ja API-avaimella. Löydät ne Intervals.icu-asetuksistasi.")
 VADAVUV_TEXT(integrationsRetryOrWebFlow, "You can retry the native flow or continue with the web flow instead.", "Voit yrittää suoraa yhdistämistä uudelleen tai jatkaa verkkoyhteyden kautta.")
 VADAVUV_TEXT(integrationsCouldNotDisconnect, "Could not disconnect %1: %2", "Palvelun %1 yhteyttä ei voitu katkaista: %2")
+// Why a disconnect failed, as the user reads it after "Could not disconnect %1:"; the detail goes to the log.
+VADAVUV_TEXT(integrationsDisconnectServiceMissing, "The service is not available", "Palvelu ei ole käytettävissä")
+VADAVUV_TEXT(integrationsDisconnectServiceAnswered, "The service answered %1", "Palvelu vastasi koodilla %1")
+VADAVUV_TEXT(integrationsDisconnectUnreachable, "The service could not be reached", "Palveluun ei saatu yhteyttä")
+VADAVUV_TEXT(integrationsDisconnectRequestFailed, "The request did not go through", "Pyyntö ei mennyt perille")
 VADAVUV_TEXT(integrationsAccountConnected, "%1 account connected successfully.", "Tili yhdistettiin: %1.")
 VADAVUV_TEXT(integrationsNativeTimedOut, "Native connection did not complete in time. You can use the web flow instead.", "Suora yhdistäminen ei valmistunut ajoissa. Voit käyttää verkkoyhteyttä.")
 VADAVUV_TEXT(integrationsCouldNotConnectReason, "Could not connect %1: %2", "Palvelua %1 ei voitu yhdistää: %2")

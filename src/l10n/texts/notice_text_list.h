@@ -22,6 +22,12 @@ VADAVUV_TEXT(failureInvalidMaxHeartRate, "Please enter a valid maximum heart rat
 VADAVUV_TEXT(failureInvalidFtp, "Please enter a valid FTP", "Anna kelvollinen FTP")
 VADAVUV_TEXT(failureLoadWindowContent, "Error loading window content", "Ikkunan sisällön lataus epäonnistui")
 VADAVUV_TEXT(failureErrorPrefix, "Error: %1", "Virhe: %1")
+// A stored file that could not be read and was left as it was: %1 the file, %2 the reader's reason.
+VADAVUV_TEXT(refusedDocumentTitle, "File not read", "Tiedostoa ei luettu")
+VADAVUV_TEXT(refusedDocumentText, "%1 could not be read: %2. It is kept as it is.", "%1: tietoja ei voitu lukea (%2). Ne säilytetään ennallaan.")
+// Stored documents that are no file of their own, named in the texts above.
+VADAVUV_TEXT(refusedAppSettings, "The app settings", "Sovelluksen asetukset")
+VADAVUV_TEXT(refusedSavedThemes, "The saved themes", "Tallennetut teemat")
 // A secondary window opened for a record without the record.
 VADAVUV_TEXT(windowTrainingSessionDataRequired, "Training session data is required", "Harjoituksen tiedot vaaditaan")
 VADAVUV_TEXT(windowActivityDataRequired, "Activity data is required", "Aktiivisuuden tiedot vaaditaan")

@@ -187,6 +187,7 @@ VADAVUV_TEXT(trimKeepsNothing, "The chosen range keeps nothing of this session, 
 VADAVUV_TEXT(detailsLinkAuto, "Auto", "Automaattinen")
 VADAVUV_TEXT(detailsLinkManual, "Manual", "Manuaalinen")
 VADAVUV_TEXT(compareSessionsTitle, "Compare Sessions", "Vertaa harjoituksia")
+VADAVUV_TEXT(sessionCardOpen, "Open session", "Avaa harjoitus", "the tool tip of a session card's open button")
 VADAVUV_TEXT(detailsNotFoundOpen, "The requested training session (ID: ", "Pyydettyä harjoitusta (tunnus: ")
 VADAVUV_TEXT(detailsNotFoundClose, ") could not be found.", ") ei löytynyt.")
 VADAVUV_TEXT(detailsAthleteSettingsFailed, "Failed to load athlete settings: ", "Urheilijan asetusten lataus epäonnistui: ")

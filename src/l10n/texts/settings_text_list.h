@@ -244,6 +244,13 @@ VADAVUV_TEXT(httpApiOriginProblem, "\"%1\" is not a web page's origin: write it 
 VADAVUV_TEXT(httpApiRestartNote, "Changes take effect at the next start", "Muutokset tulevat voimaan seuraavassa käynnistyksessä")
 VADAVUV_TEXT(httpApiRequestLog, "Request Log", "Pyyntöloki")
 VADAVUV_TEXT(httpApiNotRunning, "Not running", "Ei käynnissä")
+VADAVUV_TEXT(httpApiRunningOn, "Running on 127.0.0.1:%1", "Käynnissä osoitteessa 127.0.0.1:%1")
+// The request log's page: its search field and what it says when it lists nothing.
+VADAVUV_TEXT(httpLogsSearch, "Search", "Haku", "the label of the request log's search field")
+VADAVUV_TEXT(httpLogsSearchHint, "Path, method or status", "Polku, metodi tai tila")
+VADAVUV_TEXT(httpLogsSearchName, "Search requests", "Hae pyyntöjä")
+VADAVUV_TEXT(httpLogsNone, "No requests since the start. Requests to the local HTTP API appear here.", "Ei pyyntöjä käynnistyksen jälkeen. Paikalliseen HTTP-rajapintaan tehdyt pyynnöt näkyvät tässä.")
+VADAVUV_TEXT(httpLogsNoMatch, "No request matches \"%1\"", "Mikään pyyntö ei vastaa hakua \"%1\"")
 VADAVUV_TEXT(httpApiOffWithoutPassword, "Off: the password was not kept, as this machine has no keyring. Enter it and save: the API starts at the next start.",
              "Pois päältä: salasanaa ei säilytetty, koska tässä koneessa ei ole avainnippua. Kirjoita se ja tallenna: rajapinta käynnistyy seuraavassa käynnistyksessä.")
 VADAVUV_TEXT(settingsProStorage, "Vadavuv Pro Storage", "Vadavuv Pro -tallennus")

@@ -73,6 +73,7 @@ VADAVUV_TEXT(collapseSidebar, "Collapse sidebar", "Pienennä sivupalkki")
 VADAVUV_TEXT(expandSidebar, "Expand sidebar", "Laajenna sivupalkki")
 VADAVUV_TEXT(noActiveSyncs, "No active syncs", "Ei käynnissä olevia synkronointeja")
 VADAVUV_TEXT(syncInProgress, "Sync in Progress", "Synkronointi käynnissä")
+VADAVUV_TEXT(startupSyncingData, "Syncing your data...", "Synkronoidaan tietojasi...", "shown while the window opens its stores")
 // Command palette.
 VADAVUV_TEXT(askAssistant, "Ask vadavuv.ai", "Kysy vadavuv.ai:lta")
 VADAVUV_TEXT(askAssistantHint, "Open AI chat to ask anything about your data", "Avaa tekoälykeskustelu ja kysy mitä tahansa tiedoistasi")

@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_repository.h"
 
+#include "l10n/texts/notice_texts.h"
 #include "platform/preferences_store.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
@@ -19,7 +20,7 @@ std::vector<VadavuvTheme> VadavuvThemeRepository::loadThemes() {
       auto read = readJson(text->toStdString());
       if (read.isFailure()) {
         // The built-in themes apply; the stored ones are not written over until the user saves.
-        reportRefusedDocument({QStringLiteral("The saved themes"), QString::fromStdString(read.error().message)});
+        reportRefusedDocument({l10n::uiText(l10n::NoticeText::refusedSavedThemes), QString::fromStdString(read.error().message)});
         throw std::runtime_error("stored themes are " + read.error().message);
       }
       const Json& array = read.value();

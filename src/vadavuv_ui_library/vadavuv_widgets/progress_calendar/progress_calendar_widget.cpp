@@ -337,8 +337,9 @@ class SideTitle : public QLabel {
     update();
   }
   QSize sizeHint() const override {
-    const QSize s = QLabel::sizeHint();
-    return turned_ ? s.transposed() : s;
+    if (!turned_) return QLabel::sizeHint();
+    // As drawn: the text's advance, which can exceed the label's upright bounding width.
+    return {fontMetrics().height(), fontMetrics().horizontalAdvance(text())};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -458,7 +459,14 @@ void ProgressCalendarWidget::arrange(bool side) {
 
 void ProgressCalendarWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const bool side = width() > height();
+  rearrange();
+}
+
+// Beside the days only where the height holds the turned title under its arrow: a title taller
+// than the tile lost its start at the foot.
+void ProgressCalendarWidget::rearrange() {
+  const int turnedLength = title_->fontMetrics().horizontalAdvance(title_->text()) + 8 + previous_->sizeHint().height();
+  const bool side = width() > height() && height() >= turnedLength;
   if (side != side_) arrange(side);
 }
 
@@ -542,6 +550,8 @@ void ProgressCalendarWidget::rebuildTitle() {
   title_->setText(configuration_.calendarType == CalendarType::yearly
                       ? QString::number(currentMonth_.year())
                       : l10n::monthName(currentMonth_.month()) + QLatin1Char(' ') + QString::number(currentMonth_.year()));
+  // A longer name may no longer fit beside the days.
+  rearrange();
 }
 
 }  // namespace vadavuv::ui

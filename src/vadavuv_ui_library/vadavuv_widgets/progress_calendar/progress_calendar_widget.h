@@ -111,6 +111,7 @@ class ProgressCalendarWidget : public QWidget {
  private:
   class Grid;
   void arrange(bool side);
+  void rearrange();
   void notifyRangeChanged();
   void rebuildTitle();
 

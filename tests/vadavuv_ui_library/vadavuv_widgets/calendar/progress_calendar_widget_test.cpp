@@ -2,6 +2,8 @@
 
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -127,6 +129,37 @@ TEST(ProgressCalendarWidget, MonthNavigationReportsRangesAndFillsDays) {
   EXPECT_EQ(reported.back().start, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
   EXPECT_EQ(reported.back().end, QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
   EXPECT_EQ(year.shownDays().size(), 366u);
+}
+
+// The month's title is whole in every shape of tile, in both languages: beside the days (turned)
+// only where the tile's height holds it, else above them. In a short, wide tile it stood turned
+// and taller than the tile, its start cut off at the foot.
+TEST(ProgressCalendarWidget, TheMonthsTitleIsWholeInEveryShapeOfTile) {
+  const QSize shapes[] = {{434, 238}, {434, 140}, {700, 110}, {1200, 150}, {300, 600}, {900, 400}};
+  for (const char* language : {"en", "fi"}) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(language));
+    for (const QSize shape : shapes) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(shape.width()) + "x" + std::to_string(shape.height()));
+      // The longest month names of the two languages.
+      const QDate month = QString::fromLatin1(language) == QLatin1String("fi") ? QDate(2025, 11, 1) : QDate(2025, 9, 1);
+      QWidget tile;
+      tile.resize(shape);
+      auto* calendar = new ProgressCalendarWidget({}, {}, {QDateTime(month, QTime(0, 0)), QDateTime(month.addMonths(1), QTime(0, 0))},
+                                                  {}, &tile);
+      calendar->setGeometry(tile.rect());
+      tile.show();
+      QApplication::processEvents();
+      auto* title = calendar->findChild<QLabel*>("progressCalendarTitle");
+      ASSERT_TRUE(title);
+      const int needed = title->fontMetrics().horizontalAdvance(title->text());
+      const bool turned = title->height() > title->width();
+      EXPECT_GE(turned ? title->height() : title->width(), needed) << title->text().toStdString() << " is cut";
+      EXPECT_GE(turned ? title->width() : title->height(), title->fontMetrics().height());
+      EXPECT_TRUE(calendar->rect().contains(QRect(title->mapTo(calendar, QPoint(0, 0)), title->size())))
+          << "the title runs out of the tile";
+    }
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 }  // namespace

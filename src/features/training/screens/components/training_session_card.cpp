@@ -13,6 +13,7 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -227,7 +228,7 @@ void TrainingCardWithFuture::showRead(const WeekRead& read) {
   const TrainingSession& first = sessions.front();
   auto* openButton = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true);
   openButton->setObjectName(QStringLiteral("openSessionButton"));
-  openButton->setTooltipText(QStringLiteral("Open session"));
+  openButton->setTooltipText(l10n::uiText(l10n::SessionText::sessionCardOpen));
   const QString id = first.id;
   openButton->setOnPressed([this, id] {
     if (open_) open_(id);
