@@ -25,6 +25,10 @@ find_path(UUID_INCLUDE_DIR uuid/uuid.h REQUIRED)
 find_library(UUID_LIBRARY uuid REQUIRED)
 
 set(CMAKE_AUTOMOC ON)
+# A target's moc waits for nothing but its own sources: no header of ours is generated, and by
+# default moc would first wait for every library the target links to be built, which leaves a
+# core idle whenever one library is all that is left to compile below the rest.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
 
 # What a headless library may use: no Qt Widgets (nor QCustomPlot, Svg, PrintSupport, built on it).

@@ -20,6 +20,16 @@ class StorageRootsPerTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { vadavuv::setStorageRoots({}); }
 };
 
+// A program run in parts (GoogleTest's shards) has chosen its part's tests before the
+// environments are set up; a copy of itself that a test starts to run one named test must run it
+// whichever part its parent is, so the copy is not told of the parts.
+class PartsStayWithTheParent : public ::testing::Environment {
+  void SetUp() override {
+    qunsetenv("GTEST_TOTAL_SHARDS");
+    qunsetenv("GTEST_SHARD_INDEX");
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +61,7 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new StorageRootsPerTest);
+  ::testing::AddGlobalTestEnvironment(new PartsStayWithTheParent);
   QApplication app(argc, argv);
   // Read by the platform as the application started; child processes the tests start make
   // their own.
