@@ -215,7 +215,7 @@ VADAVUV_TEXT(premadeWidgetWeeklyCyclingGoal, "Weekly Cycling Goal", "Viikoittain
 VADAVUV_TEXT(premadeWidgetMonthlyCyclingGoal, "Monthly Cycling Goal", "Kuukausittainen pyöräilytavoite")
 VADAVUV_TEXT(premadeWidgetWeeklyCyclingDistanceWithExerciseLoad, "Weekly Cycling Distance with exercise load", "Viikoittainen pyöräilymatka ja harjoituskuormitus")
 VADAVUV_TEXT(premadeWidgetWeeklyRunningDistanceAndLoad, "Weekly Running Distance and load", "Viikoittainen juoksun matka ja kuormitus")
-VADAVUV_TEXT(premadeWidgetAverageSleepScore, "Average Sleep Score", "Keskimääräinen unipisteet")
+VADAVUV_TEXT(premadeWidgetAverageSleepScore, "Average Sleep Score", "Unipisteiden keskiarvo")
 VADAVUV_TEXT(premadeWidgetSleepQualityCalendar, "Sleep Quality Calendar", "Unen laatukalenteri")
 VADAVUV_TEXT(premadeWidgetRecentSleep, "Recent Sleep", "Viimeaikainen uni")
 VADAVUV_TEXT(premadeWidgetSleepDuration, "Sleep Duration", "Unen kesto")
