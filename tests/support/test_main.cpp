@@ -7,7 +7,12 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+
+#include <unistd.h>
 
 #include "utils/storage_folder.h"
 
@@ -27,6 +32,35 @@ class PartsStayWithTheParent : public ::testing::Environment {
   void SetUp() override {
     qunsetenv("GTEST_TOTAL_SHARDS");
     qunsetenv("GTEST_SHARD_INDEX");
+  }
+};
+
+// A program run whole prints only its failures; one that a test crashes would end without a word
+// of which test it was. The test's name is kept where a signal handler can write it.
+char runningTest[512] = {};
+
+extern "C" void nameTheCrashingTest(int signal) {
+  const char lead[] = "\n*** the program ended with a signal in ";
+  [[maybe_unused]] auto a = write(STDERR_FILENO, lead, sizeof lead - 1);
+  [[maybe_unused]] auto b = write(STDERR_FILENO, runningTest, strnlen(runningTest, sizeof runningTest));
+  [[maybe_unused]] auto c = write(STDERR_FILENO, "\n", 1);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+class NameTheTestACrashEnds : public ::testing::EmptyTestEventListener {
+ public:
+  NameTheTestACrashEnds() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers report a crash themselves, with its stack.
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, nameTheCrashingTest);
+#endif
+  }
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    std::snprintf(runningTest, sizeof runningTest, "%s.%s", test.test_suite_name(), test.name());
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::snprintf(runningTest, sizeof runningTest, "%s", "(between tests)");
   }
 };
 
@@ -61,6 +95,7 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new StorageRootsPerTest);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new NameTheTestACrashEnds);
   ::testing::AddGlobalTestEnvironment(new PartsStayWithTheParent);
   QApplication app(argc, argv);
   // Read by the platform as the application started; child processes the tests start make

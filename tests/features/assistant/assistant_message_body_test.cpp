@@ -606,7 +606,12 @@ TEST(MessageBody, ShowAllOnAnAnswerOfAThousandWidgetsShowsEveryWidget) {
   auto* showAll = view.findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
   ASSERT_TRUE(showAll && showAll->isEnabled());
   QTest::mouseClick(showAll, Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return widgetIds().size() == 1000; })) << widgetIds().size() << " widgets shown";
+  // The rest comes a few pieces a turn, and a busy machine takes minutes for a thousand: the wait
+  // is for each next piece, so only a rest that stops coming fails.
+  for (qsizetype shown = widgetIds().size(); shown < 1000; shown = widgetIds().size()) {
+    ASSERT_TRUE(pumpUntil([&] { return widgetIds().size() != shown; })) << shown << " widgets shown, and no more came";
+  }
+  EXPECT_EQ(widgetIds().size(), 1000);
   EXPECT_EQ(errors(), 0);
   EXPECT_FALSE(view.findChild<QLabel*>(QStringLiteral("agentChatHiddenTextNotice")));
   QString rest;
