@@ -304,7 +304,7 @@ TEST_P(HomeCalendarWidgetsJourney, TheSleepQualityCalendarShowsItsWholeMonthTitl
   ASSERT_TRUE(app.start());
   addPremadeDashboard(app, 2);
   if (HasFatalFailure()) return;
-  for (const QString language : {QStringLiteral("en"), QStringLiteral("fi")}) {
+  for (const QString& language : {QStringLiteral("en"), QStringLiteral("fi")}) {
     SCOPED_TRACE(language.toStdString());
     if (language == QLatin1String("fi")) {
       ASSERT_TRUE(app.restart(

@@ -350,8 +350,7 @@ void MobileDashboardList::rebuild(bool onlyIfChanged) {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(12, 12, 12, int(std::lround(bottomPadding_)) + 24);
   column->setSpacing(0);
-  loading_ = loadingNow;
-  if (loading_) {
+  if (loadingNow) {
     auto* spinner = new ui::VadavuvIconSvgBouncySpinAnimated(content);
     spinner->setFixedSize(48, 48);
     column->addStretch(1);

@@ -51,7 +51,7 @@ class MobileDashboardList : public QScrollArea {
   void moveItem(int from, int to);
   // The "Size" switch of a widget: the next preset.
   void cycleSize(const QString& id);
-  bool showsLoading() const { return loading_; }
+  bool showsLoading() const { return built_ && built_->loading; }
   // The highlight over the copy composer's source tile (none before it was first highlighted).
   QWidget* copySourceHighlight(const QString& id) const;
 
@@ -81,7 +81,6 @@ class MobileDashboardList : public QScrollArea {
   std::map<QString, QWidget*> frames_;
   std::map<QString, std::pair<ui::WidgetView, MobileResizePreset>> frameSizes_;
   std::vector<QWidget*> items_;
-  bool loading_ = false;
   bool rebuildQueued_ = false;
   struct Built {
     bool loading;

@@ -400,7 +400,7 @@ class BasicCalendarWidget::WeekView : public QWidget {
   }
 
   BasicCalendarWidget* owner_;
-  WeekDisplay flags_ = {true, true, true, true, true};
+  WeekDisplay flags_ = kWeekShowsAll;
   QToolButton* menuButton_;
   QMenu* menu_;
   QWidget* headerRow_;
@@ -482,7 +482,7 @@ std::vector<CalendarSession> BasicCalendarWidget::sessionsOn(const QDate& day) c
 }
 
 BasicCalendarWidget::WeekDisplay BasicCalendarWidget::weekDisplay() const {
-  return week_ ? week_->flags() : WeekDisplay{true, true, true, true, true};
+  return week_ ? week_->flags() : kWeekShowsAll;
 }
 
 void BasicCalendarWidget::setWeekDisplay(const WeekDisplay& display) {

@@ -74,6 +74,7 @@ class BasicCalendarWidget : public QWidget {
   // planned sessions, completed sessions. A calendar built anew for new data of the same week
   // takes the one it replaces, so a hidden kind stays hidden.
   using WeekDisplay = std::array<bool, 5>;
+  static constexpr WeekDisplay kWeekShowsAll{true, true, true, true, true};
   WeekDisplay weekDisplay() const;
   void setWeekDisplay(const WeekDisplay& display);
 
