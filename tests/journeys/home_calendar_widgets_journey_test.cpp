@@ -397,14 +397,14 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
   // the menu is pressed where it is, and what it hid stays hidden.
   auto weekMenu = [&] { return app.find("weekDisplayMenu", home); };
   ASSERT_TRUE(weekMenu());
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(weekMenu())); },
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("weekDisplayMenu", home)); },
                             [&](QWidget* list) { ASSERT_TRUE(app.click("Hide Planned Sessions", list)); }));
   app.settle();
   app.fireTimers();
   app.settle();
   EXPECT_TRUE(app.find("weekPlannedBlock", home) == nullptr) << "the menu did not hide the planned session";
   ASSERT_TRUE(weekMenu());
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(weekMenu())); },
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("weekDisplayMenu", home)); },
                             [&](QWidget* list) { ASSERT_TRUE(app.click("Show Planned Sessions", list)); }));
   app.settle();
   EXPECT_TRUE(app.find("weekPlannedBlock", home) != nullptr) << "the menu did not show the planned session again";
@@ -431,7 +431,7 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
   ASSERT_TRUE(app.waitFor([&] { return app.find("weekPlannedBlock", home) != nullptr; }))
       << "the Finnish week shows no planned session";
   ASSERT_TRUE(app.find("weekDisplayMenu", home));
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(app.find("weekDisplayMenu", home))); },
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("weekDisplayMenu", home)); },
                             [&](QWidget* list) { ASSERT_TRUE(app.click("Piilota suunnitellut harjoitukset", list)); }));
   app.settle();
   EXPECT_TRUE(app.find("weekPlannedBlock", home) == nullptr) << "the Finnish menu did not hide the planned session";
