@@ -5,8 +5,11 @@
 
 #include "core/query_row.h"
 #include "utils/date_time.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace vadavuv::custom_scripting {
 namespace {
@@ -101,6 +104,75 @@ TEST(CustomScriptsPage, ATestRunNeedsItsInputsBeforeAnythingRuns) {
   backwards["endDate"] = core::dateTimeValue(DateTime::localMidnight(2025, 1, 1));
   EXPECT_EQ(controller.executeScript(date, backwards).errors, QStringList{"End date must be after start date"});
 }
+
+// A session test run that reads custom metrics names those the first outcome row got, under the
+// full name or the bare one, and only after a run without errors.
+struct ResolvedCase {
+  const char* what;
+  Json outcome;
+  QStringList errors;
+  QStringList expectedLines;
+};
+
+void PrintTo(const ResolvedCase& c, std::ostream* os) { *os << c.what; }
+
+class OutcomeEvaluator : public metrics::CustomScriptEvaluator {
+ public:
+  explicit OutcomeEvaluator(metrics::CustomScriptEvaluateResult answer) : answer_(std::move(answer)) {}
+  metrics::CustomScriptEvaluateResult evaluate(const CustomVadavuvScript&, const std::vector<Json>&,
+                                               const std::vector<Json>&) override {
+    return answer_;
+  }
+  metrics::CustomScriptEvaluateResult evaluateScriptWithHistoricalData(const CustomVadavuvScript&,
+                                                                       const std::vector<Json>&) override {
+    return answer_;
+  }
+  metrics::CustomScriptEvaluateResult evaluateSingle(const CustomVadavuvScript&, const Json&) override { return answer_; }
+
+ private:
+  metrics::CustomScriptEvaluateResult answer_;
+};
+
+class ResolvedDependencies : public ::testing::TestWithParam<ResolvedCase> {};
+
+TEST_P(ResolvedDependencies, AreLoggedFromTheFirstOutcomeRow) {
+  const ResolvedCase& c = GetParam();
+  struct Recording : Logger {
+    explicit Recording(QStringList* out) : lines(out) {}
+    void log(LogLevel, const QString& message, const QString&, const QString&) override { lines->append(message); }
+    QStringList* lines;
+  };
+  QStringList lines;
+  LogManager::installForTesting(std::make_unique<Recording>(&lines));
+  const auto answer = std::make_shared<OutcomeEvaluator>(metrics::CustomScriptEvaluateResult{c.outcome, c.errors, {}});
+  CustomScriptsPageController controller(nullptr, nullptr, [answer] {
+    return std::make_unique<metrics::TemporalCustomMetricEvaluator>(nullptr, nullptr, answer);
+  });
+  CustomVadavuvScript script;
+  script.name = "s";
+  script.usedMetrics = {"training.distance", "custom.hr_tss", "custom.other"};
+  Json inputs = Json::object();
+  inputs["selectedSession"] = Json{{"training.id", "t1"}};
+  controller.executeScript(script, inputs);
+  LogManager::resetForTesting();
+  QStringList logged;
+  for (const QString& line : lines)
+    if (line.startsWith("Resolved dependencies") || line.startsWith("Script has custom metric dependencies")) logged << line;
+  EXPECT_EQ(logged, c.expectedLines) << c.what;
+}
+
+const QString kDependencyLine = QStringLiteral("Script has custom metric dependencies: custom.hr_tss, custom.other");
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionTestRun, ResolvedDependencies,
+    ::testing::Values(
+        ResolvedCase{"full name", Json::array({Json{{"custom.hr_tss", 40}}}), {},
+                     {kDependencyLine, "Resolved dependencies: custom.hr_tss"}},
+        ResolvedCase{"bare name", Json::array({Json{{"hr_tss", 40}, {"other", 1}}, Json{{"x", 1}}}), {},
+                     {kDependencyLine, "Resolved dependencies: custom.hr_tss, custom.other"}},
+        ResolvedCase{"none held", Json::array({Json{{"x", 1}}}), {}, {kDependencyLine, "Resolved dependencies: "}},
+        ResolvedCase{"a failed run", Json::array({Json{{"custom.hr_tss", 40}}}), {"boom"}, {kDependencyLine}},
+        ResolvedCase{"no outcome rows", Json::array(), {}, {kDependencyLine}}));
 
 }  // namespace
 }  // namespace vadavuv::custom_scripting

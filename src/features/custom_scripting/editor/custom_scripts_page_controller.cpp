@@ -63,7 +63,19 @@ metrics::CustomScriptEvaluateResult CustomScriptsPageController::executeScript(c
       if (!dependencies.isEmpty())
         getLogger().info(QStringLiteral("Script has custom metric dependencies: ") + dependencies.join(QStringLiteral(", ")));
       std::vector<Json> rows{session};
-      return evaluator->evaluateScriptReturningMapOnParameters(copy, rows);
+      auto result = evaluator->evaluateScriptReturningMapOnParameters(copy, rows);
+      const Json& outcome = result.originalResult;
+      if (!dependencies.isEmpty() && result.errors.isEmpty() && outcome.is_array() && !outcome.empty() &&
+          outcome.front().is_object()) {
+        // Which custom metrics the run actually got, under either of their names.
+        QStringList resolved;
+        for (const QString& name : dependencies) {
+          const std::string bare = name.mid(QStringLiteral("custom.").size()).toStdString();
+          if (outcome.front().contains(name.toStdString()) || outcome.front().contains(bare)) resolved << name;
+        }
+        getLogger().info(QStringLiteral("Resolved dependencies: ") + resolved.join(QStringLiteral(", ")));
+      }
+      return result;
     }
     const auto start = inputs.contains("startDate") ? core::dateTimeOf(inputs["startDate"]) : std::nullopt;
     const auto end = inputs.contains("endDate") ? core::dateTimeOf(inputs["endDate"]) : std::nullopt;
