@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QMenu>
+
+#include "l10n/app_localizations.h"
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -146,6 +149,44 @@ TEST_F(ContextMenuTest, ActionSheetFlattensOneLevel) {
   EXPECT_TRUE(result.isSuccess());
   EXPECT_EQ(rows, (QStringList{"Copy", "Red", "Plain"}));
   EXPECT_EQ(log, QStringList{"red"});
+}
+
+// The action sheet has its own cancel button, in the user's language, which closes the sheet
+// and runs nothing; an empty list gives a sheet with only that button.
+TEST_F(ContextMenuTest, ActionSheetHasACancelButtonInTheUsersLanguage) {
+  window.resize(400, 700);
+  const std::vector<std::pair<QString, QString>> languages{{"en", "Cancel"}, {"fi", "Peruuta"}};
+  for (const auto& [code, cancel] : languages) {
+    for (const bool empty : {false, true}) {
+      l10n::AppLocalizations::setCurrentLocale(code);
+      QStringList buttons;
+      int rows = -1;
+      bool stillOpen = true;
+      setContextMenuOpenHookForTesting([&](QWidget* w) {
+        rows = static_cast<int>(w->findChildren<MenuSheetRow*>().size());
+        QAbstractButton* found = nullptr;
+        for (auto* button : w->findChildren<QAbstractButton*>()) {
+          if (button->objectName() == "menuSheetCancel") found = button;
+          if (!button->text().isEmpty()) buttons << button->text();
+        }
+        if (!found) {
+          w->close();
+          return;
+        }
+        found->click();
+        stillOpen = w->isVisible();
+      });
+      const auto items = empty ? std::vector<VadavuvMenuItem>{} : nested();
+      EXPECT_TRUE(showVadavuvContextMenu(&window, items, std::nullopt, false, VadavuvMobileMenuPresentation::actionSheet)
+                      .isSuccess());
+      const std::string where = code.toStdString() + (empty ? ", empty" : "");
+      EXPECT_EQ(buttons, QStringList{cancel}) << where;
+      EXPECT_EQ(rows, empty ? 0 : 3) << where;
+      EXPECT_FALSE(stillOpen) << where;
+    }
+  }
+  l10n::AppLocalizations::setCurrentLocale("en");
+  EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(ContextMenuTest, BottomSheetExpandsSubmenusInPlace) {

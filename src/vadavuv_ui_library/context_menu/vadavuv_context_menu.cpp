@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 
+#include "l10n/texts/common_texts.h"
+#include "vadavuv_ui_library/dialog/dialog_button.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/context_menu/menu_sheet_rows.h"
@@ -202,13 +204,21 @@ void addEntries(QMenu* menu, const std::vector<VadavuvMenuItem>& items) {
 int runSheet(QWidget* context, QWidget* content, VadavuvDialogForm form, bool cancelButton) {
   VadavuvDialogConfig config;
   config.forcedForm = form;
-  if (cancelButton) {
-    config.actions = std::vector<VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), VadavuvDialogActionStyle::cancel}};
-  }
   VadavuvDialog dialog(context, content, config);
   dialog.setObjectName(QStringLiteral("vadavuvMenuSheet"));
   for (auto* row : content->findChildren<MenuSheetRow*>()) {
     QObject::connect(row, &MenuSheetRow::tapped, &dialog, [&dialog](int index) { dialog.pick(index); });
+  }
+  if (cancelButton) {
+    // The sheet's own button below the rows: a bottom sheet draws no action buttons.
+    auto* cancel = new DialogActionButton(l10n::uiText(l10n::CommonText::cancelLabel), VadavuvDialogActionStyle::cancel,
+                                          true, content);
+    cancel->setObjectName(QStringLiteral("menuSheetCancel"));
+    if (auto* column = qobject_cast<QBoxLayout*>(content->layout())) {
+      column->addSpacing(8);
+      column->addWidget(cancel);
+    }
+    QObject::connect(cancel, &QAbstractButton::clicked, &dialog, &QDialog::reject);
   }
   runHookSoon(&dialog);
   dialog.exec();
