@@ -12,6 +12,11 @@
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -109,6 +114,47 @@ TEST(AthleteZoneSheetJourney, CalculateAddSwipeAndSave) {
   }));
   EXPECT_EQ(rowValueOf(app, "Max Heart Rate"), "190 bpm");
 }
+
+// Phone, in each language: Settings › Athlete › Reset to Default asks first; its cancel reads in
+// the language and keeps the maximum, its Reset stores the estimate.
+class AthleteResetJourney : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AthleteResetJourney, TheResetAsksInTheLanguageAndOnlyItsResetStoresTheEstimate) {
+  JourneyDriver app(JourneyDriver::phone());
+  ASSERT_TRUE(app.start());
+  const QString language = QString::fromLatin1(GetParam());
+  ASSERT_TRUE(app.restart([&] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, language); }));
+  ASSERT_TRUE(app.goByTabBar(l10n::uiText(l10n::ShellText::navSettings)));
+  ASSERT_TRUE(app.click(l10n::uiText(l10n::SettingsText::settingsAthlete)));
+  ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
+  auto notifier = app.objects().athleteSettingsNotifier();
+  ASSERT_TRUE(notifier);
+  athlete::AthleteSettings changed = notifier->settings();
+  changed.maxHeartRate = 201;
+  notifier->updateSettings(changed);
+  ASSERT_TRUE(app.waitFor([&] { return notifier->settings().maxHeartRate == 201; }));
+
+  const QString resetRow = l10n::uiText(l10n::SettingsText::athleteMobileResetToDefault);
+  const QString cancel = language == QLatin1String("fi") ? QStringLiteral("Peruuta") : QStringLiteral("Cancel");
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(resetRow)); },
+                            [&](QWidget* dialog) { ASSERT_TRUE(app.click(cancel, dialog)); }));
+  app.settle();
+  EXPECT_EQ(notifier->settings().maxHeartRate, 201);
+
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(resetRow)); }, [&](QWidget* dialog) {
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::SettingsText::athleteMobileReset), dialog));
+  }));
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      app.objects().athleteSettingsRepository());
+  ASSERT_TRUE(repository);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory());
+  EXPECT_TRUE(app.waitFor([&] {
+    const auto stored = onDisk.loadStoredAthleteSettings();
+    return stored && stored->maxHeartRate == 190;
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AthleteResetJourney, ::testing::Values("en", "fi"));
 
 // The colour drawn inside the field's editor that stands out most from the surface under it:
 // the glyphs of its text or hint at their fullest.

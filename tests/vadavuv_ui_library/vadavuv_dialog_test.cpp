@@ -1,3 +1,4 @@
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/file_dialogs.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -70,6 +71,21 @@ TEST_F(DialogTest, ConfirmReturnsTheChosenActionOrNothing) {
 
   onOpen([&](QDialog* d) { d->reject(); });  // Escape / back
   EXPECT_EQ(VadavuvDialog::confirmDestructive(&window, "Delete it?", "Delete"), std::nullopt);
+}
+
+// The phone's reset question is a plain confirm: its cancel reads in the user's language too.
+TEST_F(DialogTest, AConfirmsCancelReadsInTheLanguage) {
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  QStringList shown;
+  onOpen([&](QDialog* d) {
+    for (auto* button : d->findChildren<QAbstractButton*>())
+      if (button->isVisible()) shown << button->text();
+    d->reject();
+  });
+  VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
+  l10n::AppLocalizations::setCurrentLocale("en");
+  EXPECT_TRUE(shown.contains("Peruuta")) << shown.join(", ").toStdString();
+  EXPECT_FALSE(shown.contains("Cancel")) << shown.join(", ").toStdString();
 }
 
 // Where no compositor blends the translucent layer, the window must still show under the barrier:

@@ -352,7 +352,7 @@ int VadavuvDialog::run() {
 std::optional<bool> VadavuvDialog::confirm(QWidget* context, const QString& message, const QString& confirmLabel,
                                            const QString& title) {
   return alert<bool>(context, title, message,
-                     {{QStringLiteral("Cancel"), false, VadavuvDialogActionStyle::cancel},
+                     {{l10n::uiText(l10n::CommonText::cancelLabel), false, VadavuvDialogActionStyle::cancel},
                       {confirmLabel, true, VadavuvDialogActionStyle::primary}});
 }
 
