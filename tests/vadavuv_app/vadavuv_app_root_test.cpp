@@ -389,7 +389,9 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   ASSERT_TRUE(form);
   EXPECT_TRUE(form->isVisibleTo(root.window()));
 
-  form->ftpField()->setText("287");
+  auto* ftp = form->findChild<ui::OutlinedTextFieldBase*>(QStringLiteral("ftpField"));
+  ASSERT_TRUE(ftp);
+  ftp->setText("287");
   ui::VadavuvButton* save = nullptr;
   for (auto* button : form->findChildren<ui::VadavuvButton*>()) {
     if (button->text() == "Save") save = button;
