@@ -2,6 +2,8 @@
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/grid/dashboard_grid.h"
+#include <QRegularExpression>
+
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/ai_side_panel.h"
@@ -57,6 +59,16 @@ namespace vadavuv::home {
 namespace {
 
 using ui::WidgetView;
+
+// The attachment chips the chat's composer shows now; removed ones are hidden as they go.
+qsizetype composerChips(const QWidget* chat) {
+  qsizetype shown = 0;
+  for (QWidget* chip : chat->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^agentChatAttachment_")))) {
+    if (chip->isVisible()) ++shown;
+  }
+  return shown;
+}
+
 
 VadavuvWidgetSpecV2 pageWidget(const QString& id, qint64 x, qint64 y, WidgetView view = WidgetView::statCard) {
   VadavuvWidgetSpecV2 spec;
@@ -550,11 +562,11 @@ TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAf
   test::processPendingEvents();
   EXPECT_EQ(composer(p)->position(), AiComposerPosition::sideOverlay);  // an open panel keeps its mode
   auto* chat = sidePanel(p)->chat();
-  ASSERT_EQ(chat->pendingAttachments().size(), 1u);
+  ASSERT_EQ(composerChips(chat), 1);
   EXPECT_FALSE(composer(p)->pendingWidgetAttachment());
   p.actions().onAttachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
   test::processPendingEvents();
-  EXPECT_EQ(chat->pendingAttachments().size(), 1u);  // once per widget
+  EXPECT_EQ(composerChips(chat), 1);  // once per widget
 
   // The assistant changes the attached widget in place: the user is asked, as an update.
   const auto widgetTurn = [](const VadavuvWidgetSpecV2& spec, const char* callId) {
@@ -600,7 +612,7 @@ TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAf
   EXPECT_TRUE(chat->session()->conversation()->messages.empty());
   p.actions().onAttachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
   test::processPendingEvents();
-  EXPECT_EQ(chat->pendingAttachments().size(), 1u);
+  EXPECT_EQ(composerChips(chat), 1);
 }
 
 TEST_F(HomePageTest, TheWidgetToolRefusesWhatItCannotReadAndNamesTheDashboard) {
