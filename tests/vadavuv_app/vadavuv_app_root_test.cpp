@@ -615,10 +615,10 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   EXPECT_TRUE(tabs->isVisibleTo(root.window()));
   auto* page = root.content()->findChild<explorer::SessionExplorerPageWithDrawer*>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(page->hasMyRoutesTab());
+  ASSERT_TRUE(page->findChild<QAbstractButton*>("explorerRoutesTab"));
   EXPECT_FALSE(page->findChild<QAbstractButton*>("explorerSessionsTab")->isVisibleTo(root.window()));  // the page's own row gives way
   tabs->findChild<QAbstractButton*>("topBarRoutesTab")->click();
-  EXPECT_EQ(page->currentTab(), 1);
+  EXPECT_FALSE(page->workbench()->isVisibleTo(page));  // My Routes stands in its place
   EXPECT_TRUE(tabs->findChild<QAbstractButton*>("topBarRoutesTab")->isChecked());
   // The selection's fill moves over 160 ms.
   auto* fade = tabs->findChild<QAbstractButton*>("topBarRoutesTab")->findChild<QVariantAnimation*>("explorerTabFade");
@@ -626,7 +626,7 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   EXPECT_EQ(fade->duration(), 160);
   EXPECT_EQ(fade->endValue().toDouble(), 1.0);
   tabs->findChild<QAbstractButton*>("topBarSessionsTab")->click();
-  EXPECT_EQ(page->currentTab(), 0);
+  EXPECT_TRUE(page->workbench()->isVisibleTo(page));
   // Back on Home the top bar carries the dashboard commands instead.
   shell->controller().showPage(navigation::kHomePage);
   QCoreApplication::processEvents();
