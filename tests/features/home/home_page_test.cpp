@@ -3,6 +3,9 @@
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/grid/dashboard_grid.h"
 #include <QRegularExpression>
+#include <QScrollArea>
+
+#include <algorithm>
 
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
@@ -59,6 +62,20 @@ namespace vadavuv::home {
 namespace {
 
 using ui::WidgetView;
+
+// The widget ids of the phone list's tiles, top to bottom as they stand.
+QStringList shownOrder(const QScrollArea& list) {
+  test::processPendingEvents();
+  std::vector<std::pair<int, QString>> items;
+  const QString prefix = QStringLiteral("mobileDashboardItem_");
+  for (QWidget* item : list.widget()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^mobileDashboardItem_")))) {
+    items.emplace_back(item->mapTo(list.widget(), QPoint(0, 0)).y(), item->objectName().mid(prefix.size()));
+  }
+  std::sort(items.begin(), items.end());
+  QStringList ids;
+  for (const auto& item : items) ids << item.second;
+  return ids;
+}
 
 // The attachment chips the chat's composer shows now; removed ones are hidden as they go.
 qsizetype composerChips(const QWidget* chat) {
@@ -343,7 +360,7 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
   auto& p = open(600);
   auto* list = shownView<MobileDashboardList>(p);
   ASSERT_TRUE(list);
-  EXPECT_EQ(list->shownOrder(), (QStringList{"b", "a"}));
+  EXPECT_EQ(shownOrder(*list), (QStringList{"b", "a"}));
   controller->dashboards().setEditMode(true);
   test::processPendingEvents();
   EXPECT_TRUE(p.findChild<QWidget*>("editBanner")->isVisible());
@@ -352,7 +369,7 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
   EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.smallScreenHeight, 6);
   list->moveItem(0, 2);
   test::processPendingEvents();
-  EXPECT_EQ(list->shownOrder(), (QStringList{"a", "b"}));
+  EXPECT_EQ(shownOrder(*list), (QStringList{"a", "b"}));
   // The lane layout itself is untouched.
   EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.y, 2);
 }
@@ -751,14 +768,12 @@ TEST_F(HomePageTest, PullingThePhoneListDownRefreshes) {
   EXPECT_TRUE(pending.empty());
   pull(MobileDashboardList::kPullDistance + 10);
   ASSERT_EQ(pending.size(), 1u);
-  EXPECT_TRUE(list->isRefreshing());
   auto* spinner = list->viewport()->findChild<QWidget*>("pullToRefreshIndicator");
   ASSERT_TRUE(spinner);
   EXPECT_TRUE(spinner->isVisible());
   pull(MobileDashboardList::kPullDistance + 10);  // one at a time
   EXPECT_EQ(pending.size(), 1u);
   pending[0](QStringLiteral("offline"));
-  EXPECT_FALSE(list->isRefreshing());
   EXPECT_FALSE(spinner->isVisible());
 }
 
