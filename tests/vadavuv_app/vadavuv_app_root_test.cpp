@@ -226,7 +226,7 @@ TEST(VadavuvAppRoot, FailedSignInCheckShowsTheLocalOnlySnackBar) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto* toaster = ui::VadavuvToaster::of(root.content()->toastHost());
+  auto* toaster = root.content()->findChild<ui::VadavuvToaster*>();
   ASSERT_TRUE(toaster);
   ASSERT_TRUE(waitUntil([&] { return toaster->currentToast() != nullptr; }));
   EXPECT_EQ(toaster->currentToast()->title(), "Authentication Error");
@@ -247,7 +247,7 @@ TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(ui::VadavuvToaster::of(root.content()->toastHost())->currentToast(), nullptr);
+  EXPECT_EQ(root.content()->findChild<ui::VadavuvToaster*>()->currentToast(), nullptr);
 }
 
 // The real sequence in a build without a sign-in service: no "Authentication Error", neither at
@@ -261,7 +261,7 @@ TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto* toaster = ui::VadavuvToaster::of(root.content()->toastHost());
+  auto* toaster = root.content()->findChild<ui::VadavuvToaster*>();
   ASSERT_TRUE(toaster);
   QCoreApplication::processEvents();
   EXPECT_EQ(toaster->currentToast(), nullptr);
@@ -741,7 +741,7 @@ TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   Q_EMIT root.initializationData()->settingsNotifier->snackbarRequested("Backup", "Backup completed",
                                                                          settings::SnackbarKind::success);
-  auto* toast = ui::VadavuvToaster::of(root.content()->toastHost())->currentToast();
+  auto* toast = root.content()->findChild<ui::VadavuvToaster*>()->currentToast();
   ASSERT_TRUE(toast);
   EXPECT_EQ(toast->message(), "Backup completed");
   EXPECT_EQ(toast->type(), ui::SnackbarType::success);
