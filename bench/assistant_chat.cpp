@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
   QWidget* viewport = scroll->viewport();
   double worst = 0;
   int frames = 0;
-  std::printf("  (%d of 200 messages built at first)\n", int(chat->messageList()->views().size()));
-  while (frames < 5000 && !(bar->value() == 0 && chat->messageList()->views().size() == 200)) {
+  std::printf("  (%d of 200 messages built at first)\n", int(chat->findChild<AgentChatMessageList*>()->views().size()));
+  while (frames < 5000 && !(bar->value() == 0 && chat->findChild<AgentChatMessageList*>()->views().size() == 200)) {
     t.restart();
     QWheelEvent up(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, 480), Qt::NoButton, {},
                    Qt::NoScrollPhase, false);
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     worst = std::max(worst, ms(t));
     ++frames;
   }
-  std::printf("  (%d frames, %d messages built, %d px)\n", frames, int(chat->messageList()->views().size()), bar->maximum());
+  std::printf("  (%d frames, %d messages built, %d px)\n", frames, int(chat->findChild<AgentChatMessageList*>()->views().size()), bar->maximum());
   report("scrolled end to start, worst frame", worst, 16);
   delete chat;
   }

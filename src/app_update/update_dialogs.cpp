@@ -30,12 +30,6 @@ UpdateDialogs::~UpdateDialogs() {
   if (ready_) ready_->deleteLater();
 }
 
-ui::VadavuvDialog* UpdateDialogs::progressDialog() const { return progress_.data(); }
-ui::VadavuvDialog* UpdateDialogs::readyDialog() const { return ready_.data(); }
-
-QString UpdateDialogs::statusText() const { return status_ ? status_->text() : QString(); }
-QString UpdateDialogs::percentText() const { return percent_ ? percent_->text() : QString(); }
-
 void UpdateDialogs::showProgress() {
   if (progress_) return;
   auto* content = new QWidget;
@@ -48,6 +42,7 @@ void UpdateDialogs::showProgress() {
   layout->addWidget(bar_);
   layout->addSpacing(16);
   status_ = new QLabel(content);
+  status_->setObjectName(QStringLiteral("updateStatusText"));
   status_->setTextFormat(Qt::PlainText);
   QFont statusFont = status_->font();
   statusFont.setPixelSize(14);
@@ -55,6 +50,7 @@ void UpdateDialogs::showProgress() {
   layout->addWidget(status_);
   layout->addSpacing(8);
   percent_ = new QLabel(content);
+  percent_->setObjectName(QStringLiteral("updatePercentText"));
   percent_->setTextFormat(Qt::PlainText);
   QFont percentFont = percent_->font();
   percentFont.setPixelSize(16);
@@ -67,6 +63,7 @@ void UpdateDialogs::showProgress() {
   config.barrierDismissible = false;
   config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::SettingsText::updateCancel), ui::VadavuvDialogActionStyle::cancel}};
   progress_ = new ui::VadavuvDialog(context_, content, config);
+  progress_->setObjectName(QStringLiteral("updateProgressDialog"));
   progress_->installEventFilter(this);
   connect(progress_, &QDialog::finished, this, [this] {
     if (!closingFromService_ && service_) service_->cancelDownload();
@@ -101,6 +98,7 @@ void UpdateDialogs::showReady(const QString& title, const QString& text) {
   config.barrierDismissible = false;
   config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::SettingsText::updateContinue), ui::VadavuvDialogActionStyle::primary}};
   ready_ = new ui::VadavuvDialog(context_, nullptr, config);
+  ready_->setObjectName(QStringLiteral("updateReadyDialog"));
   connect(ready_, &QDialog::finished, this, [this] {
     if (ready_ && ready_->chosenIndex() == 0 && service_) service_->exitNow();
   });

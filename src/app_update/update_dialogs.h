@@ -24,11 +24,6 @@ class UpdateDialogs : public QObject {
   UpdateDialogs(AppUpdateService* service, QWidget* context, QObject* parent = nullptr);
   ~UpdateDialogs() override;
 
-  ui::VadavuvDialog* progressDialog() const;
-  ui::VadavuvDialog* readyDialog() const;
-  QString statusText() const;
-  QString percentText() const;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -85,8 +85,6 @@ void AppContent::showRefusedDocuments() {
   });
 }
 
-bool AppContent::isShowingOnboarding() const { return onboarding_ && pages_->currentWidget() == onboarding_; }
-
 void AppContent::rebuild() {
   bool onboarding = data_.athleteSettingsNotifier && isOnboardingDue(*data_.athleteSettingsNotifier);
   if (onboarding && !onboarding_) {

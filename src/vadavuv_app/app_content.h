@@ -25,9 +25,6 @@ class AppContent : public QWidget {
   ~AppContent() override;
 
   QWidget* page() const { return page_; }
-  QWidget* toastHost() const { return toastHost_; }
-  // The onboarding wizard is on screen.
-  bool isShowingOnboarding() const;
 
   void rebuild();
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -241,23 +242,34 @@ TEST_F(UpdateServiceTest, ProgressDialogFollowsTheDownloadAndCancels) {
   backend.route("/slow.dmg", FakeHttpResponse{200, {}, "application/octet-stream", true});
   http->setTimeoutMs(600000);  // only the cancel ends this download, however slow the machine
   service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/slow.dmg"));
-  ASSERT_NE(dialogs.progressDialog(), nullptr);
-  EXPECT_TRUE(dialogs.progressDialog()->isVisible());
-  EXPECT_EQ(dialogs.statusText(), "Downloading update...");
-  EXPECT_EQ(dialogs.percentText(), "0.0%");
+  // The dialogs as the window shows them; a closed one is no longer shown.
+  const auto shown = [&window](const char* name) -> ui::VadavuvDialog* {
+    for (auto* dialog : window.findChildren<ui::VadavuvDialog*>(QString::fromLatin1(name))) {
+      if (dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+  };
+  const auto labelText = [&window](const char* name) {
+    auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+  };
+  ui::VadavuvDialog* progress = shown("updateProgressDialog");
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(labelText("updateStatusText"), "Downloading update...");
+  EXPECT_EQ(labelText("updatePercentText"), "0.0%");
   ASSERT_TRUE(waitFor([&] { return !backend.requestsTo("/slow.dmg").empty(); }));
-  dialogs.progressDialog()->tapBarrier();  // not dismissible
-  EXPECT_TRUE(dialogs.progressDialog()->isVisible());
-  dialogs.progressDialog()->chooseAction(0);  // "Cancel"
+  progress->tapBarrier();  // not dismissible
+  EXPECT_EQ(shown("updateProgressDialog"), progress);
+  progress->chooseAction(0);  // "Cancel"
   EXPECT_FALSE(service->isDownloading());
   ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
   EXPECT_EQ(messages[0], "Download cancelled.");
 
   backend.route("/ok.dmg", FakeHttpResponse{200, "bytes", "application/octet-stream"});
   service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/ok.dmg"));
-  ASSERT_TRUE(waitFor([&] { return dialogs.readyDialog() != nullptr; }));
-  EXPECT_TRUE(waitFor([&] { return dialogs.progressDialog() == nullptr; }));
-  dialogs.readyDialog()->chooseAction(0);  // "Continue"
+  ASSERT_TRUE(waitFor([&] { return shown("updateReadyDialog") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return shown("updateProgressDialog") == nullptr; }));
+  shown("updateReadyDialog")->chooseAction(0);  // "Continue"
   ASSERT_FALSE(exitCodes.empty());
   EXPECT_EQ(exitCodes[0], 0);
 }

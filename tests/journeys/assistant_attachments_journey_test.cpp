@@ -76,6 +76,15 @@ std::vector<QWidget*> shownRows(QWidget* picker) {
   return rows;
 }
 
+// The attachment chips the composer shows, waiting to go with the next question.
+int composerChips(QWidget* chat) {
+  int shown = 0;
+  for (QWidget* w : chat->findChildren<QWidget*>()) {
+    if (w->objectName().startsWith(QLatin1String("agentChatAttachment_")) && JourneyDriver::isShown(w)) ++shown;
+  }
+  return shown;
+}
+
 TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQuestion) {
   JourneyDriver app(GetParam());
   FakeAssistantBackend assistant(app.backend().backend());
@@ -157,7 +166,7 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
   EXPECT_LT(attached.find(older.toStdString()), attached.find(newer.toStdString())) << "not both, in the order chosen: " << sent;
   EXPECT_NE(attached.find(newer.toStdString()), std::string::npos) << sent;
   // Sent: the composer is empty and its chips are gone.
-  ASSERT_TRUE(app.waitFor([&] { return chat->pendingAttachments().empty() && field->toPlainText().isEmpty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return composerChips(chat) == 0 && field->toPlainText().isEmpty(); }));
   // The question shows with its two attachments.
   ASSERT_TRUE(app.waitFor([&] { return app.findAll("agentChatMessageAttachment", chat).size() == 2; }));
 
@@ -226,7 +235,7 @@ TEST_P(AssistantAttachmentsJourney, ThePickerGoesThroughEveryKindAndPagesThrough
   }));
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatAttachment_" + runs[0], chat) != nullptr; })) << "the run shows no chip";
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatAttachment_" + night, chat) != nullptr; })) << "the night shows no chip";
-  EXPECT_EQ(chat->pendingAttachments().size(), 2u);
+  EXPECT_EQ(composerChips(chat), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantAttachmentsJourney,

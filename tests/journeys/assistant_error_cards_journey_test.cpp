@@ -80,14 +80,14 @@ TEST_P(AssistantErrorCardsJourney, FailedPiecesAreCardsInTheirPlacesAndTheRestOf
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "How is my pace?"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
   ASSERT_TRUE(app.waitFor([&] {
-    const auto views = chat->messageList()->views();
+    const auto views = chat->findChild<assistant::AgentChatMessageList*>()->views();
     const auto* conversation = chat->session()->conversation();
     return !views.empty() && conversation && !conversation->messages.empty() &&
            conversation->messages.back().assistantContentBlocks.size() >= 5 &&
            !chat->session()->notifier().state().isLoading;
   })) << "the answer did not arrive whole";
   app.settle();
-  QWidget* answer = chat->messageList()->views().back();
+  QWidget* answer = chat->findChild<assistant::AgentChatMessageList*>()->views().back();
 
   EXPECT_EQ(shownCards(answer), QStringList({
                                     "Widget Parse Error: pace_chart | Widget not found",

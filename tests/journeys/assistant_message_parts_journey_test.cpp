@@ -33,7 +33,7 @@ using Json = nlohmann::ordered_json;
 class AssistantMessagePartsJourney : public ::testing::TestWithParam<QSize> {};
 
 assistant::AgentMessageWidget* lastAnswer(assistant::AgentChatApp* chat) {
-  const auto views = chat->messageList()->views();
+  const auto views = chat->findChild<assistant::AgentChatMessageList*>()->views();
   return views.empty() ? nullptr : views.back();
 }
 

@@ -108,7 +108,7 @@ TEST_P(AthleteFormRefusalsJourney, CalculatedZonesFollowTheRuleAndARefusedPaceRe
 
     // Calculate Zones from the maximum typed.
     ASSERT_TRUE(app.type(app.find(uiText(SettingsText::athleteMaxHeartRate), form), QString::number(maximum)));
-    ASSERT_TRUE(app.click(form->calculateZonesButton()));
+    ASSERT_TRUE(app.click(app.find(QStringLiteral("calculateZonesButton"), form)));
     app.settle();
     QStringList shown;
     const auto lowers = fieldsLabelled(app, uiText(SettingsText::athleteLower), form);

@@ -24,7 +24,7 @@ class CustomMetricFiltersJourney : public ::testing::TestWithParam<QSize> {
   }
   // Types one condition into the form's filter field and adds it with the field's button.
   static void addFilter(JourneyDriver& app, metrics::AddOrUpdateCustomMetricView* form, const QString& text) {
-    auto* input = form->filterField();
+    auto* input = app.find<ui::components::FilterInput>(QStringLiteral("metricFilterInput"), form);
     ASSERT_TRUE(input);
     ASSERT_TRUE(app.type(input->field()->editor()->focusTarget(), text));
     if (QApplication::activePopupWidget()) {
@@ -63,7 +63,7 @@ TEST_P(CustomMetricFiltersJourney, FiltersAreTypedStoredAndEdited) {
            ASSERT_TRUE(form);
            ASSERT_TRUE(app.type(form->nameField(), "runs_only"));
            addFilter(app, form, "training.type = running");
-           EXPECT_EQ(form->filterField()->chips().size(), 1u);
+           EXPECT_EQ(app.find<ui::components::FilterInput>(QStringLiteral("metricFilterInput"), form)->chips().size(), 1u);
            ASSERT_TRUE(app.type(app.find("Metric expression", form), "1"));
            if (QApplication::activePopupWidget()) {
              ASSERT_TRUE(app.press(Qt::Key_Escape));
@@ -80,8 +80,8 @@ TEST_P(CustomMetricFiltersJourney, FiltersAreTypedStoredAndEdited) {
          [&](QWidget* within) {
            auto* form = app.first<metrics::AddOrUpdateCustomMetricView>(within);
            ASSERT_TRUE(form);
-           ASSERT_EQ(form->filterField()->chips().size(), 1u);
-           EXPECT_EQ(form->filterField()->chips()[0]->label(), "training.type = running");
+           ASSERT_EQ(app.find<ui::components::FilterInput>(QStringLiteral("metricFilterInput"), form)->chips().size(), 1u);
+           EXPECT_EQ(app.find<ui::components::FilterInput>(QStringLiteral("metricFilterInput"), form)->chips()[0]->label(), "training.type = running");
            addFilter(app, form, "hr > 100");
            ASSERT_TRUE(app.click("Save", form));
          });
@@ -93,12 +93,12 @@ TEST_P(CustomMetricFiltersJourney, FiltersAreTypedStoredAndEdited) {
          [&](QWidget* within) {
            auto* form = app.first<metrics::AddOrUpdateCustomMetricView>(within);
            ASSERT_TRUE(form);
-           ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(form->typeChoice())); },
+           ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(app.find<QComboBox>(QStringLiteral("metricType"), form))); },
                                      [&](QWidget*) {
                                        EXPECT_TRUE(app.press(Qt::Key_Down));
                                        EXPECT_TRUE(app.press(Qt::Key_Return));
                                      }));
-           ASSERT_EQ(form->typeChoice()->currentIndex(), 1);
+           ASSERT_EQ(app.find<QComboBox>(QStringLiteral("metricType"), form)->currentIndex(), 1);
            EXPECT_FALSE(app.find("metricFilters", form)) << "no filters for a manual metric";
            ASSERT_TRUE(app.click("Save", form));
          });

@@ -36,6 +36,15 @@ namespace {
 
 // Where the metrics are edited: the settings page (its form beside the list) or the palette's
 // list dialog (its form in place of the list).
+// The rows of the suggestion box open now; none while none is.
+QStringList openSuggestions() {
+  QStringList rows;
+  if (auto* box = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget())) {
+    for (int r = 0; r < box->model()->rowCount(); ++r) rows << box->model()->index(r, 0).data().toString();
+  }
+  return rows;
+}
+
 struct MetricsScreen {
   QWidget* root = nullptr;
   // The shown "Add Metric" or the dialog's header button.
@@ -74,7 +83,7 @@ class CustomMetricsJourney : public ::testing::TestWithParam<QSize> {
                                   EXPECT_EQ(list->title(), "Custom Metrics");
                                   MetricsScreen screen;
                                   screen.root = list;
-                                  screen.addButton = [list] { return list->headerButton(); };
+                                  screen.addButton = [&app, list] { return app.find(QStringLiteral("customMetricsHeaderButton"), list); };
                                   screen.formClosed = [list] { return list->view() == metrics::CustomMetricView::list; };
                                   screen.typeValue = [&app, list](const std::function<void(QWidget*)>& inside) {
                                     ASSERT_TRUE(app.click(app.waitForWidget("Add manual input value", list)));
@@ -113,7 +122,8 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
     metrics::AddOrUpdateCustomMetricView* form = nullptr;
     ASSERT_TRUE(app.waitFor([&] { return (form = app.first<metrics::AddOrUpdateCustomMetricView>(screen.root)) != nullptr; }));
     ASSERT_TRUE(app.type(app.waitForWidget("Metric name", form), "half_sleep"));
-    auto* formula = form->formulaField();
+    auto* formula = app.find<metrics::CustomMetricTextInput>(QStringLiteral("metricFormula"), form);
+    ASSERT_TRUE(formula);
     ASSERT_TRUE(app.type(app.find("Metric expression", form), "sleep.t"));
     // The suggestion box offers the sleep names; a press puts one in the text.
     ASSERT_TRUE(app.waitFor([] { return QApplication::activePopupWidget() != nullptr; }))
@@ -131,7 +141,7 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
     ASSERT_TRUE(app.click(formula->editor()));
     ASSERT_TRUE(app.press(Qt::Key_End, Qt::ControlModifier));
     ASSERT_TRUE(app.typeHere(" /"));
-    EXPECT_TRUE(formula->showsNoItemsFound());
+    EXPECT_EQ(openSuggestions(), QStringList{metrics::CustomMetricTextInput::noItemsFoundText()});
     ASSERT_TRUE(app.typeHere(" 2"));
     if (QApplication::activePopupWidget()) {
       ASSERT_TRUE(app.press(Qt::Key_Escape));
@@ -153,14 +163,14 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
     form = nullptr;
     ASSERT_TRUE(app.waitFor([&] { return (form = app.first<metrics::AddOrUpdateCustomMetricView>(screen.root)) != nullptr; }));
     ASSERT_TRUE(app.type(app.waitForWidget("Metric name", form), "weight"));
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(form->typeChoice())); },
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(app.find<QComboBox>(QStringLiteral("metricType"), form))); },
                               [&](QWidget*) {
                                 // The list ignores a press that comes sooner than a double click
                                 // after it opened; the keys pick the next kind at once.
                                 EXPECT_TRUE(app.press(Qt::Key_Down));
                                 EXPECT_TRUE(app.press(Qt::Key_Return));
                               }));
-    EXPECT_EQ(form->typeChoice()->currentText(), "Manual Input");
+    EXPECT_EQ(app.find<QComboBox>(QStringLiteral("metricType"), form)->currentText(), "Manual Input");
     ASSERT_TRUE(app.click("Save", form));
     ASSERT_TRUE(app.waitFor([&] { return stored(app).size() == 2; })) << form->errorText().toStdString();
     ASSERT_TRUE(app.waitFor(screen.formClosed));
@@ -169,7 +179,7 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
     screen.typeValue([&](QWidget* within) {
       auto* values = app.first<metrics::AddManualInputView>(within);
       ASSERT_TRUE(values);
-      ASSERT_TRUE(app.type(values->fieldFor("custom.weight"), "71.5"));
+      ASSERT_TRUE(app.type(app.find(QStringLiteral("manualInputValue_custom.weight"), values), "71.5"));
       ASSERT_TRUE(app.click("Save", values));
     });
     const auto typed = metrics::getCustomMetricManualInputValues(*app.database())({"custom.weight"});
@@ -329,14 +339,14 @@ TEST_P(CustomMetricsJourney, ThePalettesListDialogShowsItsWholeFormAndNamesItOnc
                               auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
                               QWidget* panel = kit && kit->panel() ? kit->panel() : dialog;
                               app.settle();
-                              EXPECT_TRUE(whole(list->headerButton(), panel));
+                              EXPECT_TRUE(whole(app.find(QStringLiteral("customMetricsHeaderButton"), list), panel));
                               EXPECT_EQ(shownLabels(panel, "Custom Metrics"), 1);
-                              ASSERT_TRUE(app.click(list->headerButton()));
+                              ASSERT_TRUE(app.click(app.find(QStringLiteral("customMetricsHeaderButton"), list)));
                               metrics::AddOrUpdateCustomMetricView* form = nullptr;
                               ASSERT_TRUE(app.waitFor([&] { return (form = app.first<metrics::AddOrUpdateCustomMetricView>(list)) != nullptr; }));
                               app.settle();
                               EXPECT_EQ(shownLabels(panel, "Add Custom Metric"), 1) << "the form is named twice";
-                              EXPECT_TRUE(whole(list->headerButton(), panel));
+                              EXPECT_TRUE(whole(app.find(QStringLiteral("customMetricsHeaderButton"), list), panel));
                               EXPECT_TRUE(whole(form->nameField(), panel));
                               EXPECT_TRUE(whole(app.find("Metric expression", form), panel));
                               EXPECT_TRUE(whole(app.find("Save", form), panel));

@@ -3,6 +3,7 @@
 // custom metric; and the running application's local HTTP API answering a query over loopback.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -49,6 +50,20 @@
 
 namespace vadavuv::test {
 namespace {
+
+// The result tree the output panel shows now; null when it shows none.
+QWidget* shownResultTree(QWidget* editor) {
+  for (auto* tree : editor->findChildren<custom_scripting::JsonTreeWidget*>(QStringLiteral("scriptResult"))) {
+    if (JourneyDriver::isShown(tree)) return tree;
+  }
+  return nullptr;
+}
+
+// Whether the editor holds a saved script: only then may it be deleted.
+bool holdsSavedScript(JourneyDriver& app, QWidget* editor) {
+  auto* remove = qobject_cast<QAbstractButton*>(app.find(QStringLiteral("Delete Script"), editor));
+  return remove && remove->isEnabled();
+}
 
 class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
  protected:
@@ -224,10 +239,11 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   EXPECT_NEAR(result.originalResult[0]["custom.hr_tss"].get<double>(), 50.0, 1e-9);  // 1800 s / 36
   // The output shows what the script returned, not the whole session map it was merged into.
   EXPECT_GT(result.originalResult[0].size(), 20u);
-  ASSERT_TRUE(editor->output()->resultTree() && JourneyDriver::isShown(editor->output()->resultTree()));
-  EXPECT_EQ(editor->output()->resultTree()->data(), Json({{"custom.hr_tss", 50.0}}));
-  EXPECT_TRUE(app.find("Script Result", editor->output()->resultTree()));
-  EXPECT_TRUE(app.find("Object (1)", editor->output()->resultTree()));
+  auto* tree = qobject_cast<custom_scripting::JsonTreeWidget*>(shownResultTree(editor));
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->data(), Json({{"custom.hr_tss", 50.0}}));
+  EXPECT_TRUE(app.find("Script Result", shownResultTree(editor)));
+  EXPECT_TRUE(app.find("Object (1)", shownResultTree(editor)));
 
   ASSERT_TRUE(app.click("Save", window));
   auto store = app.objects().scriptRepository();
@@ -237,7 +253,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   EXPECT_EQ(saved.usedMetrics, QStringList{"training.duration"});
   ASSERT_EQ(saved.resultMetrics.size(), 1u);
   EXPECT_EQ(saved.resultMetrics[0].description, "Heart-rate stress per session");
-  EXPECT_EQ(editor->selectedScript()->id, saved.id);
+  EXPECT_TRUE(holdsSavedScript(app, editor));
   const auto metrics = app.objects().customMetricRepository()->getCustomMetrics();
   ASSERT_EQ(metrics.size(), 1u);
   EXPECT_EQ(metrics[0].name, "custom.hr_tss");
@@ -254,7 +270,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   if (QApplication::activePopupWidget()) {
     ASSERT_TRUE(app.press(Qt::Key_Escape));
   }
-  ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
+  ASSERT_TRUE(app.waitFor([&] { return holdsSavedScript(app, editor); }));
   EXPECT_EQ(editor->code()->text(), saved.script);
 
   // The metric query engine computes the saved variable for the session's day.
@@ -317,11 +333,11 @@ TEST_P(CustomScriptsJourney, ADateScriptRunsOverTheTestRange) {
   const auto days = result.originalResult.size();
   EXPECT_GE(days, 30u);
   EXPECT_EQ(result.originalResult.back()["n"], days);
-  ASSERT_TRUE(editor->output()->resultTree() && JourneyDriver::isShown(editor->output()->resultTree()));
-  EXPECT_TRUE(app.find(QStringLiteral("Array (%1)").arg(days), editor->output()->resultTree()));
-  ASSERT_TRUE(app.click("Expand ", editor->output()->resultTree()));
-  ASSERT_TRUE(app.click("Expand 0", editor->output()->resultTree()));
-  EXPECT_TRUE(app.waitForWidget("n: ", editor->output()->resultTree()));
+  ASSERT_TRUE(shownResultTree(editor));
+  EXPECT_TRUE(app.find(QStringLiteral("Array (%1)").arg(days), shownResultTree(editor)));
+  ASSERT_TRUE(app.click("Expand ", shownResultTree(editor)));
+  ASSERT_TRUE(app.click("Expand 0", shownResultTree(editor)));
+  EXPECT_TRUE(app.waitForWidget("n: ", shownResultTree(editor)));
 }
 
 // An endless script runs off the window's thread: the window goes on answering, Run reads Stop,
@@ -386,8 +402,9 @@ TEST_P(CustomScriptsJourney, ARefusedScriptsFileIsToldBeforeASaveAndWhereItIsKep
     ASSERT_TRUE(editor);
     QWidget* window = editor->window();
     app.settle();
-    ASSERT_TRUE(JourneyDriver::isShown(editor->fileNotice())) << "the page says nothing of the refused file";
-    EXPECT_TRUE(editor->fileNotice()->text().contains(c.before)) << editor->fileNotice()->text().toStdString();
+    auto* notice = editor->findChild<QLabel*>(QStringLiteral("scriptsFileNotice"));
+    ASSERT_TRUE(notice && JourneyDriver::isShown(notice)) << "the page says nothing of the refused file";
+    EXPECT_TRUE(notice->text().contains(c.before)) << notice->text().toStdString();
     auto* load = qobject_cast<QComboBox*>(app.find("Load Saved Script", window));
     ASSERT_TRUE(load);
     EXPECT_EQ(static_cast<std::size_t>(load->count()), c.listed);
@@ -402,13 +419,13 @@ TEST_P(CustomScriptsJourney, ARefusedScriptsFileIsToldBeforeASaveAndWhereItIsKep
       QFile kept(problem->keptCopy);
       ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
       EXPECT_EQ(kept.readAll(), c.content);
-      EXPECT_TRUE(editor->fileNotice()->text().contains(problem->keptCopy)) << editor->fileNotice()->text().toStdString();
+      EXPECT_TRUE(notice->text().contains(problem->keptCopy)) << notice->text().toStdString();
     } else {
       // The unreadable entry is still in the file, and still told.
       QFile file(store->filePath());
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_TRUE(file.readAll().contains(R"("name":["x"])"));
-      EXPECT_TRUE(editor->fileNotice()->text().contains(c.before)) << editor->fileNotice()->text().toStdString();
+      EXPECT_TRUE(notice->text().contains(c.before)) << notice->text().toStdString();
     }
   }
 }
@@ -428,8 +445,9 @@ TEST_P(CustomScriptsJourney, PipesInPlaceOfStoredFilesNeverHoldTheWindow) {
   auto* editor = openEditor(app);
   ASSERT_TRUE(editor);
   app.settle();
-  ASSERT_TRUE(JourneyDriver::isShown(editor->fileNotice()));
-  EXPECT_TRUE(editor->fileNotice()->text().contains("it is not a regular file")) << editor->fileNotice()->text().toStdString();
+  auto* notice = editor->findChild<QLabel*>(QStringLiteral("scriptsFileNotice"));
+  ASSERT_TRUE(notice && JourneyDriver::isShown(notice));
+  EXPECT_TRUE(notice->text().contains("it is not a regular file")) << notice->text().toStdString();
   if (!app.isPhone()) {
     ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
     EXPECT_TRUE(app.waitForWidget("settingsCustomMetricsPage"));
@@ -465,12 +483,12 @@ TEST_P(CustomScriptsJourney, DeleteScriptRemovesTheScriptAndItsMetric) {
   if (QApplication::activePopupWidget()) {
     ASSERT_TRUE(app.press(Qt::Key_Escape));
   }
-  ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
+  ASSERT_TRUE(app.waitFor([&] { return holdsSavedScript(app, editor); }));
   EXPECT_TRUE(app.find("Test Date Range Selection", window));
   ASSERT_TRUE(app.click("Delete Script", window));
   EXPECT_TRUE(store->getScripts().empty());
   EXPECT_TRUE(app.objects().customMetricRepository()->getCustomMetrics().empty());
-  EXPECT_FALSE(editor->selectedScript());
+  EXPECT_FALSE(holdsSavedScript(app, editor));
 }
 
 TEST_P(CustomScriptsJourney, TheRunningAppAnswersAQueryOverLoopback) {
@@ -622,18 +640,21 @@ TEST_P(CustomScriptsJourney, AnUndeclaredOutputShowsInTheResultTree) {
   ASSERT_TRUE(app.click("Run", window));
   ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
   ASSERT_TRUE(editor->testRun()->result()->errors.isEmpty()) << editor->testRun()->result()->errors.join("; ").toStdString();
-  ASSERT_TRUE(editor->output()->resultTree() && JourneyDriver::isShown(editor->output()->resultTree()));
-  const Json shown = editor->output()->resultTree()->data();
+  auto* tree = qobject_cast<custom_scripting::JsonTreeWidget*>(shownResultTree(editor));
+  ASSERT_TRUE(tree);
+  const Json shown = tree->data();
   ASSERT_TRUE(shown.is_object() && shown.contains("custom.x")) << shown.dump();
   EXPECT_EQ(shown.size(), 1u) << shown.dump();
-  EXPECT_TRUE(app.find("Object (1)", editor->output()->resultTree()));
+  EXPECT_TRUE(app.find("Object (1)", shownResultTree(editor)));
 
   ASSERT_TRUE(typeScript(app, editor, "km", {"function km(session)", "return {}", "end"}));
   ASSERT_TRUE(app.click("Run", window));
   ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
-  ASSERT_TRUE(editor->output()->resultTree() && JourneyDriver::isShown(editor->output()->resultTree()));
-  EXPECT_TRUE(app.find("Object (0)", editor->output()->resultTree()));
-  EXPECT_FALSE(JourneyDriver::isShown(editor->output()->resultText()));
+  ASSERT_TRUE(shownResultTree(editor));
+  EXPECT_TRUE(app.find("Object (0)", shownResultTree(editor)));
+  auto* resultText = editor->findChild<QLabel*>(QStringLiteral("scriptResultText"));
+  ASSERT_TRUE(resultText);
+  EXPECT_FALSE(JourneyDriver::isShown(resultText));
 }
 
 // A Polar session keeps the wall clock's offset it was recorded in (+2 h): once chosen for the

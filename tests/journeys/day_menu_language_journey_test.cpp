@@ -89,7 +89,7 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
     expectNoEnglish(dialog, QStringLiteral("uusi tunniste"));
     ASSERT_TRUE(app.type(create->nameField(), typeName));
     ASSERT_TRUE(app.click("tagFormSave", create));
-    ASSERT_TRUE(app.waitFor([&] { return !form->showsCreateTag() && form->availableTags().size() == 1; }))
+    ASSERT_TRUE(app.waitFor([&] { return !app.find(QStringLiteral("createTagPage"), form) && app.findAll(QStringLiteral("tagTypeCard"), form).size() == 1; }))
         << "the new type is not listed";
     app.settle();
     expectNoEnglish(dialog, QStringLiteral("tunnisteen määritys, tyyppi luotu"), {typeName});

@@ -169,7 +169,7 @@ TEST_P(HomeTileLooksJourney, PerformanceAndReadinessReadOnTheLightThemeAndKeepCl
   performance = app.first<home::PerformanceWidgetContent>();
   ASSERT_TRUE(performance);
   ASSERT_TRUE(app.click(app.find<QPushButton>(l10n::uiText(l10n::HomeText::homePmcPower), performance)));
-  ASSERT_TRUE(app.waitFor([&] { return performance->showsPower(); })) << "Power did not take the press";
+  ASSERT_TRUE(app.waitFor([&] { return app.first<home::PowerCurveDashboardPane>(performance) != nullptr; })) << "Power did not take the press";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeTileLooksJourney,

@@ -11,6 +11,7 @@
 #include "data/vadavuv_database.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/onboarding/screens/onboarding_wizard_screen.h"
 #include "features/training/screens/components/metric_statistics_table.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
@@ -44,7 +45,7 @@ constexpr double kRunMetres = 11025.0;  // 6.85 mi in 30 minutes: 13.7 mph, 4:23
   if (auto ok = app.click("Continue"); !ok) return ok;
   if (!app.waitForWidget("The AI can:")) return ::testing::AssertionFailure() << "no last step";
   if (auto ok = app.click("Finish"); !ok) return ok;
-  if (!app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }))
+  if (!app.waitFor([&] { return !app.first<onboarding::OnboardingWizardScreen>(); }))
     return ::testing::AssertionFailure() << "the wizard did not end";
   return ::testing::AssertionSuccess();
 }

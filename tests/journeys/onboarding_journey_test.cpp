@@ -42,7 +42,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   JourneyDriver app(GetParam());
   app.setNewUser(true);
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.root()->content()->isShowingOnboarding()) << "a new user should meet the wizard";
+  ASSERT_TRUE(app.first<onboarding::OnboardingWizardScreen>()) << "a new user should meet the wizard";
   ASSERT_TRUE(app.waitForWidget("Welcome to Vadavuv!"));
 
   ASSERT_TRUE(app.click("Get Started"));
@@ -65,7 +65,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   ASSERT_TRUE(app.waitForWidget("The AI can:"));
   ASSERT_TRUE(app.click("Finish"));
 
-  ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !app.first<onboarding::OnboardingWizardScreen>(); }));
   app.settle();
   EXPECT_FALSE(app.first<onboarding::OnboardingWizardScreen>());
   // Home shows the board the wizard made, without a refresh.
@@ -345,7 +345,7 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   EXPECT_TRUE(app.find(QString::fromUtf8("\u201CMiten nukuin viime viikolla?\u201D")));  // quoted, as an example
   step("tekoäly");
   ASSERT_TRUE(app.click("Valmis"));
-  ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !app.first<onboarding::OnboardingWizardScreen>(); }));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.objects().athleteSettingsRepository());
   ASSERT_TRUE(repository);

@@ -106,7 +106,7 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
   app.settle();
   auto* workbench = page->workbench();
   // Empty, the workbench keeps to its hint and leaves the list the page.
-  EXPECT_TRUE(workbench->isShowingEmptyState());
+  EXPECT_TRUE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("empty_state"))));
   EXPECT_FALSE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"))));
   EXPECT_GT(page->findChild<explorer::SleepExplorerSideList*>()->height(), 2 * workbench->height());
 
@@ -127,7 +127,7 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
   ASSERT_TRUE(app.waitFor([&] { return page->state()->workbench().size() == 1; })) << "the press put no night on the workbench";
   app.settle();
 
-  ASSERT_FALSE(workbench->isShowingEmptyState());
+  ASSERT_FALSE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("empty_state"))));
   EXPECT_TRUE(JourneyDriver::isShown(workbench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"))));
   // The workbench has no scroll of its own: the page scrolls down to the graph, which is seen
   // whole; the list above keeps several nights in view.

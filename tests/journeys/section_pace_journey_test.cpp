@@ -11,6 +11,8 @@
 #include "data/vadavuv_database.h"
 #include "features/routes/screens/components/route_texts.h"
 #include "features/routes/screens/route_detail_page.h"
+#include "features/routes/screens/section_detail_page.h"
+#include "l10n/texts/route_texts.h"
 #include "features/training/screens/components/map/route_map_widget.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
@@ -89,12 +91,12 @@ TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDista
   // The section: the + button, a tap at its start and one at its end, then its name.
   ASSERT_TRUE(app.click("addSectionButton", page));
   app.settle();
-  ASSERT_EQ(page->creationStep(), routes::RouteDetailPage::CreationStep::pickingStart);
+  ASSERT_TRUE(app.find(l10n::uiText(l10n::RouteText::routeTapStart), page)) << "the banner asks for no start";
   const int count = int(page->routePoints().size());
   ASSERT_GE(count, 10);
   ASSERT_TRUE(tapRoutePoint(app, page, count / 4));
   app.settle();
-  ASSERT_EQ(page->creationStep(), routes::RouteDetailPage::CreationStep::pickingEnd) << "the start tap was not taken";
+  ASSERT_TRUE(app.find(l10n::uiText(l10n::RouteText::routeTapEnd), page)) << "the start tap was not taken";
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(tapRoutePoint(app, page, count * 3 / 4)); },
                             [&](QWidget* dialog) {
                               ASSERT_TRUE(app.type("sectionNameField", "Long straight", dialog));
@@ -126,7 +128,7 @@ TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDista
   ASSERT_TRUE(app.click(row));
   QWidget* sectionPage = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
-    sectionPage = page->pushedSectionPage();
+    sectionPage = app.first<routes::SectionDetailPage>(page);
     return sectionPage && JourneyDriver::isShown(sectionPage) && app.find("effortRow", sectionPage);
   })) << "the section row opened no page with efforts";
   app.settle();

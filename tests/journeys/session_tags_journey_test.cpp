@@ -97,7 +97,9 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
     ASSERT_TRUE(app.click(app.isPhone() ? "confirmAssignTag" : "Assign", dialog));
     EXPECT_EQ(form->errorText(), "Please select a tag to assign");
     ASSERT_TRUE(app.click("Hill repeats", dialog));
-    ASSERT_TRUE(app.type(form->commentField()->editor(), "Strong finish"));
+    auto* comment = app.find<ui::VadavuvTextField>(QStringLiteral("tagComment"), form);
+    ASSERT_TRUE(comment);
+    ASSERT_TRUE(app.type(comment->editor(), "Strong finish"));
     ASSERT_TRUE(app.click(app.isPhone() ? "confirmAssignTag" : "Assign", dialog));
   };
   const auto openTagOptions = [&] { ASSERT_TRUE(app.click("tagOptionsButton", details)); };

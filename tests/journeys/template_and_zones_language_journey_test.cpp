@@ -221,7 +221,7 @@ TEST(CustomMetricsLanguageJourney, ThePalettesCustomMetricsDialogSpeaksFinnish) 
         ASSERT_TRUE(list) << "the palette's Mukautetut metriikat opened something else";
         app.settle();
         expectPageReadsFinnish(dialog, QStringLiteral("mukautetut metriikat"));
-        ASSERT_TRUE(app.click(list->headerButton()));
+        ASSERT_TRUE(app.click(app.find(QStringLiteral("customMetricsHeaderButton"), list)));
         ASSERT_TRUE(app.waitFor([&] { return list->view() != metrics::CustomMetricView::list; }));
         app.settle();
         expectPageReadsFinnish(dialog, QStringLiteral("mukautetut metriikat › uusi"));

@@ -2,6 +2,7 @@
 // "Custom metrics" and the manual values form, over the real store and database.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QKeySequence>
 
 #include <QApplication>
@@ -141,11 +142,11 @@ TEST_P(CustomMetricsShellTest, AFormulaMadeOnThePageIsListedStoredAndOfferedByTh
   form->save();
   EXPECT_TRUE(form->errorText().startsWith(QStringLiteral("Metric name must contain only")));
   form->nameField()->setText(QStringLiteral("half_sleep"));
-  form->formulaField()->editor()->setPlainText(QStringLiteral("sleep.total_sleep_duration /"));
+  form->findChild<CustomMetricTextInput*>(QStringLiteral("metricFormula"))->editor()->setPlainText(QStringLiteral("sleep.total_sleep_duration /"));
   form->save();
-  EXPECT_TRUE(form->formulaField()->errorText().startsWith(QStringLiteral("Invalid expression: ")));
+  EXPECT_TRUE(form->findChild<CustomMetricTextInput*>(QStringLiteral("metricFormula"))->errorText().startsWith(QStringLiteral("Invalid expression: ")));
   EXPECT_TRUE(store()->getCustomMetrics().empty());
-  form->formulaField()->editor()->setPlainText(QStringLiteral("sleep.total_sleep_duration / 2"));
+  form->findChild<CustomMetricTextInput*>(QStringLiteral("metricFormula"))->editor()->setPlainText(QStringLiteral("sleep.total_sleep_duration / 2"));
   form->save();
   settleCustomMetricsShell();
   EXPECT_EQ(list->view(), CustomMetricView::list);
@@ -185,11 +186,11 @@ TEST_P(CustomMetricsShellTest, ManualValuesAreTypedCheckedAndListedFromTheirRow)
   EXPECT_EQ(CustomMetricList::subtitleOf(metric), QStringLiteral("Manual input (number)"));
   list->showView(CustomMetricView::manualInput, metric);
   settleCustomMetricsShell();
-  EXPECT_EQ(list->headerButton()->isVisible(), false);
+  EXPECT_EQ(list->findChild<QWidget*>(QStringLiteral("customMetricsHeaderButton"))->isVisible(), false);
   auto* form = list->findChild<AddManualInputView*>();
   ASSERT_NE(form, nullptr);
   form->dateField()->setDate(QDate(2026, 3, 2));
-  QLineEdit* field = form->fieldFor(QStringLiteral("custom.weight"));
+  QLineEdit* field = form->findChild<QLineEdit*>(QStringLiteral("manualInputValue_custom.weight"));
   ASSERT_NE(field, nullptr);
   // Refused in words, and the form stays with what was typed: "nan" and "inf" are no numbers either.
   for (const char* text : {"abc", "nan", "NaN", "inf", "-inf", "infinity", "1e999"}) {
@@ -237,7 +238,7 @@ TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
   auto* form = list->findChild<AddManualInputView*>();
   ASSERT_NE(form, nullptr);
   form->dateField()->setDate(QDate(2026, 3, 2));
-  QLineEdit* field = form->fieldFor(QStringLiteral("custom.weight"));
+  QLineEdit* field = form->findChild<QLineEdit*>(QStringLiteral("manualInputValue_custom.weight"));
   ASSERT_NE(field, nullptr);
   field->setText(QStringLiteral("71,5,0"));
   form->save();
@@ -303,15 +304,15 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   EXPECT_EQ(form->tabs()->tabText(1), QStringLiteral("Training Session"));
   form->dateField()->setDate(QDate(2026, 3, 4));
   form->tabs()->setCurrentIndex(1);
-  ASSERT_EQ(form->sessionList()->count(), 2);
-  form->fieldFor(QStringLiteral("custom.feel"))->setText(QStringLiteral("7"));
+  ASSERT_EQ(form->findChild<QListWidget*>(QStringLiteral("manualInputSessions"))->count(), 2);
+  form->findChild<QLineEdit*>(QStringLiteral("manualInputValue_custom.feel"))->setText(QStringLiteral("7"));
   // No session chosen: said in the form, nothing stored, the form stays.
   form->save();
   settleCustomMetricsShell();
   EXPECT_EQ(list->view(), CustomMetricView::manualInput);
   EXPECT_EQ(form->errorText(), QStringLiteral("Please select a session"));
   // Choosing and unchoosing marks the row; both chosen, one row each.
-  auto* sessions = form->sessionList();
+  auto* sessions = form->findChild<QListWidget*>(QStringLiteral("manualInputSessions"));
   sessions->itemClicked(sessions->item(0));
   EXPECT_TRUE(sessions->item(0)->text().contains(QChar(0x2713)));
   sessions->itemClicked(sessions->item(1));
@@ -384,14 +385,14 @@ TEST(CustomMetricFormLook, RowsStandTogetherAtTheTopOfATallForm) {
   const auto bottomOf = [form](QWidget* w) { return w->mapTo(form, QPoint(0, w->height())).y(); };
   const auto topOf = [form](QWidget* w) { return w->mapTo(form, QPoint(0, 0)).y(); };
   EXPECT_LT(topOf(form->nameField()), 80);
-  EXPECT_LT(topOf(form->typeChoice()) - bottomOf(form->nameField()), 40);
-  EXPECT_LT(topOf(form->formulaField()) - bottomOf(form->typeChoice()), 40);
+  EXPECT_LT(topOf(form->findChild<QComboBox*>(QStringLiteral("metricType"))) - bottomOf(form->nameField()), 40);
+  EXPECT_LT(topOf(form->findChild<CustomMetricTextInput*>(QStringLiteral("metricFormula"))) - bottomOf(form->findChild<QComboBox*>(QStringLiteral("metricType"))), 40);
   // The name field and the formula are the kit's outlined fields, found by their labels.
   EXPECT_EQ(form->nameField()->accessibleName(), QStringLiteral("Metric name"));
-  auto* expression = form->formulaField()->findChild<ui::VadavuvTextField*>();
+  auto* expression = form->findChild<CustomMetricTextInput*>(QStringLiteral("metricFormula"))->findChild<ui::VadavuvTextField*>();
   ASSERT_NE(expression, nullptr);
   EXPECT_EQ(expression->accessibleName(), QStringLiteral("Metric expression"));
-  EXPECT_TRUE(expression->isAncestorOf(form->formulaField()->editor()));
+  EXPECT_TRUE(expression->isAncestorOf(form->findChild<CustomMetricTextInput*>(QStringLiteral("metricFormula"))->editor()));
 
   // The manual-input form: its value field right under the date row, not spread down the window.
   CustomMetric weight;
@@ -402,7 +403,7 @@ TEST(CustomMetricFormLook, RowsStandTogetherAtTheTopOfATallForm) {
   column->addWidget(values);
   form->hide();
   test::processPendingEvents();
-  QLineEdit* field = values->fieldFor(QStringLiteral("custom.weight"));
+  QLineEdit* field = values->findChild<QLineEdit*>(QStringLiteral("manualInputValue_custom.weight"));
   ASSERT_NE(field, nullptr);
   EXPECT_LT(field->mapTo(values, QPoint(0, 0)).y() - values->dateField()->mapTo(values, QPoint(0, values->dateField()->height())).y(),
             80);
@@ -430,7 +431,7 @@ TEST(CustomMetricFormLook, TheDialogSetsNoInvalidFontSizes) {
 TEST(CustomMetricFormLook, TheHeaderButtonShowsTheListIconToGoBack) {
   CustomMetricScreenServices services;
   CustommetricListDialog dialog(services);
-  auto* button = qobject_cast<ui::VadavuvIconButton*>(dialog.headerButton());
+  auto* button = qobject_cast<ui::VadavuvIconButton*>(dialog.findChild<QWidget*>(QStringLiteral("customMetricsHeaderButton")));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->iconGlyph(), ui::LucideIcon::plus);
   dialog.showView(CustomMetricView::add, std::nullopt);
@@ -448,6 +449,18 @@ TEST(CustomMetricFormLook, TheScreensOwnIconsAreTheFontsListAndGrid) {
   EXPECT_EQ(points["layout-grid"].get<int>(), int(ui::codePoint(kLayoutGridIcon)));
 }
 
+// The rows of the open suggestion box; none while it is closed.
+QStringList shownSuggestions() {
+  for (QWidget* w : QApplication::allWidgets()) {
+    auto* box = qobject_cast<QAbstractItemView*>(w);
+    if (!box || box->objectName() != QLatin1String("metricExpressionSuggestions") || !box->isVisible()) continue;
+    QStringList rows;
+    for (int r = 0; r < box->model()->rowCount(); ++r) rows << box->model()->index(r, 0).data().toString();
+    return rows;
+  }
+  return {};
+}
+
 // A word no name starts with opens the box with "No items found!", which chooses nothing.
 TEST(CustomMetricTextInputTest, AWordWithoutSuggestionsSaysNoItemsFound) {
   QWidget window;
@@ -461,14 +474,12 @@ TEST(CustomMetricTextInputTest, AWordWithoutSuggestionsSaysNoItemsFound) {
   test::processPendingEvents();
   input->editor()->setPlainText(QStringLiteral("x+train"));
   test::processPendingEvents();
-  EXPECT_TRUE(input->showsNoItemsFound());
-  EXPECT_TRUE(input->currentSuggestions().isEmpty());
+  EXPECT_EQ(shownSuggestions(), QStringList{CustomMetricTextInput::noItemsFoundText()});
   input->chooseSuggestion(CustomMetricTextInput::noItemsFoundText());
   EXPECT_EQ(input->text(), QStringLiteral("x+train"));
   input->editor()->setPlainText(QStringLiteral("sle"));
   test::processPendingEvents();
-  EXPECT_FALSE(input->showsNoItemsFound());
-  EXPECT_EQ(input->currentSuggestions(), QStringList{QStringLiteral("sleep.score")});
+  EXPECT_EQ(shownSuggestions(), QStringList{QStringLiteral("sleep.score")});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Settings › General, and its tag menu opens with no tag types stored.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -161,8 +162,11 @@ TEST_F(DetailsPageShellTest, SettingsSavedAtGeneralReachAnOpenDetailsPage) {
   settleDetails();
   auto* form = root->content()->findChild<athlete::AthleteSettingsView*>();
   ASSERT_NE(form, nullptr);
-  form->mileSegment()->click();
-  form->ftpField()->setText("500");
+  auto* miles = form->findChild<QAbstractButton*>(QStringLiteral("speedUnitMiles"));
+  auto* ftp = form->findChild<ui::OutlinedTextFieldBase*>(QStringLiteral("ftpField"));
+  ASSERT_TRUE(miles && ftp);
+  miles->click();
+  ftp->setText("500");
   ui::VadavuvButton* save = nullptr;
   for (auto* button : form->findChildren<ui::VadavuvButton*>()) {
     if (button->text() == "Save") save = button;

@@ -87,12 +87,22 @@ class IntegrationsPageShellTest : public ::testing::TestWithParam<int> {
   navigation::PageNavigator* navigator = nullptr;
 };
 
+// The page's parts as shown now, by name: the phone's one list, the wide layout's list column
+// and the integration's own page beside it.
+QWidget* shownPart(QWidget* page, const char* name) {
+  for (QWidget* part : page->findChildren<QWidget*>(QString::fromLatin1(name))) {
+    if (part->isVisible()) return part;
+  }
+  return nullptr;
+}
+
 TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   start(GetParam());
   const bool phone = GetParam() < 850;
   integrations::IntegrationsPage* list = page();
   ASSERT_NE(list, nullptr) << "the Integrations entry shows no integrations page";
-  EXPECT_EQ(list->isNarrowLayout(), list->width() < 900);
+  EXPECT_EQ(shownPart(list, "integrationsNarrowList") != nullptr, list->width() < 900);
+  const bool narrow = list->width() < 900;
   ASSERT_EQ(list->rows().size(), 5u);
   EXPECT_EQ(list->rows()[0]->objectName(), "integrationRow_oura");
   EXPECT_EQ(list->rows()[3]->objectName(), "integrationRow_intervals");
@@ -102,12 +112,13 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   integrations::BaseIntegrationInfoPage* info = root->findChild<integrations::BaseIntegrationInfoPage*>(
       QStringLiteral("integrationInfoPage_garmin"));
   ASSERT_NE(info, nullptr);
-  if (list->isNarrowLayout()) {
+  if (narrow) {
     EXPECT_EQ(navigator->depth(), 1);
   } else {
     test::finishAnimations(list);
     settleShell();
-    EXPECT_EQ(list->listColumn()->width(), 400);
+    ASSERT_TRUE(shownPart(list, "integrationsListColumn"));
+    EXPECT_EQ(shownPart(list, "integrationsListColumn")->width(), 400);
   }
   // No coordinator under the test runner: the web flow only, said in the box.
   auto* box = info->findChild<ui::VadavuvTextInfoBox*>(QStringLiteral("connectionInfoBox"));
@@ -138,15 +149,16 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   controller->connected.set(false);
   settleShell();
 
-  if (!list->isNarrowLayout()) {
+  if (!narrow) {
     auto* close = info->findChild<ui::VadavuvIconButton*>(QStringLiteral("integrationInfoClose"));
     ASSERT_NE(close, nullptr);
     close->click();
     settleShell();
     test::finishAnimations(list);
     settleShell();
-    EXPECT_EQ(list->shownView(), nullptr);
-    EXPECT_EQ(list->listColumn()->width(), std::min(640, list->width()));
+    EXPECT_EQ(shownPart(list, "integrationView"), nullptr);
+    ASSERT_TRUE(shownPart(list, "integrationsListColumn"));
+    EXPECT_EQ(shownPart(list, "integrationsListColumn")->width(), std::min(640, list->width()));
   }
 }
 

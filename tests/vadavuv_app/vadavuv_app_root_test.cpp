@@ -226,7 +226,7 @@ TEST(VadavuvAppRoot, FailedSignInCheckShowsTheLocalOnlySnackBar) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto* toaster = ui::VadavuvToaster::of(root.content()->toastHost());
+  auto* toaster = root.content()->findChild<ui::VadavuvToaster*>();
   ASSERT_TRUE(toaster);
   ASSERT_TRUE(waitUntil([&] { return toaster->currentToast() != nullptr; }));
   EXPECT_EQ(toaster->currentToast()->title(), "Authentication Error");
@@ -247,7 +247,7 @@ TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(ui::VadavuvToaster::of(root.content()->toastHost())->currentToast(), nullptr);
+  EXPECT_EQ(root.content()->findChild<ui::VadavuvToaster*>()->currentToast(), nullptr);
 }
 
 // The real sequence in a build without a sign-in service: no "Authentication Error", neither at
@@ -261,7 +261,7 @@ TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto* toaster = ui::VadavuvToaster::of(root.content()->toastHost());
+  auto* toaster = root.content()->findChild<ui::VadavuvToaster*>();
   ASSERT_TRUE(toaster);
   QCoreApplication::processEvents();
   EXPECT_EQ(toaster->currentToast(), nullptr);
@@ -389,7 +389,9 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   ASSERT_TRUE(form);
   EXPECT_TRUE(form->isVisibleTo(root.window()));
 
-  form->ftpField()->setText("287");
+  auto* ftp = form->findChild<ui::OutlinedTextFieldBase*>(QStringLiteral("ftpField"));
+  ASSERT_TRUE(ftp);
+  ftp->setText("287");
   ui::VadavuvButton* save = nullptr;
   for (auto* button : form->findChildren<ui::VadavuvButton*>()) {
     if (button->text() == "Save") save = button;
@@ -613,10 +615,10 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   EXPECT_TRUE(tabs->isVisibleTo(root.window()));
   auto* page = root.content()->findChild<explorer::SessionExplorerPageWithDrawer*>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(page->hasMyRoutesTab());
+  ASSERT_TRUE(page->findChild<QAbstractButton*>("explorerRoutesTab"));
   EXPECT_FALSE(page->findChild<QAbstractButton*>("explorerSessionsTab")->isVisibleTo(root.window()));  // the page's own row gives way
   tabs->findChild<QAbstractButton*>("topBarRoutesTab")->click();
-  EXPECT_EQ(page->currentTab(), 1);
+  EXPECT_FALSE(page->workbench()->isVisibleTo(page));  // My Routes stands in its place
   EXPECT_TRUE(tabs->findChild<QAbstractButton*>("topBarRoutesTab")->isChecked());
   // The selection's fill moves over 160 ms.
   auto* fade = tabs->findChild<QAbstractButton*>("topBarRoutesTab")->findChild<QVariantAnimation*>("explorerTabFade");
@@ -624,7 +626,7 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   EXPECT_EQ(fade->duration(), 160);
   EXPECT_EQ(fade->endValue().toDouble(), 1.0);
   tabs->findChild<QAbstractButton*>("topBarSessionsTab")->click();
-  EXPECT_EQ(page->currentTab(), 0);
+  EXPECT_TRUE(page->workbench()->isVisibleTo(page));
   // Back on Home the top bar carries the dashboard commands instead.
   shell->controller().showPage(navigation::kHomePage);
   QCoreApplication::processEvents();
@@ -739,7 +741,7 @@ TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   Q_EMIT root.initializationData()->settingsNotifier->snackbarRequested("Backup", "Backup completed",
                                                                          settings::SnackbarKind::success);
-  auto* toast = ui::VadavuvToaster::of(root.content()->toastHost())->currentToast();
+  auto* toast = root.content()->findChild<ui::VadavuvToaster*>()->currentToast();
   ASSERT_TRUE(toast);
   EXPECT_EQ(toast->message(), "Backup completed");
   EXPECT_EQ(toast->type(), ui::SnackbarType::success);

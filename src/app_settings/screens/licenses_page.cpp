@@ -24,10 +24,12 @@ constexpr char16_t kExportGlyph = 57522;
 class LicenseRow : public QWidget {
  public:
   LicenseRow(const LicenseEntry& entry, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("licenseRow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     header_ = new QToolButton(this);
+    header_->setObjectName(QStringLiteral("licenseRowTitle"));
     header_->setText(entry.packages.join(QStringLiteral(", ")));
     header_->setCheckable(true);
     header_->setAutoRaise(true);
@@ -36,6 +38,7 @@ class LicenseRow : public QWidget {
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header_->setFont(ui::currentTheme().bodyLarge.font());
     body_ = new QLabel(entry.paragraphs.join(QLatin1Char('\n')), this);
+    body_->setObjectName(QStringLiteral("licenseRowText"));
     body_->setTextFormat(Qt::PlainText);
     body_->setWordWrap(true);
     body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -47,11 +50,7 @@ class LicenseRow : public QWidget {
     connect(header_, &QToolButton::toggled, this, [this](bool on) { setExpanded(on); });
   }
 
-  QString title() const { return header_->text(); }
-  QString text() const { return body_->text(); }
-  bool isExpanded() const { return expanded_; }
   void setExpanded(bool expanded) {
-    expanded_ = expanded;
     header_->setChecked(expanded);
     header_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     body_->setVisible(expanded);
@@ -60,13 +59,7 @@ class LicenseRow : public QWidget {
  private:
   QToolButton* header_;
   QLabel* body_;
-  bool expanded_ = false;
 };
-
-LicenseRow* rowAt(const std::vector<QWidget*>& rows, int row) {
-  if (row < 0 || row >= static_cast<int>(rows.size())) return nullptr;
-  return static_cast<LicenseRow*>(rows[static_cast<size_t>(row)]);
-}
 
 }  // namespace
 
@@ -111,25 +104,6 @@ void LicenseRegistryWidget::load(const EntrySource& source) {
 }
 
 int LicenseRegistryWidget::rowCount() const { return static_cast<int>(rows_.size()); }
-
-QString LicenseRegistryWidget::rowTitle(int row) const {
-  auto* r = rowAt(rows_, row);
-  return r ? r->title() : QString();
-}
-
-bool LicenseRegistryWidget::isRowExpanded(int row) const {
-  auto* r = rowAt(rows_, row);
-  return r && r->isExpanded();
-}
-
-void LicenseRegistryWidget::setRowExpanded(int row, bool expanded) {
-  if (auto* r = rowAt(rows_, row)) r->setExpanded(expanded);
-}
-
-QString LicenseRegistryWidget::rowText(int row) const {
-  auto* r = rowAt(rows_, row);
-  return r ? r->text() : QString();
-}
 
 QString LicensesPage::introductionText() {
   return QString(16, QLatin1Char(' ')) +

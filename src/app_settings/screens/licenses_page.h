@@ -27,11 +27,6 @@ class LicenseRegistryWidget : public QWidget {
 
   bool isLoaded() const { return loaded_; }
   int rowCount() const;
-  QString rowTitle(int row) const;
-  bool isRowExpanded(int row) const;
-  void setRowExpanded(int row, bool expanded);
-  // The row's licence text (paragraphs joined by line breaks).
-  QString rowText(int row) const;
 
  private:
   void load(const EntrySource& source);
@@ -52,7 +47,6 @@ class LicensesPage : public QWidget {
 
   explicit LicensesPage(FolderPicker picker = pickFolderWithDialog, QWidget* parent = nullptr);
 
-  LicenseRegistryWidget* registryWidget() const { return registry_; }
   QWidget* topBar() const { return topBar_; }
   QWidget* exportButton() const { return exportButton_; }
 

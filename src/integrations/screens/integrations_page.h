@@ -63,12 +63,8 @@ class IntegrationsPage : public QWidget {
                    QWidget* parent = nullptr);
   ~IntegrationsPage() override;
 
-  bool isNarrowLayout() const { return narrow_; }
   // The rows in order (Oura, Polar, Garmin Connect, Intervals.icu).
   std::vector<QWidget*> rows() const;
-  // The list column (its width animates between 640 and 400).
-  QWidget* listColumn() const { return listColumn_; }
-  IntegrationView* shownView() const { return view_; }
   // The row's tap: select on the wide layout, open a page on the narrow one.
   void activate(const AvailableIntegration& integration);
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -78,18 +81,29 @@ TEST(LicenseRegistry, NamesTheLibrariesOfThisBuild) {
 
 TEST(LicensesPageView, RowsFollowTheRegistryAndExpand) {
   LicensesPage page([] { return std::optional<QString>(); });
-  LicenseRegistryWidget* registry = page.registryWidget();
-  ASSERT_TRUE(registry->isLoaded());
-  ASSERT_EQ(registry->rowCount(), static_cast<int>(licenseEntries().size()));
-  int fonts = -1;
-  for (int i = 0; i < registry->rowCount(); ++i) {
-    if (registry->rowTitle(i) == "Inter, JetBrains Mono") fonts = i;
+  page.resize(1000, 700);
+  page.show();
+  auto* registry = page.findChild<LicenseRegistryWidget*>();
+  ASSERT_TRUE(registry && registry->isLoaded());
+  const auto rows = registry->findChildren<QWidget*>(QStringLiteral("licenseRow"));
+  ASSERT_EQ(rows.size(), static_cast<qsizetype>(licenseEntries().size()));
+  ASSERT_EQ(registry->rowCount(), rows.size());
+  QWidget* fonts = nullptr;
+  for (QWidget* row : rows) {
+    auto* title = row->findChild<QAbstractButton*>(QStringLiteral("licenseRowTitle"));
+    if (title && title->text() == "Inter, JetBrains Mono") fonts = row;
   }
-  ASSERT_GE(fonts, 0);
-  EXPECT_FALSE(registry->isRowExpanded(fonts));
-  registry->setRowExpanded(fonts, true);
-  EXPECT_TRUE(registry->isRowExpanded(fonts));
-  EXPECT_TRUE(registry->rowText(fonts).startsWith("SIL Open Font License"));
+  ASSERT_TRUE(fonts);
+  auto* title = fonts->findChild<QAbstractButton*>(QStringLiteral("licenseRowTitle"));
+  auto* text = fonts->findChild<QLabel*>(QStringLiteral("licenseRowText"));
+  ASSERT_TRUE(title && text);
+  EXPECT_FALSE(text->isVisibleTo(&page));
+  QTest::mouseClick(title, Qt::LeftButton);
+  EXPECT_TRUE(title->isChecked());
+  EXPECT_TRUE(text->isVisibleTo(&page));
+  EXPECT_TRUE(text->text().startsWith("SIL Open Font License"));
+  QTest::mouseClick(title, Qt::LeftButton);
+  EXPECT_FALSE(text->isVisibleTo(&page));
   EXPECT_TRUE(LicensesPage::introductionText().startsWith(QString(16, ' ') + "Vadavuv uses Open Source"));
   EXPECT_TRUE(LicensesPage::introductionText().endsWith("licenses:\n" + QString(14, ' ')));
 }

@@ -11,6 +11,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThreadPool>
 
@@ -405,6 +406,27 @@ class AttachmentPicking : public ::testing::Test {
     picker->show();
     return picker;
   }
+  // The rows the list shows now, in order; rows of an earlier listing are hidden as they go.
+  static QList<QWidget*> shownRows(const AgentAttachmentPicker& picker) {
+    test::processPendingEvents();  // a new row shows once the events are served
+    QList<QWidget*> rows;
+    for (QWidget* row : picker.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^attachmentPickerRow_")))) {
+      if (row->isVisible()) rows << row;
+    }
+    return rows;
+  }
+  static bool showsLoadMore(const AgentAttachmentPicker& picker) {
+    test::processPendingEvents();
+    for (QWidget* more : picker.findChildren<QWidget*>(QStringLiteral("attachmentPickerLoadMore"))) {
+      if (more->isVisible()) return true;
+    }
+    return false;
+  }
+  // Presses a row away from its check box, as a user picks a record.
+  static void pressRow(QWidget* row) {
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 8, row->height() / 2));
+    test::processPendingEvents();
+  }
   ScriptedSearch search;
   std::vector<AgentAttachment> attached;
   int closed = 0;
@@ -440,23 +462,22 @@ TEST_F(AttachmentPicking, AFullPageOffersLoadMoreUntilAPageComesBackEmpty) {
   auto picker = makePicker(AgentAttachmentPicker::Presentation::popup);
   picker->chooseKind(0);
   ASSERT_TRUE(pumpUntil([&] { return !picker->isLoading(); }));
-  EXPECT_EQ(picker->loadedItems().size(), 50u);
-  EXPECT_TRUE(picker->hasMore());
+  EXPECT_EQ(shownRows(*picker).size(), 50);
+  EXPECT_TRUE(showsLoadMore(*picker));
   auto* more = picker->findChild<QWidget*>("attachmentPickerLoadMore");
   ASSERT_TRUE(more);
   QTest::mouseClick(more, Qt::LeftButton);
   ASSERT_TRUE(pumpUntil([&] { return pages == 2 && !picker->isLoading(); }));
   EXPECT_EQ(search.calls.back().options.offset, 50);
-  EXPECT_EQ(picker->loadedItems().size(), 50u);
-  EXPECT_FALSE(picker->hasMore());
   test::processPendingEvents();
-  EXPECT_FALSE(picker->findChild<QWidget*>("attachmentPickerLoadMore") &&
-               picker->findChild<QWidget*>("attachmentPickerLoadMore")->isVisible());
+  EXPECT_EQ(shownRows(*picker).size(), 50);
+  EXPECT_FALSE(showsLoadMore(*picker));
 
   // Typing searches the store after the pause (lower-cased), and hides "Load More".
+  const size_t callsBefore = search.calls.size();
   QTest::keyClicks(picker->searchField(), "RUN");
   EXPECT_FALSE(picker->canLoadMore());
-  ASSERT_TRUE(picker->debounceTimer()->isActive());
+  EXPECT_EQ(search.calls.size(), callsBefore);  // nothing is searched before the pause
   test::fireTimers(picker.get());
   ASSERT_TRUE(pumpUntil([&] { return !picker->isLoading(); }));
   EXPECT_EQ(search.calls.back().text, std::optional<QString>("run"));
@@ -469,24 +490,27 @@ TEST_F(AttachmentPicking, WidgetsFilterTheLoadedPageAndTheSelectionSpansKinds) {
   };
   auto picker = makePicker(AgentAttachmentPicker::Presentation::popup);
   picker->chooseKind(0);
-  ASSERT_TRUE(pumpUntil([&] { return picker->loadedItems().size() == 1; }));
-  picker->setSelected(picker->visibleItems()[0], true);
+  ASSERT_TRUE(pumpUntil([&] { return shownRows(*picker).size() == 1; }));
+  pressRow(shownRows(*picker).front());
   picker->chooseKind(3);
-  ASSERT_TRUE(pumpUntil([&] { return picker->loadedItems().size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return shownRows(*picker).size() == 2; }));
   const size_t calls = search.calls.size();
   QTest::keyClicks(picker->searchField(), "weekly");
   test::fireTimers(picker.get());
   EXPECT_EQ(search.calls.size(), calls);  // widgets are filtered, not searched
-  ASSERT_EQ(picker->visibleItems().size(), 1u);
-  EXPECT_FALSE(picker->hasMore() && picker->canLoadMore());
-  picker->setSelected(picker->visibleItems()[0], true);
+  const auto filtered = shownRows(*picker);
+  ASSERT_EQ(filtered.size(), 1);
+  EXPECT_EQ(filtered.front()->objectName(), "attachmentPickerRow_w1");
+  EXPECT_FALSE(showsLoadMore(*picker));
+  pressRow(filtered.front());
   EXPECT_EQ(picker->findChild<QLabel*>("attachmentPickerSelectedHeading")->text(), "Selected (2)");
   picker->attachSelected();
   ASSERT_EQ(attached.size(), 2u);
   EXPECT_EQ(attached[0].kind(), AgentAttachmentType::trainingSession);
   EXPECT_EQ(attached[1].kind(), AgentAttachmentType::widget);
   EXPECT_EQ(closed, 1);
-  EXPECT_TRUE(picker->selectedAttachments().empty());
+  EXPECT_FALSE(picker->findChild<QWidget*>("attachmentPickerSelected")->isVisible());
+  EXPECT_FALSE(picker->findChild<QLabel*>("attachmentPickerSelectedHeading")->isVisible());
 }
 
 TEST_F(AttachmentPicking, AFailingSearchShowsTheErrorAndRetryLoadsTheFirstPageAgain) {

@@ -88,7 +88,9 @@ TEST(QuerySummary, SectionsStandInTheirOrderOnlyWhenGiven) {
   };
   for (const auto& c : cases) {
     VadavuvQueryParameterVisualizerWidget view(c.args, nullptr, QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
-    EXPECT_EQ(view.sectionLabels(), c.sections) << c.name;
+    QStringList shown;
+    for (auto* title : view.findChildren<QLabel*>(QStringLiteral("querySectionTitle"))) shown << title->text();
+    EXPECT_EQ(shown, c.sections) << c.name;
   }
   VadavuvQueryParameterVisualizerWidget view(Json{{"limit", 0}, {"performDateCombining", false}});
   QStringList texts;
@@ -394,7 +396,12 @@ TEST(DataInfoChips, ATapTogglesTheCardWhichStaysInsideTheWindow) {
     QTest::mouseClick(chip, Qt::LeftButton);
     ASSERT_TRUE(chip->isShowing()) << c.width;
     QWidget* card = chip->card();
-    EXPECT_EQ(chip->showsAbove(), c.above) << c.width << " " << c.chipY;
+    const QRect cardBox(card->mapTo(&window, QPoint(0, 0)), card->size());
+    if (c.above) {
+      EXPECT_LE(cardBox.bottom(), chip->geometry().top()) << c.width << " " << c.chipY;
+    } else {
+      EXPECT_GE(cardBox.top(), chip->geometry().bottom()) << c.width << " " << c.chipY;
+    }
     EXPECT_LE(card->geometry().right(), c.width - 8);
     EXPECT_GE(card->geometry().left(), 8);
     QStringList texts;

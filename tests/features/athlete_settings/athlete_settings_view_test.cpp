@@ -19,6 +19,17 @@
 namespace vadavuv::athlete {
 namespace {
 
+// The widgets a user sees on the form, found by name as a user's eye finds them by place.
+ui::OutlinedTextFieldBase* fieldNamed(const QWidget& view, const char* name) {
+  return view.findChild<ui::OutlinedTextFieldBase*>(QString::fromLatin1(name));
+}
+QAbstractButton* buttonNamed(const QWidget& view, const char* name) {
+  return view.findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+qsizetype rowsNamed(const QWidget& view, const char* name) {
+  return view.findChildren<QWidget*>(QString::fromLatin1(name)).size();
+}
+
 TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -28,31 +39,38 @@ TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
     view.resize(1000, 1400);
     view.show();  // loads the stored record
     auto& c = view.controller();
-    EXPECT_EQ(view.maxHeartRateField()->text(), "180");
-    EXPECT_EQ(view.heartRateRowCount(), 5);
-    EXPECT_EQ(view.powerRowCount(), 8);
-    EXPECT_EQ(view.paceRowCount(), 5);
-    EXPECT_TRUE(view.kilometreSegment()->isChecked());
+    auto* maxHeartRate = fieldNamed(view, "maxHeartRateField");
+    auto* ftp = fieldNamed(view, "ftpField");
+    auto* calculateZones = buttonNamed(view, "calculateZonesButton");
+    auto* calculatePowerZones = buttonNamed(view, "calculatePowerZonesButton");
+    auto* kilometres = buttonNamed(view, "speedUnitKilometres");
+    auto* miles = buttonNamed(view, "speedUnitMiles");
+    ASSERT_TRUE(maxHeartRate && ftp && calculateZones && calculatePowerZones && kilometres && miles);
+    EXPECT_EQ(maxHeartRate->text(), "180");
+    EXPECT_EQ(rowsNamed(view, "heartRateZoneRow"), 5);
+    EXPECT_EQ(rowsNamed(view, "powerZoneRow"), 8);
+    EXPECT_EQ(rowsNamed(view, "paceZoneRow"), 5);
+    EXPECT_TRUE(kilometres->isChecked());
 
-    view.maxHeartRateField()->setText("abc");
+    maxHeartRate->setText("abc");
     EXPECT_EQ(c.maxHeartRateText, "abc");
-    EXPECT_FALSE(view.calculateZonesButton()->isEnabled());
-    view.maxHeartRateField()->setText("150");
-    EXPECT_TRUE(view.calculateZonesButton()->isEnabled());
-    view.calculateZonesButton()->click();
+    EXPECT_FALSE(calculateZones->isEnabled());
+    maxHeartRate->setText("150");
+    EXPECT_TRUE(calculateZones->isEnabled());
+    calculateZones->click();
     EXPECT_EQ(c.heartRateRows[4].upper, "150");
 
     c.addNewZone();
-    EXPECT_EQ(view.heartRateRowCount(), 6);
+    EXPECT_EQ(rowsNamed(view, "heartRateZoneRow"), 6);
     c.removeZone(5);
-    EXPECT_EQ(view.heartRateRowCount(), 5);
+    EXPECT_EQ(rowsNamed(view, "heartRateZoneRow"), 5);
 
-    view.ftpField()->setText("0");
-    EXPECT_FALSE(view.calculatePowerZonesButton()->isEnabled());
+    ftp->setText("0");
+    EXPECT_FALSE(calculatePowerZones->isEnabled());
 
-    view.mileSegment()->click();
+    miles->click();
     EXPECT_EQ(repo->loadAthleteSettings().speedUnit, SpeedUnit::miles);
-    EXPECT_TRUE(view.mileSegment()->isChecked());
+    EXPECT_TRUE(miles->isChecked());
   }
 }
 
@@ -68,9 +86,11 @@ TEST(AthleteSettingsView, DefaultZoneNamesReadInTheLanguageAndStayStored) {
     view.resize(1000, 1400);
     view.show();
     std::vector<ui::VadavuvDenseTextField*> names;
-    for (QWidget* row : view.findChildren<QWidget*>(QStringLiteral("zoneRow"))) {
-      const auto fields = row->findChildren<ui::VadavuvDenseTextField*>();
-      if (!fields.isEmpty()) names.push_back(fields.front());
+    for (const char* group : {"heartRateZoneRow", "powerZoneRow", "paceZoneRow"}) {
+      for (QWidget* row : view.findChildren<QWidget*>(QString::fromLatin1(group))) {
+        const auto fields = row->findChildren<ui::VadavuvDenseTextField*>();
+        if (!fields.isEmpty()) names.push_back(fields.front());
+      }
     }
     ASSERT_EQ(names.size(), 18u);  // five heart-rate, eight power and five pace zones
     EXPECT_EQ(names[0]->text(), ui::zoneDisplayName(QStringLiteral("Zone 1")));
@@ -105,8 +125,9 @@ TEST(AthleteSettingsView, TheSpeedUnitToggleShowsItsSelection) {
   };
   for (const bool miles : {false, true}) {
     SCOPED_TRACE(miles ? "miles" : "kilometres");
-    QAbstractButton* chosen = miles ? view.mileSegment() : view.kilometreSegment();
-    QAbstractButton* other = miles ? view.kilometreSegment() : view.mileSegment();
+    QAbstractButton* chosen = buttonNamed(view, miles ? "speedUnitMiles" : "speedUnitKilometres");
+    QAbstractButton* other = buttonNamed(view, miles ? "speedUnitKilometres" : "speedUnitMiles");
+    ASSERT_TRUE(chosen && other);
     if (miles) chosen->click();
     EXPECT_TRUE(chosen->isChecked());
     EXPECT_FALSE(other->isChecked());

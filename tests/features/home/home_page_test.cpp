@@ -2,6 +2,11 @@
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/grid/dashboard_grid.h"
+#include <QRegularExpression>
+#include <QScrollArea>
+
+#include <algorithm>
+
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/ai_side_panel.h"
@@ -57,6 +62,30 @@ namespace vadavuv::home {
 namespace {
 
 using ui::WidgetView;
+
+// The widget ids of the phone list's tiles, top to bottom as they stand.
+QStringList shownOrder(const QScrollArea& list) {
+  test::processPendingEvents();
+  std::vector<std::pair<int, QString>> items;
+  const QString prefix = QStringLiteral("mobileDashboardItem_");
+  for (QWidget* item : list.widget()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^mobileDashboardItem_")))) {
+    items.emplace_back(item->mapTo(list.widget(), QPoint(0, 0)).y(), item->objectName().mid(prefix.size()));
+  }
+  std::sort(items.begin(), items.end());
+  QStringList ids;
+  for (const auto& item : items) ids << item.second;
+  return ids;
+}
+
+// The attachment chips the chat's composer shows now; removed ones are hidden as they go.
+qsizetype composerChips(const QWidget* chat) {
+  qsizetype shown = 0;
+  for (QWidget* chip : chat->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^agentChatAttachment_")))) {
+    if (chip->isVisible()) ++shown;
+  }
+  return shown;
+}
+
 
 VadavuvWidgetSpecV2 pageWidget(const QString& id, qint64 x, qint64 y, WidgetView view = WidgetView::statCard) {
   VadavuvWidgetSpecV2 spec;
@@ -331,7 +360,7 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
   auto& p = open(600);
   auto* list = shownView<MobileDashboardList>(p);
   ASSERT_TRUE(list);
-  EXPECT_EQ(list->shownOrder(), (QStringList{"b", "a"}));
+  EXPECT_EQ(shownOrder(*list), (QStringList{"b", "a"}));
   controller->dashboards().setEditMode(true);
   test::processPendingEvents();
   EXPECT_TRUE(p.findChild<QWidget*>("editBanner")->isVisible());
@@ -340,7 +369,7 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
   EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.smallScreenHeight, 6);
   list->moveItem(0, 2);
   test::processPendingEvents();
-  EXPECT_EQ(list->shownOrder(), (QStringList{"a", "b"}));
+  EXPECT_EQ(shownOrder(*list), (QStringList{"a", "b"}));
   // The lane layout itself is untouched.
   EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.y, 2);
 }
@@ -550,11 +579,11 @@ TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAf
   test::processPendingEvents();
   EXPECT_EQ(composer(p)->position(), AiComposerPosition::sideOverlay);  // an open panel keeps its mode
   auto* chat = sidePanel(p)->chat();
-  ASSERT_EQ(chat->pendingAttachments().size(), 1u);
+  ASSERT_EQ(composerChips(chat), 1);
   EXPECT_FALSE(composer(p)->pendingWidgetAttachment());
   p.actions().onAttachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
   test::processPendingEvents();
-  EXPECT_EQ(chat->pendingAttachments().size(), 1u);  // once per widget
+  EXPECT_EQ(composerChips(chat), 1);  // once per widget
 
   // The assistant changes the attached widget in place: the user is asked, as an update.
   const auto widgetTurn = [](const VadavuvWidgetSpecV2& spec, const char* callId) {
@@ -600,7 +629,7 @@ TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAf
   EXPECT_TRUE(chat->session()->conversation()->messages.empty());
   p.actions().onAttachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
   test::processPendingEvents();
-  EXPECT_EQ(chat->pendingAttachments().size(), 1u);
+  EXPECT_EQ(composerChips(chat), 1);
 }
 
 TEST_F(HomePageTest, TheWidgetToolRefusesWhatItCannotReadAndNamesTheDashboard) {
@@ -739,14 +768,12 @@ TEST_F(HomePageTest, PullingThePhoneListDownRefreshes) {
   EXPECT_TRUE(pending.empty());
   pull(MobileDashboardList::kPullDistance + 10);
   ASSERT_EQ(pending.size(), 1u);
-  EXPECT_TRUE(list->isRefreshing());
   auto* spinner = list->viewport()->findChild<QWidget*>("pullToRefreshIndicator");
   ASSERT_TRUE(spinner);
   EXPECT_TRUE(spinner->isVisible());
   pull(MobileDashboardList::kPullDistance + 10);  // one at a time
   EXPECT_EQ(pending.size(), 1u);
   pending[0](QStringLiteral("offline"));
-  EXPECT_FALSE(list->isRefreshing());
   EXPECT_FALSE(spinner->isVisible());
 }
 

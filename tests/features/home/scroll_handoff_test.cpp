@@ -112,8 +112,11 @@ TEST(ScrollHandoffToPrimary, AnInnerScrollViewReachingItsEndCarriesThePage) {
   EXPECT_EQ(p.page()->value(), 0);  // not at its edge before the move
   own->setValue(own->maximum());
   EXPECT_EQ(p.page()->value(), 30);
-  ASSERT_TRUE(p.handoff->lastMetrics());
-  EXPECT_EQ(p.handoff->lastMetrics()->pixels, own->maximum());
+  // Left at its end, the content hands a wheel step onwards to the page, and keeps one back.
+  EXPECT_FALSE(p.handoff->pointerScrolled(-10));
+  EXPECT_EQ(p.page()->value(), 30);
+  EXPECT_TRUE(p.handoff->pointerScrolled(10));
+  EXPECT_EQ(p.page()->value(), 40);
 
   // A scroll view the content adds later (a table that arrives with its rows) reports as well.
   auto* later = new QScrollArea(inner->widget());
@@ -143,8 +146,6 @@ TEST(MeasureChildSize, ReportsEachChangedSizeOnceAfterTheLayout) {
     EXPECT_LE(heights.size(), before + 1);
   }
   EXPECT_EQ(heights, (std::vector<int>{120, 160, 120}));
-  ASSERT_TRUE(measure.lastReportedSize());
-  EXPECT_EQ(measure.lastReportedSize()->height(), 120);
 }
 
 }  // namespace

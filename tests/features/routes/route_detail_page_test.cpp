@@ -21,7 +21,29 @@ namespace vadavuv::routes {
 namespace {
 
 using namespace testing;
-using Step = RouteDetailPage::CreationStep;
+using Step = SectionCreationStep;
+
+// The step of a section's creation as the page shows it: the banner's line while a point is to be
+// tapped; neither banner nor + while the name is asked; the + (or its spinner) when none runs.
+Step shownStep(const QWidget* page) {
+  auto* banner = page->findChild<QWidget*>(QStringLiteral("creationBanner"));
+  auto* text = page->findChild<QLabel*>(QStringLiteral("creationBannerText"));
+  if (banner && text && !banner->isHidden()) {
+    return text->text() == QStringLiteral("Now tap the end of your section") ? Step::pickingEnd : Step::pickingStart;
+  }
+  auto* add = page->findChild<QWidget*>(QStringLiteral("addSectionButton"));
+  auto* busy = page->findChild<QWidget*>(QStringLiteral("addSectionBusy"));
+  return (add && !add->isHidden()) || (busy && !busy->isHidden()) ? Step::idle : Step::naming;
+}
+
+// Whether the export runs, as the page shows it: its spinner in place of the button.
+bool showsExporting(const QWidget* page) {
+  // A finished export builds the content anew; the old content goes first.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* busy = page->findChild<QWidget*>(QStringLiteral("garminExportBusy"));
+  auto* button = page->findChild<QWidget*>(QStringLiteral("garminExportButton"));
+  return busy && !busy->isHidden() && button && button->isHidden();
+}
 
 class RouteDetailPageTest : public RoutePageTest {
  protected:
@@ -105,27 +127,27 @@ TEST_F(RouteDetailPageTest, SectionCreationSteps) {
   auto p = page(route);
   ASSERT_NE(p->routeMap(), nullptr);
   p->startCreation();
-  EXPECT_EQ(p->creationStep(), Step::pickingStart);
+  EXPECT_EQ(shownStep(p.get()), Step::pickingStart);
   EXPECT_EQ(texts<QLabel>(p.get(), "creationBannerText"),
             QStringList{QStringLiteral("Tap the start of your section on the map")});
   EXPECT_TRUE(p->findChild<ui::VadavuvIconButton*>(QStringLiteral("addSectionButton"))->isHidden());
   p->onMapTap(12);
-  EXPECT_EQ(p->creationStep(), Step::pickingEnd);
+  EXPECT_EQ(shownStep(p.get()), Step::pickingEnd);
   EXPECT_EQ(texts<QLabel>(p.get(), "creationBannerText"), QStringList{QStringLiteral("Now tap the end of your section")});
   p->onMapTap(12);  // the same point again: still waiting for the end
-  EXPECT_EQ(p->creationStep(), Step::pickingEnd);
+  EXPECT_EQ(shownStep(p.get()), Step::pickingEnd);
   EXPECT_EQ(p->pickedStart(), 12);
 
   QString prefill;
   answerNameDialog(QStringLiteral("  Hill  "), &prefill);
   p->onMapTap(4);  // before the start along the route
-  EXPECT_EQ(p->creationStep(), Step::naming);
+  EXPECT_EQ(shownStep(p.get()), Step::naming);
   EXPECT_EQ(p->pickedStart(), 4);
   EXPECT_EQ(p->pickedEnd(), 12);
   vadavuv::test::processPendingEvents();  // the dialog opens after the tap
 
   EXPECT_EQ(prefill, QStringLiteral("Section 1"));
-  EXPECT_EQ(p->creationStep(), Step::idle);
+  EXPECT_EQ(shownStep(p.get()), Step::idle);
   EXPECT_FALSE(p->pickedStart());
   const auto stored = getSectionsForRoute(db, "r");
   ASSERT_EQ(stored.size(), 1u);
@@ -144,13 +166,13 @@ TEST_F(RouteDetailPageTest, CancelledOrBlankNamesStoreNothing) {
     p->onMapTap(1);
     p->onMapTap(5);
     vadavuv::test::processPendingEvents();
-    EXPECT_EQ(p->creationStep(), Step::idle);
+    EXPECT_EQ(shownStep(p.get()), Step::idle);
   }
   // The banner's "Cancel" while picking.
   p->startCreation();
   p->onMapTap(3);
   p->findChild<QAbstractButton*>(QStringLiteral("creationCancelButton"))->click();
-  EXPECT_EQ(p->creationStep(), Step::idle);
+  EXPECT_EQ(shownStep(p.get()), Step::idle);
   EXPECT_FALSE(p->pickedStart());
   EXPECT_TRUE(getSectionsForRoute(db, "r").empty());
 }
@@ -194,13 +216,13 @@ TEST_F(RouteDetailPageTest, ASectionOpensOverThePageAndBackReturns) {
   storeSection("r", "b", 5, 10, 1);
   auto p = page(route);
   p->openSectionDetail(p->sections()[1], sectionColor(1));
-  auto* section = qobject_cast<SectionDetailPage*>(p->pushedSectionPage());
+  auto* section = p->findChild<SectionDetailPage*>();
   ASSERT_NE(section, nullptr);
   EXPECT_TRUE(section->isVisibleTo(p.get()));
   EXPECT_EQ(texts<QLabel>(section, "sectionRouteName"), QStringList{route.name});
   section->findChild<QAbstractButton*>(QStringLiteral("sectionBackButton"))->click();
   vadavuv::test::processPendingEvents();
-  EXPECT_EQ(p->pushedSectionPage(), nullptr);
+  EXPECT_EQ(p->findChild<SectionDetailPage*>(), nullptr);
 }
 
 struct ExportCase {
@@ -232,11 +254,11 @@ TEST_P(RouteDetailExportTest, TheExportResultIsReported) {
   QEventLoop loop;
   QObject::connect(p.get(), &RouteDetailPage::exportFinished, &loop, &QEventLoop::quit);
   button->click();
-  EXPECT_TRUE(p->isExporting());
+  EXPECT_TRUE(showsExporting(p.get()));
   p->exportToGarmin();  // a second press while one runs does nothing
   loop.exec();
   EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(p->isExporting());
+  EXPECT_FALSE(showsExporting(p.get()));
   ASSERT_NE(toaster->currentToast(), nullptr);
   EXPECT_EQ(toaster->currentToast()->title(), QString::fromUtf8(GetParam().title));
   EXPECT_EQ(toaster->currentToast()->message(), QString::fromUtf8(GetParam().message));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -140,7 +141,7 @@ TEST(SettingsCustomMetricsPage, AScriptMetricOpensWithoutTypeChoiceOrButtons) {
     if (form.nameField()) {
       EXPECT_EQ(form.nameField()->text(), "from_script");
     }
-    EXPECT_FALSE(form.typeChoice());
+    EXPECT_FALSE(form.findChild<QComboBox*>(QStringLiteral("metricType")));
     EXPECT_FALSE(form.findChild<QAbstractButton*>()) << "a script metric's form offers no button";
   }
 }

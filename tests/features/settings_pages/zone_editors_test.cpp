@@ -176,10 +176,12 @@ TEST(ZoneInputRow, LeftwardDragAcrossAThirdRemovesAndDeleteShowsOnHoverAndFocus)
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&row, &leave);
   vadavuv::test::processPendingEvents();
-  EXPECT_FALSE(row.deleteShown());
+  auto* remove = row.findChild<QWidget*>(QStringLiteral("zoneDeleteButton"));
+  ASSERT_TRUE(remove);
+  EXPECT_FALSE(remove->isVisible());
   row.nameField()->setFocus();
   vadavuv::test::processPendingEvents();
-  EXPECT_TRUE(row.deleteShown()) << "keyboard focus shows the delete button";
+  EXPECT_TRUE(remove->isVisible()) << "keyboard focus shows the delete button";
 }
 
 }  // namespace

@@ -74,8 +74,10 @@ TEST_F(TagDialogsTest, TheFormFollowsTheWindowWidthAndStoresOneTagPerChosenType)
       ASSERT_NE(form, nullptr);
       sheet = dialog->findChild<QToolButton*>(QStringLiteral("confirmAssignTag")) != nullptr;
       for (auto* card : form->findChildren<QPushButton*>(QStringLiteral("tagTypeCard"))) card->click();
-      form->commentField()->setText(QStringLiteral("x"));
-      form->commentField()->setText(QString());
+      auto* comment = form->findChild<ui::VadavuvTextField*>(QStringLiteral("tagComment"));
+      ASSERT_NE(comment, nullptr);
+      comment->setText(QStringLiteral("x"));
+      comment->setText(QString());
       QAbstractButton* confirm = sheet ? static_cast<QAbstractButton*>(dialog->findChild<QToolButton*>(QStringLiteral("confirmAssignTag")))
                                        : buttonNamed(dialog, QStringLiteral("Assign"));
       ASSERT_NE(confirm, nullptr);

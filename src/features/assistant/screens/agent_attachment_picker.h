@@ -74,15 +74,10 @@ class AgentAttachmentPicker : public QWidget {
   // The dropdown's choice, by the kinds' order.
   void chooseKind(int index);
   std::optional<AttachmentPickerKind> kind() const { return kind_; }
-  const std::vector<AgentAttachment>& loadedItems() const { return loaded_; }
-  const std::vector<AgentAttachment>& visibleItems() const { return visible_; }
-  std::vector<AgentAttachment> selectedAttachments() const { return selected_; }
   bool isLoading() const { return loading_; }
-  bool hasMore() const { return hasMore_; }
   bool canLoadMore() const;
   const std::optional<QString>& errorMessage() const { return error_; }
   QLineEdit* searchField() const { return search_; }
-  QTimer* debounceTimer() const { return debounce_; }
   void loadMore() { load(false, std::nullopt); }
   void retry() { load(true, std::nullopt); }
   void setSelected(const AgentAttachment& attachment, bool selected);

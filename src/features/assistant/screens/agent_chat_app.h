@@ -96,7 +96,6 @@ class AgentChatApp : public QWidget {
 
   // Merges attachments the composer has not seen yet.
   void setAttachments(const std::vector<AgentAttachment>& attachments);
-  const std::vector<AgentAttachment>& pendingAttachments() const { return attachments_.items(); }
   // Starts a new conversation when the flag turns on.
   void setStartNewConversation(bool start);
   void setToolOverrides(AgentToolOverrides overrides);
@@ -110,7 +109,6 @@ class AgentChatApp : public QWidget {
   // stands aside so the actions show once.
   QWidget* createAppBarActions(QWidget* parent = nullptr);
   AgentChatCommands* commands() const { return commands_; }
-  AgentChatMessageList* messageList() const { return list_; }
   // The sign-in state changed; the host's first question goes once the user is signed in.
   void refreshSignIn();
 

@@ -36,7 +36,6 @@ class AgentChatMessageList : public QScrollArea {
   // The message views shown, in order.
   std::vector<AgentMessageWidget*> views() const;
   // The user has scrolled away from the end: automatic scrolling waits until they are back.
-  bool userScrolledAway() const { return userScrolledAway_; }
   // The user sent a message: back to following the end.
   void followEnd() { userScrolledAway_ = false; }
   // The column's sides for the viewport's width.

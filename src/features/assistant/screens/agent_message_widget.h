@@ -81,7 +81,6 @@ class StreamingCursor : public QWidget {
   static constexpr int kBlinkMs = 530;
   static constexpr int kFadeMs = 150;
   StreamingCursor(const QFont& font, const QColor& color, QWidget* parent = nullptr);
-  bool cursorVisible() const { return visible_; }
   qreal opacity() const;
   QSize sizeHint() const override;
 

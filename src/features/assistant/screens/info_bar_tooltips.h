@@ -19,7 +19,6 @@ class DataInfoTooltipChip : public QLabel {
 
   bool isShowing() const { return card_ != nullptr; }
   QWidget* card() const { return card_; }
-  bool showsAbove() const { return above_; }
   void showCard();
   void removeCard();
 

@@ -197,7 +197,6 @@ VadavuvQueryParameterVisualizerWidget::VadavuvQueryParameterVisualizerWidget(con
     return l;
   };
   auto section = [&](char16_t icon, const QString& title, const QString& inlineValue, QWidget* below) {
-    labels_ << title;
     auto* holder = new QWidget(this);
     auto* c = new QVBoxLayout(holder);
     c->setContentsMargins(0, 0, 0, 0);
@@ -210,7 +209,9 @@ VadavuvQueryParameterVisualizerWidget::VadavuvQueryParameterVisualizerWidget(con
     p.setColor(QPalette::WindowText, muted);
     glyph->setPalette(p);
     row->addWidget(glyph);
-    row->addWidget(label(title, holder));
+    auto* heading = label(title, holder);
+    heading->setObjectName(QStringLiteral("querySectionTitle"));
+    row->addWidget(heading);
     if (!inlineValue.isNull()) row->addWidget(valueLabel(inlineValue, holder), 1);
     else row->addStretch(1);
     c->addLayout(row);

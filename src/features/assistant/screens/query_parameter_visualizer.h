@@ -31,11 +31,6 @@ class VadavuvQueryParameterVisualizerWidget : public QWidget {
  public:
   explicit VadavuvQueryParameterVisualizerWidget(const Json& arguments, QWidget* parent = nullptr,
                                                  const QDateTime& now = QDateTime::currentDateTime());
-  // The section labels shown, in order.
-  QStringList sectionLabels() const { return labels_; }
-
- private:
-  QStringList labels_;
 };
 
 // The query tools the summary stands for (the exact names).

@@ -59,8 +59,6 @@ void clearLayout(QLayout* layout) {
   }
 }
 
-int rowCount(QVBoxLayout* layout) { return layout ? layout->count() : 0; }
-
 // A zone row: its name, then the bounds and the remove button; on a phone the name stands above.
 void layOutZoneRow(QBoxLayout* row, bool phone) {
   row->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
@@ -94,7 +92,9 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   auto* hrRow = new QHBoxLayout;
   stackable(hrRow);
   maxHeartRate_ = field(l10n::uiText(l10n::SettingsText::athleteMaxHeartRate), {}, VadavuvKeyboardType::number, this);
+  maxHeartRate_->setObjectName(QStringLiteral("maxHeartRateField"));
   calculateZones_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::athleteCalculateZones), this);
+  calculateZones_->setObjectName(QStringLiteral("calculateZonesButton"));
   calculateZones_->setOnPressed([c] { c->calculateAutomaticZones(); });
   hrRow->addWidget(maxHeartRate_, 1);
   hrRow->addWidget(calculateZones_);
@@ -116,7 +116,9 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   stackable(powerRow);
   ftp_ = field(l10n::uiText(l10n::SettingsText::athleteFtp), {}, VadavuvKeyboardType::number, this);
   weight_ = field(l10n::uiText(l10n::SettingsText::athleteWeightKg), {}, VadavuvKeyboardType::decimal, this);
+  ftp_->setObjectName(QStringLiteral("ftpField"));
   calculatePowerZones_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::athleteCalculateZones), this);
+  calculatePowerZones_->setObjectName(QStringLiteral("calculatePowerZonesButton"));
   calculatePowerZones_->setOnPressed([c] { c->calculateAutomaticPowerZones(); });
   powerRow->addWidget(ftp_, 1);
   powerRow->addWidget(weight_, 1);
@@ -234,10 +236,6 @@ void AthleteSettingsView::applyPhoneLayout(bool phone) {
   updateGeometry();
 }
 
-int AthleteSettingsView::heartRateRowCount() const { return rowCount(hrRows_); }
-int AthleteSettingsView::paceRowCount() const { return rowCount(paceRows_); }
-int AthleteSettingsView::powerRowCount() const { return rowCount(powerRows_); }
-
 void AthleteSettingsView::showEvent(QShowEvent* event) {
   QFrame::showEvent(event);
   // Every showing reloads the stored record, so unsaved edits do not linger.
@@ -245,7 +243,7 @@ void AthleteSettingsView::showEvent(QShowEvent* event) {
 }
 
 void AthleteSettingsView::rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTexts>& rows,
-                                      std::vector<ZoneRowTexts>& shown, const QString& namePattern,
+                                      std::vector<ZoneRowTexts>& shown, const QString& rowName, const QString& namePattern,
                                       const QString& lowerLabel, const QString& lowerHint, const QString& upperLabel,
                                       const QString& upperHint, int keyboard, const std::function<void(int)>& remove) {
   if (rows == shown && layout->count() == static_cast<int>(rows.size())) return;
@@ -253,7 +251,7 @@ void AthleteSettingsView::rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTe
   clearLayout(layout);
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("zoneRow"));
+    row->setObjectName(rowName);
     auto* h = new QBoxLayout(QBoxLayout::LeftToRight, row);
     h->setContentsMargins(0, 0, 0, 0);
     const auto kb = static_cast<VadavuvKeyboardType>(keyboard);
@@ -310,13 +308,13 @@ void AthleteSettingsView::syncFromController() {
   calculatePowerZones_->setEnabled(c->canCalculatePowerZones());
   km_->setChecked(c->selectedSpeedUnit() == SpeedUnit::meters);
   mi_->setChecked(c->selectedSpeedUnit() == SpeedUnit::miles);
-  rebuildRows(hrRows_, c->heartRateRows, hrShown_, l10n::uiText(l10n::SettingsText::athleteZoneNameNumbered), l10n::uiText(l10n::SettingsText::athleteLower), l10n::uiText(l10n::SettingsText::athleteLower),
+  rebuildRows(hrRows_, c->heartRateRows, hrShown_, QStringLiteral("heartRateZoneRow"), l10n::uiText(l10n::SettingsText::athleteZoneNameNumbered), l10n::uiText(l10n::SettingsText::athleteLower), l10n::uiText(l10n::SettingsText::athleteLower),
               l10n::uiText(l10n::SettingsText::athleteUpper), l10n::uiText(l10n::SettingsText::athleteUpper), static_cast<int>(VadavuvKeyboardType::number),
               [c](int i) { c->removeZone(i); });
-  rebuildRows(powerRows_, c->powerRows, powerShown_, l10n::uiText(l10n::SettingsText::athleteZoneName), l10n::uiText(l10n::SettingsText::athleteLowerPercent), QStringLiteral("0"),
+  rebuildRows(powerRows_, c->powerRows, powerShown_, QStringLiteral("powerZoneRow"), l10n::uiText(l10n::SettingsText::athleteZoneName), l10n::uiText(l10n::SettingsText::athleteLowerPercent), QStringLiteral("0"),
               l10n::uiText(l10n::SettingsText::athleteUpperPercent), QStringLiteral("100"), static_cast<int>(VadavuvKeyboardType::number),
               [c](int i) { c->removePowerZone(i); });
-  rebuildRows(paceRows_, c->paceRows, paceShown_, l10n::uiText(l10n::SettingsText::athleteZoneName), l10n::uiText(l10n::SettingsText::athleteLowerPace),
+  rebuildRows(paceRows_, c->paceRows, paceShown_, QStringLiteral("paceZoneRow"), l10n::uiText(l10n::SettingsText::athleteZoneName), l10n::uiText(l10n::SettingsText::athleteLowerPace),
               QStringLiteral("5:00"), l10n::uiText(l10n::SettingsText::athleteUpperPace), QStringLiteral("6:00"),
               static_cast<int>(VadavuvKeyboardType::text), [c](int i) { c->removePaceZone(i); });
   syncing_ = false;

@@ -30,15 +30,6 @@ class AthleteSettingsView : public QFrame {
                                QWidget* parent = nullptr);
 
   AthleteSettingsController& controller() const { return *controller_; }
-  ui::OutlinedTextFieldBase* maxHeartRateField() const { return maxHeartRate_; }
-  ui::OutlinedTextFieldBase* ftpField() const { return ftp_; }
-  ui::VadavuvOutlinedButton* calculateZonesButton() const { return calculateZones_; }
-  ui::VadavuvOutlinedButton* calculatePowerZonesButton() const { return calculatePowerZones_; }
-  QAbstractButton* kilometreSegment() const { return km_; }
-  QAbstractButton* mileSegment() const { return mi_; }
-  int heartRateRowCount() const;
-  int paceRowCount() const;
-  int powerRowCount() const;
   // Whether the rows stand stacked for a phone-sized window (narrower than 850 px).
   bool isPhoneLayout() const { return phone_; }
 
@@ -50,7 +41,7 @@ class AthleteSettingsView : public QFrame {
   // Rows of fields side by side on wide windows, stacked on phone-sized ones.
   void applyPhoneLayout(bool phone);
   void stackable(QBoxLayout* row);
-  void rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTexts>& rows, std::vector<ZoneRowTexts>& shown, const QString& namePattern,
+  void rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTexts>& rows, std::vector<ZoneRowTexts>& shown, const QString& rowName, const QString& namePattern,
                    const QString& lowerLabel, const QString& lowerHint, const QString& upperLabel,
                    const QString& upperHint, int keyboard, const std::function<void(int)>& remove);
 

@@ -62,10 +62,7 @@ class CustomScriptTextField : public QWidget {
   const ScriptTestRun* testRun() const { return run_; }
   ScriptOutputPanel* output() const { return output_; }
   bool isSaving() const { return saving_; }
-  std::optional<CustomVadavuvScript> selectedScript() const { return selected_; }
   QStringList usedMetrics() const { return used_; }
-  // What the page says of a scripts file it could not read whole; hidden when there is none.
-  QLabel* fileNotice() const { return fileNotice_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

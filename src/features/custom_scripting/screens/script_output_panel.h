@@ -36,9 +36,6 @@ class ScriptOutputPanel : public QWidget {
   // Shows the test input of the type and the run's state.
   void render(ScriptType type, const ScriptTestRun& run);
 
-  JsonTreeWidget* resultTree() const { return resultTree_; }
-  QLabel* resultText() const { return resultText_; }
-
  private:
   void addTestInputs(QVBoxLayout* column, const SessionPickerFactory& makeSessionPicker);
   void addOutputViews(QVBoxLayout* column);

@@ -212,7 +212,6 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
 
 SleepExplorerWorkbenchWidget::~SleepExplorerWorkbenchWidget() = default;
 
-bool SleepExplorerWorkbenchWidget::isShowingEmptyState() const { return regionStack_->currentWidget() == emptyState_; }
 
 void SleepExplorerWorkbenchWidget::setGraphMaximized(bool on) {
   const bool changed = on != maximized_;
@@ -223,8 +222,6 @@ void SleepExplorerWorkbenchWidget::setGraphMaximized(bool on) {
   applyRegionHeight();
   if (changed && regionStack_->currentWidget() == graphArea_) animateIn(graphArea_);
 }
-
-QWidget* SleepExplorerWorkbenchWidget::enteringChild() const { return entering_; }
 
 void SleepExplorerWorkbenchWidget::animateIn(QWidget* child) {
   entrance_->stop();

@@ -52,14 +52,11 @@ class SleepExplorerWorkbenchWidget : public QWidget {
 
   sleep::SleepMultiSessionGraph* graph() const { return graph_; }
   std::vector<ui::components::VadavuvExplorerTab*> tabs() const { return tabs_; }
-  bool isShowingEmptyState() const;
   void setGraphMaximized(bool on);
   // The phone form: the workbench is as tall as its content (the page scrolls, not the
   // workbench), its graph at half the window's height; an empty one keeps to its hint.
   void setPhoneForm(bool phone);
   bool isPhoneForm() const { return phone_; }
-  // The child fading and sliding in (150 ms), null once it stands in place.
-  QWidget* enteringChild() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -107,7 +104,6 @@ class SleepExplorerPageWithDrawer : public QWidget {
 
   SleepExplorerState* state() const { return state_; }
   SleepExplorerWorkbenchWidget* workbench() const { return workbench_; }
-  bool isStacked() const { return stacked_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

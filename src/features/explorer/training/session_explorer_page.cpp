@@ -200,8 +200,6 @@ void SessionExplorerPageWithDrawer::hideEvent(QHideEvent* event) {
   if (state_ && !event->spontaneous()) state_->setShown(false);
 }
 
-int SessionExplorerPageWithDrawer::currentTab() const { return stack_->currentIndex(); }
-
 void SessionExplorerPageWithDrawer::setOwnTabsShown(bool shown) {
   if (tabRow_) tabRow_->setVisible(shown);
 }

@@ -95,8 +95,6 @@ class SessionExplorerPageWithDrawer : public QWidget {
 
   SessionExplorerState* state() const { return state_; }
   SessionExplorerWorkbenchWidget* workbench() const { return workbench_; }
-  bool hasMyRoutesTab() const { return routesButton_ != nullptr; }
-  int currentTab() const;
   // The shell shows the tab switch in its top bar; the page's own row then stays hidden.
   void setOwnTabsShown(bool shown);
 

@@ -227,15 +227,11 @@ void WorkbenchSection::handleGraphHover(const QString& sessionId, const DateTime
   mapHoverActive_ = false;
   const auto point = hoverIndex_.positionAt(sessionId, time);
   if (!point) return;  // the map keeps its last marker
-  mapHover_ = point;
-  mapHoverSession_ = sessionId;
   if (map_) map_->setHoverPosition(training::MapHoverPosition{sessionId, *point, time.toQDateTime()});
 }
 
 void WorkbenchSection::handleGraphHoverEnd() {
   if (mapHoverActive_) return;
-  mapHover_.reset();
-  mapHoverSession_.reset();
   if (map_) map_->setHoverPosition(std::nullopt);
 }
 
@@ -246,8 +242,6 @@ void WorkbenchSection::handleMapHover(const std::optional<QString>& sessionId, c
     return;
   }
   mapHoverActive_ = true;
-  mapHover_.reset();
-  mapHoverSession_.reset();
   if (map_) map_->setHoverPosition(std::nullopt);
   if (const auto time = hoverIndex_.timeNear(*sessionId, *point))
     graphHover_->setValue(training::GraphHoverPosition{*sessionId, *time});

@@ -41,12 +41,10 @@ class WorkbenchSection : public QWidget {
   // Follows the workbench and the collapsed flags.
   void refresh();
 
-  bool isGraphFullscreen() const { return graphFullscreen_; }
   bool isWide() const;
   ui::SessionMapWidget* map() const;
   training::TrainingMultiSessionGraph* graph() const { return graph_; }
   training::GraphHoverPositionNotifier* graphHover() const { return graphHover_; }
-  const std::optional<ui::GeoPoint>& mapHoverPosition() const { return mapHover_; }
 
   // Hover links (the panes call these; tests too).
   void handleGraphHover(const QString& sessionId, const DateTime& time);
@@ -77,8 +75,6 @@ class WorkbenchSection : public QWidget {
   bool mapFullscreen_ = false;
   bool graphFullscreen_ = false;
   bool mapHoverActive_ = false;
-  std::optional<ui::GeoPoint> mapHover_;
-  std::optional<QString> mapHoverSession_;
   QStringList shownIds_;
   bool builtWide_ = false;
   bool builtMapCollapsed_ = false;

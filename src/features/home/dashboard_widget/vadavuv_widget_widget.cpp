@@ -281,11 +281,7 @@ void VadavuvWidgetWidget::applyMetrics() {
   applyTitle();
 }
 
-bool VadavuvWidgetWidget::showsTitleRow() const { return title_ && !title_->isHidden(); }
-
 QString VadavuvWidgetWidget::shownTitle() const { return title_ ? title_->toolTip() : QString(); }
-
-QWidget* VadavuvWidgetWidget::overlayHeader() const { return metrics_.tiny ? overlay_ : nullptr; }
 
 int VadavuvWidgetWidget::separatorHeight() const {
   return separator_ && !separator_->isHidden() ? separator_->height() : 0;

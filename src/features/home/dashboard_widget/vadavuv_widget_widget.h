@@ -84,12 +84,8 @@ class VadavuvWidgetWidget : public QWidget {
 
   std::shared_ptr<ui::components::AbstractVadavuvWidgetController> controller() const { return controller_; }
   QString controllerTag() const;
-  bool isFramed() const { return card_ != nullptr; }
-  bool showsTitleRow() const;
   QString shownTitle() const;
   bool isHovered() const { return hovered_; }
-  // The floating title of a tiny tile (null on other tiles); visible only while hovered.
-  QWidget* overlayHeader() const;
   VadavuvWidgetContent* content() const { return content_; }
   int separatorHeight() const;
 

@@ -18,7 +18,6 @@ class MeasureChildSize : public QWidget {
 
   // A new callback keeps the last reported size.
   void setOnChange(std::function<void(QSize)> onChange) { onChange_ = std::move(onChange); }
-  std::optional<QSize> lastReportedSize() const { return last_; }
   QWidget* child() const { return child_; }
 
  protected:

@@ -43,7 +43,6 @@ class ScrollHandoffToPrimary : public QWidget {
   void contentScrolled(const Metrics& content, double d);
   // A wheel or trackpad step of d pixels; true when it went to the page.
   bool pointerScrolled(double d);
-  std::optional<Metrics> lastMetrics() const { return lastMetrics_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

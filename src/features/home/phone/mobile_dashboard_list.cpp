@@ -288,8 +288,6 @@ void MobileDashboardList::setEmptyState(std::function<QWidget*(QWidget*)> build)
   rebuild();
 }
 
-QStringList MobileDashboardList::shownOrder() const { return order_; }
-
 QWidget* MobileDashboardList::frameFor(const QString& id) const {
   auto it = frames_.find(id);
   return it == frames_.end() ? nullptr : it->second;
@@ -342,7 +340,6 @@ void MobileDashboardList::rebuild(bool onlyIfChanged) {
   if (onlyIfChanged && loadingNow && built_ && !built_->loading) return;
   built_ = now;
   const int scroll = verticalScrollBar()->value();
-  order_.clear();
   frames_.clear();
   frameSizes_.clear();
   items_.clear();
@@ -371,8 +368,8 @@ void MobileDashboardList::rebuild(bool onlyIfChanged) {
   const int width = frameWidth();
   for (std::size_t i = 0; i < widgets.size(); ++i) {
     const auto& spec = widgets[i];
-    order_ << spec.id;
     auto* item = new QWidget(content);
+    item->setObjectName(QStringLiteral("mobileDashboardItem_") + spec.id);
     auto* itemColumn = new QVBoxLayout(item);
     itemColumn->setContentsMargins(0, 0, 0, 0);
     itemColumn->setSpacing(0);

@@ -41,11 +41,8 @@ class MobileDashboardList : public QScrollArea {
   // calls `done` when it has finished; the spinner shows meanwhile.
   static constexpr int kPullDistance = 80;
   void setOnRefresh(std::function<void(std::function<void()> done)> refresh);
-  bool isRefreshing() const { return refreshing_; }
   // What an empty dashboard shows in place of tiles (the page's "no widgets yet" state).
   void setEmptyState(std::function<QWidget*(QWidget*)> build);
-  // The widget ids in the shown order.
-  QStringList shownOrder() const;
   QWidget* frameFor(const QString& id) const;
   // What a finished drag of the handle at `from` to the place before `to` does.
   void moveItem(int from, int to);
@@ -77,7 +74,6 @@ class MobileDashboardList : public QScrollArea {
   TileContentFactory content_;
   std::function<QWidget*(QWidget*)> emptyState_;
   double bottomPadding_ = 0;
-  QStringList order_;
   std::map<QString, QWidget*> frames_;
   std::map<QString, std::pair<ui::WidgetView, MobileResizePreset>> frameSizes_;
   std::vector<QWidget*> items_;

@@ -61,7 +61,6 @@ class AddEditWidgetDialog : public QWidget {
   bool isPreviewHighlighted() const { return highlight_->isOn(); }
   PreviewWidgetWrapper* preview() const { return preview_; }
   // The views the type drop-down offers, in its order.
-  const std::vector<ui::WidgetView>& typeViews() const { return typeChoice_.views(); }
 
   // The type drop-down's choice: the view's defaults under the same identity and position.
   void handleTypeChanged(ui::WidgetView view);

@@ -67,8 +67,6 @@ class WidgetTypeChoice {
  public:
   explicit WidgetTypeChoice(std::function<void(ui::WidgetView)> onChosen);
 
-  // The views offered, in the drop-down's order.
-  const std::vector<ui::WidgetView>& views() const { return views_; }
   QWidget* build(QWidget* parent, bool fullWidth, ui::WidgetView selected);
   // The drop-down went with the layout that held it.
   void forget() { box_ = nullptr; }

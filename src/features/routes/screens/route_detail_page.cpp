@@ -244,8 +244,6 @@ void RouteDetailPage::openSectionDetail(const RouteSection& section, const QColo
   navigator_->setCurrentWidget(page);
 }
 
-QWidget* RouteDetailPage::pushedSectionPage() const { return sectionPage_.data(); }
-
 void RouteDetailPage::popSectionPage() {
   if (!sectionPage_) return;
   QWidget* page = sectionPage_.data();

@@ -31,7 +31,6 @@ class RouteDetailPage : public QWidget {
   Q_OBJECT
 
  public:
-  using CreationStep = SectionCreationStep;
 
   RouteDetailPage(SavedRoute route, RoutePageServices services, QWidget* parent = nullptr);
   ~RouteDetailPage() override;
@@ -40,8 +39,6 @@ class RouteDetailPage : public QWidget {
   const std::vector<RouteSection>& sections() const { return state_.sections; }
   const std::vector<RouteSessionMatch>& matches() const { return state_.matches; }
   const std::vector<RoutePoint>& routePoints() const { return state_.points; }
-  bool isExporting() const { return exporting_; }
-  CreationStep creationStep() const { return creation_.step; }
   std::optional<int> pickedStart() const { return creation_.pickedStart; }
   std::optional<int> pickedEnd() const { return creation_.pickedEnd; }
   training::RouteMapWidget* routeMap() const;
@@ -53,8 +50,6 @@ class RouteDetailPage : public QWidget {
   void deleteSection(const RouteSection& section);
   void exportToGarmin();
   void openSectionDetail(const RouteSection& section, const QColor& color);
-  // The section page pushed over this one, if any.
-  QWidget* pushedSectionPage() const;
   void popSectionPage();
 
  Q_SIGNALS:

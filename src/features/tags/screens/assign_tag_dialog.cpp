@@ -189,6 +189,7 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
   pages_->addWidget(assign);
 
   createPage_ = new QWidget(pages_);
+  createPage_->setObjectName(QStringLiteral("createTagPage"));
   auto* createColumn = new QVBoxLayout(createPage_);
   createColumn->setContentsMargins(0, 0, 0, 0);
   auto* header = new QHBoxLayout;
@@ -220,8 +221,6 @@ void AssignTagView::showCreate(bool show) {
     pages_->setCurrentIndex(0);
   }
 }
-
-bool AssignTagView::showsCreateTag() const { return pages_->currentWidget() == createPage_; }
 
 void AssignTagView::loadTags() {
   try {

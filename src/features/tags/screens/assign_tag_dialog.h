@@ -47,15 +47,11 @@ class AssignTagView : public QWidget {
   // The stored tags, or nothing (then errorText says why).
   std::optional<std::vector<TagModel>> performAssignment();
 
-  const std::vector<AbstractTag>& availableTags() const { return availableTags_; }
-  const std::vector<AbstractTag>& selectedTags() const { return selectedTags_; }
   void toggleTag(const QString& abstractTagId);
   QString errorText() const { return errorText_; }
   bool isAssigning() const { return assigning_; }
   QDateTime selectedDate() const { return selectedDate_; }
   void setSelectedDate(const QDateTime& date);
-  bool showsCreateTag() const;
-  ui::VadavuvTextField* commentField() const { return comment_; }
 
  private:
   void loadTags();

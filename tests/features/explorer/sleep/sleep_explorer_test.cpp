@@ -253,6 +253,22 @@ TEST(SleepExplorerSideListTexts, FinnishMonthHeaderPutsTheMonthFirst) {
   EXPECT_EQ(sleepMonthTitle("2025-12"), QStringLiteral("2025 December"));
 }
 
+// Whether the workbench shows its empty state rather than the graph of its nights.
+bool showsEmptyState(const QWidget& bench) {
+  auto* empty = bench.findChild<QWidget*>(QStringLiteral("empty_state"));
+  return empty && empty->isVisibleTo(&bench);
+}
+
+// The graph region's child fading in: the one wearing an opacity effect; null once all stand in place.
+QWidget* fadingIn(const QWidget& bench) {
+  auto* region = bench.findChild<QWidget*>(QStringLiteral("sleepGraphRegion"));
+  if (!region) return nullptr;
+  for (QWidget* child : region->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QGraphicsOpacityEffect*>(child->graphicsEffect())) return child;
+  }
+  return nullptr;
+}
+
 class SleepExplorerPageTest : public ::testing::Test {
  protected:
   void open(int width) {
@@ -267,6 +283,12 @@ class SleepExplorerPageTest : public ::testing::Test {
     settleExplorer();
   }
   SleepExplorerSideList* list() { return page->findChild<explorer::SleepExplorerSideList*>(); }
+  // Whether the nights stand above the workbench, as on a phone, rather than beside it.
+  bool listAboveWorkbench() {
+    const QPoint nights = list()->mapTo(page.get(), QPoint(0, 0));
+    const QPoint bench = page->workbench()->mapTo(page.get(), QPoint(0, 0));
+    return bench.y() >= nights.y() + list()->height() && bench.x() == nights.x();
+  }
   void type(const QString& text) {
     test::sleepFilterField(*list())->setText(text);
     test::fireTimers(list());
@@ -298,7 +320,7 @@ class SleepExplorerPageTest : public ::testing::Test {
 
 TEST_F(SleepExplorerPageTest, FilterShowsMatchingMonthsOpensTheFirstOnceAndClearingRestores) {
   open(1600);
-  EXPECT_FALSE(page->isStacked());
+  EXPECT_FALSE(listAboveWorkbench());
   EXPECT_EQ(list()->width(), 280);
   EXPECT_EQ(list()->shownMonthKeys().size(), 12);
   EXPECT_EQ(list()->shownMonthKeys().front(), "2024-12");  // newest first
@@ -357,7 +379,7 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   SleepExplorerPageWithDrawer empty(none.services(), {});
   settleExplorer();
   EXPECT_EQ(test::sleepEmptyText(*empty.findChild<explorer::SleepExplorerSideList*>()), "No sleep data");
-  EXPECT_TRUE(empty.workbench()->isShowingEmptyState());
+  EXPECT_TRUE(showsEmptyState(*empty.workbench()));
 
   // A load that failed says so, not that there are no nights.
   SleepExplorerServices failing = none.services();
@@ -396,7 +418,7 @@ TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNigh
 TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   open(1600);
   auto* bench = page->workbench();
-  EXPECT_TRUE(bench->isShowingEmptyState());
+  EXPECT_TRUE(showsEmptyState(*bench));
   auto* clear = bench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"));
   ASSERT_TRUE(clear);
   EXPECT_FALSE(clear->isEnabled()) << "an empty workbench offers to clear it";
@@ -408,7 +430,7 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   list()->activateRow(row + 1);
   settleExplorer();
   ASSERT_EQ(page->state()->workbench().size(), 2u);
-  EXPECT_FALSE(bench->isShowingEmptyState());
+  EXPECT_FALSE(showsEmptyState(*bench));
   ASSERT_EQ(bench->tabs().size(), 2u);
   EXPECT_TRUE(clear->isEnabled());
   EXPECT_EQ(bench->tabs()[0]->title(), page->state()->workbench()[0].date.toString("yyyy-MM-dd"));
@@ -429,7 +451,7 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   list()->activateRow(row + 1);
   settleExplorer();
   EXPECT_TRUE(page->state()->workbench().empty());
-  EXPECT_TRUE(bench->isShowingEmptyState());
+  EXPECT_TRUE(showsEmptyState(*bench));
   EXPECT_FALSE(clear->isEnabled());
 
   // The view toggle flips its tooltip and keeps the region within 60 % of the window.
@@ -502,7 +524,7 @@ WorkbenchPicture pictureOf(SleepExplorerWorkbenchWidget& bench, SleepExplorerSid
     if (!r.header) text += QLatin1Char('|') + list.borderColor(state.allSleeps()[r.sleep].id).name(QColor::HexArgb);
     pic.rows.push_back(text);
   }
-  pic.empty = bench.isShowingEmptyState();
+  pic.empty = showsEmptyState(bench);
   return pic;
 }
 
@@ -641,15 +663,15 @@ TEST_F(SleepExplorerPageTest, TheGraphAreaFadesAndSlidesInAndTheToggleStandsOnFr
   StillAnimationClock clock;
   open(1600);
   auto* bench = page->workbench();
-  EXPECT_EQ(bench->enteringChild(), nullptr);
+  EXPECT_EQ(fadingIn(*bench), nullptr);
   list()->activateRow(0);
   test::finishAnimations(list());
   settleExplorer();
   list()->activateRow(firstNightRow());
-  ASSERT_TRUE(test::pumpUntil([bench] { return !bench->isShowingEmptyState(); }));
-  QWidget* entering = bench->enteringChild();
+  ASSERT_TRUE(test::pumpUntil([bench] { return !showsEmptyState(*bench); }));
+  QWidget* entering = fadingIn(*bench);
   ASSERT_NE(entering, nullptr);
-  EXPECT_FALSE(bench->isShowingEmptyState());
+  EXPECT_FALSE(showsEmptyState(*bench));
   auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering->graphicsEffect());
   ASSERT_NE(fade, nullptr);
   EXPECT_LT(fade->opacity(), 0.5);
@@ -659,14 +681,14 @@ TEST_F(SleepExplorerPageTest, TheGraphAreaFadesAndSlidesInAndTheToggleStandsOnFr
   settleExplorer();
   EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->findChild<QWidget*>(QStringLiteral("sleepGraphRegion"))->height())));
   test::finishAnimations(bench);
-  EXPECT_EQ(bench->enteringChild(), nullptr);
+  EXPECT_EQ(fadingIn(*bench), nullptr);
   EXPECT_EQ(entering->graphicsEffect(), nullptr);
   EXPECT_EQ(entering->y(), 0);
 
   bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->click();
-  EXPECT_EQ(bench->enteringChild(), entering);
+  EXPECT_EQ(fadingIn(*bench), entering);
   test::finishAnimations(bench);
-  EXPECT_EQ(bench->enteringChild(), nullptr);
+  EXPECT_EQ(fadingIn(*bench), nullptr);
   settleExplorer();
   ASSERT_NE(bench->findChild<QWidget*>(QStringLiteral("sleepGraphToggleBackdrop")), nullptr);
   EXPECT_EQ(bench->findChild<QWidget*>(QStringLiteral("sleepGraphToggleBackdrop"))->geometry(), bench->findChild<ui::VadavuvIconButton*>(QStringLiteral("sleepGraphViewToggle"))->geometry());
@@ -884,7 +906,7 @@ TEST_F(SleepExplorerPageTest, ThePhoneListShowsSeveralNights) {
   open(500);
   page->resize(500, 760);  // a 500 x 900 window less its bars
   settleExplorer();
-  ASSERT_TRUE(page->isStacked());
+  ASSERT_TRUE(listAboveWorkbench());
   list()->activateRow(0);  // open the newest month
   settleExplorer();
   // The month's opening and the page's entrance run to their ends, as they do on screen.
@@ -905,13 +927,13 @@ TEST_F(SleepExplorerPageTest, ThePhoneListShowsSeveralNights) {
   settleExplorer();
   test::finishAnimations(page.get());
   settleExplorer();
-  ASSERT_FALSE(page->workbench()->isShowingEmptyState());
+  ASSERT_FALSE(showsEmptyState(*page->workbench()));
   EXPECT_GE(nightsInView(), 3);
 }
 
 TEST_F(SleepExplorerPageTest, TheMenuOpensDetailsAndAddsAWholeMonth) {
   open(500);
-  EXPECT_TRUE(page->isStacked());
+  EXPECT_TRUE(listAboveWorkbench());
   type("oura");
   const int row = firstNightRow();
   ASSERT_GE(row, 0);

@@ -17,6 +17,7 @@
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
 #include "features/training/screens/components/graph/graph_time_span_listener.h"
@@ -216,18 +217,24 @@ TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {
   EXPECT_EQ(section->map()->routes()[0].sessionId, "a");
   const DateTime start = DateTime::utcFromSeconds(1714804200);
 
+  // The marker the map draws for a time hovered in the graph.
+  const auto marker = [&]() -> std::optional<ui::GeoPoint> {
+    const auto* markers = section->map()->mapView()->markerLayer(ui::SessionMapWidget::externalHoverLayer);
+    if (!markers || markers->empty()) return std::nullopt;
+    return markers->front().position;
+  };
   section->handleGraphHover("a", start.plusSeconds(9));
-  ASSERT_TRUE(section->mapHoverPosition());
-  EXPECT_DOUBLE_EQ(section->mapHoverPosition()->lat, 60.001);
+  ASSERT_TRUE(marker());
+  EXPECT_DOUBLE_EQ(marker()->lat, 60.001);
   section->handleGraphHover("a", start.plusSeconds(3600));  // nothing near: the marker stays
-  EXPECT_TRUE(section->mapHoverPosition());
+  EXPECT_TRUE(marker());
 
   section->handleMapHover(QString("a"), ui::GeoPoint{60.00002, 24.0});
-  EXPECT_FALSE(section->mapHoverPosition());
+  EXPECT_FALSE(marker());
   ASSERT_TRUE(section->graphHover()->value());
   EXPECT_EQ(section->graphHover()->value()->time.microseconds(), start.microseconds());
   section->handleGraphHoverEnd();  // the map is the source: nothing to clear
-  EXPECT_FALSE(section->mapHoverPosition());
+  EXPECT_FALSE(marker());
   section->handleMapHover(std::nullopt, std::nullopt);
   EXPECT_FALSE(section->graphHover()->value());
 }
@@ -250,13 +257,22 @@ TEST_F(ExplorerPageTest, MaximizingACollapsedPaneOpensItFullSizeAndExpanded) {
   press("workbenchGraphPane", "collapseToggle");
   EXPECT_TRUE(page->state()->workbench().isGraphCollapsed());
   EXPECT_FALSE(section->graph());
+  // The panes the section shows now, by name.
+  const auto shownPanes = [&](const char* name) {
+    int shown = 0;
+    for (auto* p : section->findChildren<QWidget*>(name)) shown += p->isVisibleTo(section) ? 1 : 0;
+    return shown;
+  };
+  EXPECT_EQ(shownPanes("workbenchMapPane"), 1);
   press("workbenchGraphPane", "fullscreenToggle");
-  EXPECT_TRUE(section->isGraphFullscreen());
+  EXPECT_EQ(shownPanes("workbenchMapPane"), 0);  // the graph has the section to itself
+  EXPECT_EQ(shownPanes("workbenchGraphPane"), 1);
   EXPECT_FALSE(page->state()->workbench().isGraphCollapsed());
   EXPECT_TRUE(section->graph());
   EXPECT_FALSE(section->map());
   press("workbenchGraphPane", "fullscreenToggle");
-  EXPECT_FALSE(section->isGraphFullscreen());
+  EXPECT_EQ(shownPanes("workbenchMapPane"), 1);
+  EXPECT_EQ(shownPanes("workbenchGraphPane"), 1);
   EXPECT_TRUE(section->map() && section->graph());
 }
 
@@ -338,18 +354,22 @@ TEST_F(ExplorerPageTest, TheSportCellAndColumnChipsSpeakTheLanguageInEffect) {
 
 TEST_F(ExplorerPageTest, WithoutARoutesBuilderThereIsNoRoutesTabAndWithOneTheTabSwitches) {
   auto plain = makePage();
-  EXPECT_FALSE(plain->hasMyRoutesTab());
+  EXPECT_FALSE(plain->findChild<QAbstractButton*>("explorerRoutesTab"));
   std::function<void()> goBack;
+  QWidget* routes = nullptr;
   auto page = makePage([&](std::function<void()> goToSessions) {
     goBack = goToSessions;
-    return new QWidget;
+    return routes = new QWidget;
   });
-  ASSERT_TRUE(page->hasMyRoutesTab());
-  page->findChild<QAbstractButton*>("explorerRoutesTab")->click();
-  EXPECT_EQ(page->currentTab(), 1);
-  EXPECT_TRUE(page->findChild<QAbstractButton*>("explorerRoutesTab")->isChecked());
+  auto* routesTab = page->findChild<QAbstractButton*>("explorerRoutesTab");
+  ASSERT_TRUE(routesTab && routes);
+  routesTab->click();
+  EXPECT_TRUE(routes->isVisibleTo(page.get()));
+  EXPECT_FALSE(page->workbench()->isVisibleTo(page.get()));
+  EXPECT_TRUE(routesTab->isChecked());
   goBack();
-  EXPECT_EQ(page->currentTab(), 0);
+  EXPECT_FALSE(routes->isVisibleTo(page.get()));
+  EXPECT_TRUE(page->workbench()->isVisibleTo(page.get()));
 }
 
 TEST_F(ExplorerPageTest, MenuEntriesFollowTheRow) {

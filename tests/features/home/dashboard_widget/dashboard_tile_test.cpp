@@ -140,10 +140,17 @@ TEST(TileFrameMetrics, PaddingTitleSizeAndSeparatorFollowTheHeight) {
   }
 }
 
+// What a tile shows, found by name: its card, and whether its title row stands.
+bool isFramed(const QWidget& tile) { return tile.findChild<QWidget*>(QStringLiteral("tileCard")) != nullptr; }
+bool showsTitleRow(const QWidget& tile) {
+  auto* title = tile.findChild<QWidget*>(QStringLiteral("tileTitle"));
+  return title && !title->isHidden();
+}
+
 TEST_F(DashboardTileTest, NotesAreBareAndChartsAreFramedWithTheControllersTitle) {
   ui::VadavuvWidgetSpecV2 note = specOf(WidgetView::note);
   VadavuvWidgetWidget noteTile(services, controllers, note);
-  EXPECT_FALSE(noteTile.isFramed());
+  EXPECT_FALSE(isFramed(noteTile));
   EXPECT_EQ(noteTile.controller(), nullptr);
   EXPECT_EQ(registered(QStringLiteral("w1")), nullptr);
   auto* text = noteTile.findChild<QLabel*>(QStringLiteral("noteText"));
@@ -153,8 +160,8 @@ TEST_F(DashboardTileTest, NotesAreBareAndChartsAreFramedWithTheControllersTitle)
   ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart, QStringLiteral("c1"));
   VadavuvWidgetWidget chartTile(services, controllers, chart);
   chartTile.resize(400, 300);
-  ASSERT_TRUE(chartTile.isFramed());
-  EXPECT_TRUE(chartTile.showsTitleRow());
+  ASSERT_TRUE(isFramed(chartTile));
+  EXPECT_TRUE(showsTitleRow(chartTile));
   EXPECT_EQ(chartTile.shownTitle(), QStringLiteral("Weekly distance"));
   auto controller = std::dynamic_pointer_cast<GraphWithDataQueryController>(registered(QStringLiteral("c1")));
   ASSERT_NE(controller, nullptr);
@@ -166,7 +173,7 @@ TEST_F(DashboardTileTest, NotesAreBareAndChartsAreFramedWithTheControllersTitle)
   renamed.layout.hideHeader = true;
   controller->spec.set(renamed);
   EXPECT_EQ(chartTile.shownTitle(), QStringLiteral("Monthly distance"));
-  EXPECT_FALSE(chartTile.showsTitleRow());
+  EXPECT_FALSE(showsTitleRow(chartTile));
   EXPECT_EQ(chartTile.separatorHeight(), 0);
 }
 
@@ -237,8 +244,8 @@ TEST_F(DashboardTileTest, ATinyTileFloatsItsTitleWhileHovered) {
   auto& tile = *new VadavuvWidgetWidget(services, controllers, specOf(WidgetView::chart), false, std::nullopt, &host);
   tile.setGeometry(0, 0, 300, 110);
   host.show();
-  EXPECT_FALSE(tile.showsTitleRow());
-  QWidget* overlay = tile.overlayHeader();
+  EXPECT_FALSE(showsTitleRow(tile));
+  QWidget* overlay = tile.findChild<QWidget*>(QStringLiteral("tileOverlayHeader"));
   ASSERT_NE(overlay, nullptr);
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(overlay->graphicsEffect());
   ASSERT_NE(effect, nullptr);
@@ -257,8 +264,13 @@ TEST_F(DashboardTileTest, ATinyTileFloatsItsTitleWhileHovered) {
   EXPECT_TRUE(overlay->isHidden());
 
   tile.setGeometry(0, 0, 300, 300);  // room for the title row again
-  EXPECT_TRUE(tile.showsTitleRow());
-  EXPECT_EQ(tile.overlayHeader(), nullptr);
+  EXPECT_TRUE(showsTitleRow(tile));
+  // The floating title stays away however the pointer comes.
+  auto* titled = tile.findChild<QWidget*>(QStringLiteral("tileOverlayHeader"));
+  ASSERT_NE(titled, nullptr);
+  QCoreApplication::sendEvent(&tile, &enter);
+  test::finishAnimations(&tile);
+  EXPECT_TRUE(titled->isHidden());
 }
 
 // A title too long for the tile takes a second line, laid out for the width the tile ends up with.

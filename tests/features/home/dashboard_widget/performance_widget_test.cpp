@@ -117,7 +117,6 @@ TEST(PerformanceWidget, SwitchingPanesBuildsThemAnew) {
   QWidget* load = content.pane();
   ASSERT_NE(qobject_cast<PmcWidgetContent*>(load), nullptr);
   pressSegment(content, l10n::uiText(l10n::HomeText::homePmcPower));
-  EXPECT_TRUE(content.showsPower());
   auto* power = qobject_cast<PowerCurveDashboardPane*>(content.pane());
   ASSERT_NE(power, nullptr);
   EXPECT_FALSE(power->hasData());  // no database: the animated icon stays

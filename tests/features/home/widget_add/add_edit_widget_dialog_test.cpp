@@ -24,10 +24,12 @@
 #include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
 #include "support/event_driving.h"
 #include "utils/uuid.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -606,10 +608,24 @@ TEST_F(WidgetDialogTest, HeaderAndViewEditorsKeepEachOthersEdits) {
   }
 }
 
+// The views the type drop-down lists, read back from the names it shows.
+std::vector<WidgetView> listedTypes(QWidget& dialog) {
+  std::vector<WidgetView> views;
+  auto* dropdown = dialog.findChild<ui::VadavuvDropdownButton*>(QStringLiteral("widgetTypeDropdown"));
+  if (!dropdown) return views;
+  for (int i = 0; i < dropdown->select()->count(); ++i) {
+    const QString name = dropdown->select()->itemText(i);
+    for (const WidgetView view : allWidgetViews()) {
+      if (widgetTypeDisplayName(view) == name) views.push_back(view);
+    }
+  }
+  return views;
+}
+
 TEST_F(WidgetDialogTest, TheTypeListOffersOnlyViewsThisBuildCanShow) {
   const std::vector<WidgetView> unavailable = {};
   auto fresh = open(std::nullopt);
-  const auto& offered = fresh->typeViews();
+  const auto offered = listedTypes(*fresh);
   EXPECT_EQ(offered.size(), allWidgetViews().size() - unavailable.size());
   for (const WidgetView view : unavailable)
     EXPECT_EQ(std::count(offered.begin(), offered.end(), view), 0) << widgetTypeDisplayName(view).toStdString();
@@ -618,9 +634,10 @@ TEST_F(WidgetDialogTest, TheTypeListOffersOnlyViewsThisBuildCanShow) {
 
   // A stored calendar keeps its type in the list until another one is chosen.
   auto stored = open(specForTypeChange(chartSpec(), WidgetView::basicCalendar));
-  EXPECT_EQ(std::count(stored->typeViews().begin(), stored->typeViews().end(), WidgetView::basicCalendar), 1);
+  const auto storedTypes = listedTypes(*stored);
+  EXPECT_EQ(std::count(storedTypes.begin(), storedTypes.end(), WidgetView::basicCalendar), 1);
   stored->handleTypeChanged(WidgetView::chart);
-  EXPECT_EQ(stored->typeViews(), offered);
+  EXPECT_EQ(listedTypes(*stored), offered);
 }
 
 ui::VadavuvDenseTextField* feedbackField(QWidget& dialog) {

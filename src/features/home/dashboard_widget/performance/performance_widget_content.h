@@ -103,7 +103,6 @@ class PerformanceWidgetContent : public QWidget {
   PerformanceWidgetContent(PerformanceWidgetServices services, ui::VadavuvWidgetSpecV2 spec, bool isFullScreen,
                            QWidget* parent = nullptr);
 
-  bool showsPower() const { return showPower_; }
   void setShowPower(bool showPower);
   QWidget* pane() const { return pane_; }
 

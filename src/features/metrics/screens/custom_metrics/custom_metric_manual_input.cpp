@@ -282,7 +282,6 @@ void AddManualInputView::rebuildSessions() {
 
 void AddManualInputView::rebuildFields() {
   custom_metric_parts::clearCustomMetricLayout(fieldsLayout_);
-  fields_.clear();
   fieldErrors_.clear();
   for (const CustomMetric& m : controller_->selectedMetrics) {
     const bool number = m.valueType == QLatin1String("number");
@@ -290,6 +289,7 @@ void AddManualInputView::rebuildFields() {
     name->setTextFormat(Qt::PlainText);
     fieldsLayout_->addWidget(name);
     auto* field = new QLineEdit(controller_->textFor(m), this);
+    field->setObjectName(QStringLiteral("manualInputValue_") + m.name);
     field->setPlaceholderText(number ? l10n::uiText(l10n::PlanningText::manualInputEnterANumber) : l10n::uiText(l10n::PlanningText::manualInputEnterAValue));
     if (number) field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* err = new QLabel(this);
@@ -303,14 +303,8 @@ void AddManualInputView::rebuildFields() {
     });
     fieldsLayout_->addWidget(field);
     fieldsLayout_->addWidget(err);
-    fields_[m.name] = field;
     fieldErrors_[m.name] = err;
   }
-}
-
-QLineEdit* AddManualInputView::fieldFor(const QString& metricName) const {
-  const auto it = fields_.find(metricName);
-  return it == fields_.end() ? nullptr : it->second;
 }
 
 QString AddManualInputView::errorText() const { return error_->isVisible() ? error_->text() : QString(); }

@@ -200,6 +200,7 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
   fl->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::customMetricFilters), filterRow_));
   filterInput_ = new ui::components::FilterInput(
       filters_, [this](const std::vector<ui::VadavuvFilter>& f) { filters_ = f; }, filterRow_);
+  filterInput_->setObjectName(QStringLiteral("metricFilterInput"));
   fl->addWidget(filterInput_);
   auto notifier = services_.notifier;
   formula_ = new CustomMetricTextInput(
@@ -211,6 +212,7 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
         return names;
       },
       metric_ ? metric_->expression : QString(), this);
+  formula_->setObjectName(QStringLiteral("metricFormula"));
   layout->addWidget(formula_);
   // Under the formula, so the formula stays right under the type choice.
   layout->addWidget(filterRow_);
@@ -342,8 +344,6 @@ CustommetricListDialog::CustommetricListDialog(CustomMetricScreenServices servic
     });
   rebuild();
 }
-
-QWidget* CustommetricListDialog::headerButton() const { return headerButton_; }
 
 QString CustommetricListDialog::title() const { return title_->text(); }
 

@@ -102,10 +102,6 @@ class AddOrUpdateCustomMetricView : public QWidget {
   ui::VadavuvTextField* nameField() const { return name_; }
   // Under a header that names the form already (the list dialog's), its own heading goes.
   void hideHeading();
-  QComboBox* typeChoice() const { return type_; }
-  CustomMetricTextInput* formulaField() const { return formula_; }
-  // The conditions a formula metric's sessions must meet; null for a script metric.
-  ui::components::FilterInput* filterField() const { return filterInput_; }
   QString errorText() const;
   void save();
   void cancel();
@@ -185,12 +181,9 @@ class AddManualInputView : public QWidget {
                      std::function<void()> onDone, QWidget* parent = nullptr);
 
   CustomMetricAddManualInputController* controller() const { return controller_; }
-  QLineEdit* fieldFor(const QString& metricName) const;
   QDateEdit* dateField() const { return date_; }
   QTimeEdit* timeField() const { return time_; }
   QTabBar* tabs() const { return tabs_; }
-  // The session tab's list (none while loading or without sessions) and its empty text.
-  QListWidget* sessionList() const { return sessionList_; }
   QString errorText() const;
   void save();
 
@@ -203,7 +196,6 @@ class AddManualInputView : public QWidget {
   std::function<void()> onDone_;
   std::vector<CustomMetric> available_;
   std::map<QString, QCheckBox*> checks_;
-  std::map<QString, QLineEdit*> fields_;
   std::map<QString, QLabel*> fieldErrors_;
   QVBoxLayout* fieldsLayout_ = nullptr;
   QDateEdit* date_ = nullptr;
@@ -248,7 +240,6 @@ class CustommetricListDialog : public QWidget {
   CustomMetricView view() const { return view_; }
   QString title() const;
   QWidget* content() const { return content_; }
-  QWidget* headerButton() const;
   void pressHeaderButton();
   void showView(CustomMetricView view, std::optional<CustomMetric> selected);
 

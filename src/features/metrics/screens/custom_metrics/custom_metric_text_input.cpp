@@ -134,10 +134,6 @@ QStringList CustomMetricTextInput::suggestionsFor(const QString& text) const {
   return out;
 }
 
-QStringList CustomMetricTextInput::currentSuggestions() const { return noItems_ ? QStringList() : model_->stringList(); }
-
-bool CustomMetricTextInput::showsNoItemsFound() const { return noItems_ && completer_->popup()->isVisible(); }
-
 void CustomMetricTextInput::refreshSuggestions() {
   const QStringList list = suggestionsFor(text());
   // An empty answer says so in the box rather than closing it.

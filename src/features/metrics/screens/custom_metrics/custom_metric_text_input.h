@@ -32,9 +32,6 @@ class CustomMetricTextInput : public QWidget {
   QPlainTextEdit* editor() const { return edit_; }
   // The suggestions for the field's whole text.
   QStringList suggestionsFor(const QString& text) const;
-  QStringList currentSuggestions() const;
-  // The open suggestion box holds only "No items found!".
-  bool showsNoItemsFound() const;
   static QString noItemsFoundText();
   // Replaces the last word (everything after the last blank) by the name.
   void chooseSuggestion(const QString& name);

@@ -113,8 +113,6 @@ ZoneInputRow::~ZoneInputRow() {
   disconnect(qApp, nullptr, this, nullptr);
 }
 
-bool ZoneInputRow::deleteShown() const { return !delete_->isHidden(); }
-
 void ZoneInputRow::pick(QPushButton* bound, const std::function<void(const QString&)>& changed) {
   const bool pace = type_ == ZoneInputType::pace;
   const auto value = ui::VadavuvDialog::showNumberPicker(this, zonePickerStart(type_, bound->text()),

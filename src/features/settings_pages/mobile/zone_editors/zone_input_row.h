@@ -37,7 +37,6 @@ class ZoneInputRow : public QWidget {
   ~ZoneInputRow() override;
 
   QLineEdit* nameField() const { return name_; }
-  bool deleteShown() const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
