@@ -10,14 +10,22 @@ AuthSignInState::AuthSignInState(LoginServices services, QObject* parent)
   if (services_.notifier) connect(services_.notifier.get(), &AuthNotifier::changed, this, &SignInState::changed);
 }
 
+namespace {
+// No address is none: the account areas then name the user by their own fallbacks instead of
+// by an empty text.
+navigation::SignedInUser signedInWith(const QString& email) {
+  return navigation::SignedInUser{email.isEmpty() ? std::nullopt : std::optional<QString>(email)};
+}
+}  // namespace
+
 std::optional<navigation::SignedInUser> AuthSignInState::signedInUser() const {
   if (!services_.notifier) return std::nullopt;
   const AuthNotifier& n = *services_.notifier;
   if (n.userInfo()) {
     const VadavuvUser& u = n.userInfo()->user;
-    return navigation::SignedInUser{u.email.isEmpty() ? (n.user() ? n.user()->email : QString()) : u.email};
+    return signedInWith(u.email.isEmpty() ? (n.user() ? n.user()->email : QString()) : u.email);
   }
-  if (n.user() && n.profileProblem() == ProfileProblem::unreachable) return navigation::SignedInUser{n.user()->email};
+  if (n.user() && n.profileProblem() == ProfileProblem::unreachable) return signedInWith(n.user()->email);
   return std::nullopt;
 }
 

@@ -177,6 +177,41 @@ TEST_P(SessionLapsJourney, TheLapsTableShowsTheStoredLapsAndTakesAColumnAndGives
   }
 }
 
+// "Add column" takes the table's whole width on a phone, where a short select beside nothing
+// reads as cut off; on a desktop it stays a short select ahead of the chips.
+TEST_P(SessionLapsJourney, TheAddColumnSelectSpansThePhoneTable) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QString path = writeThreeLapRun(app.home());
+  ASSERT_FALSE(path.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, path));
+  QWidget* view = app.waitForWidget("View Session");
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(app.click(view));
+  training::SessionLapsTable* laps = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* details = app.first<training::TrainingSessionDetails>();
+    return details && (laps = app.first<training::SessionLapsTable>(details)) != nullptr;
+  }));
+  app.settle();
+  auto* dropdown = app.find<ui::VadavuvDropdownButton>("addColumnDropdown", laps);
+  ASSERT_TRUE(dropdown);
+  auto* table = app.find("lapsTable", laps);
+  ASSERT_TRUE(table);
+  if (app.isPhone()) {
+    EXPECT_GE(dropdown->width(), table->width() - 1) << "the select is " << dropdown->width() << " px of the table's "
+                                                     << table->width();
+  } else {
+    EXPECT_EQ(dropdown->width(), 140);
+  }
+  // Still the select it was: a column chosen from it shows in the table.
+  ASSERT_TRUE(addColumn(app, laps, "Calories (kcal)"));
+  auto* shownTable = qobject_cast<QTableWidget*>(app.find("lapsTable", laps));
+  ASSERT_TRUE(shownTable);
+  EXPECT_TRUE(app.waitFor([&] { return columnOf(shownTable, "Calories (kcal)") >= 0; }))
+      << headersOf(shownTable).join(" | ").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionLapsJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);

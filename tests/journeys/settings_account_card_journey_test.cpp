@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+#include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -49,6 +50,34 @@ TEST_P(SettingsAccountCardJourney, SignedOutTheAccountCardCentresItsTextOverTheS
   EXPECT_NEAR(textCentreIn(text, card), centre, 2) << "the text stands off the card's centre (card " << card->width() << " px)";
   EXPECT_NEAR(signIn->mapTo(card, signIn->rect().center()).x(), centre, 2) << "the sign-in stands off the card's centre";
   EXPECT_GE(signIn->mapTo(card, QPoint(0, 0)).y(), text->mapTo(card, QPoint(0, text->height())).y()) << "the sign-in is not under the text";
+}
+
+// A user the services know by no e-mail address is named as signed in, never by an empty name:
+// the sidebar's account row reads "Signed in" and its icon's tip "Signed in as user"; a phone's
+// profile sheet names an "Unknown user".
+TEST_P(SettingsAccountCardJourney, SignedInWithoutAnEmailTheAccountAreasStillNameTheUser) {
+  JourneyDriver app(GetParam());
+  app.backend().addAccount("runner@example.com", "secret-1").withoutEmail = true;
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.signIn("runner@example.com", "secret-1"));
+  app.settle();
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("phoneSignInButton")); },
+                              [&](QWidget* sheet) {
+                                auto* email = qobject_cast<QLabel*>(app.waitForWidget("profileSheetEmail", sheet));
+                                EXPECT_TRUE(email && email->text() == "Unknown user")
+                                    << (email ? email->text().toStdString() : "no name shown");
+                                EXPECT_TRUE(app.press(Qt::Key_Escape));
+                              }));
+    return;
+  }
+  auto* text = qobject_cast<QLabel*>(app.waitForWidget("sidebarAccountText"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text().toStdString(), "Signed in");
+  // The collapsed sidebar's icon, hidden while the sidebar is open.
+  auto* icon = app.window()->findChild<QWidget*>("sidebarCompactAccount");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->accessibleName().toStdString(), "Signed in as user") << "its tip";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SettingsAccountCardJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -10,6 +10,8 @@
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
+#include <QScrollArea>
+
 namespace vadavuv::test {
 namespace {
 
@@ -75,6 +77,41 @@ TEST_P(SettingsTagsJourney, TheNameFieldTakesTheKeysAsTheFormOpens) {
                               [&](QWidget* sheet) { typeAtOnce(sheet); }));
   }
   ASSERT_TRUE(app.waitFor([&] { return storedType(app, "custom_Hills"); }));
+}
+
+// The list takes the page's height: a few types are all in view at once, not one tile in a
+// strip that scrolls, also when they come after the page was made.
+TEST_P(SettingsTagsJourney, TheListShowsEveryTypeOfAFewAtOnce) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* page = goToSettingsTags(app);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.waitForWidget("No tags yet", page));
+  // Made while the page shows, as a sync or the assistant makes them.
+  const QStringList names{"Hills", "Tempo", "Recovery", "Race", "Sick"};
+  for (const QString& name : names) {
+    tags::AbstractTag type;
+    type.id = QStringLiteral("custom_") + name;
+    type.tagTypeCode = name;
+    type.customName = name;
+    type.integration = QStringLiteral("vadavuv");
+    type.color = QStringLiteral("0xff2196f3");
+    tags::insertAbstractTag(*app.database(), type);
+  }
+  ASSERT_TRUE(app.waitFor([&] { return app.findAll("tagTypeTile", page).size() == names.size(); }));
+  app.settle();
+  auto* list = app.find("tagList", page);
+  ASSERT_TRUE(list);
+  auto* scroll = list->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroll);
+  const QRect view = scroll->viewport()->rect();
+  for (const QString& name : names) {
+    QWidget* title = app.find(name, list);
+    ASSERT_TRUE(title) << name.toStdString();
+    const QRect at(title->mapTo(scroll->viewport(), QPoint(0, 0)), title->size());
+    EXPECT_TRUE(view.contains(at)) << name.toStdString() << " is outside the list's view " << view.height()
+                                   << " px high";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SettingsTagsJourney,

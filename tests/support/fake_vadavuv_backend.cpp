@@ -103,6 +103,7 @@ QString FakeVadavuvBackend::issueSession(const QString& accountId, QByteArray* b
   FakeJson session{{"access_token", access.toStdString()}, {"refresh_token", refresh.toStdString()}};
   if (accessTokenLifetime >= 0) session["expires_at"] = QDateTime::currentSecsSinceEpoch() + accessTokenLifetime;
   session["user"] = {{"id", accountId.toStdString()}, {"email", a ? a->email.toStdString() : ""}};
+  if (a && a->withoutEmail) session["user"]["email"] = nullptr;
   if (body) *body = QByteArray::fromStdString(session.dump());
   return access;
 }
@@ -193,6 +194,11 @@ void FakeVadavuvBackend::installRoutes() {
     const FakeJson user{{"id", a->id.toStdString()},          {"email", a->email.toStdString()},
                         {"displayName", a->displayName.toStdString()}, {"createdAt", "2026-01-02T10:00:00Z"},
                         {"updatedAt", "2026-01-02T10:00:00Z"},   {"polarUserId", nullptr}};
+    if (a->withoutEmail) {
+      FakeJson bare = user;
+      bare["email"] = nullptr;
+      return fakeJsonAnswer(200, FakeJson{{"user", bare}, {"integrations", integrations}});
+    }
     return fakeJsonAnswer(200, FakeJson{{"user", user}, {"integrations", integrations}});
   });
   // The assistant's session start, as the real backend answers any signed-in user; a test of the

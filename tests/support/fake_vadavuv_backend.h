@@ -21,6 +21,9 @@ class FakeVadavuvBackend {
     QString password;
     QString displayName;
     bool hasRecord = true;  // the backend's user record exists
+    // Signed in by other means than an e-mail address: the session's user and the user record
+    // carry no address ("email" null), as the services answer for such a user.
+    bool withoutEmail = false;
     QStringList integrations;
   };
 

@@ -72,6 +72,14 @@ Json both(const QString& text) { return failureMap(text, text); }
 
 std::string iso(const QDateTime& value) { return s(DateTime::fromQDateTime(value).toIso8601String()); }
 
+// A length unit of minutes however the assistant writes it: the step reader knows no minutes and
+// would take the number as seconds.
+bool isMinutesUnit(const Json& unit) {
+  const QString text = textForm(unit).trimmed().toLower();
+  return text == QLatin1String("minute") || text == QLatin1String("minutes") || text == QLatin1String("min") ||
+         text == QLatin1String("mins");
+}
+
 // Lengths in minutes become seconds, at every depth, in place.
 void convertMinutesInSteps(Json& structure) {
   if (!structure.is_array()) return;
@@ -79,7 +87,7 @@ void convertMinutesInSteps(Json& structure) {
     if (!step.is_object()) continue;
     if (auto length = step.find("length"); length != step.end() && length->is_object()) {
       const Json& unit = (*length)["unit"];
-      if (textForm(unit).toLower() == QLatin1String("minute")) {
+      if (isMinutesUnit(unit)) {
         const Json& value = (*length)["value"];
         const double minutes = value.is_number() ? value.get<double>() : 0.0;
         const auto seconds = static_cast<std::int64_t>(std::llround(minutes * 60));

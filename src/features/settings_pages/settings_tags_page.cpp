@@ -57,8 +57,10 @@ QWidget* SettingsTagsPage::buildBody() {
   buttons->addWidget(add);
   list->addLayout(buttons);
   list->addSpacing(16);
-  if (database_) list->addWidget(new tags::TagList(*database_, [this](const tags::AbstractTag& t) { openForm(t); }));
-  list->addStretch(1);
+  // The list takes the page's height: it scrolls by itself, and types made while it shows would
+  // otherwise stay in a strip as high as its first contents.
+  if (database_) list->addWidget(new tags::TagList(*database_, [this](const tags::AbstractTag& t) { openForm(t); }), 1);
+  else list->addStretch(1);
 
   LiveSection* panel = nullptr;
   if (isWideLayout()) {

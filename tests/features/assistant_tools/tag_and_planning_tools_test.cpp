@@ -151,6 +151,33 @@ TEST_F(AssistantToolsTest, TemplatesAreCreatedWithMinutesInSecondsOrPreviewedAnd
   EXPECT_TRUE(templates_->getTemplates().empty());
 }
 
+// The assistant writes minutes in more than one way; each is a length of minutes, at any depth,
+// never the same number of seconds.
+TEST_F(AssistantToolsTest, TemplateLengthsInMinutesBecomeSecondsHoweverTheUnitIsWritten) {
+  struct Case {
+    const char* unit;
+    double value;
+    int seconds;
+  };
+  const std::vector<Case> cases = {{"Minute", 7.5, 450}, {"minutes", 5, 300}, {"MIN", 2, 120}, {"mins", 1, 60},
+                                   {"second", 90, 90}, {"seconds", 45, 45}};
+  for (const auto& c : cases) {
+    Json step = runStep(0);
+    step["length"] = Json{{"unit", c.unit}, {"value", c.value}};
+    const Json repeat{{"intensityClass", "active"}, {"name", "Reps"}, {"type", "repetition"},
+                      {"length", {{"unit", "repetition"}, {"value", 2}}}, {"steps", {step}}};
+    const Json created =
+        ok("create_training_template", Json{{"title", c.unit}, {"workoutType", "run"}, {"structure", {step, repeat}}});
+    const auto stored = templates_->getTemplates();
+    const auto it = std::find_if(stored.begin(), stored.end(), [&](const auto& t) { return t.id.toStdString() == created["templateId"].get<std::string>(); });
+    ASSERT_NE(it, stored.end()) << c.unit;
+    const Json top = it->structure[0].toMap();
+    EXPECT_EQ(top["length"]["value"], c.seconds) << c.unit;
+    EXPECT_EQ(top["length"]["unit"], "second") << c.unit;
+    EXPECT_EQ(it->structure[1].toMap()["steps"][0]["length"]["value"], c.seconds) << c.unit << " inside a repetition";
+  }
+}
+
 TEST_F(AssistantToolsTest, SchedulingSavesEachDateAndNeverCallsAFailedSaveASuccess) {
   templates_->saveTemplate(TrainingSessionTemplate("tpl", "Tempo", WorkoutType::run, QDateTime::currentDateTime()));
   const Json one = ok("schedule_training_session", Json{{"templateId", "tpl"}, {"scheduledDate", "2025-01-15T09:00:00Z"}, {"notes", " easy "}});

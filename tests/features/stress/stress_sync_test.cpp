@@ -57,13 +57,15 @@ TEST_F(StressSyncTest, OuraDaysSavedOnceEachTheResilienceRowIsReplacedByTheStres
   EXPECT_EQ(count("SELECT COUNT(*) FROM oura_stress_entities"), 2);
 }
 
-TEST_F(StressSyncTest, OuraFailuresTakeTheResilienceStatus) {
+// The code is the failed answer's: the resilience one's when it failed, else the stress one's.
+TEST_F(StressSyncTest, OuraFailuresTakeTheFailedAnswersStatus) {
   struct Case {
     int resilience;
     int stress;
     const char* code;
   };
-  for (const Case& c : {Case{200, 401, "proxyError"}, Case{403, 200, "integrationForbidden"}, Case{404, 200, "resourceNotFound"}}) {
+  for (const Case& c : {Case{200, 401, "integrationUnauthorized"}, Case{200, 429, "rateLimitExceeded"},
+                        Case{403, 200, "integrationForbidden"}, Case{404, 401, "resourceNotFound"}}) {
     serveJson(kResiliencePath, c.resilience, Json{{"data", Json::array({{{"id", "r1"}, {"day", "2024-05-01"}}})}});
     serveJson(kOuraStressPath, c.stress, Json{{"data", Json::array()}});
     notices.clear();

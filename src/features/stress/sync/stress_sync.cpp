@@ -125,10 +125,11 @@ Result<std::vector<Json>, QString> fetchOuraStressForRange(const http::BackendCl
       }
       return Success<std::vector<Json>>{mergeOuraStressDays(*resilienceList, *stressList)};
     }
-    // The code follows the resilience answer (its body's code, else its status), even when only the
-    // stress request failed.
-    const http::ApiError error(http::proxyErrorCodeOf(resilience), QStringLiteral("Oura stress sync failed"),
-                               std::nullopt, resilience.status);
+    // The code follows the answer that failed (its body's code, else its status): a refused stress
+    // request after a good resilience one is the refusal (a sign-in to renew), not a proxy fault.
+    const http::HttpResponse& failed = resilience.status != 200 ? resilience : stress;
+    const http::ApiError error(http::proxyErrorCodeOf(failed), QStringLiteral("Oura stress sync failed"), std::nullopt,
+                               failed.status);
     getLogger().warning(QStringLiteral("Oura stress sync error"), QString::fromStdString(error.toJson().dump()));
     if (onError) onError(error);
     return Failure<QString>{http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Oura"))};

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include "l10n/texts/metrics_texts.h"
 #include "l10n/texts/session_texts.h"
 
@@ -123,7 +124,7 @@ QStringList defaultVisibleLapColumns(const std::vector<LapTableColumn>& columns,
 
 SessionLapsTable::SessionLapsTable(const TrainingSession& session, const DisplayUnits& units, bool narrow,
                                    QWidget* parent)
-    : QWidget(parent), laps_(flattenedLaps(session)), columns_(defineLapColumns(laps_, units)) {
+    : QWidget(parent), laps_(flattenedLaps(session)), columns_(defineLapColumns(laps_, units)), narrow_(narrow) {
   setObjectName(QStringLiteral("sessionLapsTable"));
   visibleColumnIds_ = defaultVisibleLapColumns(columns_, narrow, swimLaps(laps_));
   auto* column = new QVBoxLayout(this);
@@ -219,11 +220,17 @@ void SessionLapsTable::rebuild() {
     }
     return id;
   };
+  if (narrowAdd_) {
+    narrowAdd_->deleteLater();
+    narrowAdd_ = nullptr;
+  }
   const QStringList addable = addableColumnIds();
   if (!addable.isEmpty()) {
     QStringList labels;
     for (const auto& id : addable) labels << headerOf(id);
-    auto* dropdown = new ui::VadavuvDropdownButton(labels, -1, l10n::uiText(l10n::SessionText::lapsAddColumn), {}, 140, controls_);
+    auto* dropdown = new ui::VadavuvDropdownButton(labels, -1, l10n::uiText(l10n::SessionText::lapsAddColumn), {},
+                                                   narrow_ ? std::nullopt : std::optional<int>(140),
+                                                   narrow_ ? this : controls_);
     dropdown->setObjectName(QStringLiteral("addColumnDropdown"));
     dropdown->setOnChanged([this, addable](int index) {
       if (index < 0 || index >= addable.size()) return;
@@ -231,7 +238,12 @@ void SessionLapsTable::rebuild() {
       // The drop-down goes away with the rebuild; add after the choice has been delivered.
       QMetaObject::invokeMethod(this, [this, id] { addColumn(id); }, Qt::QueuedConnection);
     });
-    row->addWidget(dropdown);
+    if (narrow_) {
+      narrowAdd_ = dropdown;
+      static_cast<QVBoxLayout*>(layout())->insertWidget(0, dropdown);
+    } else {
+      row->addWidget(dropdown);
+    }
   }
   for (const auto& id : visibleColumnIds_) {
     if (isFixedLapColumn(id)) continue;

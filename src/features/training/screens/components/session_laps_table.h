@@ -57,7 +57,10 @@ class SessionLapsTable : public QWidget {
   std::vector<Lap> laps_;
   std::vector<LapTableColumn> columns_;
   QStringList visibleColumnIds_;
+  bool narrow_ = false;
   QWidget* controls_;
+  // On a narrow window "Add column" stands above the chips at the table's width.
+  QWidget* narrowAdd_ = nullptr;
   QTableWidget* table_;
 };
 
