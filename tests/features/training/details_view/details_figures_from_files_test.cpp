@@ -427,18 +427,18 @@ TEST_F(DetailsFiguresFromFilesTest, AfterSavingATrimOverTheSessionTheZonesCountT
     if (auto* v = w->findChild<SessionTrimDetailView*>()) view = v;
   ASSERT_NE(view, nullptr);
   // Keep 60 s to 360 s, saved over the session.
-  QuickTrimView* trim = view->trimView();
+  QuickTrimView* trim = view->findChild<QuickTrimView*>(QStringLiteral("quickTrimView"));
   const DateTime first = trim->startTime();
   const double total = trim->totalDurationMs();
   trim->onRangeChanged(60'000.0 / total, 360'000.0 / total);
   ui::VadavuvDialog::setOpenHookForTesting([](QDialog* dialog) {
     auto* options = dialog->findChild<SaveTrimOptionsView*>();
     if (!options) return dialog->reject();
-    options->saveAsNewCheckbox()->toggle();
+    options->findChild<ui::VadavuvCheckbox*>(QStringLiteral("trimSaveAsNew"))->toggle();
     options->saveButton()->click();
     EXPECT_TRUE(test::pumpUntil([dialog] { return !dialog->isVisible(); }));
   });
-  trim->applyButton()->click();
+  trim->findChild<ui::VadavuvButton*>(QStringLiteral("applyTrimButton"))->click();
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->findChild<SessionTrimDetailView*>()) w->close();
