@@ -61,8 +61,8 @@ TEST_P(PlanningDeleteLanguageJourney, DeletionsAskAndAnswerInFinnish) {
   ASSERT_TRUE(week);
   planning::HoverableSessionWidget* block = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
-    auto* column = week->columnFor(today);
-    auto blocks = column && column->slotAt(QTime(11, 0)) ? column->slotAt(QTime(11, 0))->plannedBlocks()
+    auto* column = weekColumn(week, today);
+    auto blocks = column && weekSlot(column, QTime(11, 0)) ? plannedBlocksIn(weekSlot(column, QTime(11, 0)))
                                                          : std::vector<planning::HoverableSessionWidget*>{};
     block = blocks.empty() ? nullptr : blocks.front();
     return block != nullptr;

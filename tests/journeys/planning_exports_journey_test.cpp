@@ -141,10 +141,10 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
     ASSERT_TRUE(app.waitFor([&] { return settings->loadPlanningSettings().garminExportEnabled; }));
     ASSERT_TRUE(app.waitForWidget("Tempo Run", page->sidebar()));
     auto* month = app.first<planning::MonthCalendarView>();
-    ASSERT_TRUE(month && month->cellFor(today));
+    ASSERT_TRUE(month && monthCell(month, today));
     auto* card = templateCard(app, page, "Tempo Run");
     ASSERT_TRUE(card);
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.drag(card, month->cellFor(today))); },
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.drag(card, monthCell(month, today))); },
                               [&](QWidget* dialog) { EXPECT_TRUE(app.click("Schedule", dialog)); }));
   } else {
     auto* fab = app.first<navigation::SpeedDialFab>();

@@ -122,9 +122,12 @@ TEST(PlanningSettingsDialogTest, SavesTheOfferedSwitchesAndKeepsTheOthers) {
   repository->savePlanningSettings(stored);
   for (auto form : {PlanningSettingsForm::Form::desktop, PlanningSettingsForm::Form::phoneSheet}) {
     PlanningSettingsForm dialog(repository->loadPlanningSettings(), {}, repository, QStringLiteral("/x/GarminPlannedWorkoutFitFiles"), form);
-    EXPECT_EQ(dialog.fitExportSwitch() != nullptr, form == PlanningSettingsForm::Form::desktop);
-    dialog.intervalsSwitch()->setChecked(true);
-    if (dialog.fitExportSwitch()) dialog.fitExportSwitch()->setChecked(true);
+    auto* fitSwitch = dialog.findChild<QAbstractButton*>(QStringLiteral("planningFitSwitch"));
+    auto* intervalsSwitch = dialog.findChild<QAbstractButton*>(QStringLiteral("planningIntervalsSwitch"));
+    EXPECT_EQ(fitSwitch != nullptr, form == PlanningSettingsForm::Form::desktop);
+    ASSERT_NE(intervalsSwitch, nullptr);
+    intervalsSwitch->setChecked(true);
+    if (fitSwitch) fitSwitch->setChecked(true);
     dialog.save();
     ASSERT_TRUE(dialog.savedSettings());
     const auto read = repository->loadPlanningSettings();
