@@ -121,7 +121,8 @@ TEST_P(TemplateEditorLanguageJourney, TheEditorItsPhaseAndSubPhaseSpeakFinnish) 
   ASSERT_TRUE(app.waitFor([&] {
     app.settle();
     phase = editor->phaseEditors().front();
-    return app.find("subPhaseList", phase) != nullptr && !phase->subPhaseEditors().empty();
+    return app.find("subPhaseList", phase) != nullptr &&
+           phase->findChild<planning::PhaseEditor*>(QStringLiteral("subphase_%1_0").arg(phase->depth())) != nullptr;
   })) << "the sub-phases do not open";
   expectPageReadsFinnish(app.window(), QStringLiteral("uusi pohja › alivaihe"));
   // The repetition the phase became: its condition's choices.

@@ -22,9 +22,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPointer>
@@ -211,11 +213,13 @@ TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideCloses
   QEnterEvent enter(QPointF(5, 5), QPointF(105, 105), QPointF(105, 105));
   QEvent leave(QEvent::Leave);
   // A pointer that leaves before the timer fires opens nothing.
+  auto* rest = block->findChild<QTimer*>(QStringLiteral("hoverRest"));
+  ASSERT_NE(rest, nullptr);
   QApplication::sendEvent(block, &enter);
-  EXPECT_TRUE(block->hoverTimer()->isActive());
-  EXPECT_EQ(block->hoverTimer()->interval(), 400);
+  EXPECT_TRUE(rest->isActive());
+  EXPECT_EQ(rest->interval(), 400);
   QApplication::sendEvent(block, &leave);
-  EXPECT_FALSE(block->hoverTimer()->isActive());
+  EXPECT_FALSE(rest->isActive());
   EXPECT_EQ(block->openCard(), nullptr);
   // A rest opens the card beside the block, with the planned hours.
   QApplication::sendEvent(block, &enter);
@@ -268,16 +272,35 @@ class PlanningAnimationsTest : public ::testing::Test {
   PlanningScreenContext ctx;
 };
 
+// The month or week view the calendar shows now: one it replaced is hidden until deleted, one
+// just made shows from the next turn of the event loop.
+QWidget* shownView(const QWidget& calendar) {
+  for (QWidget* view : calendar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QString name = view->objectName();
+    if (name != QStringLiteral("monthCalendarView") && name != QStringLiteral("weekCalendarView")) continue;
+    if (!view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide)) return view;
+  }
+  return nullptr;
+}
+
+// The shown view's opacity as painted: its opacity effect's, or whole without one.
+qreal shownOpacity(const QWidget& calendar) {
+  QWidget* view = shownView(calendar);
+  if (!view) return -1.0;
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+  return effect ? effect->opacity() : 1.0;
+}
+
 TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewOneIn) {
   MultiLevelCalendarWidget widget(ctx, false);
   widget.resize(1200, 800);
   widget.show();
   test::processPendingEvents();
   // The first view fades in over 140 ms, then paints without an effect.
-  EXPECT_LT(widget.viewOpacity(), 0.5);
+  EXPECT_LT(shownOpacity(widget), 0.5);
   clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
-  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
-  EXPECT_EQ(widget.currentView()->graphicsEffect(), nullptr);
+  EXPECT_DOUBLE_EQ(shownOpacity(widget), 1.0);
+  EXPECT_EQ(shownView(widget)->graphicsEffect(), nullptr);
 
   auto* week = widget.findChild<QAbstractButton*>(QStringLiteral("modeWeek"));
   ASSERT_TRUE(week);
@@ -286,23 +309,23 @@ TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewO
   test::processPendingEvents();
   // Half way out the month is still shown and the mode unchanged.
   clock.advance(70);
-  EXPECT_TRUE(qobject_cast<MonthCalendarView*>(widget.currentView()));
+  EXPECT_TRUE(qobject_cast<MonthCalendarView*>(shownView(widget)));
   EXPECT_EQ(calendar->viewMode(), CalendarViewMode::month);
-  EXPECT_GT(widget.viewOpacity(), 0.1);
-  EXPECT_LT(widget.viewOpacity(), 0.9);
+  EXPECT_GT(shownOpacity(widget), 0.1);
+  EXPECT_LT(shownOpacity(widget), 0.9);
   // Gone: the week is set and its view starts faded.
   clock.advance(70);
   EXPECT_EQ(calendar->viewMode(), CalendarViewMode::week);
-  auto* weekView = qobject_cast<WeekCalendarView*>(widget.currentView());
+  auto* weekView = qobject_cast<WeekCalendarView*>(shownView(widget));
   ASSERT_TRUE(weekView);
-  EXPECT_LT(widget.viewOpacity(), 0.5);
+  EXPECT_LT(shownOpacity(widget), 0.5);
   test::processPendingEvents();
   clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
-  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
+  EXPECT_DOUBLE_EQ(shownOpacity(widget), 1.0);
   // The mode already shown: no fade, same view.
   QTest::mouseClick(week, Qt::LeftButton);
-  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
-  EXPECT_EQ(widget.currentView(), weekView);
+  EXPECT_DOUBLE_EQ(shownOpacity(widget), 1.0);
+  EXPECT_EQ(shownView(widget), weekView);
 
   // A new period's title fades in over the old one in 300 ms.
   const QString before = widget.titleText();
@@ -324,8 +347,9 @@ TEST_F(PlanningAnimationsTest, TheModeButtonsTradeTheirLooksOverTwoHundredMillis
   test::processPendingEvents();
   clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
   const auto& cs = ui::currentTheme().colorScheme;
-  auto* month = widget.modeButton(CalendarViewMode::month);
-  auto* week = widget.modeButton(CalendarViewMode::week);
+  auto* month = widget.findChild<CalendarModeButton*>(QStringLiteral("modeMonth"));
+  auto* week = widget.findChild<CalendarModeButton*>(QStringLiteral("modeWeek"));
+  ASSERT_TRUE(month && week);
   struct Look {
     const char* when;
     double monthLow, monthHigh, weekLow, weekHigh;

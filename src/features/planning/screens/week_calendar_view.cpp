@@ -68,6 +68,7 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
   hoverTimer_ = new QTimer(this);
+  hoverTimer_->setObjectName(QStringLiteral("hoverRest"));
   hoverTimer_->setSingleShot(true);
   hoverTimer_->setInterval(400);
   // Not while the button is held: the press may become a drag.

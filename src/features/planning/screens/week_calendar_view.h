@@ -47,7 +47,6 @@ class HoverableSessionWidget : public QWidget {
   PlannedTrainingSession session() const;
   static constexpr qreal kHoverScale = 1.03;
   static constexpr int kScaleMs = 150;
-  QTimer* hoverTimer() const { return hoverTimer_; }
   // 1.03 while the pointer is on the block, 1 otherwise, reached over 150 ms.
   qreal hoverScale() const { return scale_; }
   QVariantAnimation* scaleAnimation() const { return scaleAnimation_; }
