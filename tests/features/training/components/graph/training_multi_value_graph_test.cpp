@@ -542,12 +542,11 @@ TEST_F(GraphTest, MenusFollowTheSettingsAndTheAxisSides) {
   EXPECT_TRUE(entry("View", {"Zoom In"})->enabled);
   EXPECT_FALSE(entry("View", {"Zoom Out"})->enabled);
   graph->toolbar()->trigger("View", {"Zoom In"});
-  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.5);
   EXPECT_FALSE(entry("View", {"Zoom In"})->enabled);
   EXPECT_TRUE(entry("View", {"Zoom: 150%"}));
   EXPECT_TRUE(graph->toolbar()->trigger("View", {"Zoom Out"}));
-  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.0);
   EXPECT_TRUE(entry("View", {"Zoom: 100%"}));
+  EXPECT_FALSE(entry("View", {"Zoom: 150%"}));
 }
 
 TEST_F(GraphTest, ASessionWithoutPowerOrHeartRateOffersNoSuchZones) {
@@ -608,7 +607,9 @@ TEST_F(GraphTest, TheMenubarMenusFillAsTheyOpenAndRefreshesLeaveNoneBehind) {
   ASSERT_TRUE(zoomIn);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(zoomIn).center());
   settleShow();
-  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.5);
+  // The view menu now names the zoom the press chose.
+  const std::vector<GraphMenu> menus = graph->menus();
+  EXPECT_TRUE(findGraphMenuPath(menus, "View", {"Zoom: 150%"}));
 }
 
 TEST_F(GraphTest, FullScreenIsOfferedOnlyWithItsCallback) {

@@ -54,7 +54,11 @@ TEST_F(TrainingSessionMapTest, TwoTapsSelectTheStretchBetweenThemAndAThirdStarts
   const ui::GeoPoint far{60.0 + 0.0001 * 20, 25.0 + 0.0002 * 20 + 0.05};  // well east of the track
   map->handleTap(far);
   EXPECT_TRUE(map->isSelecting());
-  EXPECT_EQ(map->selectionStartPoint(), far);  // "A" stands where the tap was
+  const auto* a = view->markerLayer(TrainingSessionMap::abLayer);
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->size(), 1u);
+  EXPECT_EQ(a->front().label, "A");
+  EXPECT_EQ(a->front().position, far);  // "A" stands where the tap was
   ASSERT_TRUE(selection.selectionStart());
   const auto cameraAfterFirst = view->camera();
   map->handleTap({60.0 + 0.0001 * 150, 25.0 + 0.0002 * 150});
@@ -73,9 +77,10 @@ TEST_F(TrainingSessionMapTest, TwoTapsSelectTheStretchBetweenThemAndAThirdStarts
 
   map->handleTap({60.0, 25.0});
   EXPECT_TRUE(map->isSelecting());
-  EXPECT_FALSE(map->selectionEndPoint());
   EXPECT_EQ(*selection.selectionStart(), mapTime(0));
-  EXPECT_EQ(view->markerLayer(TrainingSessionMap::abLayer)->size(), 1u);
+  ASSERT_TRUE(view->markerLayer(TrainingSessionMap::abLayer));
+  ASSERT_EQ(view->markerLayer(TrainingSessionMap::abLayer)->size(), 1u);  // no "B" until the second tap
+  EXPECT_EQ(view->markerLayer(TrainingSessionMap::abLayer)->front().label, "A");
 }
 
 TEST_F(TrainingSessionMapTest, ASelectionFromTheGraphsMovesTheCameraAndClearingRemovesTheMarkers) {
@@ -89,8 +94,7 @@ TEST_F(TrainingSessionMapTest, ASelectionFromTheGraphsMovesTheCameraAndClearingR
   selection.endSelection();
   map->handleTap({60.0, 25.0});
   selection.clearSelection();
-  EXPECT_FALSE(map->selectionStartPoint());
-  EXPECT_FALSE(map->mapView()->markerLayer(TrainingSessionMap::abLayer));
+  EXPECT_FALSE(map->mapView()->markerLayer(TrainingSessionMap::abLayer));  // neither "A" nor "B"
   EXPECT_FALSE(map->mapView()->lineLayer(TrainingSessionMap::selectionLayer));
 }
 

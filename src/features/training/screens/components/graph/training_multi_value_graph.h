@@ -70,7 +70,6 @@ class TrainingMultiValueGraph : public QWidget {
   void setTrimRange(std::optional<DateTime> start, std::optional<DateTime> end);
   const std::optional<DateTime>& trimStart() const { return options_.trimStart; }
   const std::optional<DateTime>& trimEnd() const { return options_.trimEnd; }
-  double zoomLevel() const { return zoomLevel_; }
   void zoomIn();
   void zoomOut();
   void resetZoom();

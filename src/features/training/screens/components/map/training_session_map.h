@@ -54,8 +54,6 @@ class TrainingSessionMap : public QWidget {
   // A tap at a map position (two taps select the stretch between them).
   void handleTap(const ui::GeoPoint& position);
   bool isSelecting() const { return isSelecting_; }
-  const std::optional<ui::GeoPoint>& selectionStartPoint() const { return selectionStartPoint_; }
-  const std::optional<ui::GeoPoint>& selectionEndPoint() const { return selectionEndPoint_; }
   void fitCameraToSession();
   // The position for a hover time (the marker's rule), from an index built once.
   std::optional<ui::GeoPoint> positionAt(const DateTime& time) const { return positions_.positionAt(time); }
