@@ -488,6 +488,15 @@ TEST_F(PlanningAnimationsTest, ADraggedBlockLeavesAFadedCopyInItsSlot) {
   EXPECT_FALSE(block.isDragging());
 }
 
+// The templates the sheet lists: a place each, its card built or not (places it replaced are
+// hidden until deleted).
+int listedTemplates(const QWidget& sheet) {
+  int listed = 0;
+  for (const QWidget* place : sheet.findChildren<TemplateCardSlot*>())
+    if (!place->isHidden() || !place->testAttribute(Qt::WA_WState_ExplicitShowHide)) ++listed;
+  return listed;
+}
+
 // The phone's templates sheet builds the cards in view (and one below); the others are built as a
 // scroll brings them in, and a search lists its matches the same way.
 TEST_F(PlanningAnimationsTest, ThePhoneTemplatesSheetBuildsItsCardsAsTheyComeIntoView) {
@@ -500,7 +509,7 @@ TEST_F(PlanningAnimationsTest, ThePhoneTemplatesSheetBuildsItsCardsAsTheyComeInt
   sheet.show();
   test::processPendingEvents();
   test::processPendingEvents();
-  EXPECT_EQ(sheet.listedTemplates(), 40);
+  EXPECT_EQ(listedTemplates(sheet), 40);
   const int first = sheet.builtCards();
   EXPECT_GT(first, 0) << "nothing in view was built";
   EXPECT_LT(first, 12) << "cards out of view were built up front";
@@ -520,7 +529,7 @@ TEST_F(PlanningAnimationsTest, ThePhoneTemplatesSheetBuildsItsCardsAsTheyComeInt
   sheet.setSearchText(QStringLiteral("bike"));
   test::processPendingEvents();
   test::processPendingEvents();
-  EXPECT_EQ(sheet.listedTemplates(), 20);
+  EXPECT_EQ(listedTemplates(sheet), 20);
   EXPECT_GT(sheet.builtCards(), 0);
   EXPECT_LT(sheet.builtCards(), 12);
 }
