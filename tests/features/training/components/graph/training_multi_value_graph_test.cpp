@@ -247,10 +247,10 @@ TEST_F(GraphTest, HoverMovesEverySyncedChartsTrackball) {
   ui::ChartView* speed = charts.at(QStringLiteral("multi_graph_speed"));
   leave(hr->plot());
   enter(speed->plot());
-  graph->trackballSync()->hideIfNoneActive();
+  graph->findChild<GraphTrackballSync*>(QStringLiteral("graphTrackballSync"))->hideIfNoneActive();
   EXPECT_TRUE(speed->isTrackballVisible());
   leave(speed->plot());
-  graph->trackballSync()->hideIfNoneActive();
+  graph->findChild<GraphTrackballSync*>(QStringLiteral("graphTrackballSync"))->hideIfNoneActive();
   for (const auto& [id, chart] : charts) EXPECT_FALSE(chart->isTrackballVisible()) << id.toStdString();
 }
 
@@ -272,7 +272,7 @@ TEST_F(GraphTest, ADragSelectsARangeWithItsCardAndMiniChart) {
   EXPECT_FALSE(graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll"))->isHidden());
   EXPECT_FALSE(graph->findChild<QWidget*>(QStringLiteral("graphSelectionActions"))->isHidden());
   EXPECT_EQ(graph->charts().count(session.id + QStringLiteral("_mini")), 1u);
-  EXPECT_EQ(graph->trackballSync()->chartCount(), 2u);
+  EXPECT_EQ(graph->findChild<GraphTrackballSync*>(QStringLiteral("graphTrackballSync"))->chartCount(), 2u);
 
   // A secondary button starts nothing.
   selection->clearSelection();

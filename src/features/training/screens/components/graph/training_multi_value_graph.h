@@ -79,7 +79,6 @@ class TrainingMultiValueGraph : public QWidget {
   // built since construction (the selection's mini chart apart).
   std::map<QString, ui::ChartView*> charts() const;
   int chartsBuilt() const { return chartsBuilt_; }
-  GraphTrackballSync* trackballSync() const { return sync_; }
   // The toolbar's menus, built from the state of the moment (the menubar and the "More" popup).
   std::vector<GraphMenu> menus();
   GraphToolbar* toolbar() const { return toolbar_; }
