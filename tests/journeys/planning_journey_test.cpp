@@ -96,7 +96,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
   EXPECT_EQ(page->isPhoneLayout(), app.isPhone());
-  EXPECT_EQ(app.objects().planningHoverState().get(), page->hoverState())
+  EXPECT_EQ(app.objects().planningHoverState().get(), page->findChild<planning::PlanningPageHoverState*>())
       << "the page's hover state is not the registered one";
   const QDate today = page->calendarState()->currentDate().date();
   const QString monthTitle = planning::CalendarState::monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());

@@ -59,7 +59,6 @@ class PlanningPage : public QWidget {
 
   PlanningState* planningState() const { return planning_; }
   CalendarState* calendarState() const { return calendar_; }
-  PlanningPageHoverState* hoverState() const { return hover_; }
   bool isPhoneLayout() const { return phone_; }
   TemplateSidebar* sidebar() const { return sidebar_; }
 
