@@ -95,7 +95,7 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
   // The button of the mode shown neither fades nor switches.
   ASSERT_TRUE(app.click("modeMonth"));
   EXPECT_NE(fade->state(), QAbstractAnimation::Running) << "Month in the month view fades the view";
-  EXPECT_EQ(page->calendarState()->viewMode(), planning::CalendarViewMode::month);
+  EXPECT_EQ(page->findChild<planning::CalendarState*>()->viewMode(), planning::CalendarViewMode::month);
 
   // Week by week: Week shows this week with the session at 09:00, ‹ the week before, the title
   // this week again.

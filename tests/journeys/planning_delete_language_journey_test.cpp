@@ -52,7 +52,7 @@ TEST_P(PlanningDeleteLanguageJourney, DeletionsAskAndAnswerInFinnish) {
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(planningName) : app.goBySidebar({planningName}));
   auto* page = app.first<planning::PlanningPage>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); }));
+  ASSERT_TRUE(app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); }));
 
   // The planned session, from its block in the week.
   ASSERT_TRUE(app.click(app.find("modeWeek")));

@@ -98,8 +98,8 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
 
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
-  const QDate today = page->calendarState()->currentDate().date();
-  const QPointer<planning::PlanningState> state = page->planningState();
+  const QDate today = page->findChild<planning::CalendarState*>()->currentDate().date();
+  const QPointer<planning::PlanningState> state = page->findChild<planning::PlanningState*>();
   ASSERT_TRUE(state);
   // On a phone the quit is queued as the schedule is stored, before the exports it queues: the
   // application takes it first, as a quit pressed in the same turn.

@@ -76,7 +76,7 @@ class PlanningJourney : public ::testing::TestWithParam<QSize> {
       EXPECT_TRUE(app.goBySidebar({"Planning"}));
     }
     auto* page = app.first<planning::PlanningPage>();
-    if (page) app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
+    if (page) app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); });
     return page;
   }
 };
@@ -98,7 +98,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   EXPECT_EQ(page->isPhoneLayout(), app.isPhone());
   EXPECT_EQ(app.objects().planningHoverState().get(), page->findChild<planning::PlanningPageHoverState*>())
       << "the page's hover state is not the registered one";
-  const QDate today = page->calendarState()->currentDate().date();
+  const QDate today = page->findChild<planning::CalendarState*>()->currentDate().date();
   const QString monthTitle = planning::CalendarState::monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
   EXPECT_TRUE(app.find(monthTitle)) << "the calendar does not show the current month";
 
@@ -158,7 +158,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
 
   // Next shows the following month; Today brings this one back.
   ASSERT_TRUE(app.click("Next"));
-  ASSERT_TRUE(app.waitFor([&] { return page->calendarState()->currentDate().date().month() != today.month(); }));
+  ASSERT_TRUE(app.waitFor([&] { return page->findChild<planning::CalendarState*>()->currentDate().date().month() != today.month(); }));
   EXPECT_FALSE(app.find(monthTitle));
   ASSERT_TRUE(app.click("Today"));
   ASSERT_TRUE(app.waitFor([&] { return app.find(monthTitle) != nullptr; })) << "Today does not return to this month";
@@ -335,7 +335,7 @@ TEST_P(PlanningJourney, APhoneWeekShowsTheSessionJustScheduled) {
   app.settle();
   auto* week = app.first<planning::WeekCalendarView>();
   ASSERT_TRUE(week);
-  const QDate day = page->calendarState()->currentDate().date();
+  const QDate day = page->findChild<planning::CalendarState*>()->currentDate().date();
   auto* fab = app.first<navigation::SpeedDialFab>();
   ASSERT_TRUE(fab);
   ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));

@@ -28,7 +28,7 @@ TEST_P(PlanningScheduleChoiceJourney, TheTemplateScheduledIsTheRowPressed) {
   storeTemplate(app, "tpl-ride", "Endurance Ride", planning::WorkoutType::bike);
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page);
-  const QDate today = page->calendarState()->currentDate().date();
+  const QDate today = page->findChild<planning::CalendarState*>()->currentDate().date();
 
   // The list has the keys, and a Tab more, before the user chooses anything.
   const auto expectNothingChosen = [&](QListWidget* list, QWidget* schedule) {

@@ -24,7 +24,7 @@ planning::PlanningPage* goToPlanning(JourneyDriver& app) {
   const ::testing::AssertionResult went = app.isPhone() ? app.goByPagesSheet("Planning") : app.goBySidebar({"Planning"});
   EXPECT_TRUE(went);
   auto* page = app.first<planning::PlanningPage>();
-  if (page) app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
+  if (page) app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); });
   return page;
 }
 

@@ -51,7 +51,7 @@ planning::ComplexTemplateEditor* openFinnishTemplateEditor(JourneyDriver& app) {
                             : app.goBySidebar({QStringLiteral("Suunnittelu")}));
   auto* page = app.first<planning::PlanningPage>();
   if (!page) return nullptr;
-  app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
+  app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); });
   if (app.isPhone()) {
     auto* fab = app.first<navigation::SpeedDialFab>();
     if (!fab) return nullptr;

@@ -178,7 +178,7 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   EXPECT_EQ(rows.front().displayName(), "Hills");
 
   // The workout file, in the folder the editor showed.
-  const QString folder = planning::PlanningSettings::getGarminExportPath(page->planningState()->services().appDirectory());
+  const QString folder = planning::PlanningSettings::getGarminExportPath(page->findChild<planning::PlanningState*>()->services().appDirectory());
   EXPECT_EQ(QFileInfo(shown).absolutePath(), QFileInfo(folder).absoluteFilePath());
   ASSERT_TRUE(app.waitFor([&] {
     return !QDir(folder).entryList({QStringLiteral("*_Hill_Repeats_workout.fit")}, QDir::Files).isEmpty();

@@ -216,8 +216,8 @@ TEST_F(PlanningCommandsTest, LinkingAPlannedSessionFromItsBlockShowsOnThePerform
   ASSERT_TRUE(planningPage);
   page->resize(1600, 1000);
   page->show();
-  planningPage->calendarState()->setCurrentDate(QDateTime(yesterday.date(), QTime(12, 0)));
-  planningPage->calendarState()->setViewMode(planning::CalendarViewMode::week);
+  planningPage->findChild<planning::CalendarState*>()->setCurrentDate(QDateTime(yesterday.date(), QTime(12, 0)));
+  planningPage->findChild<planning::CalendarState*>()->setViewMode(planning::CalendarViewMode::week);
   QApplication::processEvents();
   auto* week = page->findChild<planning::WeekCalendarView*>();
   ASSERT_TRUE(week);
