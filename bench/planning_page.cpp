@@ -118,7 +118,7 @@ int runPlanningPageBench(int searchRounds) {
   QCoreApplication::processEvents();
   const double pageMs = double(timer.nsecsElapsed()) / 1e6;
   const int builtAtStart = page.sidebar() ? page.sidebar()->builtCards() : 0;
-  CalendarState& calendar = *page.calendarState();
+  CalendarState& calendar = *page.findChild<CalendarState*>();
 
   timer.restart();
   calendar.reloadCurrentView();
@@ -142,10 +142,10 @@ int runPlanningPageBench(int searchRounds) {
   // A single move swings with the host's load: the median of several, to other days and hours.
   std::vector<double> moves;
   for (int i = 0; i < 7; ++i) {
-    PlannedTrainingSession moved = page.planningState()->plannedSessions().back();
+    PlannedTrainingSession moved = page.findChild<PlanningState*>()->plannedSessions().back();
     moved.scheduledDate = QDateTime(calendar.currentWeek().date().addDays(i % 7), QTime(8 + i, 0));
     timer.restart();
-    page.planningState()->updatePlannedSession(moved);
+    page.findChild<PlanningState*>()->updatePlannedSession(moved);
     calendar.reloadCurrentView();
     // The week it redraws belongs to the move, not to the keystroke timed next.
     QCoreApplication::processEvents();

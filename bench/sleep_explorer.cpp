@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
   std::vector<ui::ChartView*> views;
   if (page2 && page2->hypnogram()) views.push_back(page2->hypnogram()->chart());
   if (page2)
-    for (auto* c : page2->sampleCharts()) views.push_back(c->chart());
+    for (auto* c : page2->findChildren<sleep::SleepMultiTypeChart*>()) views.push_back(c->chart());
   std::printf("details charts: %zu\n", views.size());
   if (views.size() >= 2) {
     for (auto* v : views) v->replotNow();

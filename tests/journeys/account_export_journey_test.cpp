@@ -112,6 +112,16 @@ std::vector<qint64> chartedValues(metrics::MetricsExplorerPage* page, const QStr
   return values;
 }
 
+// "Label: value" of every key figure shown on a night's page, in page order.
+QStringList sleepDetailsFigures(const QWidget& page) {
+  QStringList figures;
+  for (const QWidget* figure : page.findChildren<QWidget*>(QStringLiteral("sleepDetailsFigure"))) {
+    const auto labels = figure->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (labels.size() >= 2) figures << labels[0]->text() + QStringLiteral(": ") + labels[1]->text();
+  }
+  return figures;
+}
+
 class AccountExportJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
@@ -300,7 +310,7 @@ TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
   const auto rowsOfNight =
       app.database()->select(QStringLiteral("SELECT sleep_score FROM polar_sleeps WHERE date = ?"), {night.id.left(10)});
   ASSERT_EQ(rowsOfNight.size(), 1u) << "no stored night " << night.id.toStdString();
-  const QStringList figures = details->figureTexts();
+  const QStringList figures = sleepDetailsFigures(*details);
   const QString score = db::sqlValueToString(rowsOfNight[0].value(u"sleep_score"));
   for (const QString& expected :
        {QStringLiteral("Sleep Score: ") + score,

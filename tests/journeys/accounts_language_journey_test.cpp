@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFrame>
 #include <QLabel>
 #include <QListView>
 #include <QTextDocument>
@@ -236,7 +237,8 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
     app.settle();
   }
   sleep::SleepMultiSessionGraph* graph = page->workbench()->graph();
-  ASSERT_TRUE(app.waitFor([&] { return !graph->isShowingLoading() && graph->chart()->seriesCount() == 2; }))
+  ASSERT_TRUE(app.waitFor(
+      [&] { return !app.find(QStringLiteral("sleepGraphProgress"), graph) && graph->chart()->seriesCount() == 2; }))
       << "the graph drew no heart rate of the two nights";
   app.settle();
 
@@ -244,9 +246,11 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
   ASSERT_TRUE(stagesChip) << "no chip of the stages";
   ASSERT_TRUE(app.click(stagesChip->findChild<ui::VadavuvCheckbox*>()));
   ASSERT_TRUE(app.waitFor([&] { return page->workbench()->findChild<sleep::SleepMultiSessionGraphProvider*>()->selectedVariables().contains(QStringLiteral("hypnogram")); }));
-  ASSERT_TRUE(app.click(graph->visualizationsButton()));
-  ASSERT_TRUE(app.waitFor([&] { return graph->isVisualizationPopoverOpen(); }));
-  ASSERT_TRUE(app.click(uiText(SleepText::sleepShowCombinedAverage), graph->visualizationPopover()));
+  ASSERT_TRUE(app.click(QStringLiteral("sleepGraphVisualizationsButton"), graph));
+  auto* popover = graph->findChild<QFrame*>(QStringLiteral("sleepGraphVisualizations"));
+  ASSERT_TRUE(popover);
+  ASSERT_TRUE(app.waitFor([&] { return JourneyDriver::isShown(popover); }));
+  ASSERT_TRUE(app.click(uiText(SleepText::sleepShowCombinedAverage), popover));
   ASSERT_TRUE(app.waitFor([&] { return graph->chart()->seriesCount() == 5; })) << "no combined average was drawn";
   EXPECT_TRUE(app.press(Qt::Key_Escape));
   app.settle();

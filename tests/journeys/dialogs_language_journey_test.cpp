@@ -180,10 +180,10 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
   const auto block = [&]() -> planning::HoverableSessionWidget* {
     planning::HoverableSessionWidget* found = nullptr;
     app.waitFor([&] {
-      auto* column = week->columnFor(today);
-      auto* slot = column ? column->slotAt(QTime(9, 0)) : nullptr;
-      if (!slot || slot->plannedBlocks().empty()) return false;
-      found = slot->plannedBlocks().front();
+      auto* column = weekColumn(week, today);
+      auto* slot = column ? weekSlot(column, QTime(9, 0)) : nullptr;
+      if (!slot || plannedBlocksIn(slot).empty()) return false;
+      found = plannedBlocksIn(slot).front();
       return true;
     });
     return found;

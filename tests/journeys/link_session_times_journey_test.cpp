@@ -46,10 +46,10 @@ TEST_P(LinkSessionTimesJourney, TheDialogListsTheRideAtItsLocalClock) {
   ASSERT_TRUE(week) << "Week shows no week view";
   planning::HoverableSessionWidget* block = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
-    auto* column = week->columnFor(today);
-    auto* slot = column ? column->slotAt(QTime(12, 0)) : nullptr;
-    if (!slot || slot->plannedBlocks().empty()) return false;
-    block = slot->plannedBlocks().front();
+    auto* column = weekColumn(week, today);
+    auto* slot = column ? weekSlot(column, QTime(12, 0)) : nullptr;
+    if (!slot || plannedBlocksIn(slot).empty()) return false;
+    block = plannedBlocksIn(slot).front();
     return true;
   })) << "the week shows no block for the planned ride";
   if (auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"))) {

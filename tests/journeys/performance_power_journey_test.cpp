@@ -85,16 +85,21 @@ training::PowerCurveChart* showPower(JourneyDriver& app, home::PerformanceWidget
   return chart;
 }
 
+// The curve's chart as drawn; null when the chart draws none.
+ui::ChartView* chartViewOf(const training::PowerCurveChart* chart) {
+  return chart->findChild<ui::ChartView*>(QStringLiteral("powerCurveChartView"));
+}
+
 // What a user sees of the chart: drawn tall enough to read, with the stored curves' series.
 void expectDrawnCurves(training::PowerCurveChart* chart) {
   ASSERT_TRUE(chart);
-  ASSERT_TRUE(chart->chartView()) << "the power pane draws no curve";
+  ASSERT_TRUE(chartViewOf(chart)) << "the power pane draws no curve";
   EXPECT_GE(chart->height(), 100) << "the chart is squeezed to " << chart->height() << " px";
-  EXPECT_GT(chart->chartView()->plotArea().height(), 40);
+  EXPECT_GT(chartViewOf(chart)->plotArea().height(), 40);
   QStringList names;
-  for (int s = 0; s < chart->chartView()->seriesCount(); ++s) names << chart->chartView()->seriesSpec(s).name;
+  for (int s = 0; s < chartViewOf(chart)->seriesCount(); ++s) names << chartViewOf(chart)->seriesSpec(s).name;
   EXPECT_EQ(names, (QStringList{"All-Time", "Last 90d"}));
-  EXPECT_GT(chart->chartView()->drawnPointCount(0), 3u);
+  EXPECT_GT(chartViewOf(chart)->drawnPointCount(0), 3u);
 }
 
 class PerformancePowerJourney : public ::testing::TestWithParam<QSize> {};
@@ -138,7 +143,7 @@ TEST_P(PerformancePowerJourney, ThePowerPaneDrawsTheStoredCurvesInThePreviewAndT
   if (HasFatalFailure()) return;
 
   // The pointer on the 5 s point: the tooltip reads the best five seconds of the ride.
-  ui::ChartView* view = chart->chartView();
+  ui::ChartView* view = chartViewOf(chart);
   const QRect plot = view->plotArea();
   const QPoint at(static_cast<int>(std::lround(view->xToPixel(std::log10(5.0)))), plot.center().y());
   ASSERT_TRUE(app.moveMouseTo(view->plot(), at));

@@ -82,20 +82,20 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
     app.settle();
     auto* month = app.first<planning::MonthCalendarView>();
     ASSERT_TRUE(month);
-    ASSERT_TRUE(app.waitFor([&] { return month->cellFor(QDate(shown.year(), shown.month(), 1)) != nullptr; }));
+    ASSERT_TRUE(app.waitFor([&] { return monthCell(month, QDate(shown.year(), shown.month(), 1)) != nullptr; }));
     if (step.months == 0) {
       ASSERT_TRUE(app.waitFor([&] {
-        auto* cell = month->cellFor(today);
+        auto* cell = monthCell(month, today);
         return cell && cell->strips().size() == 1 && cell->strips().front().label == "Tempo Run";
       })) << "today's cell does not show the planned session";
     } else {
-      EXPECT_EQ(month->cellFor(today), nullptr) << "another month's grid holds today";
+      EXPECT_EQ(monthCell(month, today), nullptr) << "another month's grid holds today";
     }
   }
   // The button of the mode shown neither fades nor switches.
   ASSERT_TRUE(app.click("modeMonth"));
   EXPECT_NE(fade->state(), QAbstractAnimation::Running) << "Month in the month view fades the view";
-  EXPECT_EQ(page->calendarState()->viewMode(), planning::CalendarViewMode::month);
+  EXPECT_EQ(page->findChild<planning::CalendarState*>()->viewMode(), planning::CalendarViewMode::month);
 
   // Week by week: Week shows this week with the session at 09:00, ‹ the week before, the title
   // this week again.
@@ -105,15 +105,15 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
   auto* week = app.first<planning::WeekCalendarView>();
   ASSERT_TRUE(week) << "Week shows no week view";
   const auto blocksAt = [&](int hour) {
-    auto* column = week->columnFor(today);
-    auto* slot = column ? column->slotAt(QTime(hour, 0)) : nullptr;
-    return slot ? slot->plannedBlocks() : std::vector<planning::HoverableSessionWidget*>{};
+    auto* column = weekColumn(week, today);
+    auto* slot = column ? weekSlot(column, QTime(hour, 0)) : nullptr;
+    return slot ? plannedBlocksIn(slot) : std::vector<planning::HoverableSessionWidget*>{};
   };
   ASSERT_TRUE(app.waitFor([&] { return blocksAt(9).size() == 1; })) << "the week shows no session at 09:00";
   ASSERT_TRUE(app.click("Previous"));
   ASSERT_TRUE(app.waitFor([&] { return title->text() == weekTitle(today.addDays(-7)); })) << title->text().toStdString();
-  EXPECT_TRUE(app.waitFor([&] { return week->columnFor(today.addDays(-7)) != nullptr; }));
-  EXPECT_EQ(week->columnFor(today), nullptr);
+  EXPECT_TRUE(app.waitFor([&] { return weekColumn(week, today.addDays(-7)) != nullptr; }));
+  EXPECT_EQ(weekColumn(week, today), nullptr);
   ASSERT_TRUE(app.click("calendarTitle"));
   ASSERT_TRUE(app.waitFor([&] { return title->text() == weekTitle(today); })) << title->text().toStdString();
   ASSERT_TRUE(app.waitFor([&] { return blocksAt(9).size() == 1; }));
@@ -167,7 +167,7 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
   ASSERT_TRUE(app.waitFor([&] { return title->text() == monthTitle(today); })) << title->text().toStdString();
   auto* month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month) << "Month shows no month view";
-  ASSERT_TRUE(app.waitFor([&] { return month->cellFor(today) && month->cellFor(today)->strips().size() == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return monthCell(month, today) && monthCell(month, today)->strips().size() == 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningCalendarJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

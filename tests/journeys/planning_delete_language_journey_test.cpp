@@ -52,7 +52,7 @@ TEST_P(PlanningDeleteLanguageJourney, DeletionsAskAndAnswerInFinnish) {
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(planningName) : app.goBySidebar({planningName}));
   auto* page = app.first<planning::PlanningPage>();
   ASSERT_TRUE(page);
-  ASSERT_TRUE(app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); }));
+  ASSERT_TRUE(app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); }));
 
   // The planned session, from its block in the week.
   ASSERT_TRUE(app.click(app.find("modeWeek")));
@@ -61,8 +61,8 @@ TEST_P(PlanningDeleteLanguageJourney, DeletionsAskAndAnswerInFinnish) {
   ASSERT_TRUE(week);
   planning::HoverableSessionWidget* block = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
-    auto* column = week->columnFor(today);
-    auto blocks = column && column->slotAt(QTime(11, 0)) ? column->slotAt(QTime(11, 0))->plannedBlocks()
+    auto* column = weekColumn(week, today);
+    auto blocks = column && weekSlot(column, QTime(11, 0)) ? plannedBlocksIn(weekSlot(column, QTime(11, 0)))
                                                          : std::vector<planning::HoverableSessionWidget*>{};
     block = blocks.empty() ? nullptr : blocks.front();
     return block != nullptr;

@@ -98,8 +98,8 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
 
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
-  const QDate today = page->calendarState()->currentDate().date();
-  const QPointer<planning::PlanningState> state = page->planningState();
+  const QDate today = page->findChild<planning::CalendarState*>()->currentDate().date();
+  const QPointer<planning::PlanningState> state = page->findChild<planning::PlanningState*>();
   ASSERT_TRUE(state);
   // On a phone the quit is queued as the schedule is stored, before the exports it queues: the
   // application takes it first, as a quit pressed in the same turn.
@@ -141,10 +141,10 @@ TEST_P(PlanningExportsJourney, ExportsQueuedWhenTheUserLeavesRunToTheirEnd) {
     ASSERT_TRUE(app.waitFor([&] { return settings->loadPlanningSettings().garminExportEnabled; }));
     ASSERT_TRUE(app.waitForWidget("Tempo Run", page->sidebar()));
     auto* month = app.first<planning::MonthCalendarView>();
-    ASSERT_TRUE(month && month->cellFor(today));
+    ASSERT_TRUE(month && monthCell(month, today));
     auto* card = templateCard(app, page, "Tempo Run");
     ASSERT_TRUE(card);
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.drag(card, month->cellFor(today))); },
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.drag(card, monthCell(month, today))); },
                               [&](QWidget* dialog) { EXPECT_TRUE(app.click("Schedule", dialog)); }));
   } else {
     auto* fab = app.first<navigation::SpeedDialFab>();

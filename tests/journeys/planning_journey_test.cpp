@@ -76,7 +76,7 @@ class PlanningJourney : public ::testing::TestWithParam<QSize> {
       EXPECT_TRUE(app.goBySidebar({"Planning"}));
     }
     auto* page = app.first<planning::PlanningPage>();
-    if (page) app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
+    if (page) app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); });
     return page;
   }
 };
@@ -96,9 +96,9 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
   EXPECT_EQ(page->isPhoneLayout(), app.isPhone());
-  EXPECT_EQ(app.objects().planningHoverState().get(), page->hoverState())
+  EXPECT_EQ(app.objects().planningHoverState().get(), page->findChild<planning::PlanningPageHoverState*>())
       << "the page's hover state is not the registered one";
-  const QDate today = page->calendarState()->currentDate().date();
+  const QDate today = page->findChild<planning::CalendarState*>()->currentDate().date();
   const QString monthTitle = planning::CalendarState::monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
   EXPECT_TRUE(app.find(monthTitle)) << "the calendar does not show the current month";
 
@@ -107,7 +107,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
     ASSERT_TRUE(app.waitForWidget("Tempo Run", page->sidebar()));
     auto* month = app.first<planning::MonthCalendarView>();
     ASSERT_TRUE(month);
-    auto* cell = month->cellFor(today);
+    auto* cell = monthCell(month, today);
     ASSERT_TRUE(cell);
     auto* card = templateCard(app, page, "Tempo Run");
     ASSERT_TRUE(card) << "the template's name stands in no template card";
@@ -150,7 +150,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   auto* month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month);
   ASSERT_TRUE(app.waitFor([&] {
-    auto* cell = month->cellFor(today);
+    auto* cell = monthCell(month, today);
     // Beside this morning's run.
     return cell && std::count_if(cell->strips().begin(), cell->strips().end(),
                                  [](const auto& strip) { return strip.label == "Tempo Run"; }) == 1;
@@ -158,25 +158,25 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
 
   // Next shows the following month; Today brings this one back.
   ASSERT_TRUE(app.click("Next"));
-  ASSERT_TRUE(app.waitFor([&] { return page->calendarState()->currentDate().date().month() != today.month(); }));
+  ASSERT_TRUE(app.waitFor([&] { return page->findChild<planning::CalendarState*>()->currentDate().date().month() != today.month(); }));
   EXPECT_FALSE(app.find(monthTitle));
   ASSERT_TRUE(app.click("Today"));
   ASSERT_TRUE(app.waitFor([&] { return app.find(monthTitle) != nullptr; })) << "Today does not return to this month";
   app.settle();
   month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month);
-  ASSERT_TRUE(app.waitFor([&] { return month->cellFor(today) && !month->cellFor(today)->strips().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return monthCell(month, today) && !monthCell(month, today)->strips().empty(); }));
 
   // The day's dialog: its block dragged from 09:00 to 10:00 moves there.
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(month->cellFor(today))); },
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(monthCell(month, today))); },
                             [&](QWidget* dialog) {
                               auto* day = qobject_cast<planning::DayDetailDialog*>(dialog);
                               ASSERT_TRUE(day) << "a press on the day opens no day dialog";
                               auto* column = qobject_cast<planning::WeekDayColumn*>(day->dayColumn());
                               ASSERT_TRUE(column);
-                              ASSERT_EQ(column->slotAt(QTime(9, 0))->plannedBlocks().size(), 1u);
-                              EXPECT_TRUE(app.drag(column->slotAt(QTime(9, 0))->plannedBlocks().front(),
-                                                   column->slotAt(QTime(10, 0))));
+                              ASSERT_EQ(plannedBlocksIn(weekSlot(column, QTime(9, 0))).size(), 1u);
+                              EXPECT_TRUE(app.drag(plannedBlocksIn(weekSlot(column, QTime(9, 0))).front(),
+                                                   weekSlot(column, QTime(10, 0))));
                               EXPECT_TRUE(app.waitFor([&] { return plannedFile(app)[id] == QDateTime(today, QTime(10, 0)); }));
                               EXPECT_TRUE(app.press(Qt::Key_Escape));
                             }));
@@ -188,17 +188,17 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   auto* week = app.first<planning::WeekCalendarView>();
   ASSERT_TRUE(week) << "Week shows no week view";
   ASSERT_TRUE(app.waitFor([&] {
-    auto* column = week->columnFor(today);
-    return column && column->slotAt(QTime(10, 0)) && column->slotAt(QTime(10, 0))->plannedBlocks().size() == 1;
+    auto* column = weekColumn(week, today);
+    return column && weekSlot(column, QTime(10, 0)) && plannedBlocksIn(weekSlot(column, QTime(10, 0))).size() == 1;
   }));
-  ASSERT_TRUE(app.drag(week->columnFor(today)->slotAt(QTime(10, 0))->plannedBlocks().front(),
-                       week->columnFor(today)->slotAt(QTime(11, 0))));
+  ASSERT_TRUE(app.drag(plannedBlocksIn(weekSlot(weekColumn(week, today), QTime(10, 0))).front(),
+                       weekSlot(weekColumn(week, today), QTime(11, 0))));
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)[id] == QDateTime(today, QTime(11, 0)); }));
-  ASSERT_TRUE(app.waitFor([&] { return week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks().size() == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return plannedBlocksIn(weekSlot(weekColumn(week, today), QTime(11, 0))).size() == 1; }));
 
   // The pointer on the block grows it; resting there opens its card with the sport's icon; a
   // press outside the card closes it.
-  auto* block = week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks().front();
+  auto* block = plannedBlocksIn(weekSlot(weekColumn(week, today), QTime(11, 0))).front();
   app.settle();
   // The timeline scrolled to put the block at its top: on a phone the speed dial stands over
   // the bottom of the view.
@@ -233,7 +233,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   ASSERT_TRUE(restOnBlock());
   {
     auto* card = block->openCard();
-    auto* below = week->columnFor(today)->slotAt(QTime(13, 0));
+    auto* below = weekSlot(weekColumn(week, today), QTime(13, 0));
     ASSERT_TRUE(app.moveMouseTo(card, card->mapFromGlobal(below->mapToGlobal(below->rect().center()))));
     app.fireTimers(card);
     app.settle();
@@ -258,7 +258,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
       << "the plan is not linked with the run";
   block = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
-    auto blocks = week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks();
+    auto blocks = plannedBlocksIn(weekSlot(weekColumn(week, today), QTime(11, 0)));
     if (blocks.empty()) return false;
     block = blocks.front();
     return true;
@@ -273,13 +273,13 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
       {[&](QWidget*) { EXPECT_TRUE(app.click("Delete")); },
        [&](QWidget* dialog) { EXPECT_TRUE(app.click("Delete", dialog)); }}));
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app).empty(); }));
-  ASSERT_TRUE(app.waitFor([&] { return week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return plannedBlocksIn(weekSlot(weekColumn(week, today), QTime(11, 0))).empty(); }));
 
   // The sidebar's template dragged onto the week's 15:00 slot schedules it there.
   if (!app.isPhone()) {
     auto* card = templateCard(app, page, "Tempo Run");
     ASSERT_TRUE(card);
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.drag(card, week->columnFor(today)->slotAt(QTime(15, 0)))); },
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.drag(card, weekSlot(weekColumn(week, today), QTime(15, 0)))); },
                               [&](QWidget* dialog) { EXPECT_TRUE(app.click("Schedule", dialog)); }));
     ASSERT_TRUE(app.waitFor([&] { return plannedFile(app).size() == 1; }));
     EXPECT_EQ(plannedFile(app).begin()->second, QDateTime(today, QTime(15, 0)));
@@ -335,7 +335,7 @@ TEST_P(PlanningJourney, APhoneWeekShowsTheSessionJustScheduled) {
   app.settle();
   auto* week = app.first<planning::WeekCalendarView>();
   ASSERT_TRUE(week);
-  const QDate day = page->calendarState()->currentDate().date();
+  const QDate day = page->findChild<planning::CalendarState*>()->currentDate().date();
   auto* fab = app.first<navigation::SpeedDialFab>();
   ASSERT_TRUE(fab);
   ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
@@ -349,8 +349,8 @@ TEST_P(PlanningJourney, APhoneWeekShowsTheSessionJustScheduled) {
   EXPECT_TRUE(app.click("Schedule", sheet));
   planning::HoverableSessionWidget* block = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
-    auto* column = week->columnFor(day);
-    auto blocks = column ? column->slotAt(QTime(21, 0))->plannedBlocks() : std::vector<planning::HoverableSessionWidget*>{};
+    auto* column = weekColumn(week, day);
+    auto blocks = column ? plannedBlocksIn(weekSlot(column, QTime(21, 0))) : std::vector<planning::HoverableSessionWidget*>{};
     block = blocks.empty() ? nullptr : blocks.front();
     return block != nullptr;
   }));

@@ -84,7 +84,7 @@ TEST_P(PlanningPhoneSheetsJourney, TheScheduleSheetPicksADayAndATimeInsideTheWin
   storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page);
-  const QDate shown = page->calendarState()->currentDate().date();
+  const QDate shown = page->findChild<planning::CalendarState*>()->currentDate().date();
   openScheduleSheet(app);
   if (HasFatalFailure()) return;
   QPointer<planning::ScheduleSessionSheet> sheet = app.first<planning::ScheduleSessionSheet>();
@@ -214,7 +214,7 @@ TEST_P(PlanningPhoneSheetsJourney, TheSettingsSheetStandsInTheWindowAndSavesASwi
   ASSERT_TRUE(app.click("planningSettingsSave", sheet));
   EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningSettingsSheet>(); })) << "the sheet stays after Save";
   EXPECT_TRUE(repository->loadPlanningSettings().appleWatchAutoExportEnabled) << "Save did not store the switch";
-  EXPECT_TRUE(app.waitFor([&] { return page->planningState()->settings().appleWatchAutoExportEnabled; }))
+  EXPECT_TRUE(app.waitFor([&] { return page->findChild<planning::PlanningState*>()->settings().appleWatchAutoExportEnabled; }))
       << "the page keeps the settings it had";
 }
 

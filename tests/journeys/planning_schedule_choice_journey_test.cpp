@@ -28,7 +28,7 @@ TEST_P(PlanningScheduleChoiceJourney, TheTemplateScheduledIsTheRowPressed) {
   storeTemplate(app, "tpl-ride", "Endurance Ride", planning::WorkoutType::bike);
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page);
-  const QDate today = page->calendarState()->currentDate().date();
+  const QDate today = page->findChild<planning::CalendarState*>()->currentDate().date();
 
   // The list has the keys, and a Tab more, before the user chooses anything.
   const auto expectNothingChosen = [&](QListWidget* list, QWidget* schedule) {
@@ -48,8 +48,8 @@ TEST_P(PlanningScheduleChoiceJourney, TheTemplateScheduledIsTheRowPressed) {
     app.settle();
     auto* week = app.first<planning::WeekCalendarView>();
     ASSERT_TRUE(week);
-    ASSERT_TRUE(app.waitFor([&] { return week->columnFor(today) && week->columnFor(today)->slotAt(QTime(14, 0)); }));
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(week->columnFor(today)->slotAt(QTime(14, 0)))); },
+    ASSERT_TRUE(app.waitFor([&] { return weekColumn(week, today) && weekSlot(weekColumn(week, today), QTime(14, 0)); }));
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(weekSlot(weekColumn(week, today), QTime(14, 0)))); },
                               [&](QWidget* dialog) {
                                 auto* list = dialog->findChild<QListWidget*>(QStringLiteral("assignmentTemplateList"));
                                 expectNothingChosen(list, dialog->findChild<QWidget*>(QStringLiteral("assignmentSchedule")));

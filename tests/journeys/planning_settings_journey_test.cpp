@@ -74,7 +74,7 @@ TEST_P(PlanningSettingsJourney, SwitchesShowTheirDetailsCancelKeepsTheFileAndSav
   repository->savePlanningSettings(stored);
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
-  const QString folder = planning::PlanningSettings::getGarminExportPath(page->planningState()->services().appDirectory());
+  const QString folder = planning::PlanningSettings::getGarminExportPath(page->findChild<planning::PlanningState*>()->services().appDirectory());
   const auto file = [&] { return repository->loadPlanningSettings(); };
   // The four switches of a record (its time stamps aside).
   const auto switches = [](const planning::PlanningSettings& s) {

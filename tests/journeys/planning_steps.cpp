@@ -11,7 +11,9 @@
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/screens/planning_mobile_layout.h"
+#include "features/planning/screens/month_calendar_view.h"
 #include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/week_calendar_view.h"
 #include "vadavuv_ui_library/input/vadavuv_picker_field.h"
 #include "navigation/mobile/speed_dial_fab.h"
 #include "support/journey_driver.h"
@@ -22,7 +24,7 @@ planning::PlanningPage* goToPlanning(JourneyDriver& app) {
   const ::testing::AssertionResult went = app.isPhone() ? app.goByPagesSheet("Planning") : app.goBySidebar({"Planning"});
   EXPECT_TRUE(went);
   auto* page = app.first<planning::PlanningPage>();
-  if (page) app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
+  if (page) app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); });
   return page;
 }
 
@@ -98,6 +100,37 @@ std::vector<planning::TrainingSessionTemplate> templatesFile(JourneyDriver& app)
   if (!repository) return {};
   planning::FileTrainingSessionTemplateRepository fresh(QFileInfo(repository->filePath()).absolutePath());
   return fresh.getTemplates();
+}
+
+planning::WeekDayColumn* weekColumn(const QWidget* week, const QDate& day) {
+  if (!week) return nullptr;
+  return week->findChild<planning::WeekDayColumn*>(QStringLiteral("weekDayColumn_") + day.toString(Qt::ISODate));
+}
+
+planning::WeekSlot* weekSlot(const planning::WeekDayColumn* column, const QTime& time) {
+  if (!column) return nullptr;
+  // A column of 48 slots holds half hours, one of 24 whole hours.
+  const auto slots = column->findChildren<planning::WeekSlot*>(Qt::FindDirectChildrenOnly);
+  const int minutes = slots.size() == 48 ? 30 : 60;
+  const int start = (time.hour() * 60 + time.minute()) / minutes * minutes;
+  const QDateTime slotTime(column->date(), QTime(start / 60, start % 60));
+  return column->findChild<planning::WeekSlot*>(QStringLiteral("weekSlot_") + slotTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm")),
+                                                Qt::FindDirectChildrenOnly);
+}
+
+std::vector<planning::HoverableSessionWidget*> plannedBlocksIn(const planning::WeekSlot* slot) {
+  std::vector<planning::HoverableSessionWidget*> blocks;
+  if (!slot) return blocks;
+  for (auto* block : slot->findChildren<planning::HoverableSessionWidget*>(Qt::FindDirectChildrenOnly)) blocks.push_back(block);
+  return blocks;
+}
+
+planning::MonthDayWidget* monthCell(const QWidget* month, const QDate& day) {
+  if (!month) return nullptr;
+  // A grid made anew hides the cells it replaced until they are deleted.
+  for (auto* cell : month->findChildren<planning::MonthDayWidget*>(QStringLiteral("monthDay_") + day.toString(Qt::ISODate)))
+    if (!cell->isHidden()) return cell;
+  return nullptr;
 }
 
 }  // namespace vadavuv::test

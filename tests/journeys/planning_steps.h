@@ -2,8 +2,10 @@
 
 // Steps the planning journeys share: the way to the planning page, stored templates, and the
 // planning files read back as the next start reads them.
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 
 #include <map>
 #include <vector>
@@ -11,9 +13,15 @@
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/model/training_session_template.h"
 
+class QWidget;
+
 namespace vadavuv::planning {
+class HoverableSessionWidget;
+class MonthDayWidget;
 class PlanningPage;
 class ScheduleSessionSheet;
+class WeekDayColumn;
+class WeekSlot;
 }
 
 namespace vadavuv::test {
@@ -39,5 +47,15 @@ planning::TrainingSessionTemplate storeTemplate(JourneyDriver& app, const QStrin
 std::map<QString, planning::PlannedTrainingSession> plannedFile(JourneyDriver& app);
 // The templates file, read by a fresh reader, in its stored order.
 std::vector<planning::TrainingSessionTemplate> templatesFile(JourneyDriver& app);
+
+// The calendar's parts, found by their names as the eye finds a day or an hour.
+// The week's column of `day`; null when the week shown holds none.
+planning::WeekDayColumn* weekColumn(const QWidget* week, const QDate& day);
+// The column's slot that holds `time` (hourly or half-hour slots); null when none does.
+planning::WeekSlot* weekSlot(const planning::WeekDayColumn* column, const QTime& time);
+// The blocks of the planned sessions in the slot, left to right.
+std::vector<planning::HoverableSessionWidget*> plannedBlocksIn(const planning::WeekSlot* slot);
+// The month grid's cell of `day`; null when the grid shown holds none.
+planning::MonthDayWidget* monthCell(const QWidget* month, const QDate& day);
 
 }  // namespace vadavuv::test

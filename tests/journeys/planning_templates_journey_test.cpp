@@ -112,8 +112,8 @@ TEST_P(PlanningTemplatesJourney, ASearchNarrowsTheListATagIsKeptAndDeleteRemoves
     for (const char* typed : {"Threshold", "threshold"}) {
       SCOPED_TRACE(typed);
       auto* card = cardOf(app, sidebar, "Tempo Run");
-      ASSERT_TRUE(card && card->tagInput());
-      ASSERT_TRUE(app.type(card->tagInput(), typed));
+      ASSERT_TRUE(card && app.find("templateTagInput", card));
+      ASSERT_TRUE(app.type("templateTagInput", typed, card));
       ASSERT_TRUE(app.press(Qt::Key_Return));
       ASSERT_TRUE(app.waitFor([&] { return tagRows().size() == 1; }));
       EXPECT_EQ(tagRows().front().displayName(), "Threshold");

@@ -51,14 +51,14 @@ TEST_P(PlanningTitleFitJourney, TheWeekAcrossNewYearIsTitledWholeInBothLanguages
     auto* title = app.find<planning::CalendarTitleLabel>("calendarTitle");
     ASSERT_TRUE(title);
     // On by weeks to the next week whose Sunday lies in another year.
-    QDate monday = page->calendarState()->currentWeek().date();
+    QDate monday = page->findChild<planning::CalendarState*>()->currentWeek().date();
     for (int k = 0; k < 54 && monday.year() == monday.addDays(6).year(); ++k) {
       ASSERT_TRUE(app.click(l10n::uiText(l10n::PlanningText::planningNext)));
       monday = monday.addDays(7);
     }
     app.settle();
     ASSERT_NE(monday.year(), monday.addDays(6).year());
-    ASSERT_TRUE(app.waitFor([&] { return page->calendarState()->currentWeek().date() == monday; }));
+    ASSERT_TRUE(app.waitFor([&] { return page->findChild<planning::CalendarState*>()->currentWeek().date() == monday; }));
     app.settle();
     const QString text = title->text();
     ASSERT_TRUE(text.contains(QString::number(monday.addDays(6).year()))) << text.toStdString();

@@ -86,16 +86,18 @@ class PlanningWeekPointerJourney : public ::testing::TestWithParam<QSize> {
     if (!app.click(app.find("modeWeek"))) return nullptr;
     app.settle();
     auto* week = app.first<WeekCalendarView>();
-    if (!week || !app.waitFor([&] { return week->columnFor(QDate::currentDate()) != nullptr; })) return nullptr;
-    if (auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"))) {
-      timeline->verticalScrollBar()->setValue(static_cast<int>((hour - 1) * week->slotInfo().slotHeight));
+    if (!week || !app.waitFor([&] { return weekColumn(week, QDate::currentDate()) != nullptr; })) return nullptr;
+    auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"));
+    QWidget* above = weekSlot(weekColumn(week, QDate::currentDate()), QTime(hour - 1, 0));
+    if (timeline && timeline->widget() && above) {
+      timeline->verticalScrollBar()->setValue(above->mapTo(timeline->widget(), QPoint(0, 0)).y());
     }
     app.settle();
     return week;
   }
   HoverableSessionWidget* blockAt(WeekCalendarView* week, int hour) {
-    auto* column = week->columnFor(QDate::currentDate());
-    auto blocks = column ? column->slotAt(QTime(hour, 0))->plannedBlocks() : std::vector<HoverableSessionWidget*>{};
+    auto* column = weekColumn(week, QDate::currentDate());
+    auto blocks = column ? plannedBlocksIn(weekSlot(column, QTime(hour, 0))) : std::vector<HoverableSessionWidget*>{};
     return blocks.empty() ? nullptr : blocks.front();
   }
   std::vector<WeekSlot*> litSlots(WeekCalendarView* week) {
@@ -124,7 +126,7 @@ TEST_P(PlanningWeekPointerJourney, ABlockDraggedSlowlyMovesPastItsHoverCard) {
   app.fireTimers(block);
   ASSERT_TRUE(block->openCard()) << "resting on the block opens no card";
   QPointer<HoverableSessionWidget> held = block;
-  auto* noon = week->columnFor(today)->slotAt(QTime(12, 0));
+  auto* noon = weekSlot(weekColumn(week, today), QTime(12, 0));
   ASSERT_TRUE(app.slowDrag(block, grip, noon, noon->rect().center(), [&] { app.fireTimers(held.data()); }))
       << "a slow drag from under the open card moves nothing";
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)["plan-1"].scheduledDate.toLocalTime() == QDateTime(today, QTime(12, 0)); }))
@@ -136,7 +138,7 @@ TEST_P(PlanningWeekPointerJourney, ABlockDraggedSlowlyMovesPastItsHoverCard) {
   // between, and the block goes where it is dropped.
   held = block;
   bool cardWhileHeld = false;
-  auto* afternoon = week->columnFor(today)->slotAt(QTime(14, 0));
+  auto* afternoon = weekSlot(weekColumn(week, today), QTime(14, 0));
   ASSERT_TRUE(app.slowDrag(block, grip, afternoon, afternoon->rect().center(), [&] {
     app.fireTimers(held.data());
     if (held && held->openCard()) cardWhileHeld = true;
@@ -152,9 +154,9 @@ TEST_P(PlanningWeekPointerJourney, OneHourAtMostShowsThePointersPlus) {
   ASSERT_TRUE(app.start());
   auto* week = openWeekAt(app, 15);
   ASSERT_TRUE(week);
-  auto* column = week->columnFor(QDate::currentDate());
-  auto* three = column->slotAt(QTime(15, 0));
-  auto* four = column->slotAt(QTime(16, 0));
+  auto* column = weekColumn(week, QDate::currentDate());
+  auto* three = weekSlot(column, QTime(15, 0));
+  auto* four = weekSlot(column, QTime(16, 0));
   ASSERT_TRUE(app.moveMouseTo(three, three->rect().center()));
   EXPECT_TRUE(three->isHovered()) << "the hour under the pointer shows no \"+\"";
   ASSERT_TRUE(app.moveMouseTo(four, four->rect().center()));
@@ -192,7 +194,7 @@ TEST_P(PlanningWeekPointerJourney, MonthBarsCarryTheirSessionsTitles) {
   auto* month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month);
   planning::MonthDayWidget* cell = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (cell = month->cellFor(today)) && cell->strips().size() == 2; }));
+  ASSERT_TRUE(app.waitFor([&] { return (cell = monthCell(month, today)) && cell->strips().size() == 2; }));
   app.settle();
   DrawnTexts drawn(cell->size());
   cell->render(&drawn);
@@ -222,7 +224,7 @@ TEST_P(PlanningWeekPointerJourney, MonthBarsOfDoneSessionsNameTheSportInFinnish)
   auto* month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month);
   planning::MonthDayWidget* cell = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (cell = month->cellFor(today)) && cell->strips().size() == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return (cell = monthCell(month, today)) && cell->strips().size() == 1; }));
   EXPECT_EQ(cell->strips().front().label, QStringLiteral("Uinti · 30 min"));
 }
 

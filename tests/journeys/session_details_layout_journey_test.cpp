@@ -38,7 +38,10 @@ TEST_P(SessionDetailsLayoutJourney, TheBodyUsesTheWidthTheLapsFitAndTextsAreInTh
   auto* body = details->findChild<QWidget*>("detailsBody");
   ASSERT_TRUE(body);
   const int room = details->viewport()->width() - 64;  // the body's 32 px padding on each side
-  if (details->isNarrowLayout()) {
+  // The phone layout's body spans the page; the desktop one keeps to its reading width.
+  const bool narrow = app.isPhone();
+  EXPECT_EQ(body->maximumWidth() == training::kDetailsBodyMaxWidth, !narrow);
+  if (narrow) {
     EXPECT_GE(body->width(), room - 1);
   } else {
     // As wide as the page allows, up to its reading width, and centred.
@@ -52,7 +55,7 @@ TEST_P(SessionDetailsLayoutJourney, TheBodyUsesTheWidthTheLapsFitAndTextsAreInTh
   QTableWidget* table = laps->table();
   int columns = 0;
   for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
-  if (!details->isNarrowLayout()) {
+  if (!narrow) {
     EXPECT_FALSE(table->horizontalScrollBar()->isVisible() && table->horizontalScrollBar()->maximum() > 0)
         << "the laps table scrolls sideways: " << columns << " px of columns in " << table->viewport()->width();
   }

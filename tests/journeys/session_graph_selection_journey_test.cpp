@@ -151,7 +151,7 @@ TEST_P(SessionGraphSelectionJourney, ADragOverTheGraphSelectsARangeThatOpensInDe
 
   if (app.isPhone()) {
     EXPECT_FALSE(selection->hasSelection()) << "a drag on a phone selected a range";
-    EXPECT_FALSE(JourneyDriver::isShown(graph->selectionActions()));
+    EXPECT_FALSE(JourneyDriver::isShown(graph->findChild<QWidget*>(QStringLiteral("graphSelectionActions"))));
     return;
   }
   ASSERT_TRUE(selection->hasSelection()) << "the drag selected no range";
@@ -164,7 +164,7 @@ TEST_P(SessionGraphSelectionJourney, ADragOverTheGraphSelectsARangeThatOpensInDe
   EXPECT_NEAR(to, 1350, 15);
   EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 1u);
   ASSERT_TRUE(JourneyDriver::isShown(graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll")))) << "the selection shows no card";
-  ASSERT_TRUE(JourneyDriver::isShown(graph->selectionActions()));
+  ASSERT_TRUE(JourneyDriver::isShown(graph->findChild<QWidget*>(QStringLiteral("graphSelectionActions"))));
 
   // The figures of the records strictly inside the range.
   int sum = 0, count = 0, high = 0, low = 1000;
@@ -185,7 +185,7 @@ TEST_P(SessionGraphSelectionJourney, ADragOverTheGraphSelectsARangeThatOpensInDe
   const int seconds = static_cast<int>(std::lround(to - from));
   EXPECT_EQ(figure(card, QStringLiteral("Duration")), QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss")));
 
-  ASSERT_TRUE(app.click("View in detail", graph->selectionActions()));
+  ASSERT_TRUE(app.click("View in detail", graph->findChild<QWidget*>(QStringLiteral("graphSelectionActions"))));
   training::SamplesGraphWrapper* snapshot = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     snapshot = app.first<training::SamplesGraphWrapper>();

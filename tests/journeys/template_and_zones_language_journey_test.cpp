@@ -51,7 +51,7 @@ planning::ComplexTemplateEditor* openFinnishTemplateEditor(JourneyDriver& app) {
                             : app.goBySidebar({QStringLiteral("Suunnittelu")}));
   auto* page = app.first<planning::PlanningPage>();
   if (!page) return nullptr;
-  app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
+  app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); });
   if (app.isPhone()) {
     auto* fab = app.first<navigation::SpeedDialFab>();
     if (!fab) return nullptr;
@@ -121,7 +121,8 @@ TEST_P(TemplateEditorLanguageJourney, TheEditorItsPhaseAndSubPhaseSpeakFinnish) 
   ASSERT_TRUE(app.waitFor([&] {
     app.settle();
     phase = editor->phaseEditors().front();
-    return app.find("subPhaseList", phase) != nullptr && !phase->subPhaseEditors().empty();
+    return app.find("subPhaseList", phase) != nullptr &&
+           phase->findChild<planning::PhaseEditor*>(QStringLiteral("subphase_%1_0").arg(phase->depth())) != nullptr;
   })) << "the sub-phases do not open";
   expectPageReadsFinnish(app.window(), QStringLiteral("uusi pohja › alivaihe"));
   // The repetition the phase became: its condition's choices.

@@ -75,9 +75,9 @@ TEST_P(TemplateEditorChoicesJourney, ADropDownPressedAfterTypingTakesItsChoiceIn
   if (HasFatalFailure()) return;
   app.settle();
   ASSERT_TRUE(card) << "the card was made anew under the press";
-  ASSERT_TRUE(card->target()->minField()) << "the target type chosen after typing did not take";
-  ASSERT_TRUE(app.type(card->target()->minField(), "250"));
-  ASSERT_TRUE(app.type(card->target()->maxField(), "270"));
+  ASSERT_TRUE(app.find("power_target_min", card)) << "the target type chosen after typing did not take";
+  ASSERT_TRUE(app.type("power_target_min", "250", card));
+  ASSERT_TRUE(app.type("power_target_max", "270", card));
 
   ASSERT_TRUE(app.click("templateEditorSave", editor));
   ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).size() == 1; })) << "Save wrote no template";

@@ -108,10 +108,10 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 2; }));
   auto* work = editor->phaseEditors().back();
   chooseIn(app, app.find("target_type_", work), "Heart Rate BPM");
-  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().back()->target()->minField() != nullptr; }));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("heart_rate_target_min", editor->phaseEditors().back()) != nullptr; }));
   work = editor->phaseEditors().back();
-  ASSERT_TRUE(app.type(work->target()->minField(), "150"));
-  ASSERT_TRUE(app.type(work->target()->maxField(), "160"));
+  ASSERT_TRUE(app.type("heart_rate_target_min", "150", work));
+  ASSERT_TRUE(app.type("heart_rate_target_max", "160", work));
   // The preview follows once the typing has left the card and its delays have run: 15 minutes,
   // the work at 155.
   app.fireTimers(editor);
@@ -178,7 +178,7 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   EXPECT_EQ(rows.front().displayName(), "Hills");
 
   // The workout file, in the folder the editor showed.
-  const QString folder = planning::PlanningSettings::getGarminExportPath(page->planningState()->services().appDirectory());
+  const QString folder = planning::PlanningSettings::getGarminExportPath(page->findChild<planning::PlanningState*>()->services().appDirectory());
   EXPECT_EQ(QFileInfo(shown).absolutePath(), QFileInfo(folder).absoluteFilePath());
   ASSERT_TRUE(app.waitFor([&] {
     return !QDir(folder).entryList({QStringLiteral("*_Hill_Repeats_workout.fit")}, QDir::Files).isEmpty();

@@ -67,13 +67,19 @@ TEST_P(TemplateEditorRepeatsJourney, SubPhasesMakeARepeatedBlockWhoseConditionIs
     })) << "the block's card is not shown";
     return card;
   };
-  const auto subCards = [&]() -> const std::vector<planning::PhaseEditor*>& {
+  const auto subCards = [&]() -> std::vector<planning::PhaseEditor*> {
     if (!app.find("subPhaseList", blockCard())) {
       EXPECT_TRUE(app.click("subPhasesToggle", blockCard()));
     }
     app.settle();
     EXPECT_TRUE(app.waitFor([&] { return app.find("subPhaseList", blockCard()) != nullptr; })) << "the sub-phases do not open";
-    return blockCard()->subPhaseEditors();
+    // The block's own sub-phase cards, by their names.
+    std::vector<planning::PhaseEditor*> cards;
+    planning::PhaseEditor* shown = blockCard();
+    while (auto* sub = shown->findChild<planning::PhaseEditor*>(
+               QStringLiteral("subphase_%1_%2").arg(shown->depth()).arg(static_cast<int>(cards.size()))))
+      cards.push_back(sub);
+    return cards;
   };
 
   // Sub Phase twice: a repetition of Sub Phase 1 and 2, of two minutes each, counted 3 times.

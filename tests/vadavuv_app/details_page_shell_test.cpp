@@ -110,17 +110,18 @@ TEST_P(DetailsPageLaysOutForItsWindow, AndAgainWhenTheWindowCrossesThePhoneWidth
   start(width);
   training::TrainingSessionDetails* page = openDetails();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->isNarrowLayout(), phone);
   auto* body = page->findChild<QWidget*>(QStringLiteral("detailsBody"));
   ASSERT_NE(body, nullptr);
+  // The phone layout's body spans the page; the desktop one keeps to its reading width.
+  EXPECT_EQ(body->maximumWidth() == QWIDGETSIZE_MAX, phone);
   EXPECT_EQ(body->maximumWidth() == training::kDetailsBodyMaxWidth, !phone);
 
   resizeTo(phone ? 1600 : 500);
   page = root->findChild<training::TrainingSessionDetails*>();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->isNarrowLayout(), !phone) << "the page kept the layout of its first width";
   body = page->findChild<QWidget*>(QStringLiteral("detailsBody"));
   ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->maximumWidth() == QWIDGETSIZE_MAX, !phone) << "the page kept the layout of its first width";
   EXPECT_EQ(body->maximumWidth() == training::kDetailsBodyMaxWidth, phone);
 }
 
@@ -189,7 +190,7 @@ TEST_F(DetailsPageShellTest, TagMenuWithoutTagTypesOpensAndTagsTheSession) {
   start(1600);
   training::TrainingSessionDetails* page = openDetails();
   ASSERT_NE(page, nullptr);
-  auto* button = page->actions()->tagOptionsButton();
+  auto* button = page->actions()->findChild<ui::VadavuvIconButton*>(QStringLiteral("tagOptionsButton"));
   ASSERT_NE(button, nullptr);
   QStringList shown;
   ui::setContextMenuOpenHookForTesting([&shown](QWidget* w) {
@@ -213,10 +214,11 @@ TEST_F(DetailsPageShellTest, TagMenuWithoutTagTypesOpensAndTagsTheSession) {
   EXPECT_EQ(dialogs, QStringList{"Assign Tag To Session"});
   auto* title = page->findChild<training::SessionTitleAndTags*>();
   ASSERT_NE(title, nullptr);
-  ASSERT_NE(title->tagField(), nullptr);
-  EXPECT_FALSE(title->tagField()->isExpanded()) << "\"Tag session\" opened the inline field";
-  title->tagField()->addButton()->click();
-  EXPECT_TRUE(title->tagField()->isExpanded());
+  auto* tagField = title->findChild<ui::components::TagInputField*>(QStringLiteral("tagInput"));
+  ASSERT_NE(tagField, nullptr);
+  EXPECT_FALSE(tagField->isExpanded()) << "\"Tag session\" opened the inline field";
+  tagField->addButton()->click();
+  EXPECT_TRUE(tagField->isExpanded());
 }
 
 struct RecordedSpans : training::GraphTimeSpanListener {

@@ -11,7 +11,9 @@
 #include "features/training/screens/components/linked_planned_session_widget.h"
 #include "features/training/screens/components/session_title_and_tags.h"
 #include "features/training/screens/details_view/session_tag_store.h"
+#include "l10n/texts/planning_texts.h"
 #include "navigation/commands/global_command_service.h"
+#include "support/event_driving.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 #include "utils/uuid.h"
@@ -24,6 +26,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace vadavuv {
@@ -212,25 +216,50 @@ TEST_F(PlanningCommandsTest, LinkingAPlannedSessionFromItsBlockShowsOnThePerform
   ASSERT_TRUE(planningPage);
   page->resize(1600, 1000);
   page->show();
-  planningPage->calendarState()->setCurrentDate(QDateTime(yesterday.date(), QTime(12, 0)));
-  planningPage->calendarState()->setViewMode(planning::CalendarViewMode::week);
+  planningPage->findChild<planning::CalendarState*>()->setCurrentDate(QDateTime(yesterday.date(), QTime(12, 0)));
+  planningPage->findChild<planning::CalendarState*>()->setViewMode(planning::CalendarViewMode::week);
   QApplication::processEvents();
   auto* week = page->findChild<planning::WeekCalendarView*>();
   ASSERT_TRUE(week);
-  auto* slot = week->columnFor(yesterday.date())->slotAt(QTime(7, 0));
+  auto* column = week->findChild<planning::WeekDayColumn*>(QStringLiteral("weekDayColumn_") +
+                                                           yesterday.date().toString(Qt::ISODate));
+  ASSERT_TRUE(column);
+  auto* slot = column->findChild<planning::WeekSlot*>(
+      QStringLiteral("weekSlot_") + QDateTime(yesterday.date(), QTime(7, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm")));
   ASSERT_TRUE(slot);
-  ASSERT_EQ(slot->plannedBlocks().size(), 1u);
-  QTimer::singleShot(0, linkWhenShown);
-  slot->plannedBlocks().front()->linkSession();
+  const auto blocks = slot->findChildren<planning::HoverableSessionWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(blocks.size(), 1);
+  // The block's right-click menu runs its own loop: choose "Link Session" once it is up.
+  std::function<void()> chooseLink;
+  chooseLink = [&chooseLink, &linkWhenShown] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return QTimer::singleShot(0, chooseLink);
+    for (QAction* action : menu->actions()) {
+      if (action->text() != l10n::uiText(l10n::PlanningText::planningLinkSession)) continue;
+      QTimer::singleShot(0, linkWhenShown);
+      action->trigger();
+    }
+    menu->close();
+  };
+  QTimer::singleShot(0, chooseLink);
+  const QPointF centre = QRectF(blocks.front()->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, centre, blocks.front()->mapToGlobal(centre), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(blocks.front(), &press);
 
   auto links = root.planning.sessionLinks;
   ASSERT_TRUE(links);
+  ASSERT_TRUE(test::pumpUntil([&] { return links->getLinkedPlannedSession(session.id).has_value(); }));
   EXPECT_EQ(links->getLinkedPlannedSession(session.id), QStringLiteral("p"));
   training::LinkedPlannedSessionWidget card(session.id, {links, planned, templates}, [] {}, [](auto) {});
-  EXPECT_TRUE(card.isShowingCard());
+  auto* linkCard = card.findChild<QWidget*>(QStringLiteral("linkedPlannedSessionCard"));
+  EXPECT_TRUE(linkCard && !linkCard->isHidden());
   training::SessionTitleAndTags titleAndTags(session, std::make_shared<training::DatabaseSessionTagStore>(*db_),
                                              std::make_shared<Uuid>());
-  ASSERT_EQ(titleAndTags.shownTags().size(), 1u);
+  int chips = 0;
+  for (QWidget* w : titleAndTags.findChildren<QWidget*>())
+    if (w->objectName().startsWith(QStringLiteral("tag_"))) ++chips;
+  ASSERT_EQ(chips, 1);
 }
 
 }  // namespace

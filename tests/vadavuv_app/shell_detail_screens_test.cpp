@@ -86,24 +86,25 @@ class ShellDetailScreensTest : public ::testing::Test {
   void saveTrim(bool asNew) {
     training::SessionTrimDetailView* view = trimView();
     ASSERT_NE(view, nullptr);
-    training::QuickTrimView* trim = view->trimView();
+    auto* trim = view->findChild<training::QuickTrimView*>(QStringLiteral("quickTrimView"));
+    ASSERT_NE(trim, nullptr);
     trim->onRangeChanged(0.1, 0.6);
     ui::VadavuvDialog::setOpenHookForTesting([asNew](QDialog* dialog) {
       auto* options = dialog->findChild<training::SaveTrimOptionsView*>();
       if (!options) return dialog->reject();
-      if (!asNew) options->saveAsNewCheckbox()->toggle();
+      if (!asNew) options->findChild<ui::VadavuvCheckbox*>(QStringLiteral("trimSaveAsNew"))->toggle();
       options->saveButton()->click();
       // The save runs off the window's thread; its answer closes the dialog.
       EXPECT_TRUE(test::pumpUntil([dialog] { return !dialog->isVisible(); }));
     });
-    trim->applyButton()->click();
+    trim->findChild<ui::VadavuvButton*>(QStringLiteral("applyTrimButton"))->click();
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     settleShell();
   }
   void cancelTrim() {
     training::SessionTrimDetailView* view = trimView();
     ASSERT_NE(view, nullptr);
-    Q_EMIT view->trimView()->cancelled();
+    Q_EMIT view->findChild<training::QuickTrimView*>(QStringLiteral("quickTrimView"))->cancelled();
     settleShell();
   }
 
@@ -152,7 +153,8 @@ TEST_P(TrimViewClosesInBothForms, OnCancelAndAfterSaving) {
       auto* title = sheetChild<QLabel>(sheet, "sheetTitle");
       ASSERT_NE(title, nullptr);
       EXPECT_EQ(title->text(), "Quick Trim");
-      EXPECT_EQ(view->applyButton(), nullptr) << "the sheet's own header saves";
+      EXPECT_EQ(view->findChild<ui::VadavuvButton*>(QStringLiteral("applyTrimButton")), nullptr)
+          << "the sheet's own header saves";
       auto* save = sheetChild<ui::VadavuvIconButton>(sheet, "quickTrimSheetSave");
       ASSERT_NE(save, nullptr);
       EXPECT_FALSE(save->isEnabled()) << "nothing to save before the slider rests";

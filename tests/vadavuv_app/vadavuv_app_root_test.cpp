@@ -216,7 +216,9 @@ TEST(VadavuvAppRoot, SecondaryWindowShowsTheDaysActivityDetails) {
   ASSERT_TRUE(waitUntil([&] { return details->state() != activity::ActivityDetailsWithQuery::State::loading; }));
   ASSERT_EQ(details->state(), activity::ActivityDetailsWithQuery::State::single);
   EXPECT_EQ(details->details()->activity().steps, 8000);
-  EXPECT_EQ(details->details()->contentMaximumWidth(), QWIDGETSIZE_MAX);
+  auto* content = details->details()->findChild<QWidget*>(QStringLiteral("activityDetailsContent"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
 TEST(VadavuvAppRoot, FailedSignInCheckShowsTheLocalOnlySnackBar) {

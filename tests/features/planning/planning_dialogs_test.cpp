@@ -184,14 +184,16 @@ TEST(GarminDialogsTest, DetailsShowTheirRowsAndDeleteAsksFirst) {
   b.steps = {step, step, step};
   w.segments = std::vector<GarminWorkoutSegment>{a, b};
   GarminWorkoutDetailsDialog plain(w);
-  EXPECT_FALSE(plain.showsDescription());
+  EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("garminWorkoutDescription")), nullptr);
   ASSERT_EQ(plain.rows().size(), 4u);
   EXPECT_EQ(plain.rows()[1], std::make_pair(QStringLiteral("Duration"), QStringLiteral("Open")));
   EXPECT_EQ(plain.rows()[3], std::make_pair(QStringLiteral("Steps"), QStringLiteral("6")));
   w.workoutProvider = QStringLiteral("Vadavuv");
   w.description = QStringLiteral("Hills");
   GarminWorkoutDetailsDialog full(w);
-  EXPECT_TRUE(full.showsDescription());
+  auto* description = full.findChild<QLabel*>(QStringLiteral("garminWorkoutDescription"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(description->text(), "Hills");
   EXPECT_EQ(full.rows().size(), 5u);
 
   RecordingLinkActions actions;

@@ -22,9 +22,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPointer>
@@ -122,9 +124,12 @@ TEST(PlanningSettingsDialogTest, SavesTheOfferedSwitchesAndKeepsTheOthers) {
   repository->savePlanningSettings(stored);
   for (auto form : {PlanningSettingsForm::Form::desktop, PlanningSettingsForm::Form::phoneSheet}) {
     PlanningSettingsForm dialog(repository->loadPlanningSettings(), {}, repository, QStringLiteral("/x/GarminPlannedWorkoutFitFiles"), form);
-    EXPECT_EQ(dialog.fitExportSwitch() != nullptr, form == PlanningSettingsForm::Form::desktop);
-    dialog.intervalsSwitch()->setChecked(true);
-    if (dialog.fitExportSwitch()) dialog.fitExportSwitch()->setChecked(true);
+    auto* fitSwitch = dialog.findChild<QAbstractButton*>(QStringLiteral("planningFitSwitch"));
+    auto* intervalsSwitch = dialog.findChild<QAbstractButton*>(QStringLiteral("planningIntervalsSwitch"));
+    EXPECT_EQ(fitSwitch != nullptr, form == PlanningSettingsForm::Form::desktop);
+    ASSERT_NE(intervalsSwitch, nullptr);
+    intervalsSwitch->setChecked(true);
+    if (fitSwitch) fitSwitch->setChecked(true);
     dialog.save();
     ASSERT_TRUE(dialog.savedSettings());
     const auto read = repository->loadPlanningSettings();
@@ -208,11 +213,13 @@ TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideCloses
   QEnterEvent enter(QPointF(5, 5), QPointF(105, 105), QPointF(105, 105));
   QEvent leave(QEvent::Leave);
   // A pointer that leaves before the timer fires opens nothing.
+  auto* rest = block->findChild<QTimer*>(QStringLiteral("hoverRest"));
+  ASSERT_NE(rest, nullptr);
   QApplication::sendEvent(block, &enter);
-  EXPECT_TRUE(block->hoverTimer()->isActive());
-  EXPECT_EQ(block->hoverTimer()->interval(), 400);
+  EXPECT_TRUE(rest->isActive());
+  EXPECT_EQ(rest->interval(), 400);
   QApplication::sendEvent(block, &leave);
-  EXPECT_FALSE(block->hoverTimer()->isActive());
+  EXPECT_FALSE(rest->isActive());
   EXPECT_EQ(block->openCard(), nullptr);
   // A rest opens the card beside the block, with the planned hours.
   QApplication::sendEvent(block, &enter);
@@ -265,16 +272,35 @@ class PlanningAnimationsTest : public ::testing::Test {
   PlanningScreenContext ctx;
 };
 
+// The month or week view the calendar shows now: one it replaced is hidden until deleted, one
+// just made shows from the next turn of the event loop.
+QWidget* shownView(const QWidget& calendar) {
+  for (QWidget* view : calendar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QString name = view->objectName();
+    if (name != QStringLiteral("monthCalendarView") && name != QStringLiteral("weekCalendarView")) continue;
+    if (!view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide)) return view;
+  }
+  return nullptr;
+}
+
+// The shown view's opacity as painted: its opacity effect's, or whole without one.
+qreal shownOpacity(const QWidget& calendar) {
+  QWidget* view = shownView(calendar);
+  if (!view) return -1.0;
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+  return effect ? effect->opacity() : 1.0;
+}
+
 TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewOneIn) {
   MultiLevelCalendarWidget widget(ctx, false);
   widget.resize(1200, 800);
   widget.show();
   test::processPendingEvents();
   // The first view fades in over 140 ms, then paints without an effect.
-  EXPECT_LT(widget.viewOpacity(), 0.5);
+  EXPECT_LT(shownOpacity(widget), 0.5);
   clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
-  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
-  EXPECT_EQ(widget.currentView()->graphicsEffect(), nullptr);
+  EXPECT_DOUBLE_EQ(shownOpacity(widget), 1.0);
+  EXPECT_EQ(shownView(widget)->graphicsEffect(), nullptr);
 
   auto* week = widget.findChild<QAbstractButton*>(QStringLiteral("modeWeek"));
   ASSERT_TRUE(week);
@@ -283,23 +309,23 @@ TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewO
   test::processPendingEvents();
   // Half way out the month is still shown and the mode unchanged.
   clock.advance(70);
-  EXPECT_TRUE(qobject_cast<MonthCalendarView*>(widget.currentView()));
+  EXPECT_TRUE(qobject_cast<MonthCalendarView*>(shownView(widget)));
   EXPECT_EQ(calendar->viewMode(), CalendarViewMode::month);
-  EXPECT_GT(widget.viewOpacity(), 0.1);
-  EXPECT_LT(widget.viewOpacity(), 0.9);
+  EXPECT_GT(shownOpacity(widget), 0.1);
+  EXPECT_LT(shownOpacity(widget), 0.9);
   // Gone: the week is set and its view starts faded.
   clock.advance(70);
   EXPECT_EQ(calendar->viewMode(), CalendarViewMode::week);
-  auto* weekView = qobject_cast<WeekCalendarView*>(widget.currentView());
+  auto* weekView = qobject_cast<WeekCalendarView*>(shownView(widget));
   ASSERT_TRUE(weekView);
-  EXPECT_LT(widget.viewOpacity(), 0.5);
+  EXPECT_LT(shownOpacity(widget), 0.5);
   test::processPendingEvents();
   clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
-  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
+  EXPECT_DOUBLE_EQ(shownOpacity(widget), 1.0);
   // The mode already shown: no fade, same view.
   QTest::mouseClick(week, Qt::LeftButton);
-  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
-  EXPECT_EQ(widget.currentView(), weekView);
+  EXPECT_DOUBLE_EQ(shownOpacity(widget), 1.0);
+  EXPECT_EQ(shownView(widget), weekView);
 
   // A new period's title fades in over the old one in 300 ms.
   const QString before = widget.titleText();
@@ -321,8 +347,9 @@ TEST_F(PlanningAnimationsTest, TheModeButtonsTradeTheirLooksOverTwoHundredMillis
   test::processPendingEvents();
   clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
   const auto& cs = ui::currentTheme().colorScheme;
-  auto* month = widget.modeButton(CalendarViewMode::month);
-  auto* week = widget.modeButton(CalendarViewMode::week);
+  auto* month = widget.findChild<CalendarModeButton*>(QStringLiteral("modeMonth"));
+  auto* week = widget.findChild<CalendarModeButton*>(QStringLiteral("modeWeek"));
+  ASSERT_TRUE(month && week);
   struct Look {
     const char* when;
     double monthLow, monthHigh, weekLow, weekHigh;
@@ -461,6 +488,15 @@ TEST_F(PlanningAnimationsTest, ADraggedBlockLeavesAFadedCopyInItsSlot) {
   EXPECT_FALSE(block.isDragging());
 }
 
+// The templates the sheet lists: a place each, its card built or not (places it replaced are
+// hidden until deleted).
+int listedTemplates(const QWidget& sheet) {
+  int listed = 0;
+  for (const QWidget* place : sheet.findChildren<TemplateCardSlot*>())
+    if (!place->isHidden() || !place->testAttribute(Qt::WA_WState_ExplicitShowHide)) ++listed;
+  return listed;
+}
+
 // The phone's templates sheet builds the cards in view (and one below); the others are built as a
 // scroll brings them in, and a search lists its matches the same way.
 TEST_F(PlanningAnimationsTest, ThePhoneTemplatesSheetBuildsItsCardsAsTheyComeIntoView) {
@@ -473,7 +509,7 @@ TEST_F(PlanningAnimationsTest, ThePhoneTemplatesSheetBuildsItsCardsAsTheyComeInt
   sheet.show();
   test::processPendingEvents();
   test::processPendingEvents();
-  EXPECT_EQ(sheet.listedTemplates(), 40);
+  EXPECT_EQ(listedTemplates(sheet), 40);
   const int first = sheet.builtCards();
   EXPECT_GT(first, 0) << "nothing in view was built";
   EXPECT_LT(first, 12) << "cards out of view were built up front";
@@ -493,7 +529,7 @@ TEST_F(PlanningAnimationsTest, ThePhoneTemplatesSheetBuildsItsCardsAsTheyComeInt
   sheet.setSearchText(QStringLiteral("bike"));
   test::processPendingEvents();
   test::processPendingEvents();
-  EXPECT_EQ(sheet.listedTemplates(), 20);
+  EXPECT_EQ(listedTemplates(sheet), 20);
   EXPECT_GT(sheet.builtCards(), 0);
   EXPECT_LT(sheet.builtCards(), 12);
 }

@@ -10,6 +10,7 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_target_section.h"
 #include "features/planning/screens/template_editor/template_tags_editor.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
+#include "features/planning/screens/template_preview/template_preview_data.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/state/template_editor_updates.h"
@@ -21,15 +22,18 @@
 #include "support/event_driving.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTimer>
 #include <QPointer>
 #include <QDropEvent>
 #include <QSpinBox>
@@ -56,6 +60,28 @@ WorkoutStep plain(const QString& name, double seconds = 300) {
 }
 
 // One card in a shown window, recording what it hands on.
+// A phase card's sub-phase cards as built, in order, found by their names.
+std::vector<PhaseEditor*> subPhaseCards(const PhaseEditor& card) {
+  std::vector<PhaseEditor*> cards;
+  while (auto* sub = card.findChild<PhaseEditor*>(
+             QStringLiteral("subphase_%1_%2").arg(card.depth()).arg(static_cast<int>(cards.size()))))
+    cards.push_back(sub);
+  return cards;
+}
+
+// Whether the card shows its sub-phases (its list unfolded).
+bool subPhasesShown(const PhaseEditor& card) {
+  auto* box = card.findChild<QWidget*>(QStringLiteral("subPhaseList"));
+  return box && !box->isHidden();
+}
+
+// A press on the card's sub-phase toggle.
+void toggleSubPhases(PhaseEditor& card) {
+  auto* toggle = card.findChild<ui::VadavuvIconButton*>(QStringLiteral("subPhasesToggle"));
+  ASSERT_TRUE(toggle);
+  toggle->click();
+}
+
 class PhaseEditorTest : public ::testing::Test {
  protected:
   PhaseEditor* open(const WorkoutStep& phase) {
@@ -146,13 +172,17 @@ TEST_F(PhaseEditorTest, AnotherTargetKindEmptiesTheBoundsAndWaitsForOne) {
   WorkoutStep phase = plain("Tempo");
   phase.intensityTarget = IntensityTarget{IntensityUnit::heartRate, 150, 140.0, 160.0};
   open(phase);
-  EXPECT_EQ(editor->target()->minField()->text(), "140.0");
+  const auto bound = [this](const char* name) {
+    return editor->target()->findChild<ui::VadavuvDenseTextField*>(QString::fromLatin1(name));
+  };
+  ASSERT_TRUE(bound("heart_rate_target_min"));
+  EXPECT_EQ(bound("heart_rate_target_min")->text(), "140.0");
   editor->target()->chooseTargetType(IntensityUnit::power);
   EXPECT_TRUE(sent.empty()) << "a kind without bounds rebuilt the phase";
-  ASSERT_TRUE(editor->target()->minField());
-  EXPECT_TRUE(editor->target()->minField()->text().isEmpty());
-  EXPECT_TRUE(editor->target()->maxField()->text().isEmpty());
-  typeInto(editor->target()->maxField(), "250");
+  ASSERT_TRUE(bound("power_target_min") && bound("power_target_max"));
+  EXPECT_TRUE(bound("power_target_min")->text().isEmpty());
+  EXPECT_TRUE(bound("power_target_max")->text().isEmpty());
+  typeInto(bound("power_target_max"), "250");
   editor->flushPending();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.back().intensityTarget->unit, IntensityUnit::power);
@@ -194,7 +224,8 @@ TEST_F(PhaseEditorTest, SubPhasesAreKeyedByPlaceAndTheirChangesMergeWithTheParen
   phase.steps = std::vector<WorkoutStep>{plain("Work", 60), plain("Rest", 60), plain("Float", 60)};
   phase.repeatCondition = RepeatCondition::stepCount(4);
   open(phase);
-  const auto& subs = editor->subPhaseEditors();
+  toggleSubPhases(*editor);
+  const auto subs = subPhaseCards(*editor);
   ASSERT_EQ(subs.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(subs[i]->objectName(), QStringLiteral("subphase_0_%1").arg(i));
@@ -228,8 +259,8 @@ TEST_F(PhaseEditorTest, FoldedSubPhasesAppearByTheToggleNestedAsTheyAreAndSendNo
   ASSERT_TRUE(toggle);
   QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
   test::processPendingEvents();
-  EXPECT_TRUE(editor->subPhases()->isExpanded());
-  const auto& subs = editor->subPhaseEditors();
+  EXPECT_TRUE(subPhasesShown(*editor));
+  const auto subs = subPhaseCards(*editor);
   ASSERT_EQ(subs.size(), 2u);
   const QStringList names = {QStringLiteral("Work"), QStringLiteral("Pairs")};
   for (int i = 0; i < 2; ++i) {
@@ -242,10 +273,11 @@ TEST_F(PhaseEditorTest, FoldedSubPhasesAppearByTheToggleNestedAsTheyAreAndSendNo
   ASSERT_TRUE(nestedToggle);
   QTest::mouseClick(nestedToggle, Qt::LeftButton, {}, nestedToggle->rect().center());
   test::processPendingEvents();
-  ASSERT_EQ(nested->subPhaseEditors().size(), 2u);
-  EXPECT_TRUE(nested->subPhaseEditors()[1]->isVisible());
-  EXPECT_EQ(nested->subPhaseEditors()[1]->nameField()->text(), "Easy");
-  EXPECT_EQ(nested->subPhaseEditors()[1]->depth(), 2);
+  const auto nestedSubs = subPhaseCards(*nested);
+  ASSERT_EQ(nestedSubs.size(), 2u);
+  EXPECT_TRUE(nestedSubs[1]->isVisible());
+  EXPECT_EQ(nestedSubs[1]->nameField()->text(), "Easy");
+  EXPECT_EQ(nestedSubs[1]->depth(), 2);
   EXPECT_FALSE(editor->hasPendingUpdate());
   test::fireTimers(editor);
   EXPECT_TRUE(sent.empty()) << "showing the sub-phases changed the phase";
@@ -254,9 +286,9 @@ TEST_F(PhaseEditorTest, FoldedSubPhasesAppearByTheToggleNestedAsTheyAreAndSendNo
 TEST_F(PhaseEditorTest, DeletingTheOnlySubPhaseSendsAPlainStepAtOnce) {
   WorkoutStep phase = withAddedSubPhase(plain("Block"));
   open(phase);
-  ASSERT_EQ(editor->subPhaseEditors().size(), 1u);
-  editor->subPhases()->toggle();
-  auto* remove = editor->subPhaseEditors().front()->findChild<QWidget*>(QStringLiteral("deletePhase"));
+  toggleSubPhases(*editor);
+  ASSERT_EQ(subPhaseCards(*editor).size(), 1u);
+  auto* remove = subPhaseCards(*editor).front()->findChild<QWidget*>(QStringLiteral("deletePhase"));
   ASSERT_TRUE(remove);
   QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
   test::processPendingEvents();
@@ -341,10 +373,10 @@ TEST_F(TemplateEditorTest, TheTitleIsCheckedBeforeAnythingIsSaved) {
   EXPECT_EQ(editor->properties()->titleError(), "Please enter a template name");
   EXPECT_TRUE(stored().empty());
   typeInto(title(), "Tempo");
-  test::fireTimers(editor->properties()->titleTimer());
+  test::fireTimers(editor->properties()->findChild<QTimer*>(QStringLiteral("templateTitleDelay")));
   EXPECT_TRUE(editor->properties()->titleError().isEmpty());
   typeInto(title(), " ");
-  test::fireTimers(editor->properties()->titleTimer());
+  test::fireTimers(editor->properties()->findChild<QTimer*>(QStringLiteral("templateTitleDelay")));
   EXPECT_EQ(editor->properties()->titleError(), "Please enter a template name");
   EXPECT_FALSE(editor->saveTemplate());
   EXPECT_TRUE(stored().empty());
@@ -484,14 +516,15 @@ TEST_F(TemplateEditorTest, ACardsOwnChangesKeepTheCardAndASubPhaseDeletionMakesI
   typeInto(plain->nameField(), "Warm-up");
   ASSERT_TRUE(plain->flushPending());
   plain->chooseIntensityClass(IntensityClass::warmUp);
-  block->subPhases()->toggle();
-  typeInto(block->subPhaseEditors().front()->nameField(), "Hill");
+  toggleSubPhases(*block);
+  ASSERT_FALSE(subPhaseCards(*block).empty());
+  typeInto(subPhaseCards(*block).front()->nameField(), "Hill");
   ASSERT_TRUE(block->flushPending());
   test::processPendingEvents();
   EXPECT_TRUE(plain) << "the card was made anew after its own change";
   EXPECT_TRUE(block) << "the block was made anew after its sub-phase's change";
   ASSERT_TRUE(block && plain);
-  EXPECT_TRUE(block->subPhases()->isExpanded()) << "the block's sub-phases shut";
+  EXPECT_TRUE(subPhasesShown(*block)) << "the block's sub-phases shut";
   EXPECT_EQ(editor->phases().front().name, "Warm-up");
   EXPECT_EQ(editor->phases().front().intensityClass, IntensityClass::warmUp);
   ASSERT_TRUE(editor->phases().back().steps.has_value());
@@ -503,7 +536,7 @@ TEST_F(TemplateEditorTest, ACardsOwnChangesKeepTheCardAndASubPhaseDeletionMakesI
   EXPECT_EQ(editor->phases().front().intensityClass, IntensityClass::rest);
 
   // Deleting the block's only sub-phase changes its list: the card is made anew as a plain step.
-  QWidget* remove = block->subPhaseEditors().front()->findChild<QWidget*>("deletePhase");
+  QWidget* remove = subPhaseCards(*block).front()->findChild<QWidget*>("deletePhase");
   ASSERT_TRUE(remove);
   QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
   test::processPendingEvents();
@@ -523,9 +556,10 @@ TEST_F(TemplateEditorTest, ClosingWithChangesWaitingInTheCardsStoresNothing) {
   test::processPendingEvents();
   auto cards = editor->phaseEditors();
   ASSERT_EQ(cards.size(), 2u);
-  cards.back()->subPhases()->toggle();
+  toggleSubPhases(*cards.back());
   typeInto(cards.front()->nameField(), "Waiting");
-  typeInto(cards.back()->subPhaseEditors().front()->nameField(), "Also waiting");
+  ASSERT_FALSE(subPhaseCards(*cards.back()).empty());
+  typeInto(subPhaseCards(*cards.back()).front()->nameField(), "Also waiting");
   EXPECT_TRUE(cards.front()->hasPendingUpdate());
   editor.reset();
   test::processPendingEvents();
@@ -593,8 +627,13 @@ TEST(TrainingTemplateGraphWidgetTest, ChartDataIsBuiltPerChangeNotPerPaintAndThe
   graph.resize(900, 420);
   graph.show();
   test::processPendingEvents();
-  EXPECT_EQ(graph.availableUnits(), (QStringList{"pace", "power"}));
-  EXPECT_EQ(graph.selectedUnit(), "power");
+  // The unit choice offers the units the steps target, power first.
+  auto* units = graph.findChild<ui::VadavuvDropdownButton*>(QStringLiteral("previewUnitSelect"));
+  ASSERT_TRUE(units && units->select());
+  QStringList offered;
+  for (int i = 0; i < units->select()->count(); ++i) offered << units->select()->itemText(i);
+  EXPECT_EQ(offered, (QStringList{previewUnitDisplayName("pace", nullptr), previewUnitDisplayName("power", nullptr)}));
+  EXPECT_EQ(units->shownText(), previewUnitDisplayName("power", nullptr));
   const int builds = graph.dataBuilds();
   for (int i = 0; i < 3; ++i) {
     graph.chart()->replotNow();

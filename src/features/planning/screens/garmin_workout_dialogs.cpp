@@ -31,7 +31,6 @@ GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QW
   title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;"));
   column->addWidget(title);
   if (workout_.description && !workout_.description->isEmpty()) {
-    showsDescription_ = true;
     auto* d = new QLabel(*workout_.description, this);
     d->setTextFormat(Qt::PlainText);
     d->setObjectName(QStringLiteral("garminWorkoutDescription"));

@@ -16,12 +16,10 @@ class GarminWorkoutDetailsDialog : public QDialog {
   explicit GarminWorkoutDetailsDialog(GarminWorkout workout, QWidget* parent = nullptr);
   // The rows shown, label and value ("Sport", "RUNNING").
   const std::vector<std::pair<QString, QString>>& rows() const { return rows_; }
-  bool showsDescription() const { return showsDescription_; }
 
  private:
   GarminWorkout workout_;
   std::vector<std::pair<QString, QString>> rows_;
-  bool showsDescription_ = false;
 };
 
 // Asks before deleting a workout from Garmin; Delete closes first, then asks the planning state.

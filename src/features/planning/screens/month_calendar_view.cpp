@@ -289,12 +289,6 @@ MonthCalendarView::MonthCalendarView(const PlanningScreenContext& ctx, bool show
   rebuild();
 }
 
-MonthDayWidget* MonthCalendarView::cellFor(const QDate& date) const {
-  for (auto* c : cells_)
-    if (c->date() == date) return c;
-  return nullptr;
-}
-
 namespace {
 
 // A day of the neighbouring months: a faint painted square (no style sheet to parse per cell).

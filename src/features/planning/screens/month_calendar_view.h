@@ -75,7 +75,6 @@ class MonthCalendarView : public QWidget {
 
  public:
   MonthCalendarView(const PlanningScreenContext& ctx, bool showWeekButtons, QWidget* parent = nullptr);
-  MonthDayWidget* cellFor(const QDate& date) const;
   const std::vector<MonthDayWidget*>& cells() const { return cells_; }
 
  private:

@@ -278,6 +278,7 @@ void MultiLevelCalendarWidget::fadeFinished() {
   applyOpacity(1.0);
 }
 
+// The shown view fades out before a mode change and in after it.
 void MultiLevelCalendarWidget::applyOpacity(qreal opacity) {
   opacity_ = opacity;
   if (!view_) return;
@@ -293,12 +294,6 @@ void MultiLevelCalendarWidget::applyOpacity(qreal opacity) {
   }
   effect->setOpacity(opacity);
 }
-
-CalendarModeButton* MultiLevelCalendarWidget::modeButton(CalendarViewMode mode) const {
-  return modeButtons_[mode == CalendarViewMode::week ? 1 : 0];
-}
-
-qreal MultiLevelCalendarWidget::viewOpacity() const { return opacity_; }
 
 QString MultiLevelCalendarWidget::titleText() const { return title_->text(); }
 

@@ -82,12 +82,8 @@ class MultiLevelCalendarWidget : public QWidget {
   MultiLevelCalendarWidget(const PlanningScreenContext& ctx, bool phone, QWidget* parent = nullptr,
                            QWidget* trailingHeaderWidget = nullptr);
   static constexpr int kViewFadeMs = 140;
-  QWidget* currentView() const { return view_; }
   QString titleText() const;
   CalendarTitleLabel* title() const { return title_; }
-  CalendarModeButton* modeButton(CalendarViewMode mode) const;
-  // The shown view's opacity: it fades out before a mode change and in after it.
-  qreal viewOpacity() const;
   // What pressing a mode button does.
   void switchView(CalendarViewMode mode);
 

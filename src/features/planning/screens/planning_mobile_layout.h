@@ -64,7 +64,6 @@ class PlanningTemplatesSheet : public ui::WindowSheet {
   void setSearchText(const QString& text);
   // How many cards exist: they are built as they come into view.
   int builtCards() const;
-  int listedTemplates() const { return static_cast<int>(places_.size()); }
   QScrollArea* list() const { return scroll_; }
 
  protected:

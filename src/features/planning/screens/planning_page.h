@@ -57,9 +57,6 @@ class PlanningPage : public QWidget {
   explicit PlanningPage(PlanningPageServices services, QWidget* parent = nullptr);
   ~PlanningPage() override;
 
-  PlanningState* planningState() const { return planning_; }
-  CalendarState* calendarState() const { return calendar_; }
-  PlanningPageHoverState* hoverState() const { return hover_; }
   bool isPhoneLayout() const { return phone_; }
   TemplateSidebar* sidebar() const { return sidebar_; }
 

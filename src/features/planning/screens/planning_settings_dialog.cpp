@@ -131,6 +131,7 @@ PlanningSettingsForm::PlanningSettingsForm(PlanningSettings settings, QString re
   if (form_ == Form::desktop)
     fit_ = switchRow(l10n::uiText(l10n::PlanningText::planningSettingsFitFiles), l10n::uiText(l10n::PlanningText::planningSettingsFitFilesAbout),
                      start_.garminExportEnabled, body, c);
+  if (fit_) fit_->setObjectName(QStringLiteral("planningFitSwitch"));
   fitDetails_ = new QWidget(body);
   auto* fd = new QVBoxLayout(fitDetails_);
   fd->setContentsMargins(0, 0, 0, 0);
@@ -154,6 +155,7 @@ PlanningSettingsForm::PlanningSettingsForm(PlanningSettings settings, QString re
   intervals_ = switchRow(l10n::uiText(l10n::PlanningText::planningSettingsIntervalsSync),
                          l10n::uiText(l10n::PlanningText::planningSettingsIntervalsSyncAbout),
                          start_.intervalsPlannedSessionSyncEnabled, body, c);
+  intervals_->setObjectName(QStringLiteral("planningIntervalsSwitch"));
   intervalsDetails_ = infoBox(l10n::uiText(l10n::PlanningText::planningSettingsSyncDetails), l10n::uiText(l10n::PlanningText::planningSettingsIntervalsDetails), body);
   c->addWidget(intervalsDetails_);
   column->addStretch(1);

@@ -35,8 +35,6 @@ class PlanningSettingsForm : public QWidget {
 
   // The record saved, once a save succeeded.
   const std::optional<PlanningSettings>& savedSettings() const { return saved_; }
-  QAbstractButton* fitExportSwitch() const { return fit_; }
-  QAbstractButton* intervalsSwitch() const { return intervals_; }
   void save();
 
  private:

@@ -144,6 +144,7 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
   bar->addStretch(1);
   if (showActions) {
     tagInput_ = new QLineEdit(this);
+    tagInput_->setObjectName(QStringLiteral("templateTagInput"));
     tagInput_->setPlaceholderText(l10n::uiText(l10n::PlanningText::planningAddTag));
     tagInput_->setAccessibleName(l10n::uiText(l10n::PlanningText::planningAddTag));
     tagInput_->setFixedWidth(100);

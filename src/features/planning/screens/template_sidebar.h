@@ -50,7 +50,6 @@ class TemplateListItem : public QFrame {
   QStringList tagNames() const { return tagNames_; }
   // Adds a tag of that name unless the template has one (case aside); the template is updated.
   void addTag(const QString& name);
-  QLineEdit* tagInput() const { return tagInput_; }
   // Half opacity while the card is dragged; 1 otherwise.
   void setDragFaded(bool faded);
   // What follows the pointer: the same card 280 px wide on a raised surface (corner radius 8),

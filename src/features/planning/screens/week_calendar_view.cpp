@@ -68,6 +68,7 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
   hoverTimer_ = new QTimer(this);
+  hoverTimer_->setObjectName(QStringLiteral("hoverRest"));
   hoverTimer_->setSingleShot(true);
   hoverTimer_->setInterval(400);
   // Not while the button is held: the press may become a drag.
@@ -360,13 +361,6 @@ void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
   });
 }
 
-void HoverableSessionWidget::linkSession() { linkSessionFrom(window(), ctx_, session()); }
-
-void HoverableSessionWidget::editTime() {
-  const PlannedTrainingSession current = session();
-  openTemplateAssignment(window(), ctx_, current.scheduledDate.toLocalTime(), template_, current);
-}
-
 void HoverableSessionWidget::deleteSession() { deleteSessionFrom(window(), ctx_, session(), template_); }
 
 // ---- WeekSlot ----
@@ -419,12 +413,6 @@ WeekSlot::WeekSlot(const QDateTime& slotTime, const TimeSlotInfo& info, const Pl
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(1);
-}
-
-std::vector<HoverableSessionWidget*> WeekSlot::plannedBlocks() const {
-  std::vector<HoverableSessionWidget*> out;
-  for (auto* b : findChildren<HoverableSessionWidget*>(Qt::FindDirectChildrenOnly)) out.push_back(b);
-  return out;
 }
 
 void WeekSlot::addPlanned(const CalendarPlannedSessionItem& item) {
@@ -565,12 +553,6 @@ WeekDayColumn::WeekDayColumn(const QDate& date, const TimeSlotInfo& info, const 
   setStyleSheet(QString());
 }
 
-WeekSlot* WeekDayColumn::slotAt(const QTime& time) const {
-  for (auto* s : slots_)
-    if (fallsInSlot(QDateTime(date_, time), s->slotTime(), slots_.size() == 48 ? 30 : 60)) return s;
-  return nullptr;
-}
-
 // ---- WeekCalendarView ----
 
 WeekCalendarView::WeekCalendarView(const PlanningScreenContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
@@ -595,12 +577,6 @@ WeekCalendarView::WeekCalendarView(const PlanningScreenContext& ctx, QWidget* pa
     if (templatesRevision_ != ctx_.planning->templatesRevision()) rebuild();
   });
   rebuild();
-}
-
-WeekDayColumn* WeekCalendarView::columnFor(const QDate& date) const {
-  for (auto* c : columns_)
-    if (c->date() == date) return c;
-  return nullptr;
 }
 
 void WeekCalendarView::resizeEvent(QResizeEvent* event) {

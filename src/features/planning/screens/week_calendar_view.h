@@ -47,7 +47,6 @@ class HoverableSessionWidget : public QWidget {
   PlannedTrainingSession session() const;
   static constexpr qreal kHoverScale = 1.03;
   static constexpr int kScaleMs = 150;
-  QTimer* hoverTimer() const { return hoverTimer_; }
   // 1.03 while the pointer is on the block, 1 otherwise, reached over 150 ms.
   qreal hoverScale() const { return scale_; }
   QVariantAnimation* scaleAnimation() const { return scaleAnimation_; }
@@ -61,8 +60,6 @@ class HoverableSessionWidget : public QWidget {
   PlannedSessionHoverOverlay* openCard() const { return card_.data(); }
   void showHoverCard();
   void removeHoverCard();
-  void linkSession();
-  void editTime();
   void deleteSession();
 
  protected:
@@ -112,7 +109,6 @@ class WeekSlot : public QWidget {
   bool hasSession() const { return hasSession_; }
   // What a drop of `payload` does (tests call it instead of a drag).
   void dropPayload(const PlanningDragPayload& payload);
-  std::vector<HoverableSessionWidget*> plannedBlocks() const;
   // Whether the slot shows the pointer's highlight (and its "+" when empty). One slot at most
   // does: lighting one puts out the last.
   bool isHovered() const { return hovered_; }
@@ -153,7 +149,6 @@ class WeekDayColumn : public QWidget {
                 const std::vector<CalendarTrainingSessionItem>& performed, bool reportHover, QWidget* parent = nullptr);
   QDate date() const { return date_; }
   const std::vector<WeekSlot*>& slots() const { return slots_; }
-  WeekSlot* slotAt(const QTime& time) const;
 
  private:
   QDate date_;
@@ -167,8 +162,6 @@ class WeekCalendarView : public QWidget {
  public:
   explicit WeekCalendarView(const PlanningScreenContext& ctx, QWidget* parent = nullptr);
   const std::vector<WeekDayColumn*>& columns() const { return columns_; }
-  WeekDayColumn* columnFor(const QDate& date) const;
-  TimeSlotInfo slotInfo() const { return info_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -22,6 +22,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <QtConcurrent>
 
 namespace vadavuv::activity {
@@ -36,6 +37,43 @@ std::pair<QString, QString> item(const char* label, const char* value) { return 
 
 bool hasItem(const std::vector<std::pair<QString, QString>>& items, const std::pair<QString, QString>& wanted) {
   return std::find(items.begin(), items.end(), wanted) != items.end();
+}
+
+// The texts of the labels named `name` inside `view`, in page order.
+QStringList textsOf(const QWidget* view, const char* name) {
+  QStringList texts;
+  for (const QLabel* label : view->findChildren<QLabel*>(QString::fromLatin1(name))) texts << label->text();
+  return texts;
+}
+
+// (label, value) as read off the page: the labels named `labelName` beside those named `valueName`.
+std::vector<std::pair<QString, QString>> pairsOf(const QWidget* view, const char* labelName, const char* valueName) {
+  const QStringList labels = textsOf(view, labelName);
+  const QStringList values = textsOf(view, valueName);
+  EXPECT_EQ(labels.size(), values.size()) << labelName;
+  std::vector<std::pair<QString, QString>> pairs;
+  for (qsizetype i = 0; i < std::min(labels.size(), values.size()); ++i) pairs.emplace_back(labels[i], values[i]);
+  return pairs;
+}
+
+// The figures' captions and values, then the data rows', as shown.
+std::vector<std::pair<QString, QString>> metricsOf(const QWidget* view) {
+  return pairsOf(view, "activityMetricLabel", "activityMetricValue");
+}
+std::vector<std::pair<QString, QString>> rowsOf(const QWidget* view) {
+  return pairsOf(view, "activityRowLabel", "activityRowValue");
+}
+QStringList headerOf(const QWidget* view) { return textsOf(view, "activityDay") + textsOf(view, "activityProvider"); }
+
+// The title of the provider's page shown now; empty when none is.
+QString shownPushedTitle(const QWidget* view) {
+  auto* title = view->findChild<QLabel*>(QStringLiteral("activityDetailsPushedTitle"));
+  return title && title->isVisible() ? title->text() : QString();
+}
+
+int contentWidthLimit(const QWidget* details) {
+  auto* content = details->findChild<QWidget*>(QStringLiteral("activityDetailsContent"));
+  return content ? content->maximumWidth() : -1;
 }
 
 TEST(ActivityDetailsFormat, MinutesKilometresAndProviderNames) {
@@ -64,12 +102,12 @@ TEST(ActivityDetailsFormat, ADayWithoutTargetsShowsItsFiguresAlone) {
   ActivityDetailsView view(day, nullptr);
   for (const auto& wanted : {std::pair<QString, QString>{"Daily Steps", "2741"}, {"Distance", "9.45 km"},
                              {"Total Calories", "2100"}}) {
-    const auto& rows = view.dataRows();
+    const auto rows = rowsOf(&view);
     EXPECT_NE(std::find(rows.begin(), rows.end(), wanted), rows.end()) << wanted.first.toStdString();
   }
   day.stepsTarget = 8000;
   ActivityDetailsView withTarget(day, nullptr);
-  const auto& rows = withTarget.dataRows();
+  const auto rows = rowsOf(&withTarget);
   EXPECT_NE(std::find(rows.begin(), rows.end(), std::pair<QString, QString>{"Daily Steps", "2741 / 8000"}), rows.end());
 }
 
@@ -111,15 +149,16 @@ TEST_F(ActivityDetailsStore, OnAPhoneTwoProvidersOfferAChoiceAndANamedOneOpensDi
   EXPECT_EQ(page->title(), "Activity 2024-05-03");
   ASSERT_EQ(view->state(), ActivityDetailsWithQuery::State::multiple);
   EXPECT_EQ(view->messageTexts(), QStringList{l10n::uiText(l10n::ActivityText::activityMultipleSources)});
-  ASSERT_EQ(view->cardTexts().size(), 2u);
-  EXPECT_EQ(view->cardTexts()[0], item("oura Activity Data", "Score: 82 | Steps: 8000 | Calories: 2400"));
-  EXPECT_EQ(view->cardTexts()[1].first, "garmin Activity Data");
+  const auto cards = pairsOf(view, "activitySourceTitle", "activitySourceSubtitle");
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0], item("oura Activity Data", "Score: 82 | Steps: 8000 | Calories: 2400"));
+  EXPECT_EQ(cards[1].first, "garmin Activity Data");
   view->openCard(1);
-  EXPECT_EQ(view->pushedTitle(), "garmin Activity Details");
+  EXPECT_EQ(shownPushedTitle(view), "garmin Activity Details");
   ASSERT_NE(view->details(), nullptr);
   EXPECT_EQ(view->details()->activity().integration, "garmin");
   view->back();
-  EXPECT_EQ(view->pushedTitle(), "");
+  EXPECT_EQ(shownPushedTitle(view), "");
   EXPECT_EQ(view->details(), nullptr);
   navigator.pop();
   for (int i = 0; i < 2; ++i) test::processPendingEvents();
@@ -128,10 +167,10 @@ TEST_F(ActivityDetailsStore, OnAPhoneTwoProvidersOfferAChoiceAndANamedOneOpensDi
   ASSERT_NE(direct, nullptr);
   ASSERT_EQ(direct->state(), ActivityDetailsWithQuery::State::single);
   ActivityDetailsView* details = direct->details();
-  EXPECT_EQ(details->headerTexts(), (QStringList{"2024-05-03", "Garmin"}));
+  EXPECT_EQ(headerOf(details), (QStringList{"2024-05-03", "Garmin"}));
   for (int i = 0; i < 3; ++i) test::processPendingEvents();
   // Phone widths use the whole width.
-  EXPECT_EQ(details->contentMaximumWidth(), QWIDGETSIZE_MAX);
+  EXPECT_EQ(contentWidthLimit(details), QWIDGETSIZE_MAX);
 }
 
 // From 850 px the details open as an in-app detail window of the window manager.
@@ -163,18 +202,18 @@ TEST_F(ActivityDetailsStore, OnADesktopTheDayOpensInADetailWindow) {
   ASSERT_EQ(view->state(), ActivityDetailsWithQuery::State::single);
   ActivityDetailsView* details = view->details();
   for (int i = 0; i < 3; ++i) test::processPendingEvents();
-  EXPECT_EQ(details->contentMaximumWidth(), 500);
-  EXPECT_EQ(details->headerTexts(), (QStringList{"2024-05-03", "Oura"}));
+  EXPECT_EQ(contentWidthLimit(details), 500);
+  EXPECT_EQ(headerOf(details), (QStringList{"2024-05-03", "Oura"}));
   for (const auto& wanted : {item("ACTIVITY SCORE", "82"), item("STEPS", "8000"), item("CALORIES", "2400")})
-    EXPECT_TRUE(hasItem(details->metricItems(), wanted)) << wanted.first.toStdString();
+    EXPECT_TRUE(hasItem(metricsOf(details), wanted)) << wanted.first.toStdString();
   for (const auto& wanted : {item("Total Calories", "2400 / 500"), item("Active Calories", "400"),
                              item("Average MET", "1.5"), item("High Activity", "2 min"), item("Low Activity", "60 min"),
                              item("Sedentary", "500 min"), item("Inactivity Alerts", "0")})
-    EXPECT_TRUE(hasItem(details->dataRows(), wanted)) << wanted.first.toStdString();
+    EXPECT_TRUE(hasItem(rowsOf(details), wanted)) << wanted.first.toStdString();
   // No classes stored: no section and no full-screen button.
-  EXPECT_EQ(details->sectionTitles(), (QStringList{"STEPS SUMMARY", "CALORIES SUMMARY", "ACTIVITY TIME DISTRIBUTION"}));
-  EXPECT_EQ(details->fullScreenButton(), nullptr);
-  EXPECT_EQ(details->classGraph(), nullptr);
+  EXPECT_EQ(textsOf(details, "activitySectionTitle"), (QStringList{"STEPS SUMMARY", "CALORIES SUMMARY", "ACTIVITY TIME DISTRIBUTION"}));
+  EXPECT_EQ(details->findChild<ui::VadavuvIconButton*>(QStringLiteral("activityClassesFullScreen")), nullptr);
+  EXPECT_EQ(details->findChild<ActivityClassGraph*>(), nullptr);
 }
 
 TEST_F(ActivityDetailsStore, ADayWithoutSummariesSaysSoNamingTheProviderAskedFor) {
@@ -209,12 +248,14 @@ TEST_F(ActivityDetailsStore, StoredClassesShowTheirSectionAndOpenFullScreen) {
   ActivityDetailsControllers controllers;
   auto* details = new ActivityDetailsView(found[0], &controllers, &window);
   details->resize(1000, 800);
-  EXPECT_TRUE(hasItem(details->metricItems(), item("DISTANCE", "12.34 km")));
-  EXPECT_TRUE(hasItem(details->dataRows(), item("Distance", "12.34 / 8.00 km")));
-  EXPECT_EQ(details->sectionTitles().back(), "ACTIVITY CLASSES");
-  ASSERT_NE(details->classGraph(), nullptr);
-  EXPECT_EQ(details->classGraph()->minutes().size(), 46u);
-  ASSERT_NE(details->fullScreenButton(), nullptr);
+  EXPECT_TRUE(hasItem(metricsOf(details), item("DISTANCE", "12.34 km")));
+  EXPECT_TRUE(hasItem(rowsOf(details), item("Distance", "12.34 / 8.00 km")));
+  EXPECT_EQ(textsOf(details, "activitySectionTitle").back(), "ACTIVITY CLASSES");
+  auto* graph = details->findChild<ActivityClassGraph*>(QStringLiteral("activityClassGraph"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->minutes().size(), 46u);
+  auto* fullScreen = details->findChild<ui::VadavuvIconButton*>(QStringLiteral("activityClassesFullScreen"));
+  ASSERT_NE(fullScreen, nullptr);
 
   QSize shown;
   QString title;
@@ -229,7 +270,7 @@ TEST_F(ActivityDetailsStore, StoredClassesShowTheirSectionAndOpenFullScreen) {
     ASSERT_NE(close, nullptr);
     close->click();
   });
-  details->fullScreenButton()->click();
+  fullScreen->click();
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   EXPECT_EQ(shown, QSize(800, 640));
   EXPECT_EQ(title, l10n::uiText(l10n::ActivityText::activityClassesTitle));
@@ -249,7 +290,7 @@ TEST_F(ActivityDetailsStore, TheSameDayAndProviderShareOneControllerHoldingTheLa
   ActivityDetailsView b(synced, &controllers);
   EXPECT_EQ(a.controller(), b.controller());
   EXPECT_EQ(controllers.find(first), a.controller());
-  EXPECT_TRUE(hasItem(b.metricItems(), item("STEPS", "4200")));
+  EXPECT_TRUE(hasItem(metricsOf(&b), item("STEPS", "4200")));
   DailyActivity other = first;
   other.integration = QStringLiteral("oura");
   ActivityDetailsView c(other, &controllers);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPromise>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
 #include "features/sleep/screens/widgets/sleep_card.h"
 #include "features/sleep/sleep_store_fixture.h"
+#include "features/training/screens/components/training_session_card.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/sleep_texts.h"
 #include "navigation/dialog_host.h"
@@ -37,6 +39,19 @@ TEST(SleepCardTexts, DurationsInHoursAndMinutes) {
   EXPECT_EQ(sleepCardDuration(27300), "7h 35m");
 }
 
+// The header's texts as shown: date, duration, provider.
+QStringList headerOf(const QWidget& card) {
+  QStringList texts;
+  for (const QLabel* label : card.findChildren<QLabel*>(QStringLiteral("sleepCardHeader"))) texts << label->text();
+  return texts;
+}
+
+// "Loading...", "Error loading data", or empty once the figures show in its place.
+QString statusOf(const QWidget& card) {
+  auto* status = card.findChild<QLabel*>(QStringLiteral("sleepCardStatus"));
+  return status && !status->isHidden() ? status->text() : QString();
+}
+
 TEST(SleepCard, ShowsOnlyTheFiguresTheNightHas) {
   Sleep s;
   s.hrAvg = 55;
@@ -48,27 +63,29 @@ TEST(SleepCard, ShowsOnlyTheFiguresTheNightHas) {
         std::map<QString, double>{{"hr_average", 56.4}, {"hrv_average", 40.6}, {"breathing_average", 14}, {"sleep_score", 80}}));
   };
   SleepCard card(s, averages, {});
-  ASSERT_TRUE(test::pumpUntil([&] { return card.averagesText().isEmpty(); }));
+  ASSERT_TRUE(test::pumpUntil([&] { return statusOf(card).isEmpty(); }));
   ASSERT_EQ(card.figures().size(), 2u);
   EXPECT_EQ(card.figures()[0], std::make_tuple(QString("hr"), QString("55"), QString("56")));
   EXPECT_EQ(card.figures()[1], std::make_tuple(QString("hrv"), QString("42"), QString("41")));
-  EXPECT_EQ(card.headerTexts()[1], "7h 35m");
-  EXPECT_EQ(card.headerTexts()[2], "Garmin");
+  ASSERT_EQ(headerOf(card).size(), 3);
+  EXPECT_EQ(headerOf(card)[1], "7h 35m");
+  EXPECT_EQ(headerOf(card)[2], "Garmin");
   // In Finnish the figures and the length read Finnish.
   l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
   s.breathingAvg = 14.2;
   s.sleepScore = 81;
   SleepCard finnish(s, averages, {});
-  ASSERT_TRUE(test::pumpUntil([&] { return finnish.averagesText().isEmpty(); }));
+  ASSERT_TRUE(test::pumpUntil([&] { return statusOf(finnish).isEmpty(); }));
   QStringList labels;
   for (const auto& figure : finnish.figures()) labels << std::get<0>(figure);
   EXPECT_EQ(labels, (QStringList{"syke", "hrv", "hengitys/min", "pisteet"}));
-  EXPECT_EQ(finnish.headerTexts()[1], "7 h 35 min");
+  ASSERT_EQ(headerOf(finnish).size(), 3);
+  EXPECT_EQ(headerOf(finnish)[1], "7 h 35 min");
   l10n::AppLocalizations::clearCurrent();
 
   SleepCard failing(s, [] { return QtFuture::makeReadyFuture(std::optional<std::map<QString, double>>()); }, {});
-  ASSERT_TRUE(test::pumpUntil([&] { return failing.averagesText() != "Loading..."; }));
-  EXPECT_EQ(failing.averagesText(), "Error loading data");
+  ASSERT_TRUE(test::pumpUntil([&] { return statusOf(failing) != "Loading..."; }));
+  EXPECT_EQ(statusOf(failing), "Error loading data");
 }
 
 class RecentSleepCard : public testing::SleepStoreTest {
@@ -107,7 +124,7 @@ TEST_F(RecentSleepCard, ShowsTodaysLatestNightAndOpensItFullScreen) {
   ASSERT_NE(card, nullptr);
   ASSERT_EQ(card->state(), SleepCardWithFuture::State::loaded);
   EXPECT_EQ(card->card()->sleep().id, "nap");
-  ASSERT_TRUE(test::pumpUntil([card] { return card->card()->averagesText().isEmpty(); }));
+  ASSERT_TRUE(test::pumpUntil([card] { return statusOf(*card->card()).isEmpty(); }));
 
   card->card()->openButton()->click();
   for (int i = 0; i < 3; ++i) test::processPendingEvents();
@@ -118,7 +135,7 @@ TEST_F(RecentSleepCard, ShowsTodaysLatestNightAndOpensItFullScreen) {
   ASSERT_TRUE(test::pumpUntil([full] { return full->controller()->loadCount() == 1; }));
   full->controller()->setSleep(full->details()->sleep());
   EXPECT_EQ(full->controller()->loadCount(), 1);
-  EXPECT_EQ(full->sessionCardCount(), 0);
+  EXPECT_TRUE(full->findChildren<training::TrainingSessionCard*>().isEmpty());
 }
 
 // The day before the night has an Oura summary: its card stands under the caption before the

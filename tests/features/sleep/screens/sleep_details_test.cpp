@@ -128,6 +128,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Heart Rate", "-", "-", "55", "bpm"}, {"HRV", "-", "80", "-", "ms"}, {"Breathing Rate", "-", "-", "14.0", "bpm"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "Label: value" of every key figure shown on a night's page, in page order.
+QStringList sleepDetailsFigures(const QWidget& page) {
+  QStringList figures;
+  for (const QWidget* figure : page.findChildren<QWidget*>(QStringLiteral("sleepDetailsFigure"))) {
+    const auto labels = figure->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (labels.size() >= 2) figures << labels[0]->text() + QStringLiteral(": ") + labels[1]->text();
+  }
+  return figures;
+}
+
+// "Heart Rate avg: 55 bpm" of each average in the chart's box, as shown.
+QStringList averagesOf(const QWidget& chart) {
+  QStringList texts;
+  for (const QWidget* item : chart.findChildren<QWidget*>(QStringLiteral("sleepChartAverage"))) {
+    QStringList parts;
+    for (const QLabel* label : item->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+      if (!label->text().isEmpty()) parts << label->text();
+    texts << parts.join(QLatin1Char(' '));
+  }
+  return texts;
+}
+
+// The sample charts under the figures, in page order.
+std::vector<SleepMultiTypeChart*> sampleChartsOf(const QWidget& page) {
+  const auto found = page.findChildren<SleepMultiTypeChart*>();
+  return {found.begin(), found.end()};
+}
+
 TEST(SleepMultiTypeChart, DropsZeroHeartRateKeepsZeroBreathingAndAveragesInTheBox) {
   Sleep s;
   s.id = QStringLiteral("n");
@@ -139,18 +167,18 @@ TEST(SleepMultiTypeChart, DropsZeroHeartRateKeepsZeroBreathingAndAveragesInTheBo
   // The legend names what is drawn, never the variable's key.
   EXPECT_EQ(hr.chart()->seriesSpec(0).name, "Heart Rate");
   EXPECT_EQ(hr.chart()->seriesSpec(1).name, "Heart Rate average");
-  EXPECT_EQ(hr.averageTexts(), QStringList{"Heart Rate avg: 55 bpm"});
+  EXPECT_EQ(averagesOf(hr), QStringList{"Heart Rate avg: 55 bpm"});
   EXPECT_TRUE(hr.chips().empty());
 
   SleepMultiTypeChart breathing(s, QStringLiteral("breathing_chartn"), nullptr, {QStringLiteral("breathing")});
   EXPECT_EQ(sleepChartSamples(s, "breathing").size(), 3u);
-  EXPECT_EQ(breathing.averageTexts(), QStringList{"Breathing avg: 10.0 bpm"});
+  EXPECT_EQ(averagesOf(breathing), QStringList{"Breathing avg: 10.0 bpm"});
 
   // Only HRV asked for while the night has none: no series, no box.
   SleepMultiTypeChart hrv(s, QStringLiteral("hrv_chartn"), nullptr, {QStringLiteral("hrv")});
   ASSERT_NE(hrv.chart(), nullptr);
   EXPECT_EQ(hrv.chart()->seriesCount(), 0);
-  EXPECT_TRUE(hrv.averageTexts().isEmpty());
+  EXPECT_TRUE(averagesOf(hrv).isEmpty());
 }
 
 TEST(SleepMultiTypeChart, TheBoxAndTheStatisticsTableShowOneAverage) {
@@ -166,8 +194,8 @@ TEST(SleepMultiTypeChart, TheBoxAndTheStatisticsTableShowOneAverage) {
   SleepMultiTypeChart hrv(s, QStringLiteral("hrv"), nullptr, {QStringLiteral("hrv")});
   const auto rows = sleepStatisticRows(s);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(hr.averageTexts(), QStringList{"Heart Rate avg: " + rows[0].avg + " bpm"});
-  EXPECT_EQ(hrv.averageTexts(), QStringList{"HRV avg: " + rows[1].avg + " ms"});
+  EXPECT_EQ(averagesOf(hr), QStringList{"Heart Rate avg: " + rows[0].avg + " bpm"});
+  EXPECT_EQ(averagesOf(hrv), QStringList{"HRV avg: " + rows[1].avg + " ms"});
   EXPECT_EQ(rows[0].avg, "52");
   EXPECT_EQ(rows[1].avg, "53");
 }
@@ -180,7 +208,7 @@ TEST(SleepMultiTypeChart, ChipsHideAndShowVariables) {
   chart.setVariableHidden("hr", true);
   EXPECT_EQ(chart.shownVariables(), QStringList{"hrv"});
   EXPECT_EQ(chart.chart()->seriesCount(), 2);
-  EXPECT_EQ(chart.averageTexts().size(), 1);
+  EXPECT_EQ(averagesOf(chart).size(), 1);
   EXPECT_FALSE(chart.chips()[0]->isSelected());
 }
 
@@ -222,7 +250,7 @@ TEST(SleepDetailsPage, FiguresStagesAndSectionsFollowTheNight) {
   Sleep s = nightWithSeries();
   SleepDetails page(s, nullptr);
   EXPECT_EQ(mapSleepType("long_sleep"), "Long sleep");
-  const QStringList figures = page.figureTexts();
+  const QStringList figures = sleepDetailsFigures(page);
   EXPECT_TRUE(figures.contains("Duration: 07:32:10"));
   EXPECT_TRUE(figures.contains("REM Sleep: 00:00:00"));  // absent counts as 0
   EXPECT_TRUE(figures.contains("Sleep Score: 83"));
@@ -231,15 +259,16 @@ TEST(SleepDetailsPage, FiguresStagesAndSectionsFollowTheNight) {
   // A night whose provider gave no readiness says so instead of a score of 0.
   Sleep polar = nightWithSeries();
   polar.readinessScore = 0;
-  EXPECT_TRUE(SleepDetails(polar, nullptr).figureTexts().contains("Readiness: Not recorded"));
+  EXPECT_TRUE(sleepDetailsFigures(SleepDetails(polar, nullptr)).contains("Readiness: Not recorded"));
   polar.readinessScore = 78;
-  EXPECT_TRUE(SleepDetails(polar, nullptr).figureTexts().contains("Readiness: 78"));
+  EXPECT_TRUE(sleepDetailsFigures(SleepDetails(polar, nullptr)).contains("Readiness: 78"));
   ASSERT_NE(page.hypnogram(), nullptr);
   EXPECT_EQ(page.hypnogram()->chartId(), "sleep_hypnogramn1");
-  ASSERT_EQ(page.sampleCharts().size(), 3u);
-  EXPECT_EQ(page.sampleCharts()[0]->chartId(), "hr_chartn1");
-  EXPECT_EQ(page.sampleCharts()[1]->chartId(), "hrv_chartn1");
-  EXPECT_EQ(page.sampleCharts()[2]->chartId(), "breathing_chartn1");
+  const auto charts = sampleChartsOf(page);
+  ASSERT_EQ(charts.size(), 3u);
+  EXPECT_EQ(charts[0]->chartId(), "hr_chartn1");
+  EXPECT_EQ(charts[1]->chartId(), "hrv_chartn1");
+  EXPECT_EQ(charts[2]->chartId(), "breathing_chartn1");
   EXPECT_NE(page.findChild<SleepMetricStatisticsTable*>(), nullptr);
 
   Sleep bare;
@@ -248,9 +277,9 @@ TEST(SleepDetailsPage, FiguresStagesAndSectionsFollowTheNight) {
   bare.awakeDuration = 600;
   SleepDetails barePage(bare, nullptr);
   EXPECT_EQ(barePage.hypnogram(), nullptr);
-  EXPECT_TRUE(barePage.sampleCharts().empty());
+  EXPECT_TRUE(sampleChartsOf(barePage).empty());
   EXPECT_EQ(barePage.findChild<SleepMetricStatisticsTable*>(), nullptr);
-  EXPECT_TRUE(barePage.figureTexts().contains("Awake Time: 00:10:00"));
+  EXPECT_TRUE(sleepDetailsFigures(barePage).contains("Awake Time: 00:10:00"));
 }
 
 QWidget* plotWidgetOf(ui::ChartView* chart) {
@@ -270,7 +299,7 @@ TEST(SleepDetailsPage, HoverMovesAllFourChartsOfTheNight) {
   for (int i = 0; i < 3; ++i) test::processPendingEvents();
   ASSERT_EQ(bus->subscribers().size(), 4u);
   std::vector<ui::ChartView*> charts{page.hypnogram()->chart()};
-  for (auto* c : page.sampleCharts()) charts.push_back(c->chart());
+  for (auto* c : sampleChartsOf(page)) charts.push_back(c->chart());
   for (auto* c : charts) c->replotNow();
   ui::ChartView* hr = charts[1];
   QWidget* plot = plotWidgetOf(hr);

@@ -416,13 +416,15 @@ TEST(SleepGraphView, StatesFollowTheProvider) {
   EXPECT_EQ(graph.messageText(), l10n::uiText(l10n::SleepText::sleepGraphSelectVariables));
 
   // One night: no combined average in the options.
+  auto* popover = graph.findChild<QFrame*>(QStringLiteral("sleepGraphVisualizations"));
+  ASSERT_NE(popover, nullptr);
   graph.toggleVisualizationPopover();
-  EXPECT_EQ(graph.visualizationPopover()->findChildren<ui::VadavuvCheckbox*>().size(), 2);
+  EXPECT_EQ(popover->findChildren<ui::VadavuvCheckbox*>().size(), 2);
   graph.toggleVisualizationPopover();
-  EXPECT_FALSE(graph.isVisualizationPopoverOpen());
+  EXPECT_FALSE(popover->isVisible());
   provider.initialize({mapOf(hrNight("a", {{0, 50}})), mapOf(hrNight("b", {{0, 52}}))}, {});
   graph.toggleVisualizationPopover();
-  EXPECT_EQ(graph.visualizationPopover()->findChildren<ui::VadavuvCheckbox*>().size(), 3);
+  EXPECT_EQ(popover->findChildren<ui::VadavuvCheckbox*>().size(), 3);
   graph.toggleVisualizationPopover();
 }
 

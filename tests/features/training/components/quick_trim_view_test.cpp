@@ -57,6 +57,16 @@ class CountingSettings : public athlete::AbstractAthleteSettingsRepository {
   bool fail_;
 };
 
+// A text of the view as shown, by its label's name.
+QString shown(const QWidget& view, const char* name) {
+  auto* label = view.findChild<QLabel*>(QString::fromLatin1(name));
+  return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+ui::VadavuvButton* applyButtonOf(const QWidget& view) {
+  return view.findChild<ui::VadavuvButton*>(QStringLiteral("applyTrimButton"));
+}
+
 class QuickTrimViewTest : public ::testing::Test {
  protected:
   std::unique_ptr<QuickTrimView> make(TrainingSession s = ride()) {
@@ -76,11 +86,11 @@ TEST_F(QuickTrimViewTest, TheRangeRunsFromTheFirstToTheLastHeartRateSample) {
   EXPECT_EQ(view->startTime(), at(0));
   EXPECT_EQ(view->endTime(), at(2000));
   // Nothing cut yet: both rows show the session's own figures, its start to its end.
-  EXPECT_EQ(view->originalLabel()->text(), "00:35:20 • 20.00 km");
-  EXPECT_EQ(view->afterTrimLabel()->text(), "00:35:20 • 20.00 km");
+  EXPECT_EQ(shown(*view, "trimOriginalFigures"), "00:35:20 • 20.00 km");
+  EXPECT_EQ(shown(*view, "trimAfterFigures"), "00:35:20 • 20.00 km");
   // The ride names no zone of its own: its 06:30 UTC reads as the machine's 09:30.
-  EXPECT_EQ(view->startTimeLabel()->text(), "09:30:00");
-  EXPECT_EQ(view->endTimeLabel()->text(), "10:03:20");
+  EXPECT_EQ(shown(*view, "trimStartTime"), "09:30:00");
+  EXPECT_EQ(shown(*view, "trimEndTime"), "10:03:20");
 }
 
 // A range that cuts nothing shows the session's own figures after the trim, though its heart
@@ -93,16 +103,16 @@ TEST_F(QuickTrimViewTest, AnUntrimmedRangeShowsTheSessionsOwnFigures) {
   s.sessions[0].totalDistance += 10.0;
   auto view = make(s);
   ASSERT_EQ(view->endTime(), at(2000));
-  EXPECT_EQ(view->originalLabel()->text(), "00:33:21 • 20.01 km");
-  EXPECT_EQ(view->afterTrimLabel()->text(), view->originalLabel()->text());
+  EXPECT_EQ(shown(*view, "trimOriginalFigures"), "00:33:21 • 20.01 km");
+  EXPECT_EQ(shown(*view, "trimAfterFigures"), shown(*view, "trimOriginalFigures"));
   view->onRangeChanged(0.0, 0.5);
-  EXPECT_EQ(view->afterTrimLabel()->text(), "00:16:40 • 10.00 km");
+  EXPECT_EQ(shown(*view, "trimAfterFigures"), "00:16:40 • 10.00 km");
   view->onRangeChanged(0.0, 1.0);
-  EXPECT_EQ(view->afterTrimLabel()->text(), view->originalLabel()->text());
+  EXPECT_EQ(shown(*view, "trimAfterFigures"), shown(*view, "trimOriginalFigures"));
   view->flushPendingTrim();
-  ASSERT_TRUE(view->trimmedSession().has_value());
-  EXPECT_EQ(view->trimmedSession()->startTime, s.startTime);
-  EXPECT_EQ(view->trimmedSession()->endTime, s.endTime);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(changed.back().startTime, s.startTime);
+  EXPECT_EQ(changed.back().endTime, s.endTime);
 }
 
 TEST_F(QuickTrimViewTest, WithoutHeartRateTheSessionsOwnTimesAreTheRange) {
@@ -130,22 +140,20 @@ TEST_F(QuickTrimViewTest, ATrackShowsOnA200PixelMapOfTheWholeSession) {
 
 TEST_F(QuickTrimViewTest, FiguresFollowTheSliderAtOnceAndTheCopyOnceItRests) {
   auto view = make();
-  EXPECT_FALSE(view->applyButton()->enabledInput());
+  EXPECT_FALSE(applyButtonOf(*view)->enabledInput());
   view->onRangeChanged(0.1, 0.9);
   view->onRangeChanged(0.25, 1.0);
   // 500 s to 2000 s: the first 5 km are cut.
-  EXPECT_EQ(view->afterTrimLabel()->text(), "00:25:00 • 15.00 km");
-  EXPECT_EQ(view->startTimeLabel()->text(), "09:38:20");
+  EXPECT_EQ(shown(*view, "trimAfterFigures"), "00:25:00 • 15.00 km");
+  EXPECT_EQ(shown(*view, "trimStartTime"), "09:38:20");
   EXPECT_TRUE(view->trimPending());
-  EXPECT_FALSE(view->trimmedSession().has_value());
   EXPECT_TRUE(changed.empty());
 
   view->flushPendingTrim();
-  ASSERT_TRUE(view->trimmedSession().has_value());
   ASSERT_EQ(changed.size(), 1u);  // only the last position of the burst
   EXPECT_EQ(changed[0].startTime, at(500));
   EXPECT_DOUBLE_EQ(changed[0].totalDistance, 15000.0);
-  EXPECT_TRUE(view->applyButton()->enabledInput());
+  EXPECT_TRUE(applyButtonOf(*view)->enabledInput());
   EXPECT_TRUE(applied.empty());
 }
 
@@ -155,7 +163,7 @@ TEST_F(QuickTrimViewTest, ApplyHandsOverTheCopyOfTheRangeShown) {
   view->flushPendingTrim();
   // Moved again and applied before the slider rested.
   view->onRangeChanged(0.5, 1.0);
-  view->applyButton()->click();
+  applyButtonOf(*view)->click();
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(applied[0].startTime, at(1000));
   EXPECT_DOUBLE_EQ(applied[0].totalDistance, 10000.0);
@@ -168,15 +176,15 @@ TEST_F(QuickTrimViewTest, DraggingAHandleMovesTheRange) {
   mouse(slider, QEvent::MouseButtonPress, slider->xForValue(0.0));
   mouse(slider, QEvent::MouseMove, slider->xForValue(0.3));
   mouse(slider, QEvent::MouseButtonRelease, slider->xForValue(0.5));
-  EXPECT_DOUBLE_EQ(view->rangeValues().first, 0.5);
-  EXPECT_DOUBLE_EQ(view->rangeValues().second, 1.0);
+  EXPECT_DOUBLE_EQ(slider->values().first, 0.5);
+  EXPECT_DOUBLE_EQ(slider->values().second, 1.0);
   // The start handle stops at the end handle.
   mouse(slider, QEvent::MouseButtonPress, slider->xForValue(0.5));
   mouse(slider, QEvent::MouseButtonRelease, slider->xForValue(1.0));
-  EXPECT_DOUBLE_EQ(view->rangeValues().first, 1.0);
+  EXPECT_DOUBLE_EQ(slider->values().first, 1.0);
   mouse(slider, QEvent::MouseButtonPress, slider->xForValue(0.9));
   mouse(slider, QEvent::MouseButtonRelease, slider->xForValue(0.0));
-  EXPECT_LE(view->rangeValues().first, view->rangeValues().second);
+  EXPECT_LE(slider->values().first, slider->values().second);
   EXPECT_TRUE(view->trimPending());
 }
 

@@ -25,6 +25,13 @@ using fixtures::trim::at;
 using fixtures::trim::brick;
 
 // A trim view over the brick session with a saver that records what it is asked to store.
+// The view's parts, found by name as a user's eye finds them.
+QuickTrimView* trimViewOf(const QWidget& view) { return view.findChild<QuickTrimView*>(QStringLiteral("quickTrimView")); }
+ui::VadavuvCheckbox* saveAsNewOf(const QWidget& options) {
+  return options.findChild<ui::VadavuvCheckbox*>(QStringLiteral("trimSaveAsNew"));
+}
+QLabel* refusalOf(const QWidget& options) { return options.findChild<QLabel*>(QStringLiteral("trimRefusal")); }
+
 class SessionTrimDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,8 +83,8 @@ class SessionTrimDialogTest : public ::testing::Test {
 
   // Picks seconds `from` to `to` of the brick (its heart rate runs from 0 s to 3000 s).
   void pick(qint64 from, qint64 to) {
-    view->trimView()->onRangeChanged(double(from) / 3000.0, double(to) / 3000.0);
-    view->trimView()->flushPendingTrim();
+    trimViewOf(*view)->onRangeChanged(double(from) / 3000.0, double(to) / 3000.0);
+    trimViewOf(*view)->flushPendingTrim();
   }
 
   // Applies the trim and runs `inDialog` on the save options once the dialog is open.
@@ -91,7 +98,7 @@ class SessionTrimDialogTest : public ::testing::Test {
       inDialog(dialog, options);
       if (dialog->isVisible()) dialog->reject();
     });
-    view->trimView()->applyButton()->click();
+    trimViewOf(*view)->findChild<ui::VadavuvButton*>(QStringLiteral("applyTrimButton"))->click();
   }
 
   const char* failWith = nullptr;
@@ -112,7 +119,7 @@ TEST_F(SessionTrimDialogTest, SavesAsANewSessionByDefault) {
   pick(500, 2500);
   applyWith([](QDialog*, SaveTrimOptionsView* options) {
     EXPECT_TRUE(options->saveAsNew());
-    EXPECT_TRUE(options->saveAsNewCheckbox()->value());
+    EXPECT_TRUE(saveAsNewOf(*options)->value());
     saveAndWait(options);
   });
   ASSERT_EQ(asNew.size(), 1u);
@@ -129,9 +136,9 @@ TEST_F(SessionTrimDialogTest, SavesAsANewSessionByDefault) {
 TEST_F(SessionTrimDialogTest, SavesOverTheOriginalUnderItsOwnIds) {
   pick(1500, 2700);
   applyWith([](QDialog*, SaveTrimOptionsView* options) {
-    options->saveAsNewCheckbox()->toggle();
+    saveAsNewOf(*options)->toggle();
     EXPECT_FALSE(options->saveAsNew());
-    EXPECT_FALSE(options->refusalLabel()->isVisibleTo(options));
+    EXPECT_FALSE(refusalOf(*options)->isVisibleTo(options));
     saveAndWait(options);
   });
   ASSERT_EQ(over.size(), 1u);
@@ -151,16 +158,16 @@ TEST_F(SessionTrimDialogTest, SavesOverTheOriginalUnderItsOwnIds) {
 TEST_F(SessionTrimDialogTest, ARangeThatKeepsNoSubSessionCannotReplaceTheOriginal) {
   pick(2010, 2090);  // the transition between the ride and the run
   applyWith([](QDialog* dialog, SaveTrimOptionsView* options) {
-    EXPECT_FALSE(options->refusalLabel()->isVisibleTo(options));
-    options->saveAsNewCheckbox()->toggle();
-    EXPECT_TRUE(options->refusalLabel()->isVisibleTo(options));
-    EXPECT_TRUE(options->refusalLabel()->text().contains("cannot replace the original"));
+    EXPECT_FALSE(refusalOf(*options)->isVisibleTo(options));
+    saveAsNewOf(*options)->toggle();
+    EXPECT_TRUE(refusalOf(*options)->isVisibleTo(options));
+    EXPECT_TRUE(refusalOf(*options)->text().contains("cannot replace the original"));
     EXPECT_FALSE(options->saveButton()->enabledInput());
     options->saveButton()->click();
     EXPECT_TRUE(dialog->isVisible());
     // As a new session it may still be stored.
-    options->saveAsNewCheckbox()->toggle();
-    EXPECT_FALSE(options->refusalLabel()->isVisibleTo(options));
+    saveAsNewOf(*options)->toggle();
+    EXPECT_FALSE(refusalOf(*options)->isVisibleTo(options));
     EXPECT_TRUE(options->saveButton()->enabledInput());
   });
   EXPECT_TRUE(over.empty());
@@ -173,7 +180,7 @@ TEST_F(SessionTrimDialogTest, AFailedSaveIsShownAndNothingIsReportedSaved) {
   failWith = "disk full";
   pick(500, 2500);
   applyWith([](QDialog* dialog, SaveTrimOptionsView* options) {
-    options->saveAsNewCheckbox()->toggle();
+    saveAsNewOf(*options)->toggle();
     saveAndWait(options);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(options->saveButton()->enabledInput());
@@ -191,7 +198,7 @@ TEST_F(SessionTrimDialogTest, TheSaveRunsOffTheWindowsThreadAndTheDialogWaitsFor
   hold = true;
   pick(1500, 2700);
   applyWith([this](QDialog* dialog, SaveTrimOptionsView* options) {
-    options->saveAsNewCheckbox()->toggle();
+    saveAsNewOf(*options)->toggle();
     options->saveButton()->click();
     test::processPendingEvents();
     EXPECT_TRUE(dialog->isVisible());

@@ -101,6 +101,13 @@ const FitPart kRunPart{1, "Run", 0, 600, steady(3.0, 150)};
 const FitPart kRidePart{2, "Bike", 600, 600, steady(8.0, 140, 220)};
 
 // Files parsed by the importers, stored and read back the way the details page gets them.
+// The laps table's column under the header `header`, as the user finds it; -1 when none shows.
+int columnHeaded(const SessionLapsTable& table, const QString& header) {
+  for (int c = 0; c < table.table()->columnCount(); ++c)
+    if (table.table()->horizontalHeaderItem(c) && table.table()->horizontalHeaderItem(c)->text() == header) return c;
+  return -1;
+}
+
 class DetailsFiguresFromFilesTest : public fixtures::TrainingStorageTest {
  protected:
   TrainingSession stored(const TrainingSession& parsed) {
@@ -315,9 +322,8 @@ TEST_F(DetailsFiguresFromFilesTest, ASwimsPaceIsItsTimeOverItsDistancePerHundred
     // The laps table reads each swim's pace per 100 m from its own time and distance; a rest has none.
     auto* table = shown->findChild<SessionLapsTable*>();
     ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(table->visibleColumnIds().contains("avgPace")) << table->visibleColumnIds().join(",").toStdString();
-    const int column = static_cast<int>(table->visibleColumnIds().indexOf("avgPace"));
-    EXPECT_EQ(table->table()->horizontalHeaderItem(column)->text(), "Avg Pace (/100m)");
+    const int column = columnHeaded(*table, "Avg Pace (/100m)");
+    ASSERT_GE(column, 0) << "no pace column";
     ASSERT_EQ(table->table()->rowCount(), static_cast<int>(laps.size()));
     for (std::size_t k = 0; k < laps.size(); ++k) {
       const QString expected = laps[k].metres > 0 ? minutesAndSeconds(laps[k].seconds / (laps[k].metres / 100.0)) : "-";
@@ -357,9 +363,8 @@ TEST_F(DetailsFiguresFromFilesTest, ARunsCadenceReadsInStepsAMinuteAndARidesInRe
       auto* table = shown->findChild<SessionLapsTable*>();
       ASSERT_NE(table, nullptr);
       table->addColumn("maxCadence");
-      const int column = static_cast<int>(table->visibleColumnIds().indexOf("maxCadence"));
-      ASSERT_GE(column, 0);
-      EXPECT_EQ(table->table()->horizontalHeaderItem(column)->text(), QStringLiteral("Max Cadence (%1)").arg(c.unit));
+      const int column = columnHeaded(*table, QStringLiteral("Max Cadence (%1)").arg(c.unit));
+      ASSERT_GE(column, 0) << "no cadence column in " << c.unit;
       EXPECT_EQ(table->table()->item(0, column)->text(), QString::number(c.sprint));
     }
   }
@@ -427,18 +432,18 @@ TEST_F(DetailsFiguresFromFilesTest, AfterSavingATrimOverTheSessionTheZonesCountT
     if (auto* v = w->findChild<SessionTrimDetailView*>()) view = v;
   ASSERT_NE(view, nullptr);
   // Keep 60 s to 360 s, saved over the session.
-  QuickTrimView* trim = view->trimView();
+  QuickTrimView* trim = view->findChild<QuickTrimView*>(QStringLiteral("quickTrimView"));
   const DateTime first = trim->startTime();
   const double total = trim->totalDurationMs();
   trim->onRangeChanged(60'000.0 / total, 360'000.0 / total);
   ui::VadavuvDialog::setOpenHookForTesting([](QDialog* dialog) {
     auto* options = dialog->findChild<SaveTrimOptionsView*>();
     if (!options) return dialog->reject();
-    options->saveAsNewCheckbox()->toggle();
+    options->findChild<ui::VadavuvCheckbox*>(QStringLiteral("trimSaveAsNew"))->toggle();
     options->saveButton()->click();
     EXPECT_TRUE(test::pumpUntil([dialog] { return !dialog->isVisible(); }));
   });
-  trim->applyButton()->click();
+  trim->findChild<ui::VadavuvButton*>(QStringLiteral("applyTrimButton"))->click();
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->findChild<SessionTrimDetailView*>()) w->close();

@@ -244,10 +244,24 @@ TEST(KeyFiguresTest, DurationComesFromTheTimesAndPolarLoadsOnlyForPolar) {
   EXPECT_EQ(keyFigures(s, DisplayUnits{}, QStringLiteral("d"))[1].value, "someday_watch");
 }
 
+// The ids of the columns the table shows, read off its header through the column definitions.
+QStringList shownColumnIds(const SessionLapsTable& table, const TrainingSession& s, const DisplayUnits& units) {
+  const auto columns = defineLapColumns(flattenedLaps(s), units);
+  QStringList ids;
+  for (int c = 0; c < table.table()->columnCount(); ++c) {
+    const QString header = table.table()->horizontalHeaderItem(c)->text();
+    QString id = QStringLiteral("?") + header;
+    for (const auto& column : columns)
+      if (column.header == header) id = column.id;
+    ids << id;
+  }
+  return ids;
+}
+
 TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
   TrainingSession s = sessionWithLaps({lap(1000, 300), lap(2000, 600)}, 1);
   SessionLapsTable table(s, DisplayUnits{}, false);
-  EXPECT_EQ(table.visibleColumnIds(),
+  EXPECT_EQ(shownColumnIds(table, s, DisplayUnits{}),
             (QStringList{"index", "duration", "distance", "avgHr", "maxHr", "avgSpeed", "maxSpeed"}));
   EXPECT_EQ(table.addableColumnIds(), (QStringList{"avgPace", "avgCadence", "maxCadence", "calories"}));
   ASSERT_EQ(table.table()->rowCount(), 2);
@@ -259,16 +273,16 @@ TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
   table.removeColumn("avgHr");
   table.addColumn("calories");
   table.addColumn("avgHr");
-  EXPECT_EQ(table.visibleColumnIds().mid(6), (QStringList{"calories", "avgHr"}));
+  EXPECT_EQ(shownColumnIds(table, s, DisplayUnits{}).mid(6), (QStringList{"calories", "avgHr"}));
   table.removeColumn("index");  // fixed
-  EXPECT_TRUE(table.visibleColumnIds().contains("index"));
+  EXPECT_TRUE(shownColumnIds(table, s, DisplayUnits{}).contains("index"));
   table.addColumn("avgCadence");
   table.addColumn("maxCadence");
   table.addColumn("avgPace");
   EXPECT_TRUE(table.addableColumnIds().isEmpty());
 
   SessionLapsTable narrow(s, DisplayUnits{}, true);
-  EXPECT_EQ(narrow.visibleColumnIds(), (QStringList{"index", "duration", "distance"}));
+  EXPECT_EQ(shownColumnIds(narrow, s, DisplayUnits{}), (QStringList{"index", "duration", "distance"}));
 }
 
 TEST(LapsTableTest, HeadersAreNeverCutAndWideTablesFillTheirWidth) {
@@ -305,8 +319,9 @@ TEST(LapsTableTest, PowerShowsDashForZeroAndMilesConvertDistanceAndSpeed) {
   powered.speedMax = 10.0 / 3.6;  // lap rows hold m/s
   Lap unpowered = lap(1000, 0);
   TrainingSession s = sessionWithLaps({powered, unpowered});
-  SessionLapsTable table(s, DisplayUnits::forSession(s, true), false);
-  const auto ids = table.visibleColumnIds();
+  const DisplayUnits miles = DisplayUnits::forSession(s, true);
+  SessionLapsTable table(s, miles, false);
+  const auto ids = shownColumnIds(table, s, miles);
   ASSERT_TRUE(ids.contains("avgPower"));
   const auto* t = table.table();
   const auto col = [&](const QString& id) { return static_cast<int>(ids.indexOf(id)); };

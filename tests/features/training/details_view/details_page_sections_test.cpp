@@ -216,7 +216,7 @@ TEST_F(DetailsPageSectionsTest, TagMenuListsTagTypesUnderTheButtonAndAssignsAtTh
   auto page = openPage(session);
   auto* actions = page->actions();
   ASSERT_NE(actions, nullptr);
-  auto* button = actions->tagOptionsButton();
+  auto* button = actions->findChild<ui::VadavuvIconButton*>(QStringLiteral("tagOptionsButton"));
   ASSERT_NE(button, nullptr);
   const auto items = actions->tagMenuItems();
   ASSERT_EQ(items.size(), 2u);
@@ -261,7 +261,7 @@ TEST_F(DetailsPageSectionsTest, TagSessionOpensTheAssignDialogAndToastsOnlyWhenI
       menu->actions().front()->trigger();
       menu->close();
     });
-    page->actions()->tagOptionsButton()->click();
+    page->actions()->findChild<ui::VadavuvIconButton*>(QStringLiteral("tagOptionsButton"))->click();
     settleDetailsPage();
     ASSERT_EQ(assignRequests.size(), 1u);
     EXPECT_EQ(assignRequests[0].first, session.id);
@@ -303,7 +303,8 @@ TEST_F(DetailsPageSectionsTest, LinkedPlanShowsItsTemplateBlockOnRequestAndThePr
   EXPECT_FALSE(block->isVisible());
   auto* link = page->findChild<LinkedPlannedSessionWidget*>();
   ASSERT_NE(link, nullptr);
-  ASSERT_TRUE(link->isShowingCard());
+  auto* linkCard = link->findChild<QWidget*>(QStringLiteral("linkedPlannedSessionCard"));
+  ASSERT_TRUE(linkCard && !linkCard->isHidden());
   link->toggleTemplateGraph();
   ASSERT_TRUE(page->controller()->templateToShow());
   EXPECT_TRUE(block->isVisible());
@@ -362,15 +363,18 @@ TEST_F(DetailsPageSectionsTest, TheHeaderMapFollowsTheHoverTimeAndSharesTheSelec
   EXPECT_TRUE(map->mapView()->lineLayer(TrainingSessionMap::selectionLayer));
 
   // The full-screen map opens over the page and its own control closes it.
-  ASSERT_NE(map->zoomControls()->fullScreen(), nullptr);
-  map->zoomControls()->fullScreen()->button()->click();
+  auto* zoomControls = map->findChild<ZoomControls*>(QStringLiteral("mapZoomControls"));
+  ASSERT_TRUE(zoomControls && zoomControls->fullScreen());
+  zoomControls->fullScreen()->button()->click();
   auto* dialog = page->window()->findChild<QDialog*>(QStringLiteral("fullScreenMapDialog"));
   ASSERT_NE(dialog, nullptr);
   auto* bigMap = dialog->findChild<TrainingSessionMap*>();
   ASSERT_NE(bigMap, nullptr);
   EXPECT_EQ(bigMap->selection(), page->selection());
   QPointer<QDialog> guard(dialog);
-  bigMap->zoomControls()->fullScreen()->button()->click();
+  auto* bigZoomControls = bigMap->findChild<ZoomControls*>(QStringLiteral("mapZoomControls"));
+  ASSERT_TRUE(bigZoomControls && bigZoomControls->fullScreen());
+  bigZoomControls->fullScreen()->button()->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull() || !guard->isVisible());
 }

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QThreadPool>
 
@@ -115,14 +116,24 @@ class LinkedPlannedSessionTest : public ::testing::Test {
   std::shared_ptr<FakePlanning> fake;
 };
 
+// The link's card as the page shows it; null when none shows.
+QWidget* shownLinkCard(const QWidget& widget) {
+  for (QWidget* card : widget.findChildren<QWidget*>(QStringLiteral("linkedPlannedSessionCard")))
+    if (!card->isHidden()) return card;
+  return nullptr;
+}
+
 TEST_F(LinkedPlannedSessionTest, ShowsTheFirstLinkAndReportsTheTemplateOnAndOff) {
   std::vector<std::optional<QString>> toggled;
   LinkedPlannedSessionWidget card(QStringLiteral("s"), sources(), [] {},
                                   [&](std::optional<planning::TrainingSessionTemplate> t) {
                                     toggled.push_back(t ? std::optional(t->title) : std::nullopt);
                                   });
-  ASSERT_TRUE(card.isShowingCard());
-  EXPECT_EQ(card.linkTypeLabel(), "Auto");
+  QWidget* shown = shownLinkCard(card);
+  ASSERT_NE(shown, nullptr);
+  auto* badge = shown->findChild<QLabel*>(QStringLiteral("linkTypeBadge"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->text(), "Auto");
   const QStringList texts = labelTexts(&card);
   EXPECT_TRUE(texts.contains("Linked to Planned Session"));
   EXPECT_TRUE(texts.contains("Tempo 5k"));
@@ -146,11 +157,11 @@ TEST_F(LinkedPlannedSessionTest, UnlinkDeletesTheShownLinkAndClearsTheCardEvenWh
   settleSections();
   EXPECT_EQ(fake->deleted, QStringList{"l1"});
   EXPECT_EQ(removed, 1);
-  EXPECT_FALSE(card.isShowingCard());
+  EXPECT_EQ(shownLinkCard(card), nullptr);
 }
 
 TEST_F(LinkedPlannedSessionTest, NothingShownWithoutALinkAPlannedSessionATemplateOrARepository) {
-  auto empty = [](LinkedPlannedSessionWidget& w) { return !w.isShowingCard(); };
+  auto empty = [](LinkedPlannedSessionWidget& w) { return shownLinkCard(w) == nullptr; };
   {
     LinkedPlannedSessionWidget card(QStringLiteral("other"), sources(), [] {}, {});
     EXPECT_TRUE(empty(card));
@@ -212,11 +223,28 @@ class SessionSearchWidgetTest : public ::testing::Test {
   bool fail = false;
 };
 
+// The panel of matches as shown under the field.
+QWidget* shownPanel(const QWidget& w) {
+  auto* panel = w.findChild<QWidget*>(QStringLiteral("searchResultPanel"));
+  return panel && !panel->isHidden() ? panel : nullptr;
+}
+bool panelShown(const QWidget& w) { return shownPanel(w) != nullptr; }
+// Whether the panel shows its searching row now (rows it took down may wait for deletion).
+bool searchingShown(const QWidget& w) {
+  QWidget* panel = shownPanel(w);
+  if (!panel) return false;
+  for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("searchingRow"))) {
+    const QLayout* list = row->parentWidget() ? row->parentWidget()->layout() : nullptr;
+    if (list && list->indexOf(row) >= 0) return true;
+  }
+  return false;
+}
+
 TEST_F(SessionSearchWidgetTest, SearchesAfterThePauseKeepsTrainingRowsAndSkipsARepeatedText) {
   auto w = make();
   w->field()->setText(QStringLiteral("   "));
   EXPECT_FALSE(w->isSearchPending());
-  EXPECT_FALSE(w->isPanelShown());
+  EXPECT_FALSE(panelShown(*w));
   w->field()->setText(QStringLiteral("run"));
   EXPECT_TRUE(w->isSearchPending());
   EXPECT_TRUE(searched.isEmpty());
@@ -224,7 +252,7 @@ TEST_F(SessionSearchWidgetTest, SearchesAfterThePauseKeepsTrainingRowsAndSkipsAR
   EXPECT_EQ(searched, QStringList{"run"});
   ASSERT_EQ(w->results().size(), 2u);
   EXPECT_EQ(w->results()[0].id, "a");
-  EXPECT_TRUE(w->isPanelShown());
+  EXPECT_TRUE(panelShown(*w));
 
   w->field()->setText(QStringLiteral("ru"));
   w->performSearch(QStringLiteral("run"));  // back to the last searched text
@@ -238,15 +266,15 @@ TEST_F(SessionSearchWidgetTest, OnlyOtherKindsGiveNoSessionsAndAFailureHidesTheP
   auto w = make();
   w->performSearch(QStringLiteral("sleep"));
   w->flushSearchDebounce();
-  EXPECT_TRUE(w->isPanelShown());
+  EXPECT_TRUE(panelShown(*w));
   EXPECT_TRUE(w->results().empty());
   EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("noResults")));
 
   fail = true;
   w->performSearch(QStringLiteral("x"));
   w->flushSearchDebounce();
-  EXPECT_FALSE(w->isPanelShown());
-  EXPECT_FALSE(w->isSearching());
+  EXPECT_FALSE(panelShown(*w));
+  EXPECT_FALSE(searchingShown(*w));
 }
 
 // A search held on its worker until the test lets it answer: the field has moved on meanwhile.
@@ -290,7 +318,7 @@ TEST_F(SessionSearchWidgetTest, AnAnswerForAnOlderTextIsDropped) {
     w->field()->setText(held);
     test::fireTimers(w.get());  // the pause is over; the search runs on its worker
     ASSERT_TRUE(test::pumpUntil([&] { return heldStarted.load(); }));
-    EXPECT_TRUE(w->isSearching());
+    EXPECT_TRUE(searchingShown(*w));
     EXPECT_TRUE(w->isSearchPending());
 
     w->field()->setText(QString::fromLatin1(c.then));
@@ -300,7 +328,7 @@ TEST_F(SessionSearchWidgetTest, AnAnswerForAnOlderTextIsDropped) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->results().size(), c.shownAfterHeld);
     EXPECT_EQ(w->isSearchPending(), c.pendingAfterHeld);
-    EXPECT_EQ(w->isSearching(), c.pendingAfterHeld);
+    EXPECT_EQ(searchingShown(*w), c.pendingAfterHeld);
     EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("searchingRow")) != nullptr, c.pendingAfterHeld);
 
     // The dropped answer was never taken for its text: typing it again searches again.
@@ -320,11 +348,11 @@ TEST_F(SessionSearchWidgetTest, ChoosingLoadsTheSessionAGoneOneChangesNothingCle
   ASSERT_EQ(w->results().size(), 2u);
   w->selectSession(w->results()[1]);  // deleted meanwhile
   EXPECT_TRUE(chosen.isEmpty());
-  EXPECT_TRUE(w->isPanelShown());
+  EXPECT_TRUE(panelShown(*w));
   w->selectSession(w->results()[0]);
   EXPECT_EQ(chosen, QStringList{"a"});
   EXPECT_EQ(w->text(), "RUNNING - 2024-05-01 07:30 (10.2km)");
-  EXPECT_FALSE(w->isPanelShown());
+  EXPECT_FALSE(panelShown(*w));
   EXPECT_FALSE(w->isSearchPending());
 
   auto* clear = w->findChild<QAbstractButton*>(QStringLiteral("clearSelectionButton"));

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 
 namespace vadavuv::training {
@@ -70,14 +71,21 @@ class DetailsStorageTest : public fixtures::TrainingStorageTest {
   TrainingSession stored;
 };
 
+// The notes as the header shows them; null while it shows none.
+QLabel* shownNotes(const QWidget& header) {
+  for (QLabel* label : header.findChildren<QLabel*>(QStringLiteral("notesText")))
+    if (label->isVisibleTo(&header)) return label;
+  return nullptr;
+}
+
 TEST_F(DetailsStorageTest, EditedNotesPersistAndNothingShownInMilesIsWrittenBack) {
   const db::Row before = sessionRow();
   auto page = openPage();
   EXPECT_TRUE(page->controller()->usesMiles());
   auto* header = page->findChild<SessionMetadataHeader*>();
   ASSERT_NE(header, nullptr);
-  ASSERT_NE(header->notesLabel(), nullptr);
-  EXPECT_EQ(header->notesLabel()->text(), "brick day");
+  ASSERT_NE(shownNotes(*header), nullptr);
+  EXPECT_EQ(shownNotes(*header)->text(), "brick day");
 
   ui::VadavuvDialog::setOpenHookForTesting([](QDialog* dialog) {
     auto* field = dialog->findChild<QPlainTextEdit*>(QStringLiteral("notesField"));
@@ -114,7 +122,7 @@ TEST_F(DetailsStorageTest, ASessionWithoutNotesGetsItsFirstNote) {
   auto page = openPage();
   auto* header = page->findChild<SessionMetadataHeader*>();
   ASSERT_NE(header, nullptr);
-  EXPECT_EQ(header->notesLabel(), nullptr);
+  EXPECT_EQ(shownNotes(*header), nullptr);
   auto* add = header->findChild<QAbstractButton*>(QStringLiteral("addNoteButton"));
   ASSERT_NE(add, nullptr) << "no way to add a note";
   EXPECT_TRUE(add->isVisibleTo(page.get()));
@@ -132,8 +140,8 @@ TEST_F(DetailsStorageTest, ASessionWithoutNotesGetsItsFirstNote) {
   });
   add->click();
   EXPECT_EQ(getTrainingSessionById(*db_, services(), stored.id)()->notes, "Windy on the coast");
-  ASSERT_NE(header->notesLabel(), nullptr);
-  EXPECT_EQ(header->notesLabel()->text(), "Windy on the coast");
+  ASSERT_NE(shownNotes(*header), nullptr);
+  EXPECT_EQ(shownNotes(*header)->text(), "Windy on the coast");
   EXPECT_NE(header->findChild<QAbstractButton*>(QStringLiteral("editNotesButton")), nullptr);
 }
 
@@ -141,23 +149,39 @@ TEST_F(DetailsStorageTest, NotesOfASessionThatIsNotStoredAreNotReportedSaved) {
   EXPECT_THROW(updateSessionNotes(*db_)(QStringLiteral("missing"), QStringLiteral("x")), std::runtime_error);
 }
 
+// The tag chips the row shows now, in order (chips it took down may wait for deletion).
+std::vector<QWidget*> shownChips(const QWidget& row) {
+  std::vector<QWidget*> chips;
+  for (QWidget* w : row.findChildren<QWidget*>()) {
+    if (!w->objectName().startsWith(QStringLiteral("tag_"))) continue;
+    const QLayout* flow = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+    if (flow && flow->indexOf(w) >= 0) chips.push_back(w);
+  }
+  return chips;
+}
+
+QString chipText(const QWidget* chip) {
+  auto* label = chip->findChild<QLabel*>(QStringLiteral("tagLabel"));
+  return label ? label->text() : QString();
+}
+
 TEST_F(DetailsStorageTest, AddedTagsGetTagTypesOfTheirOwnAndChipsFollowTheTables) {
   auto page = openPage();
   auto* row = page->findChild<SessionTitleAndTags*>();
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->title()->text(), "Multisport");
-  EXPECT_TRUE(row->shownTags().empty());
+  EXPECT_TRUE(shownChips(*row).empty());
 
   row->addTagToSession(QStringLiteral("Long Run"));
   row->addTagToSession(QStringLiteral("Long Run"));
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  ASSERT_EQ(row->shownTags().size(), 2u);
-  EXPECT_EQ(row->shownTags()[0].tagTypeCode, "long_run");
-  EXPECT_EQ(row->shownTags()[0].customName, "Long Run");
+  ASSERT_EQ(shownChips(*row).size(), 2u);
+  EXPECT_EQ(chipText(shownChips(*row)[0]), "long_run");
 
-  const auto types = db_->select(QStringLiteral("SELECT id, tag_type_code FROM abstract_tags ORDER BY rowid"));
+  const auto types = db_->select(QStringLiteral("SELECT id, tag_type_code, custom_name FROM abstract_tags ORDER BY rowid"));
   ASSERT_EQ(types.size(), 2u);
+  EXPECT_EQ(std::get<QString>(*types[0].find(u"custom_name")), "Long Run");
   // Same name, same millisecond: still two tag types, ids in the form peers read.
   EXPECT_EQ(std::get<QString>(*types[0].find(u"id")), "session_1700000000000_long_run");
   EXPECT_EQ(std::get<QString>(*types[1].find(u"id")), "session_1700000000001_long_run");
@@ -168,13 +192,12 @@ TEST_F(DetailsStorageTest, AddedTagsGetTagTypesOfTheirOwnAndChipsFollowTheTables
   EXPECT_EQ(std::get<QString>(*stored[0].find(u"session_id")), this->stored.id);
   EXPECT_EQ(std::get<QString>(*stored[0].find(u"integration")), "vadavuv");
 
-  auto* remove = page->findChild<QWidget*>(QStringLiteral("tag_") + row->shownTags()[0].id)
-                     ->findChild<QAbstractButton*>(QStringLiteral("removeTag"));
+  auto* remove = shownChips(*row)[0]->findChild<QAbstractButton*>(QStringLiteral("removeTag"));
   ASSERT_NE(remove, nullptr);
   remove->click();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  EXPECT_EQ(row->shownTags().size(), 1u);
+  EXPECT_EQ(shownChips(*row).size(), 1u);
 
   row->addTagToSession(QString());
   EXPECT_EQ(db_->select(QStringLiteral("SELECT id FROM tags")).size(), 1u);

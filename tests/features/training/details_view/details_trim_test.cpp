@@ -35,13 +35,13 @@ void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 
 // Picks `from`..`to` seconds after the view's first heart-rate sample and saves, as new or over.
 void trimAndSave(SessionTrimDetailView* view, qint64 from, qint64 to, bool asNew) {
-  QuickTrimView* trim = view->trimView();
+  QuickTrimView* trim = view->findChild<QuickTrimView*>(QStringLiteral("quickTrimView"));
   const double total = trim->totalDurationMs();
   trim->onRangeChanged(double(from) * 1000.0 / total, double(to) * 1000.0 / total);
   ui::VadavuvDialog::setOpenHookForTesting([asNew](QDialog* dialog) {
     auto* options = dialog->findChild<SaveTrimOptionsView*>();
     if (!options) return dialog->reject();
-    if (!asNew) options->saveAsNewCheckbox()->toggle();
+    if (!asNew) options->findChild<ui::VadavuvCheckbox*>(QStringLiteral("trimSaveAsNew"))->toggle();
     options->saveButton()->click();
     // The save runs off the window's thread; its answer closes the dialog.
     if (!test::pumpUntil([dialog] { return !dialog->isVisible(); })) {
@@ -49,7 +49,7 @@ void trimAndSave(SessionTrimDetailView* view, qint64 from, qint64 to, bool asNew
       dialog->reject();
     }
   });
-  trim->applyButton()->click();
+  trim->findChild<ui::VadavuvButton*>(QStringLiteral("applyTrimButton"))->click();
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
 }
 
@@ -110,7 +110,7 @@ TEST_F(DetailsTrimTest, SavedOverTheOriginalThePageAndTheStoreHoldTheTrimmedSess
   openPage();
   SessionTrimDetailView* view = pressTrim();
   ASSERT_NE(view, nullptr);
-  const DateTime first = view->trimView()->startTime();
+  const DateTime first = view->findChild<QuickTrimView*>(QStringLiteral("quickTrimView"))->startTime();
   trimAndSave(view, 60, 360, false);
 
   const TrainingSession& shown = page->controller()->session();
@@ -167,8 +167,8 @@ TEST_F(DetailsTrimTest, TheGraphsTrimOpensTheViewOnTheCutCopy) {
   page->controller()->handleTrim(original, original.startTime.plusSeconds(300), original.endTime);
   SessionTrimDetailView* view = openTrimViews();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->trimView()->session().sessions.size(), 1u);
-  EXPECT_EQ(view->trimView()->session().startTime, original.startTime.plusSeconds(300));
+  EXPECT_EQ(view->findChild<QuickTrimView*>(QStringLiteral("quickTrimView"))->session().sessions.size(), 1u);
+  EXPECT_EQ(view->findChild<QuickTrimView*>(QStringLiteral("quickTrimView"))->session().startTime, original.startTime.plusSeconds(300));
 }
 
 // The trim view goes where the page was told to open screens, titled with the session's type,
@@ -193,7 +193,7 @@ TEST_F(DetailsTrimTest, TheTrimViewOpensAndClosesWhereThePageIsTold) {
   EXPECT_EQ(shown[0].second, QStringLiteral("Quick Trim - ") + original.type);
   EXPECT_EQ(view->window(), &host) << "the view opened in a window of its own";
 
-  const DateTime first = view->trimView()->startTime();
+  const DateTime first = view->findChild<QuickTrimView*>(QStringLiteral("quickTrimView"))->startTime();
   trimAndSave(view, 60, 360, false);
   EXPECT_EQ(closed, std::vector<QWidget*>{view});
   EXPECT_EQ(page->controller()->session().startTime, first.plusSeconds(60));

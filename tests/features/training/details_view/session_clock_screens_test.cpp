@@ -106,7 +106,7 @@ class SessionClockScreensTest : public fixtures::TrainingStorageTest {
     }
     out.compareRow = comparisonSessionLabel(session);
     QuickTrimView trim(session, {});
-    out.trimStart = trim.startTimeLabel()->text();
+    out.trimStart = trim.findChild<QLabel*>(QStringLiteral("trimStartTime"))->text();
     const auto rows = prepareChartData(session);
     if (!rows.empty())
       out.graphAxis = timeAxisLabel(rows.front().msecs(), rows.front().msecs(), session.startTimeUtcOffset, false);

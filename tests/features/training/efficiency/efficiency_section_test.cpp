@@ -194,13 +194,24 @@ TEST_F(EfficiencySectionTest, AthleteSettingsDecideTheDriftCardAndTheSpeedUnit) 
   EXPECT_FALSE(section(save({QStringLiteral("r2")}), 900, noFtp)->data().relativeDriftResult);
 }
 
+// Side by side as the eye sees them: the decoupling card beside the split card, not under it.
+bool cardsSideBySide(const QWidget& w) {
+  auto* split = w.findChild<QWidget*>(QStringLiteral("splitCard"));
+  auto* decoupling = w.findChild<QWidget*>(QStringLiteral("decouplingCard"));
+  if (!split || !decoupling) return false;
+  const QRect a(split->mapTo(&w, QPoint(0, 0)), split->size());
+  const QRect b(decoupling->mapTo(&w, QPoint(0, 0)), decoupling->size());
+  return b.left() >= a.right() && b.top() < a.bottom();
+}
+
 TEST_F(EfficiencySectionTest, SplitAndDecouplingShareARowOnlyAboveTheWideWidth) {
   const TrainingSession stored = save({QStringLiteral("r1"), QStringLiteral("running")});
   auto w = section(stored, TrainingSessionEfficiencySection::kWideWidth);
-  EXPECT_FALSE(w->cardsSideBySide());
+  ASSERT_TRUE(w->findChild<QWidget*>(QStringLiteral("splitCard")) && w->findChild<QWidget*>(QStringLiteral("decouplingCard")));
+  EXPECT_FALSE(cardsSideBySide(*w));
   w->resize(TrainingSessionEfficiencySection::kWideWidth + 1, 1200);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(w->cardsSideBySide());
+  EXPECT_TRUE(cardsSideBySide(*w));
 }
 
 TEST_F(EfficiencySectionTest, OptimalZoneCardRestsOnFiveSessionsOfTheBand) {

@@ -46,18 +46,23 @@ PowerCurvePoint point(int duration, double watts, const DateTime& sessionStart =
   return p;
 }
 
+// The curve's chart as drawn; null when the chart draws none.
+ui::ChartView* chartViewOf(const QWidget& chart) {
+  return chart.findChild<ui::ChartView*>(QStringLiteral("powerCurveChartView"));
+}
+
 TEST(PowerCurveChartView, DrawsSeriesWithPointsOnly) {
   PowerCurveChart empty({{"Session", Qt::blue, {}}, {"All-Time", Qt::red, {}}}, false, 70, 340);
-  EXPECT_EQ(empty.chartView(), nullptr);
+  EXPECT_EQ(chartViewOf(empty), nullptr);
   EXPECT_EQ(empty.maximumSize(), QSize(0, 0));
 
   PowerCurveChart chart({{"Session", Qt::blue, {point(60, 400)}}, {"Last 90d", Qt::green, {}},
                          {"All-Time", Qt::red, {point(1200, 262.5), point(5, 900)}}},
                         false, 70, 340);
-  ASSERT_NE(chart.chartView(), nullptr);
-  ASSERT_EQ(chart.chartView()->seriesCount(), 2);
-  EXPECT_EQ(chart.chartView()->seriesSpec(0).name, "Session");
-  EXPECT_EQ(chart.chartView()->seriesSpec(1).name, "All-Time");
+  ASSERT_NE(chartViewOf(chart), nullptr);
+  ASSERT_EQ(chartViewOf(chart)->seriesCount(), 2);
+  EXPECT_EQ(chartViewOf(chart)->seriesSpec(0).name, "Session");
+  EXPECT_EQ(chartViewOf(chart)->seriesSpec(1).name, "All-Time");
   EXPECT_EQ(chart.height(), 340);
 }
 
@@ -78,10 +83,10 @@ TEST(PowerCurveChartView, WithoutAHeightItFillsTheHeightItsLayoutGives) {
     host.resize(600, hostHeight);
     host.show();
     QCoreApplication::processEvents();
-    ASSERT_NE(chart->chartView(), nullptr);
+    ASSERT_NE(chartViewOf(*chart), nullptr);
     EXPECT_EQ(chart->height(), hostHeight - 32 - 8);
-    EXPECT_TRUE(chart->chartView()->isVisible());
-    EXPECT_GT(chart->chartView()->plotArea().height(), 0);
+    EXPECT_TRUE(chartViewOf(*chart)->isVisible());
+    EXPECT_GT(chartViewOf(*chart)->plotArea().height(), 0);
   }
 }
 
@@ -132,10 +137,10 @@ TEST(SessionPowerCurveSectionView, FiguresOfTheSessionCurveAndTheUnitSwitch) {
   ASSERT_TRUE(section.hasContent());
   EXPECT_EQ(section.metricTexts(), QStringList({"eFTP: 249 W", "CP: 250 W", "W': 15000 J"}));
   ASSERT_NE(section.chart(), nullptr);
-  EXPECT_EQ(section.chart()->chartView()->seriesCount(), 2);
+  EXPECT_EQ(chartViewOf(*section.chart())->seriesCount(), 2);
   EXPECT_TRUE(section.chart()->tooltipAt(1200).contains("262.5 W<"));
 
-  auto* unitSwitch = section.unitSwitch();
+  auto* unitSwitch = section.findChild<PowerUnitSwitch*>(QStringLiteral("powerUnitSwitch"));
   ASSERT_NE(unitSwitch, nullptr);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(unitSwitch->segmentRect(true).center()), QPointF(),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -78,13 +78,12 @@ ActivityDetailsView::ActivityDetailsView(const DailyActivity& activity, Activity
   applyWidth();
 }
 
-int ActivityDetailsView::contentMaximumWidth() const { return content_->maximumWidth(); }
-
 void ActivityDetailsView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   applyWidth();
 }
 
+// The content is 500 px wide at most on wide windows, the whole width below 850 px.
 void ActivityDetailsView::applyWidth() {
   content_->setMaximumWidth(ui::app_layout::isMobileSize(static_cast<const QWidget*>(this)) ? QWIDGETSIZE_MAX
                                                                                              : kActivityDetailsMaxWidth);
@@ -111,12 +110,12 @@ void ActivityDetailsView::build() {
   scroll->setWidget(page);
 
   // 1. The day and the provider.
-  header_ << ui::DateFormatHelper::formatDate(nullptr, QDateTime(a.date.date(), QTime(0, 0)))
-          << activityProviderName(a.integration);
-  auto* day = new QLabel(header_[0], content_);
+  auto* day = new QLabel(ui::DateFormatHelper::formatDate(nullptr, QDateTime(a.date.date(), QTime(0, 0))), content_);
+  day->setObjectName(QStringLiteral("activityDay"));
   day->setFont(theme.titleLarge.font());
   column_->addWidget(day);
-  auto* provider = new QLabel(header_[1], content_);
+  auto* provider = new QLabel(activityProviderName(a.integration), content_);
+  provider->setObjectName(QStringLiteral("activityProvider"));
   provider->setFont(theme.bodyMedium.font());
   column_->addWidget(provider);
   column_->addSpacing(16);
@@ -157,17 +156,18 @@ void ActivityDetailsView::build() {
   // 6. The classes, when the provider sent them.
   if (controller_->hasActivityClasses()) {
     addSectionDivider();
-    fullScreen_ = new ui::VadavuvIconButton(ui::LucideIcon::maximize2, 16, true, content_);
-    fullScreen_->setObjectName(QStringLiteral("activityClassesFullScreen"));
-    fullScreen_->setTooltipText(l10n::uiText(l10n::GraphText::graphFullScreen));
+    auto* fullScreen = new ui::VadavuvIconButton(ui::LucideIcon::maximize2, 16, true, content_);
+    fullScreen->setObjectName(QStringLiteral("activityClassesFullScreen"));
+    fullScreen->setTooltipText(l10n::uiText(l10n::GraphText::graphFullScreen));
     QPointer<ActivityDetailsView> self(this);
-    fullScreen_->setOnPressed([self] {
+    fullScreen->setOnPressed([self] {
       if (self) self->showClassesFullScreen();
     });
-    addSectionTitle(l10n::uiText(l10n::ActivityText::activityClassesSection), fullScreen_);
-    graph_ = new ActivityClassGraph(a.activityClasses, content_);
-    graph_->setFixedHeight(300);
-    column_->addWidget(graph_);
+    addSectionTitle(l10n::uiText(l10n::ActivityText::activityClassesSection), fullScreen);
+    auto* graph = new ActivityClassGraph(a.activityClasses, content_);
+    graph->setObjectName(QStringLiteral("activityClassGraph"));
+    graph->setFixedHeight(300);
+    column_->addWidget(graph);
   }
   // 7. A closing gap.
   column_->addSpacing(40);
@@ -181,6 +181,7 @@ void ActivityDetailsView::addMetricItem(QWidget* row, const QString& label, cons
   box->setSpacing(2);
   const auto& theme = ui::currentTheme();
   auto* caption = new QLabel(label.toUpper(), item);
+  caption->setObjectName(QStringLiteral("activityMetricLabel"));
   caption->setFont(theme.labelSmall.font());
   auto* figure = new QLabel(value, item);
   figure->setObjectName(QStringLiteral("activityMetricValue"));
@@ -188,18 +189,18 @@ void ActivityDetailsView::addMetricItem(QWidget* row, const QString& label, cons
   box->addWidget(caption);
   box->addWidget(figure);
   row->layout()->addWidget(item);
-  metrics_.emplace_back(caption->text(), value);
 }
 
 void ActivityDetailsView::addDataRow(const QString& label, const QString& value) {
   auto* row = new QHBoxLayout;
   auto* l = new QLabel(label, content_);
+  l->setObjectName(QStringLiteral("activityRowLabel"));
   auto* v = new QLabel(value, content_);
+  v->setObjectName(QStringLiteral("activityRowValue"));
   v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(l, 1, Qt::AlignBaseline);
   row->addWidget(v, 0, Qt::AlignBaseline);
   column_->addLayout(row);
-  rows_.emplace_back(label, value);
 }
 
 void ActivityDetailsView::addSectionDivider() {
@@ -215,11 +216,12 @@ void ActivityDetailsView::addSectionDivider() {
 
 void ActivityDetailsView::addSectionTitle(const QString& title, QWidget* trailing) {
   auto* row = new QHBoxLayout;
-  row->addWidget(activitySectionLabel(title, content_), 1);
+  auto* label = activitySectionLabel(title, content_);
+  label->setObjectName(QStringLiteral("activitySectionTitle"));
+  row->addWidget(label, 1);
   if (trailing) row->addWidget(trailing);
   column_->addLayout(row);
   column_->addSpacing(8);
-  sections_ << title;
 }
 
 void ActivityDetailsView::addActivityTimeDistributionRows() {

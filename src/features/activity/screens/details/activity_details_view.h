@@ -8,17 +8,10 @@
 #include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
 class QVBoxLayout;
 
-namespace vadavuv::ui {
-class VadavuvIconButton;
-}
-
 namespace vadavuv::activity {
-
-class ActivityClassGraph;
 
 // The seconds as whole minutes (halves away from zero) and " min": 89 s "1 min", 90 s "2 min".
 QString activityMinutesText(qint64 seconds);
@@ -70,16 +63,6 @@ class ActivityDetailsView : public QWidget {
 
   const std::shared_ptr<ActivityDetailsController>& controller() const { return controller_; }
   const DailyActivity& activity() const { return controller_->activity(); }
-  // Header texts: the formatted day, the provider.
-  QStringList headerTexts() const { return header_; }
-  // (label as shown, value) of the four figures, then of every data row, in page order.
-  const std::vector<std::pair<QString, QString>>& metricItems() const { return metrics_; }
-  const std::vector<std::pair<QString, QString>>& dataRows() const { return rows_; }
-  QStringList sectionTitles() const { return sections_; }
-  ActivityClassGraph* classGraph() const { return graph_; }
-  ui::VadavuvIconButton* fullScreenButton() const { return fullScreen_; }
-  // The content's width limit: 500 on wide windows, none below 850 px.
-  int contentMaximumWidth() const;
   // "Full Screen": the classes in a modal dialog of 80 % of the window.
   void showClassesFullScreen();
 
@@ -98,12 +81,6 @@ class ActivityDetailsView : public QWidget {
   std::shared_ptr<ActivityDetailsController> controller_;
   QWidget* content_ = nullptr;
   QVBoxLayout* column_ = nullptr;
-  QStringList header_;
-  QStringList sections_;
-  std::vector<std::pair<QString, QString>> metrics_;
-  std::vector<std::pair<QString, QString>> rows_;
-  ActivityClassGraph* graph_ = nullptr;
-  ui::VadavuvIconButton* fullScreen_ = nullptr;
 };
 
 }  // namespace vadavuv::activity

@@ -49,8 +49,10 @@ class ActivitySourceCardRow : public QWidget {
     row->setContentsMargins(12, 10, 12, 10);
     auto* texts = new QVBoxLayout;
     auto* t = new QLabel(title, body);
+    t->setObjectName(QStringLiteral("activitySourceTitle"));
     t->setFont(ui::currentTheme().titleMedium.font());
     auto* s = new QLabel(subtitle, body);
+    s->setObjectName(QStringLiteral("activitySourceSubtitle"));
     s->setFont(ui::currentTheme().bodySmall.font());
     texts->addWidget(t);
     texts->addWidget(s);
@@ -138,7 +140,6 @@ ActivityDetailsWithQuery::Page::Views ActivityDetailsWithQuery::views() {
     back();
     details_ = nullptr;
     messages_.clear();
-    cards_.clear();
     auto* holder = new QWidget(parent);
     auto* box = new QVBoxLayout(holder);
     box->addStretch(1);
@@ -219,7 +220,6 @@ QWidget* ActivityDetailsWithQuery::choiceView(const std::vector<DailyActivity>& 
     const QString title = l10n::uiText(l10n::ActivityText::activitySourceTitle).arg(a.integration);
     const QString subtitle = l10n::uiText(l10n::ActivityText::activitySourceSubtitle)
                                  .arg(QString::number(a.score), QString::number(a.steps), QString::number(a.caloriesTotal));
-    cards_.emplace_back(title, subtitle);
     const int index = static_cast<int>(i);
     rows->addWidget(new ActivitySourceCardRow(title, subtitle, [self, index] {
       if (self) self->openCard(index);
@@ -235,7 +235,6 @@ void ActivityDetailsWithQuery::openCard(int index) {
   if (state() != State::multiple || index < 0 || index >= static_cast<int>(page_->value()->size())) return;
   back();
   const DailyActivity& a = (*page_->value())[static_cast<std::size_t>(index)];
-  pushedTitle_ = l10n::uiText(l10n::ActivityText::activitySourcePageTitle).arg(a.integration);
   pushed_ = new QWidget(this);
   pushed_->setObjectName(QStringLiteral("activityDetailsPushedPage"));
   auto* column = new QVBoxLayout(pushed_);
@@ -249,7 +248,8 @@ void ActivityDetailsWithQuery::openCard(int index) {
     if (self) self->back();
   });
   bar->addWidget(backButton);
-  auto* title = new QLabel(pushedTitle_, pushed_);
+  auto* title = new QLabel(l10n::uiText(l10n::ActivityText::activitySourcePageTitle).arg(a.integration), pushed_);
+  title->setObjectName(QStringLiteral("activityDetailsPushedTitle"));
   title->setFont(ui::currentTheme().titleMedium.font());
   bar->addWidget(title, 1);
   column->addLayout(bar);
@@ -265,7 +265,6 @@ void ActivityDetailsWithQuery::back() {
   pushed_->deleteLater();
   pushed_ = nullptr;
   pushedDetails_ = nullptr;
-  pushedTitle_.clear();
   stack_->setCurrentWidget(page_);
 }
 

@@ -49,12 +49,9 @@ class ActivityDetailsWithQuery : public QWidget {
   QStringList messageTexts() const { return messages_; }
   // The details of the one summary, or of the provider chosen from the list.
   ActivityDetailsView* details() const;
-  // (title, subtitle) of each provider's card.
-  std::vector<std::pair<QString, QString>> cardTexts() const { return cards_; }
   // A card's tap: its provider's details on a page titled "<provider> Activity Details".
   void openCard(int index);
-  // The pushed page's title, empty while none is pushed; back returns to the list.
-  QString pushedTitle() const { return pushedTitle_; }
+  // Back from the pushed page to the list.
   void back();
   // "Retry" of the error state: loads again.
   void retry();
@@ -78,8 +75,6 @@ class ActivityDetailsWithQuery : public QWidget {
   ActivityDetailsView* details_ = nullptr;
   ActivityDetailsView* pushedDetails_ = nullptr;
   QStringList messages_;
-  std::vector<std::pair<QString, QString>> cards_;
-  QString pushedTitle_;
 };
 
 }  // namespace vadavuv::activity

@@ -34,6 +34,7 @@ TemplatePropertiesForm::TemplatePropertiesForm(db::Database* database, const std
     : QWidget(parent) {
   setObjectName(QStringLiteral("templateProperties"));
   titleTimer_ = new QTimer(this);
+  titleTimer_->setObjectName(QStringLiteral("templateTitleDelay"));
   titleTimer_->setSingleShot(true);
   titleTimer_->setInterval(300);
   connect(titleTimer_, &QTimer::timeout, this, [this] {

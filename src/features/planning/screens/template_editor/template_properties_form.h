@@ -39,7 +39,6 @@ class TemplatePropertiesForm : public QWidget {
   // The name is checked now; false (with its error shown) when it is empty.
   bool requireTitle();
   QString titleError() const { return titleError_; }
-  QTimer* titleTimer() const { return titleTimer_; }
   TemplateTagsEditor* tags() const { return tags_; }
   TemplateExportSection* exportSection() const { return exportSection_; }
 

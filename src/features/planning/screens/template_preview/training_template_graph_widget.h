@@ -36,9 +36,7 @@ class TrainingTemplateGraphWidget : public QWidget {
 
   // A new step list: the preferred unit is chosen again.
   void setSteps(std::vector<WorkoutStep> steps);
-  const QString& selectedUnit() const { return unit_; }
   void selectUnit(const QString& key);
-  QStringList availableUnits() const { return available_; }
   void setShowHeartRateZones(bool show);
   void setShowPaceZones(bool show);
   const PreviewChartData& chartData() const { return data_; }

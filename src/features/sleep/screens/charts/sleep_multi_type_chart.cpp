@@ -180,8 +180,6 @@ QStringList SleepMultiTypeChart::shownVariables() const {
   return out;
 }
 
-QStringList SleepMultiTypeChart::averageTexts() const { return averageTexts_; }
-
 void SleepMultiTypeChart::setVariableHidden(const QString& variable, bool hidden) {
   if (hidden == hidden_.contains(variable)) return;
   if (hidden) {
@@ -218,7 +216,6 @@ void SleepMultiTypeChart::rebuild() {
     xs[v] = x;
     chart_->setSeriesData(s, {x, std::move(y)});
   }
-  averageTexts_.clear();
   for (const QString& v : shown) {
     const auto& samples = samples_[v];
     if (samples.empty()) continue;
@@ -260,6 +257,7 @@ void SleepMultiTypeChart::rebuild() {
   flow->setContentsMargins(8, 8, 8, 8);
   for (const auto& [v, avg] : averages) {
     auto* item = new QWidget(box);
+    item->setObjectName(QStringLiteral("sleepChartAverage"));
     auto* row = new QHBoxLayout(item);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -275,7 +273,6 @@ void SleepMultiTypeChart::rebuild() {
     row->addWidget(name);
     row->addWidget(value);
     flow->addWidget(item);
-    averageTexts_ << sleepChartVariableName(v) + QStringLiteral(" ") + text;
   }
   boxLayout->addWidget(box);
 }

@@ -60,8 +60,6 @@ class SleepMultiTypeChart : public QWidget {
   QStringList shownVariables() const;
   const QStringList& hiddenVariables() const { return hidden_; }
   std::vector<ui::VadavuvTextFilterChip*> chips() const { return chips_; }
-  // "Heart Rate avg: 55 bpm", one per average shown.
-  QStringList averageTexts() const;
   void setVariableHidden(const QString& variable, bool hidden);
 
  private:
@@ -77,7 +75,6 @@ class SleepMultiTypeChart : public QWidget {
   ui::ChartView* chart_ = nullptr;
   QWidget* averagesBox_ = nullptr;
   std::vector<ui::VadavuvTextFilterChip*> chips_;
-  QStringList averageTexts_;
 };
 
 }  // namespace vadavuv::sleep

@@ -73,10 +73,6 @@ activity::ActivityCard* FullScreenSleep::activityCard() const {
   return nullptr;
 }
 
-int FullScreenSleep::sessionCardCount() const {
-  return static_cast<int>(column_->findChildren<training::TrainingSessionCard*>().size());
-}
-
 void FullScreenSleep::refresh() {
   while (auto* item = columnLayout_->takeAt(0)) {
     if (auto* w = item->widget()) w->deleteLater();

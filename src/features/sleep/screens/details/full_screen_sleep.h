@@ -76,7 +76,6 @@ class FullScreenSleep : public QWidget {
 
   SleepDetails* details() const { return details_; }
   FullScreenSleepController* controller() const { return controller_.get(); }
-  int sessionCardCount() const;
   // The previous day's activity card; null while there is none.
   activity::ActivityCard* activityCard() const;
 

@@ -99,9 +99,10 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
   b->setContentsMargins(0, 0, 0, 0);
   b->setSpacing(0);
 
-  const auto addFigure = [this](QLayout* row, QWidget* parentWidget, const QString& label, const QString& value) {
-    row->addWidget(new ui::components::CompactLabeledData(label, value, std::nullopt, parentWidget));
-    figures_ << label + QStringLiteral(": ") + value;
+  const auto addFigure = [](QLayout* row, QWidget* parentWidget, const QString& label, const QString& value) {
+    auto* figure = new ui::components::CompactLabeledData(label, value, std::nullopt, parentWidget);
+    figure->setObjectName(QStringLiteral("sleepDetailsFigure"));
+    row->addWidget(figure);
   };
 
   auto* titleRow = new QWidget(body_);
@@ -161,7 +162,6 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
     auto* chart = new SleepMultiTypeChart(sleep_, QString::fromLatin1(block.prefix) + sleep_.id, controller_.get(),
                                           {QString::fromLatin1(block.variable)}, body_);
     chart->setFixedHeight(360);
-    charts_.push_back(chart);
     b->addWidget(chart);
     b->addSpacing(48);
     b->addWidget(sleepDivider(body_));
@@ -172,8 +172,6 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
 }
 
 SleepDetails::~SleepDetails() = default;
-
-QStringList SleepDetails::figureTexts() const { return figures_; }
 
 void SleepDetails::applyWidth() {
   phone_ = ui::app_layout::isMobileSize(static_cast<const QWidget*>(this));

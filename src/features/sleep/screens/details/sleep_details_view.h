@@ -12,7 +12,6 @@ namespace vadavuv::sleep {
 
 class SleepChartsController;
 class SleepHypnogramChart;
-class SleepMultiTypeChart;
 
 // "long_sleep" -> "Long sleep".
 QString mapSleepType(const QString& type);
@@ -28,11 +27,8 @@ class SleepDetails : public QWidget {
 
   const Sleep& sleep() const { return sleep_; }
   SleepHypnogramChart* hypnogram() const { return hypnogram_; }
-  std::vector<SleepMultiTypeChart*> sampleCharts() const { return charts_; }
   QWidget* body() const { return body_; }
   bool isPhoneLayout() const { return phone_; }
-  // "Label: value" of every key figure shown, in order.
-  QStringList figureTexts() const;
   SleepChartsController* controller() const { return controller_.get(); }
 
  protected:
@@ -46,8 +42,6 @@ class SleepDetails : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;
   SleepHypnogramChart* hypnogram_ = nullptr;
-  std::vector<SleepMultiTypeChart*> charts_;
-  QStringList figures_;
   bool phone_ = false;
 };
 

@@ -159,7 +159,9 @@ SleepMultiSessionGraph::SleepMultiSessionGraph(SleepMultiSessionGraphProvider* p
   stack_ = new QStackedLayout(this);
   message_ = centredGraphText(QString(), this);
   stack_->addWidget(message_);
+  // In place of everything while the provider loads.
   loading_ = new QWidget(this);
+  loading_->setObjectName(QStringLiteral("sleepGraphLoading"));
   auto* loadingColumn = new QVBoxLayout(loading_);
   loadingColumn->addStretch(1);
   auto* progress = new ui::VadavuvProgressIndicator(QString(), 0.0, loading_);
@@ -182,6 +184,7 @@ SleepMultiSessionGraph::SleepMultiSessionGraph(SleepMultiSessionGraphProvider* p
   });
   flow->addWidget(xAxis_);
   visualizations_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::settings2, l10n::uiText(l10n::SleepText::sleepVisualizations), controls_);
+  visualizations_->setObjectName(QStringLiteral("sleepGraphVisualizationsButton"));
   visualizations_->setOnPressed([this] { toggleVisualizationPopover(); });
   flow->addWidget(visualizations_);
   chipsRow_ = new QWidget(controls_);
@@ -218,10 +221,6 @@ QString SleepMultiSessionGraph::messageText() const {
   if (stack_->currentWidget() == message_) return message_->text();
   return bodyMessage_->isVisible() || !chart_->isVisibleTo(content_) ? bodyMessage_->text() : QString();
 }
-
-bool SleepMultiSessionGraph::isShowingLoading() const { return stack_->currentWidget() == loading_; }
-
-bool SleepMultiSessionGraph::isVisualizationPopoverOpen() const { return popover_->isVisible(); }
 
 void SleepMultiSessionGraph::toggleVisualizationPopover() {
   if (popover_->isVisible()) {

@@ -56,11 +56,6 @@ class SleepMultiSessionGraph : public QWidget {
 
   ui::ChartView* chart() const { return chart_; }
   QString messageText() const;  // the centred text in place of the chart, or empty
-  // In place of everything while the provider loads.
-  bool isShowingLoading() const;
-  ui::VadavuvOutlinedIconButton* visualizationsButton() const { return visualizations_; }
-  bool isVisualizationPopoverOpen() const;
-  QFrame* visualizationPopover() const { return popover_; }
   std::vector<ui::VadavuvChipWithDropdown*> chips() const { return chips_; }
   // The series drawn, in the provider's order.
   const std::vector<SleepGraphSeries>& drawnSeries() const { return drawn_; }

@@ -41,9 +41,10 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
   auto* bed = new QLabel(ui::lucideGlyph(ui::LucideIcon::bed), top);
   bed->setFont(ui::lucideFont(18));
   flow->addWidget(bed);
-  header_ = {ui::DateFormatHelper::formatDate(this, sleep_.date), sleepCardDuration(sleep_.duration), sleep_.providerLabel()};
-  for (const QString& t : header_) {
+  for (const QString& t :
+       {ui::DateFormatHelper::formatDate(this, sleep_.date), sleepCardDuration(sleep_.duration), sleep_.providerLabel()}) {
     auto* l = new QLabel(t, top);
+    l->setObjectName(QStringLiteral("sleepCardHeader"));
     l->setStyleSheet(QStringLiteral("font-size:18px; font-weight:500;"));
     flow->addWidget(l);
   }
@@ -59,6 +60,7 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
   auto* below = new QWidget(this);
   stack_ = new QStackedLayout(below);
   status_ = new QLabel(l10n::uiText(l10n::SleepText::sleepCardLoading), below);
+  status_->setObjectName(QStringLiteral("sleepCardStatus"));
   status_->setTextFormat(Qt::PlainText);
   stack_->addWidget(status_);
   figuresRow_ = new QWidget(below);
@@ -82,8 +84,6 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
   });
   watcher->setFuture(averages());
 }
-
-QString SleepCard::averagesText() const { return stack_->currentWidget() == status_ ? status_->text() : QString(); }
 
 void SleepCard::showAverages(const std::optional<std::map<QString, double>>& averages) {
   if (!averages) {

@@ -41,9 +41,6 @@ class SleepCard : public QWidget {
   SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSleep openFullScreen, QWidget* parent = nullptr);
 
   const Sleep& sleep() const { return sleep_; }
-  QStringList headerTexts() const { return header_; }
-  // "Loading...", "Error loading data", or empty once the figures show.
-  QString averagesText() const;
   // (label, value, average text) of each figure shown.
   std::vector<std::tuple<QString, QString, QString>> figures() const { return figures_; }
   ui::VadavuvIconButton* openButton() const { return open_; }
@@ -55,7 +52,6 @@ class SleepCard : public QWidget {
   void showAverages(const std::optional<std::map<QString, double>>& averages);
 
   Sleep sleep_;
-  QStringList header_;
   QStackedLayout* stack_ = nullptr;
   QLabel* status_ = nullptr;
   QWidget* figuresRow_ = nullptr;

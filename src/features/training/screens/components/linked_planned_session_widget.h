@@ -46,8 +46,6 @@ class LinkedPlannedSessionWidget : public QWidget {
                              std::function<void(std::optional<planning::TrainingSessionTemplate>)> onTemplateToggled,
                              QWidget* parent = nullptr);
 
-  bool isShowingCard() const { return card_ != nullptr; }
-  const QString& linkTypeLabel() const { return linkTypeLabel_; }
   void toggleTemplateGraph();
   void unlinkSession();
 

@@ -41,7 +41,6 @@ class SessionLapsTable : public QWidget {
  public:
   SessionLapsTable(const TrainingSession& session, const DisplayUnits& units, bool narrow, QWidget* parent = nullptr);
 
-  const QStringList& visibleColumnIds() const { return visibleColumnIds_; }
   QStringList addableColumnIds() const;
   void addColumn(const QString& id);
   void removeColumn(const QString& id);

@@ -46,7 +46,6 @@ void SessionMetadataHeader::refreshNotes() {
     notesContent_->hide();
     notesContent_->deleteLater();
   }
-  notesLabel_ = nullptr;
   notesContent_ = new QWidget(notesBlock_);
   notesBlock_->layout()->addWidget(notesContent_);
   auto* column = new QVBoxLayout(notesContent_);
@@ -68,12 +67,12 @@ void SessionMetadataHeader::refreshNotes() {
   column->addWidget(sectionHeading(l10n::uiText(l10n::SessionText::detailsNotesHeading), notesContent_));
   column->addSpacing(12);
   auto* row = new QHBoxLayout;
-  notesLabel_ = styledLabel(notes_, ui::currentTheme().bodyMedium, notesContent_);
-  notesLabel_->setObjectName(QStringLiteral("notesText"));
-  notesLabel_->setWordWrap(true);
-  notesLabel_->setMaximumHeight(notesLabel_->fontMetrics().lineSpacing() * 5);
-  notesLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  row->addWidget(notesLabel_, 1);
+  auto* notesLabel = styledLabel(notes_, ui::currentTheme().bodyMedium, notesContent_);
+  notesLabel->setObjectName(QStringLiteral("notesText"));
+  notesLabel->setWordWrap(true);
+  notesLabel->setMaximumHeight(notesLabel->fontMetrics().lineSpacing() * 5);
+  notesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  row->addWidget(notesLabel, 1);
   auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 16, true, notesContent_);
   edit->setObjectName(QStringLiteral("editNotesButton"));
   edit->setTooltipText(l10n::uiText(l10n::SessionText::detailsEditNotes));

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace vadavuv::training {
 
 // The planned-session link (given by the page, may be null), then the session's notes under
@@ -19,7 +17,6 @@ class SessionMetadataHeader : public QWidget {
   SessionMetadataHeader(QString sessionId, QString notes, SessionNotesSaver saveNotes, QWidget* parent = nullptr,
                         QWidget* plannedSessionLink = nullptr);
 
-  QLabel* notesLabel() const { return notesLabel_; }
   const QString& notes() const { return notes_; }
   // Opens "Edit Notes" with the current notes.
   void showEditDialog();
@@ -34,7 +31,6 @@ class SessionMetadataHeader : public QWidget {
   SessionNotesSaver saveNotes_;
   QWidget* notesBlock_ = nullptr;
   QWidget* notesContent_ = nullptr;
-  QLabel* notesLabel_ = nullptr;
 };
 
 }  // namespace vadavuv::training

@@ -35,7 +35,6 @@ class SessionPageActions : public QWidget {
 
   ui::VadavuvIconButton* addAction(ui::LucideIcon icon, const QString& tooltip, std::function<void()> onPressed,
                                    const QString& objectName = {});
-  ui::VadavuvIconButton* tagOptionsButton() const { return tagOptions_; }
   // What the menu's first item "Tag session" does: opens the assign dialog for the session and
   // calls the given function once that dialog has stored tags. Without it the item is left out.
   using AssignTags = std::function<void(std::function<void()> onSaved)>;

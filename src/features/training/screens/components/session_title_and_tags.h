@@ -32,12 +32,10 @@ class SessionTitleAndTags : public QWidget {
                       std::function<qint64()> nowMs = {});
 
   QLabel* title() const { return title_; }
-  const std::vector<SessionTag>& shownTags() const { return shown_; }
   // Adds a tag of a new tag type named `name` to the session; an empty name does nothing.
   void addTagToSession(const QString& name);
   void removeTag(const QString& tagId);
   void reloadTags();
-  ui::components::TagInputField* tagField() const { return input_; }
 
  private:
   QString sessionId_;

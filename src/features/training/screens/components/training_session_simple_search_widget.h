@@ -45,8 +45,6 @@ class TrainingSessionSimpleSearchWidget : public QWidget {
   ui::VadavuvDenseTextField* field() const { return field_; }
   QString text() const;
   const std::vector<TrainingSessionSearchResult>& results() const { return results_; }
-  bool isPanelShown() const { return showPanel_; }
-  bool isSearching() const { return searching_; }
   bool isSearchPending() const;
 
   void performSearch(const QString& text);

@@ -103,7 +103,6 @@ class TrainingSessionDetails : public QScrollArea {
   TrainingSessionMap* sessionMap() const;
   void showFullScreenMap();
   // Whether the body was last laid out for a window narrower than 850 px.
-  bool isNarrowLayout() const { return builtNarrow_; }
 
  private:
   // Lays the body out for the session, section by section.

@@ -225,10 +225,6 @@ QWidget* TrainingSessionEfficiencySection::buildCardBlock(const QString& sportTy
   return block;
 }
 
-bool TrainingSessionEfficiencySection::cardsSideBySide() const {
-  return pairRow_ && pairRow_->direction() == QBoxLayout::LeftToRight;
-}
-
 void TrainingSessionEfficiencySection::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!pairRow_) return;

@@ -29,7 +29,6 @@ class TrainingSessionEfficiencySection : public QWidget {
   bool isEmpty() const { return data_.isEmpty(); }
   // Split and decoupling cards share a row above this width, else they stack.
   static constexpr int kWideWidth = 720;
-  bool cardsSideBySide() const;
   void showInfoDialog();
 
  protected:

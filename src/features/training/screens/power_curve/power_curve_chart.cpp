@@ -77,6 +77,7 @@ PowerCurveChart::PowerCurveChart(std::vector<PowerCurveSeriesData> series, bool 
   }
 
   chart_ = new ui::ChartView(this);
+  chart_->setObjectName(QStringLiteral("powerCurveChartView"));
   chart_->setBackground(ui::currentTheme().pageBackground);
   chart_->setXAxisTitle(l10n::uiText(l10n::MetricsText::metricFieldDuration));
   chart_->setXBounds(axisX(kPowerCurveDurations.front()), axisX(kPowerCurveDurations.back()));

@@ -33,7 +33,6 @@ class PowerCurveChart : public QWidget {
                   QWidget* parent = nullptr);
 
   // Null when no series has points.
-  ui::ChartView* chartView() const { return chart_; }
   // The tooltip text for the points at a duration (empty when no series has one there).
   QString tooltipAt(int durationSeconds) const;
 

@@ -96,8 +96,9 @@ SessionPowerCurveSection::SessionPowerCurveSection(const QString& sessionId, con
     column->addWidget(label);
     return;
   }
-  switch_ = new PowerUnitSwitch([this](bool perKilogram) { rebuildChart(perKilogram); }, this);
-  header->addWidget(switch_);
+  auto* unitSwitch = new PowerUnitSwitch([this](bool perKilogram) { rebuildChart(perKilogram); }, this);
+  unitSwitch->setObjectName(QStringLiteral("powerUnitSwitch"));
+  header->addWidget(unitSwitch);
 
   auto* pills = new QHBoxLayout;
   pills->setContentsMargins(0, 0, 0, 0);

@@ -43,7 +43,6 @@ class SessionPowerCurveSection : public QWidget {
   // The pills' texts in order ("eFTP: 249 W", "CP: 250 W", "W': 15000 J").
   QStringList metricTexts() const;
   PowerCurveChart* chart() const { return chart_; }
-  PowerUnitSwitch* unitSwitch() const { return switch_; }
 
  private:
   void rebuildChart(bool perKilogram);
@@ -53,7 +52,6 @@ class SessionPowerCurveSection : public QWidget {
   bool hasContent_ = false;
   QString error_;
   std::vector<MetricPill*> pills_;
-  PowerUnitSwitch* switch_ = nullptr;
   QVBoxLayout* chartSlot_ = nullptr;
   PowerCurveChart* chart_ = nullptr;
 };

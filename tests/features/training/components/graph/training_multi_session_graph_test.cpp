@@ -123,10 +123,16 @@ TEST_F(MultiSessionGraphTest, OneSessionOffersNoAveragesAndTheToolbarFoldsBelow5
   const auto menus = multiSessionGraphMenus(provider);
   EXPECT_FALSE(entry(menus, "Options", {"Show Averages"}));
   GraphToolbar toolbar([this] { return multiSessionGraphMenus(provider); }, 520, 240);
+  toolbar.show();
+  auto* more = toolbar.findChild<QWidget*>(QStringLiteral("graphMoreButton"));
+  auto* bar = toolbar.findChild<QWidget*>(QStringLiteral("graphMenuBar"));
+  ASSERT_TRUE(more && bar);
   toolbar.resize(520, 40);
-  EXPECT_FALSE(toolbar.showsOverflowButton());
+  EXPECT_FALSE(more->isVisible());
+  EXPECT_TRUE(bar->isVisible());
   toolbar.resize(519, 40);
-  EXPECT_TRUE(toolbar.showsOverflowButton());
+  EXPECT_TRUE(more->isVisible());
+  EXPECT_FALSE(bar->isVisible());
   QMenu* popup = toolbar.buildOverflowMenu();
   QStringList top;
   for (QAction* a : popup->actions()) top << a->text();

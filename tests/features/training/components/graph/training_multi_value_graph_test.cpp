@@ -20,6 +20,8 @@
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QEnterEvent>
 #include <QLineEdit>
@@ -245,10 +247,10 @@ TEST_F(GraphTest, HoverMovesEverySyncedChartsTrackball) {
   ui::ChartView* speed = charts.at(QStringLiteral("multi_graph_speed"));
   leave(hr->plot());
   enter(speed->plot());
-  graph->trackballSync()->hideIfNoneActive();
+  graph->findChild<GraphTrackballSync*>(QStringLiteral("graphTrackballSync"))->hideIfNoneActive();
   EXPECT_TRUE(speed->isTrackballVisible());
   leave(speed->plot());
-  graph->trackballSync()->hideIfNoneActive();
+  graph->findChild<GraphTrackballSync*>(QStringLiteral("graphTrackballSync"))->hideIfNoneActive();
   for (const auto& [id, chart] : charts) EXPECT_FALSE(chart->isTrackballVisible()) << id.toStdString();
 }
 
@@ -268,9 +270,9 @@ TEST_F(GraphTest, ADragSelectsARangeWithItsCardAndMiniChart) {
   EXPECT_NEAR(end, 1200, 5);
   EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 1u);
   EXPECT_FALSE(graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll"))->isHidden());
-  EXPECT_FALSE(graph->selectionActions()->isHidden());
+  EXPECT_FALSE(graph->findChild<QWidget*>(QStringLiteral("graphSelectionActions"))->isHidden());
   EXPECT_EQ(graph->charts().count(session.id + QStringLiteral("_mini")), 1u);
-  EXPECT_EQ(graph->trackballSync()->chartCount(), 2u);
+  EXPECT_EQ(graph->findChild<GraphTrackballSync*>(QStringLiteral("graphTrackballSync"))->chartCount(), 2u);
 
   // A secondary button starts nothing.
   selection->clearSelection();
@@ -315,7 +317,7 @@ TEST_F(GraphTest, AGraphBuiltBeforeItsWindowTakesTheFormOfTheWindowItIsShownIn) 
   drag(chart);
   ASSERT_TRUE(selection->hasSelection()) << "a drag over the desktop graph selected nothing";
   EXPECT_NEAR(selection->selectionStart()->microseconds() / 1'000'000 - kStart, 300, 5);
-  EXPECT_FALSE(graph->selectionActions()->isHidden());
+  EXPECT_FALSE(graph->findChild<QWidget*>(QStringLiteral("graphSelectionActions"))->isHidden());
   selection->clearSelection();
 
   window.resize(500, 900);
@@ -324,7 +326,7 @@ TEST_F(GraphTest, AGraphBuiltBeforeItsWindowTakesTheFormOfTheWindowItIsShownIn) 
   EXPECT_EQ(chart->plot()->xAxis->tickLabelFont().pixelSize(), 9) << "the phone graph kept the desktop's charts";
   drag(chart);
   EXPECT_FALSE(selection->hasSelection()) << "a drag on a phone selected a range";
-  EXPECT_TRUE(graph->selectionActions()->isHidden());
+  EXPECT_TRUE(graph->findChild<QWidget*>(QStringLiteral("graphSelectionActions"))->isHidden());
 }
 
 TEST_F(GraphTest, ViewInDetailOpensTheSnapshotOfTheSelection) {
@@ -540,12 +542,11 @@ TEST_F(GraphTest, MenusFollowTheSettingsAndTheAxisSides) {
   EXPECT_TRUE(entry("View", {"Zoom In"})->enabled);
   EXPECT_FALSE(entry("View", {"Zoom Out"})->enabled);
   graph->toolbar()->trigger("View", {"Zoom In"});
-  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.5);
   EXPECT_FALSE(entry("View", {"Zoom In"})->enabled);
   EXPECT_TRUE(entry("View", {"Zoom: 150%"}));
   EXPECT_TRUE(graph->toolbar()->trigger("View", {"Zoom Out"}));
-  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.0);
   EXPECT_TRUE(entry("View", {"Zoom: 100%"}));
+  EXPECT_FALSE(entry("View", {"Zoom: 150%"}));
 }
 
 TEST_F(GraphTest, ASessionWithoutPowerOrHeartRateOffersNoSuchZones) {
@@ -606,7 +607,9 @@ TEST_F(GraphTest, TheMenubarMenusFillAsTheyOpenAndRefreshesLeaveNoneBehind) {
   ASSERT_TRUE(zoomIn);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(zoomIn).center());
   settleShow();
-  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.5);
+  // The view menu now names the zoom the press chose.
+  const std::vector<GraphMenu> menus = graph->menus();
+  EXPECT_TRUE(findGraphMenuPath(menus, "View", {"Zoom: 150%"}));
 }
 
 TEST_F(GraphTest, FullScreenIsOfferedOnlyWithItsCallback) {
@@ -713,17 +716,42 @@ TEST_F(GraphTest, TheFullScreenGraphBandsThePagesOptimalZone) {
   dialog->close();
 }
 
+// The variable chosen in the form's list.
+QString chosenVariable(const ThresholdLineDialog& dialog) {
+  auto* field = dialog.findChild<QComboBox*>(QStringLiteral("thresholdVariableField"));
+  return field ? field->currentData().toString() : QString();
+}
+
+// The line style whose filled button shows; -1 when none or more than one does.
+int chosenStyle(const ThresholdLineDialog& dialog) {
+  int chosen = -1;
+  for (int i = 0; i < 3; ++i) {
+    auto* filled = dialog.findChild<QWidget*>(QStringLiteral("style_%1_selected").arg(i));
+    if (filled && !filled->isHidden()) chosen = chosen < 0 ? i : -2;
+  }
+  return chosen < 0 ? -1 : chosen;
+}
+
+// The error under a field as shown; empty while it is hidden.
+QString shownError(const ThresholdLineDialog& dialog, const char* name) {
+  auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+  return label && !label->isHidden() ? label->text() : QString();
+}
+
 TEST(ThresholdLineDialogTest, ChecksAndResult) {
   ThresholdLineDialog dialog({"hr", "power"}, std::nullopt);
-  EXPECT_EQ(dialog.selectedVariable(), QStringLiteral("hr"));
+  EXPECT_EQ(chosenVariable(dialog), QStringLiteral("hr"));
   EXPECT_EQ(dialog.selectedColor(), QColor::fromRgba(0xFFEF4444));
-  EXPECT_EQ(dialog.selectedLineStyle(), LineStyle::dashed);
+  EXPECT_EQ(chosenStyle(dialog), static_cast<int>(LineStyle::dashed));
+  EXPECT_EQ(shownError(dialog, "thresholdLabelError"), QString());
   EXPECT_FALSE(dialog.submit());
-  EXPECT_EQ(dialog.labelError(), QStringLiteral("Please enter a label"));
-  EXPECT_EQ(dialog.valueError(), QStringLiteral("Please enter a value"));
+  EXPECT_EQ(shownError(dialog, "thresholdLabelError"), QStringLiteral("Please enter a label"));
+  EXPECT_EQ(shownError(dialog, "thresholdValueError"), QStringLiteral("Please enter a value"));
   dialog.selectVariable(QStringLiteral("power"));
   dialog.findChild<QAbstractButton*>(QStringLiteral("preset_FTP"))->click();
-  EXPECT_EQ(dialog.labelField()->text(), QStringLiteral("FTP"));
+  auto* label = dialog.findChild<QLineEdit*>(QStringLiteral("thresholdLabelField"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("FTP"));
   dialog.valueField()->setText(QStringLiteral("250"));
   dialog.selectLineStyle(LineStyle::dotted);
   const auto line = dialog.submit();
@@ -739,7 +767,11 @@ TEST(ThresholdLineDialogTest, ChecksAndResult) {
   EXPECT_EQ(edit.submit()->id, line->id);
   // A new line without variables starts on heart rate.
   ThresholdLineDialog empty({}, std::nullopt);
-  EXPECT_EQ(empty.selectedVariable(), QStringLiteral("hr"));
+  empty.findChild<QLineEdit*>(QStringLiteral("thresholdLabelField"))->setText(QStringLiteral("Easy"));
+  empty.valueField()->setText(QStringLiteral("140"));
+  const auto onHeartRate = empty.submit();
+  ASSERT_TRUE(onHeartRate);
+  EXPECT_EQ(onHeartRate->variable, QStringLiteral("hr"));
 }
 
 // The selected style is the filled one, in any language; the heart-rate presets wrap inside
@@ -763,7 +795,7 @@ TEST(ThresholdLineDialogTest, ShowsTheSelectedStyleAndWholePresetNames) {
   ASSERT_TRUE(dotted);
   dotted->click();
   QApplication::processEvents();
-  EXPECT_EQ(dialog.selectedLineStyle(), LineStyle::dotted);
+  EXPECT_EQ(chosenStyle(dialog), static_cast<int>(LineStyle::dotted));
   EXPECT_EQ(shownStyle(), QString::number(static_cast<int>(LineStyle::dotted)));
 
   const auto presets = dialog.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^preset_")));

@@ -19,6 +19,18 @@ using maptest::mapTime;
 using maptest::lapOf;
 using maptest::sessionOf;
 
+// The map's controls, found by name as a user's eye finds them.
+IntensitySourceSelector* intensitySelector(const QWidget& map) {
+  return map.findChild<IntensitySourceSelector*>(QStringLiteral("mapIntensitySelector"));
+}
+TileStyleSelector* tileStyleSelector(const QWidget& map) {
+  return map.findChild<TileStyleSelector*>(QStringLiteral("mapTileStyleSelector"));
+}
+ZoomControls* zoomControls(const QWidget& map) { return map.findChild<ZoomControls*>(QStringLiteral("mapZoomControls")); }
+MapControlButton* zoomButton(const QWidget& controls, const char* name) {
+  return controls.findChild<MapControlButton*>(QString::fromLatin1(name));
+}
+
 class TrainingSessionMapTest : public ::testing::Test {
  protected:
   std::unique_ptr<TrainingSessionMap> make(const TrainingSession& s, TrainingSessionMap::Options options = {}) {
@@ -42,7 +54,11 @@ TEST_F(TrainingSessionMapTest, TwoTapsSelectTheStretchBetweenThemAndAThirdStarts
   const ui::GeoPoint far{60.0 + 0.0001 * 20, 25.0 + 0.0002 * 20 + 0.05};  // well east of the track
   map->handleTap(far);
   EXPECT_TRUE(map->isSelecting());
-  EXPECT_EQ(map->selectionStartPoint(), far);  // "A" stands where the tap was
+  const auto* a = view->markerLayer(TrainingSessionMap::abLayer);
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->size(), 1u);
+  EXPECT_EQ(a->front().label, "A");
+  EXPECT_EQ(a->front().position, far);  // "A" stands where the tap was
   ASSERT_TRUE(selection.selectionStart());
   const auto cameraAfterFirst = view->camera();
   map->handleTap({60.0 + 0.0001 * 150, 25.0 + 0.0002 * 150});
@@ -61,9 +77,10 @@ TEST_F(TrainingSessionMapTest, TwoTapsSelectTheStretchBetweenThemAndAThirdStarts
 
   map->handleTap({60.0, 25.0});
   EXPECT_TRUE(map->isSelecting());
-  EXPECT_FALSE(map->selectionEndPoint());
   EXPECT_EQ(*selection.selectionStart(), mapTime(0));
-  EXPECT_EQ(view->markerLayer(TrainingSessionMap::abLayer)->size(), 1u);
+  ASSERT_TRUE(view->markerLayer(TrainingSessionMap::abLayer));
+  ASSERT_EQ(view->markerLayer(TrainingSessionMap::abLayer)->size(), 1u);  // no "B" until the second tap
+  EXPECT_EQ(view->markerLayer(TrainingSessionMap::abLayer)->front().label, "A");
 }
 
 TEST_F(TrainingSessionMapTest, ASelectionFromTheGraphsMovesTheCameraAndClearingRemovesTheMarkers) {
@@ -77,8 +94,7 @@ TEST_F(TrainingSessionMapTest, ASelectionFromTheGraphsMovesTheCameraAndClearingR
   selection.endSelection();
   map->handleTap({60.0, 25.0});
   selection.clearSelection();
-  EXPECT_FALSE(map->selectionStartPoint());
-  EXPECT_FALSE(map->mapView()->markerLayer(TrainingSessionMap::abLayer));
+  EXPECT_FALSE(map->mapView()->markerLayer(TrainingSessionMap::abLayer));  // neither "A" nor "B"
   EXPECT_FALSE(map->mapView()->lineLayer(TrainingSessionMap::selectionLayer));
 }
 
@@ -95,24 +111,26 @@ TEST_F(TrainingSessionMapTest, HoverTimeMarksThePositionAndControlsDriveTheTrack
   EXPECT_FALSE(map->mapView()->markerLayer(TrainingSessionMap::currentTimeLayer));
 
   // The selector offers none and the session's sources; choosing one colours the track.
-  auto* dropdown = map->intensitySelector()->dropdown();
-  EXPECT_EQ(map->intensitySelector()->sources(),
+  ASSERT_NE(intensitySelector(*map), nullptr);
+  auto* dropdown = intensitySelector(*map)->dropdown();
+  EXPECT_EQ(intensitySelector(*map)->sources(),
             (std::vector<IntensitySource>{IntensitySource::none, IntensitySource::heartRate}));
   EXPECT_EQ(map->mapView()->lineLayer(TrainingSessionMap::trackLayer)->size(), 3u);  // two laps and a connector
   dropdown->choose(1);
-  EXPECT_EQ(map->intensitySource(), IntensitySource::heartRate);
+  EXPECT_EQ(dropdown->shownText(), intensitySourceLabel(IntensitySource::heartRate));
   const auto* track = map->mapView()->lineLayer(TrainingSessionMap::trackLayer);
   ASSERT_EQ(track->size(), 2u);
   EXPECT_EQ(track->front().segmentColors.size(), 100u);
   EXPECT_EQ(map->mapView()->markerLayer(TrainingSessionMap::lapLayer)->size(), 1u);
 
   map->mapView()->moveTo(map->mapView()->camera().center, 3);
-  map->zoomControls()->zoom()->zoomOutButton()->click();
+  ASSERT_NE(zoomControls(*map), nullptr);
+  zoomButton(*zoomControls(*map), "mapZoomOut")->click();
   EXPECT_EQ(map->mapView()->zoom(), 3.0);
   map->mapView()->moveTo(map->mapView()->camera().center, 18);
-  map->zoomControls()->zoom()->zoomInButton()->click();
+  zoomButton(*zoomControls(*map), "mapZoomIn")->click();
   EXPECT_EQ(map->mapView()->zoom(), 18.0);
-  EXPECT_EQ(map->zoomControls()->fullScreen(), nullptr);
+  EXPECT_EQ(zoomControls(*map)->fullScreen(), nullptr);
 }
 
 TEST_F(TrainingSessionMapTest, ThemeChangeResetsTheTileStyleAndOnePointSitsAtZoomFourteen) {
@@ -122,14 +140,16 @@ TEST_F(TrainingSessionMapTest, ThemeChangeResetsTheTileStyleAndOnePointSitsAtZoo
   auto map = make(sessionOf({{lapOf(0, 0)}}));
   EXPECT_EQ(map->mapView()->zoom(), 14.0);
   EXPECT_EQ(map->mapView()->camera().center, (ui::GeoPoint{60.0, 25.0}));
-  EXPECT_EQ(map->tileStyle(), TileStyle::dark);
-  map->tileStyleSelector()->dropdown()->choose(1);
-  EXPECT_EQ(map->tileStyle(), TileStyle::light);
+  ASSERT_NE(tileStyleSelector(*map), nullptr);
+  auto* tiles = tileStyleSelector(*map)->dropdown();
+  EXPECT_EQ(tiles->shownText(), "Dark");
+  tiles->choose(1);
+  EXPECT_EQ(tiles->shownText(), "Light");
   map->mapView()->moveTo({10, 10}, 5);
   theme.setDarkMode(true);
   Q_EMIT theme.changed();
   QCoreApplication::processEvents();
-  EXPECT_EQ(map->tileStyle(), TileStyle::dark);
+  EXPECT_EQ(tiles->shownText(), "Dark");
   EXPECT_EQ(map->mapView()->zoom(), 14.0);
   theme.setDarkMode(wasDark);
 }
@@ -140,8 +160,9 @@ TEST_F(TrainingSessionMapTest, WithoutPositionsTheMapIsAnEmptyViewAndFullScreenI
   EXPECT_EQ(empty.maximumSize(), QSize(0, 0));
   int fullScreen = 0;
   auto map = make(session, TrainingSessionMap::Options{std::nullopt, true, [&] { ++fullScreen; }});
-  ASSERT_NE(map->zoomControls()->fullScreen(), nullptr);
-  map->zoomControls()->fullScreen()->button()->click();
+  ASSERT_NE(zoomControls(*map), nullptr);
+  ASSERT_NE(zoomControls(*map)->fullScreen(), nullptr);
+  zoomControls(*map)->fullScreen()->button()->click();
   EXPECT_EQ(fullScreen, 1);
   // An empty lap-colour list hides the plain track, not the intensity one.
   map->setLapColors({});
@@ -153,11 +174,14 @@ TEST_F(TrainingSessionMapTest, WithoutPositionsTheMapIsAnEmptyViewAndFullScreenI
 TEST(MapControlsTest, AZoomButtonWithoutActionIsFadedAndInert) {
   int out = 0;
   MapZoomControls controls(nullptr, [&] { ++out; });
-  EXPECT_FALSE(controls.zoomInButton()->isActive());
-  controls.zoomInButton()->click();
-  controls.zoomOutButton()->click();
+  auto* zoomIn = zoomButton(controls, "mapZoomIn");
+  auto* zoomOut = zoomButton(controls, "mapZoomOut");
+  ASSERT_TRUE(zoomIn && zoomOut);
+  EXPECT_FALSE(zoomIn->isActive());
+  zoomIn->click();
+  zoomOut->click();
   EXPECT_EQ(out, 1);
-  EXPECT_EQ(controls.zoomInButton()->toolTip(), "Zoom in");
+  EXPECT_EQ(zoomIn->toolTip(), "Zoom in");
   ZoomControls noAction([](double) {}, [](double) {}, nullptr, true);
   EXPECT_EQ(noAction.fullScreen(), nullptr);
   IntensitySourceSelector selector(IntensitySource::pace, {IntensitySource::none, IntensitySource::pace}, nullptr);

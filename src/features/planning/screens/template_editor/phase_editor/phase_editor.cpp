@@ -133,11 +133,6 @@ void PhaseEditor::buildDetails() {
 
 ui::VadavuvDenseTextField* PhaseEditor::nameField() const { return header_->nameField(); }
 
-const std::vector<PhaseEditor*>& PhaseEditor::subPhaseEditors() const {
-  static const std::vector<PhaseEditor*> kNone;
-  return subPhases_ ? subPhases_->editors() : kNone;
-}
-
 void PhaseEditor::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (strip_) strip_->update();
@@ -264,11 +259,6 @@ SubPhaseList::SubPhaseList(std::vector<WorkoutStep> steps, int depth, athlete::A
 }
 
 SubPhaseList::~SubPhaseList() { disconnectChildrenFrom(this); }
-
-const std::vector<PhaseEditor*>& SubPhaseList::editors() {
-  buildEditors();
-  return editors_;
-}
 
 void SubPhaseList::buildEditors() {
   if (built_) return;

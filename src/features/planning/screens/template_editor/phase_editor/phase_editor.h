@@ -63,9 +63,6 @@ class PhaseEditor : public QWidget {
   PhaseTargetSection* target() const { return target_; }
   // None for a phase without sub-phases, as the sub-phase list.
   PhaseRepeatSection* repeat() const { return repeat_; }
-  SubPhaseList* subPhases() const { return subPhases_; }
-  // Made on first need (shown or asked for): a long template has most of them folded away.
-  const std::vector<PhaseEditor*>& subPhaseEditors() const;
 
   // The user's choice of the phase type.
   void chooseIntensityClass(IntensityClass v);
@@ -115,8 +112,6 @@ class SubPhaseList : public QWidget {
 
   // The sub-phases as their cards last reported them.
   const std::vector<WorkoutStep>& steps() const { return steps_; }
-  const std::vector<PhaseEditor*>& editors();
-  bool isExpanded() const { return expanded_; }
   void toggle();
   // Hands the cards' waiting changes on (each reports through `changed`).
   void flushPending();

@@ -35,8 +35,6 @@ class PhaseTargetSection : public QWidget {
   void chooseHeartRateZone(std::optional<int> index);
   void choosePaceZone(std::optional<int> index);
 
-  ui::VadavuvDenseTextField* minField() const { return min_; }
-  ui::VadavuvDenseTextField* maxField() const { return max_; }
   ui::VadavuvTimeField* paceMinField() const { return paceMin_; }
   ui::VadavuvTimeField* paceMaxField() const { return paceMax_; }
 

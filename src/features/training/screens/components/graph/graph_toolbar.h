@@ -28,7 +28,6 @@ class GraphToolbar : public QWidget {
                QWidget* parent = nullptr);
 
   void refresh();
-  bool showsOverflowButton() const { return width() < narrowWidth_; }
   // The popup of the "More" button, built now (it shows when `show` is set).
   QMenu* buildOverflowMenu();
   // Runs the entry at this path of the named menu ({"Hr", "Right"}), as choosing it would;

@@ -103,6 +103,7 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
 
   column->addWidget(caption(l10n::uiText(l10n::SessionText::thresholdVariable), this));
   variableField_ = new QComboBox(this);
+  variableField_->setObjectName(QStringLiteral("thresholdVariableField"));
   variableField_->setPlaceholderText(l10n::uiText(l10n::SessionText::thresholdSelectVariable));
   for (const auto& key : availableVariables_) variableField_->addItem(GraphUtils::formatVariableName(key), key);
   variableField_->setCurrentIndex(static_cast<int>(availableVariables_.indexOf(selectedVariable_)));
@@ -113,9 +114,11 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
 
   column->addWidget(caption(l10n::uiText(l10n::SessionText::thresholdLabel), this));
   labelField_ = new QLineEdit(line_ ? line_->label : QString(), this);
+  labelField_->setObjectName(QStringLiteral("thresholdLabelField"));
   labelField_->setPlaceholderText(l10n::uiText(l10n::SessionText::thresholdLabelHint));
   column->addWidget(labelField_);
   labelErrorText_ = errorLabel(this);
+  labelErrorText_->setObjectName(QStringLiteral("thresholdLabelError"));
   column->addWidget(labelErrorText_);
   connect(labelField_, &QLineEdit::textEdited, this, [this] {
     if (labelError_) {
@@ -132,6 +135,7 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   valueField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*") + decimal + QStringLiteral("?\\d*$")), this));
   column->addWidget(valueField_);
   valueErrorText_ = errorLabel(this);
+  valueErrorText_->setObjectName(QStringLiteral("thresholdValueError"));
   column->addWidget(valueErrorText_);
   connect(valueField_, &QLineEdit::textEdited, this, [this] {
     if (valueError_) {

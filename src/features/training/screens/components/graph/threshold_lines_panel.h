@@ -26,13 +26,8 @@ class ThresholdLineDialog : public QDialog {
  public:
   ThresholdLineDialog(QStringList availableVariables, std::optional<ThresholdLine> line, QWidget* parent = nullptr);
 
-  QLineEdit* labelField() const { return labelField_; }
   QLineEdit* valueField() const { return valueField_; }
-  const QString& selectedVariable() const { return selectedVariable_; }
   const QColor& selectedColor() const { return selectedColor_; }
-  LineStyle selectedLineStyle() const { return selectedLineStyle_; }
-  const std::optional<QString>& labelError() const { return labelError_; }
-  const std::optional<QString>& valueError() const { return valueError_; }
   void selectColor(const QColor& color);
   void selectLineStyle(LineStyle style);
   void selectVariable(const QString& key);

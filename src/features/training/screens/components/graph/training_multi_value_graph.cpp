@@ -83,6 +83,7 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
       sync_(new GraphTrackballSync(this)) {
   setObjectName(QStringLiteral("trainingMultiValueGraph"));
   new ui::WindowWidthWatcher(this, [this] { onWindowWidthChanged(); });
+  sync_->setObjectName(QStringLiteral("graphTrackballSync"));
   sync_->setUtc(data_->utc);
   sync_->setHoverCallback([this](const DateTime& time) {
     if (options_.onHoverTimeChanged) options_.onHoverTimeChanged(time);

@@ -70,7 +70,6 @@ class TrainingMultiValueGraph : public QWidget {
   void setTrimRange(std::optional<DateTime> start, std::optional<DateTime> end);
   const std::optional<DateTime>& trimStart() const { return options_.trimStart; }
   const std::optional<DateTime>& trimEnd() const { return options_.trimEnd; }
-  double zoomLevel() const { return zoomLevel_; }
   void zoomIn();
   void zoomOut();
   void resetZoom();
@@ -80,8 +79,6 @@ class TrainingMultiValueGraph : public QWidget {
   // built since construction (the selection's mini chart apart).
   std::map<QString, ui::ChartView*> charts() const;
   int chartsBuilt() const { return chartsBuilt_; }
-  GraphTrackballSync* trackballSync() const { return sync_; }
-  QWidget* selectionActions() const { return selectionActions_; }
   // The toolbar's menus, built from the state of the moment (the menubar and the "More" popup).
   std::vector<GraphMenu> menus();
   GraphToolbar* toolbar() const { return toolbar_; }

@@ -87,11 +87,13 @@ MapZoomControls::MapZoomControls(std::function<void()> onZoomIn, std::function<v
   auto* row = new QHBoxLayout(child());
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  zoomOut_ = new MapControlButton(ui::LucideIcon::minus, std::move(onZoomOut), l10n::uiText(l10n::SessionText::mapZoomOut), child());
-  zoomIn_ = new MapControlButton(ui::LucideIcon::plus, std::move(onZoomIn), l10n::uiText(l10n::SessionText::mapZoomIn), child());
-  row->addWidget(zoomOut_);
+  auto* zoomOut = new MapControlButton(ui::LucideIcon::minus, std::move(onZoomOut), l10n::uiText(l10n::SessionText::mapZoomOut), child());
+  zoomOut->setObjectName(QStringLiteral("mapZoomOut"));
+  auto* zoomIn = new MapControlButton(ui::LucideIcon::plus, std::move(onZoomIn), l10n::uiText(l10n::SessionText::mapZoomIn), child());
+  zoomIn->setObjectName(QStringLiteral("mapZoomIn"));
+  row->addWidget(zoomOut);
   row->addWidget(new MapControlDivider(child()));
-  row->addWidget(zoomIn_);
+  row->addWidget(zoomIn);
 }
 
 MapFullScreenButton::MapFullScreenButton(std::function<void()> onPressed, QWidget* parent)

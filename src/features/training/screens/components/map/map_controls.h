@@ -68,12 +68,6 @@ class MapZoomControls : public MapControlContainer {
 
  public:
   MapZoomControls(std::function<void()> onZoomIn, std::function<void()> onZoomOut, QWidget* parent = nullptr);
-  MapControlButton* zoomInButton() const { return zoomIn_; }
-  MapControlButton* zoomOutButton() const { return zoomOut_; }
-
- private:
-  MapControlButton* zoomIn_ = nullptr;
-  MapControlButton* zoomOut_ = nullptr;
 };
 
 // "Full screen" in its own box.

@@ -66,13 +66,16 @@ void TrainingSessionMap::buildControls() {
   row->setSpacing(8);
   intensitySelector_ = new IntensitySourceSelector(intensitySource_, availableIntensitySources(session_),
                                                    [this](IntensitySource s) { setIntensitySource(s); }, controls_);
+  intensitySelector_->setObjectName(QStringLiteral("mapIntensitySelector"));
   tileSelector_ = new TileStyleSelector(tileStyle_, [this](TileStyle s) { setTileStyle(s); }, controls_);
+  tileSelector_->setObjectName(QStringLiteral("mapTileStyleSelector"));
   auto zoomBy = [this](double delta) { map_->moveTo(map_->camera().center, map_->zoom() + delta); };
-  zoomControls_ = new ZoomControls(zoomBy, [zoomBy](double delta) { zoomBy(-delta); }, options_.onFullScreen,
+  auto* zoomControls = new ZoomControls(zoomBy, [zoomBy](double delta) { zoomBy(-delta); }, options_.onFullScreen,
                                    options_.showFullScreenButton, controls_);
+  zoomControls->setObjectName(QStringLiteral("mapZoomControls"));
   row->addWidget(intensitySelector_);
   row->addWidget(tileSelector_);
-  row->addWidget(zoomControls_);
+  row->addWidget(zoomControls);
   controls_->adjustSize();
   controls_->move(16, 16);
   controls_->raise();

@@ -24,7 +24,6 @@ namespace vadavuv::training {
 class IntensitySourceSelector;
 class SessionSelectionNotifier;
 class TileStyleSelector;
-class ZoomControls;
 
 
 // The map of one session's track: lap by lap in the route colour or coloured by an intensity
@@ -49,24 +48,17 @@ class TrainingSessionMap : public QWidget {
   void setCurrentPosition(std::optional<ui::GeoPoint> position);
   void setLapColors(std::vector<QColor> lapColors);
 
-  IntensitySource intensitySource() const { return intensitySource_; }
   void setIntensitySource(IntensitySource source);
-  TileStyle tileStyle() const { return tileStyle_; }
   void setTileStyle(TileStyle style);
 
   // A tap at a map position (two taps select the stretch between them).
   void handleTap(const ui::GeoPoint& position);
   bool isSelecting() const { return isSelecting_; }
-  const std::optional<ui::GeoPoint>& selectionStartPoint() const { return selectionStartPoint_; }
-  const std::optional<ui::GeoPoint>& selectionEndPoint() const { return selectionEndPoint_; }
   void fitCameraToSession();
   // The position for a hover time (the marker's rule), from an index built once.
   std::optional<ui::GeoPoint> positionAt(const DateTime& time) const { return positions_.positionAt(time); }
 
   ui::MapView* mapView() const { return map_; }
-  IntensitySourceSelector* intensitySelector() const { return intensitySelector_; }
-  TileStyleSelector* tileStyleSelector() const { return tileSelector_; }
-  ZoomControls* zoomControls() const { return zoomControls_; }
   SessionSelectionNotifier* selection() const;
 
   // Layer keys of the map, bottom to top.
@@ -98,7 +90,6 @@ class TrainingSessionMap : public QWidget {
   QWidget* controls_ = nullptr;
   IntensitySourceSelector* intensitySelector_ = nullptr;
   TileStyleSelector* tileSelector_ = nullptr;
-  ZoomControls* zoomControls_ = nullptr;
   IntensitySource intensitySource_ = IntensitySource::none;
   TileStyle tileStyle_ = TileStyle::dark;
   std::optional<DateTime> currentTime_;

@@ -152,6 +152,7 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   column->setSpacing(0);
 
   original_ = metricsRow(l10n::uiText(l10n::SessionText::trimOriginal), this, column);
+  original_->setObjectName(QStringLiteral("trimOriginalFigures"));
   original_->setText(sessionOwnMetricsText(session_));
   column->addSpacing(8);
 
@@ -188,13 +189,16 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   }
 
   afterTrim_ = metricsRow(l10n::uiText(l10n::SessionText::trimAfterTrim), this, column);
+  afterTrim_->setObjectName(QStringLiteral("trimAfterFigures"));
   column->addSpacing(8);
 
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* times = new QHBoxLayout;
   startLabel_ = new QLabel(this);
+  startLabel_->setObjectName(QStringLiteral("trimStartTime"));
   startLabel_->setTextFormat(Qt::PlainText);
   endLabel_ = new QLabel(this);
+  endLabel_->setObjectName(QStringLiteral("trimEndTime"));
   endLabel_->setTextFormat(Qt::PlainText);
   for (QLabel* l : {startLabel_, endLabel_}) l->setFont(theme.bodySmall.font());
   times->addWidget(startLabel_);

@@ -60,8 +60,6 @@ class QuickTrimView : public QWidget {
   // The slider's bounds: the first and last heart-rate sample, else the session's own times.
   const DateTime& startTime() const { return startTime_; }
   const DateTime& endTime() const { return endTime_; }
-  std::pair<double, double> rangeValues() const { return rangeValues_; }
-  const std::optional<TrainingSession>& trimmedSession() const { return trimmedSession_; }
   // Whether the copy's range overlaps some sub-session (a copy that does not holds nothing).
   bool trimmedKeepsAnySubSession() const { return trimmedKeepsAny_; }
   double totalDurationMs() const;
@@ -80,12 +78,7 @@ class QuickTrimView : public QWidget {
   TrainingSessionMap* map() const { return map_; }
   // Moves the graph's trim shading to the slider now instead of after 80 ms of rest.
   void flushGraphRange();
-  ui::VadavuvButton* applyButton() const { return apply_; }
   ui::VadavuvTextButton* cancelButton() const { return cancel_; }
-  QLabel* originalLabel() const { return original_; }
-  QLabel* afterTrimLabel() const { return afterTrim_; }
-  QLabel* startTimeLabel() const { return startLabel_; }
-  QLabel* endTimeLabel() const { return endLabel_; }
 
  Q_SIGNALS:
   void cancelled();

@@ -127,6 +127,7 @@ SaveTrimOptionsView::SaveTrimOptionsView(bool canOverwrite, std::function<void(b
   column->addSpacing(16);
 
   checkbox_ = new ui::VadavuvCheckbox(saveAsNew_, l10n::uiText(l10n::SessionText::trimSaveAsNew), this);
+  checkbox_->setObjectName(QStringLiteral("trimSaveAsNew"));
   checkbox_->setOnChanged([this](bool value) { setSaveAsNew(value); });
   column->addWidget(checkbox_);
 

@@ -60,9 +60,7 @@ class SaveTrimOptionsView : public QWidget {
   bool saving() const { return saving_; }
   void showError(const QString& text);
 
-  ui::VadavuvCheckbox* saveAsNewCheckbox() const { return checkbox_; }
   ui::VadavuvButton* saveButton() const { return save_; }
-  QLabel* refusalLabel() const { return refusal_; }
   QLabel* errorLabel() const { return error_; }
 
  private:
@@ -89,8 +87,6 @@ class SessionTrimDetailView : public QWidget {
                         std::function<void(const SavedTrim&)> onSessionSaved, QWidget* parent = nullptr,
                         std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {},
                         SessionMapServices map = {});
-
-  QuickTrimView* trimView() const { return view_; }
 
  Q_SIGNALS:
   void closeRequested();
