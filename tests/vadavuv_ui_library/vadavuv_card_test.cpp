@@ -56,14 +56,17 @@ TEST(VadavuvCard, BorderColourBySelectionAndHover) {
 }
 
 TEST(IosSettingsSection, SeparatorsBetweenChildrenAndUpperCaseHeader) {
+  const auto separators = [](const IosSettingsSection& s) { return s.findChildren<QWidget*>("sectionSeparator").size(); };
   IosSettingsSection one("General", {new QLabel("a")});
-  EXPECT_EQ(one.separatorCount(), 0);
-  EXPECT_EQ(one.headerText(), "GENERAL");
+  EXPECT_EQ(separators(one), 0);
+  auto* header = one.findChild<QLabel*>("sectionHeader");
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->text(), "GENERAL");
   IosSettingsSection three("", {new QLabel("a"), new QLabel("b"), new QLabel("c")}, "Footer");
-  EXPECT_EQ(three.separatorCount(), 2);
-  EXPECT_TRUE(three.headerText().isEmpty());
+  EXPECT_EQ(separators(three), 2);
+  EXPECT_FALSE(three.findChild<QLabel*>("sectionHeader")) << "no header without a title";
   IosSettingsSection none("x", {});
-  EXPECT_EQ(none.separatorCount(), 0);
+  EXPECT_EQ(separators(none), 0);
 }
 
 TEST(IosSettingsListTile, TrailingPartByType) {

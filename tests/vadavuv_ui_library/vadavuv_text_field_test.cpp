@@ -213,10 +213,8 @@ TEST(VadavuvTextFieldWithSave, SaveButtonShowsOnlyWhileChanged) {
   std::vector<QString> saved;
   auto* f = win.add(new VadavuvTextFieldWithSave(make<VadavuvTextFieldWithSave::Options>([&](VadavuvTextFieldWithSave::Options& o) { o.initialValue = "abc"; }),
                                                  [&](const QString& t) { saved.push_back(t); }));
-  EXPECT_FALSE(f->isChanged());
   EXPECT_FALSE(f->saveButton()->isVisibleTo(f));
   typeInto(f->field(), "abcd");
-  EXPECT_TRUE(f->isChanged());
   EXPECT_TRUE(f->saveButton()->isVisibleTo(f));
   typeInto(f->field(), "abc");
   EXPECT_FALSE(f->saveButton()->isVisibleTo(f));
@@ -225,12 +223,12 @@ TEST(VadavuvTextFieldWithSave, SaveButtonShowsOnlyWhileChanged) {
   typeInto(f->field(), "xyz");
   testing::sendClick(f->saveButton());
   EXPECT_EQ(saved, std::vector<QString>{"xyz"});
-  EXPECT_FALSE(f->isChanged());
+  EXPECT_FALSE(f->saveButton()->isVisibleTo(f));
   EXPECT_EQ(f->initialValue(), "abc");  // the screen rebuilds with the saved value
 
   f->setInitialValue("xyz");
   EXPECT_EQ(f->text(), "xyz");
-  EXPECT_FALSE(f->isChanged());
+  EXPECT_FALSE(f->saveButton()->isVisibleTo(f));
 }
 
 TEST(VadavuvTextFieldWithSave, EnterInsertsLineBreakOrSaves) {

@@ -1032,18 +1032,18 @@ TEST_F(HomePageTest, ASentPromptRunsTheSweepingBorderForItsBurst) {
   ui::components::AiSweepBorderBurst* burst = creator->findChild<ui::components::AiSweepBorderBurst*>();
   ASSERT_TRUE(burst);
   burst->trigger();
-  EXPECT_FALSE(burst->isBurstActive());
+  EXPECT_FALSE(burst->isVisible());
   creator->submit("monthly calories");
-  EXPECT_TRUE(burst->isBurstActive());
   EXPECT_TRUE(burst->isVisible());
   EXPECT_EQ(burst->sweep()->duration(), ui::components::AiSweepBorderBurst::kSweepMs);
   EXPECT_EQ(burst->sweep()->loopCount(), -1);
-  ASSERT_TRUE(burst->burstTimer()->isActive());
-  EXPECT_EQ(burst->burstTimer()->interval(), ui::components::AiSweepBorderBurst::kBurstMs);
+  auto* burstTimer = burst->findChild<QTimer*>("burstTimer");
+  ASSERT_TRUE(burstTimer);
+  ASSERT_TRUE(burstTimer->isActive());
+  EXPECT_EQ(burstTimer->interval(), ui::components::AiSweepBorderBurst::kBurstMs);
   burst->sweep()->setCurrentTime(750);
   EXPECT_DOUBLE_EQ(burst->progress(), 0.5);
   test::fireTimers(burst);
-  EXPECT_FALSE(burst->isBurstActive());
   EXPECT_FALSE(burst->isVisible());
 }
 
