@@ -148,7 +148,7 @@ TEST_P(ShellLanguageJourney, TheShellSpeaksFinnish) {
     // The bar's own controls; the page's toolbar under them is the page's.
     auto* bar = shell->topBar();
     expectNoEnglish({bar->commandBox()->placeholderText(), bar->commandBox()->toolTip(), bar->helpButton()->toolTip(),
-                     bar->sidebarToggle()->toolTip()},
+                     bar->findChild<QAbstractButton*>("sidebarToggleButton")->toolTip()},
                     "top bar");
     EXPECT_EQ(shell->topBar()->commandBox()->placeholderText(), "Hae, kysy tai kirjoita komento");
     ASSERT_TRUE(app.goBySidebar({"Asetukset", "Mukautetut skriptit"}));

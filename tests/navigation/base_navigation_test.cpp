@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <stdexcept>
 #include <string>
 
@@ -288,8 +290,9 @@ TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
   HomeShell phone(500, {"Running", "Cycling", "Sleep"}, "Running");
   DashboardPageView* pages = phone.shell->findChild<DashboardPageView*>();
   ASSERT_TRUE(pages);
-  ASSERT_TRUE(pages->isPaged());
   EXPECT_EQ(pages->pageCount(), 3);
+  auto* slide = pages->findChild<QVariantAnimation*>("dashboardSlide");
+  ASSERT_TRUE(slide);
   EXPECT_EQ(pages->currentPage(), 0);
   QWidget* homePage = pages->homePage();
   ASSERT_TRUE(homePage);
@@ -297,10 +300,10 @@ TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
 
   testing::click(phone.shell->findChild<DashboardTabStrip*>()->pill("Sleep"));
   EXPECT_TRUE(pages->isAnimating());
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs / 2);
+  slide->setCurrentTime(DashboardPageView::kSlideMs / 2);
   EXPECT_GT(pages->position(), 0.0);
   EXPECT_LT(pages->position(), 2.0);
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   EXPECT_FALSE(pages->isAnimating());
   EXPECT_EQ(pages->currentPage(), 2);
   EXPECT_EQ(phone.home->switched, QStringList{"Sleep"});
@@ -309,23 +312,23 @@ TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
   // Half a page towards the previous one settles there and selects it.
   pages->dragBy(pages->width() / 2);
   pages->endDrag();
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   EXPECT_EQ(pages->currentPage(), 1);
   EXPECT_EQ(phone.home->switched, (QStringList{"Sleep", "Cycling"}));
   // A small drag springs back and selects nothing.
   pages->dragBy(-pages->width() / 10);
   pages->endDrag();
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   EXPECT_EQ(pages->currentPage(), 1);
   EXPECT_EQ(phone.home->switched.size(), 2);
 
   // A selection during a slide retargets it.
   phone.home->switchToDashboard("Running");
   phone.home->switchToDashboard("Sleep");
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   EXPECT_EQ(pages->currentPage(), 2);
   phone.home->switchToDashboard("Cycling");
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   phone.home->switched.clear();
 
   phone.home->editing = true;
@@ -336,7 +339,11 @@ TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
   EXPECT_TRUE(phone.home->switched.isEmpty());
 
   phone.navigator->resize(1300, 820);
-  EXPECT_FALSE(pages->isPaged());
+  phone.home->editing = false;
+  pages->dragBy(-pages->width());
+  pages->endDrag();
+  EXPECT_FALSE(pages->isAnimating()) << "at desktop widths a drag pages nowhere";
+  EXPECT_EQ(pages->currentPage(), 1);
   EXPECT_EQ(homePage->geometry(), pages->rect());
 }
 
@@ -359,7 +366,7 @@ TEST(BaseNavigation, TheSignInPageKeepsTheWindowTopBarOnDesktopWidths) {
     }
     ASSERT_TRUE(scaffold);
     EXPECT_TRUE(scaffold->topBar()->isVisibleTo(top));
-    EXPECT_FALSE(scaffold->topBar()->sidebarToggle() && scaffold->topBar()->sidebarToggle()->isVisibleTo(top));
+    EXPECT_FALSE(scaffold->topBar()->findChild<QAbstractButton*>("sidebarToggleButton") && scaffold->topBar()->findChild<QAbstractButton*>("sidebarToggleButton")->isVisibleTo(top));
     EXPECT_FALSE(scaffold->topBar()->toolbar());
     int opened = 0;
     WindowButtonScaffold own(new QLabel("page"), [&](QWidget*) { ++opened; });
@@ -569,7 +576,7 @@ TEST(BaseNavigation, TheSidebarAndTheTopBarDriveTheController) {
   EXPECT_EQ(shell.shownPageTitle(), "Planning");
 
   ui::components::DesktopWindowTopBar* bar = shell.shell->topBar();
-  bar->sidebarToggle()->click();
+  bar->findChild<QAbstractButton*>("sidebarToggleButton")->click();
   EXPECT_FALSE(shell.controller->isNavigationExpanded());
   EXPECT_TRUE(sidebar->isCollapsed());
   testing::click(bar->commandBox());

@@ -35,7 +35,9 @@ struct Sidebar {
   }
   FSidebarItem* item(int i) const { return widget->items()[static_cast<std::size_t>(i)]; }
   FSidebarItem* child(int i, int c) const {
-    return qobject_cast<FSidebarItem*>(item(i)->childItems()[static_cast<std::size_t>(c)]);
+    const auto rows = item(i)->findChild<QWidget*>("sidebarItemChildren")->findChildren<FSidebarItem*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    return rows[c];
   }
   void finishAnimation() { widget->animation()->setCurrentTime(widget->animation()->duration()); }
 

@@ -570,7 +570,9 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   EXPECT_TRUE(strip->pill(first)->isActive());
   navigation::DashboardPageView* pages = shell->findChild<navigation::DashboardPageView*>();
   ASSERT_TRUE(pages);
-  if (pages->isAnimating()) pages->slideAnimation()->setCurrentTime(navigation::DashboardPageView::kSlideMs);
+  if (pages->isAnimating()) {
+    pages->findChild<QVariantAnimation*>("dashboardSlide")->setCurrentTime(navigation::DashboardPageView::kSlideMs);
+  }
   EXPECT_EQ(pages->currentPage(), strip->names().indexOf(first));
   EXPECT_TRUE(pages->homePage()->isVisible());
 

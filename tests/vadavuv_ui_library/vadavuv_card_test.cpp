@@ -161,12 +161,12 @@ TEST(VadavuvTextInfoBox, TextAloneWithoutTitle) {
 
 TEST(VadavuvProgressIndicator, ZeroOrNaNIsIndeterminate) {
   VadavuvProgressIndicator p("Backing up", 0);
-  EXPECT_TRUE(p.isIndeterminate());
+  EXPECT_EQ(p.bar()->maximum(), 0) << "a busy bar, no amount";
   p.setValue(0.5);
-  EXPECT_FALSE(p.isIndeterminate());
+  EXPECT_GT(p.bar()->maximum(), 0);
   EXPECT_EQ(p.bar()->value(), p.bar()->maximum() / 2);
   p.setValue(std::nan(""));
-  EXPECT_TRUE(p.isIndeterminate());
+  EXPECT_EQ(p.bar()->maximum(), 0);
 }
 
 // A new value is drawn in the next frame with the caller's other changes: painting the window at

@@ -72,7 +72,6 @@ class WindowTabBarWidget : public QWidget {
 
   std::vector<WindowTabChip*> chips() const;
   // The strip has something to show (desktop width and at least one window).
-  bool isShowingTabs() const { return showing_; }
 
   QSize sizeHint() const override;
 

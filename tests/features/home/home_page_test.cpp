@@ -388,7 +388,7 @@ TEST_F(HomePageTest, TheLanesKeepTheirTilesThroughAReloadOfTheSameDashboard) {
   test::processPendingEvents();
   auto* lanes = shownView<HomeLaneDashboardView>(p);
   ASSERT_TRUE(lanes);
-  QPointer<QWidget> tile = lanes->view()->tileFor("t");
+  QPointer<QWidget> tile = test::namedChild<QWidget>(lanes->view(), "laneTile_t");
   ASSERT_TRUE(tile);
   controller->dashboards().isLoading.set(true);
   controller->selectedDashboard.set(controller->selectedDashboard());
@@ -401,7 +401,7 @@ TEST_F(HomePageTest, TheLanesKeepTheirTilesThroughAReloadOfTheSameDashboard) {
   controller->selectedDashboard.set(dashboard);
   test::processPendingEvents();
   EXPECT_FALSE(tile) << "a renamed widget kept its old tile";
-  EXPECT_TRUE(lanes->view()->tileFor("t"));
+  EXPECT_TRUE(test::namedChild<QWidget>(lanes->view(), "laneTile_t"));
 }
 
 TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
@@ -424,7 +424,7 @@ TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
   auto& p = open(1300);
   auto* lanes = shownView<HomeLaneDashboardView>(p);
   ASSERT_TRUE(lanes);
-  EXPECT_TRUE(lanes->view()->tileFor("a"));
+  EXPECT_TRUE(test::namedChild<QWidget>(lanes->view(), "laneTile_a"));
   auto labels = [&](const VadavuvWidgetSpecV2& spec, bool editing, bool mobile) {
     QStringList out;
     for (const auto& item : laneTileMenuItems(controller, p.actions(), spec, editing, mobile, 0, 0, &p)) out << item.label;
