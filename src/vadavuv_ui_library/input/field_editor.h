@@ -36,8 +36,6 @@ class FieldEditor : public QWidget {
   QString text() const;
   void setText(const QString& text);
   void setPlaceholderText(const QString& text);
-  // The hint as the wrapping editor shows it: cut with an ellipsis to the one line an empty
-  // editor shows (the one-line editor cuts its own).
   void setEditorFont(const QFont& font);
   void setTextColor(const QColor& color, const QColor& placeholder);
   // Replaces the selection by `text` and puts the caret after it.

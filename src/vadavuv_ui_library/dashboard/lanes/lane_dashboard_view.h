@@ -65,7 +65,6 @@ class LaneDashboardView : public QScrollArea {
   void setInputs(LaneDashboardInputs inputs);
   const LaneDashboardInputs& inputs() const { return inputs_; }
   LaneGeometry geometry() const { return geometry_; }
-  // The shown lanes' indices, row by row.
   // Deleting asks first when the lane has sections (or the section has widgets).
   void deleteLane(qint64 lane, bool confirmed);
   void deleteSection(qint64 lane, qint64 section, bool confirmed);
