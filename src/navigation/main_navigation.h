@@ -61,7 +61,6 @@ class BaseNavigation : public QWidget {
   ~BaseNavigation() override;
 
   MainNavigationController& controller() const { return *controller_; }
-  LazyIndexedStack* pageStack() const { return stack_; }
   ui::components::DesktopWindowTopBar* topBar() const { return topBar_; }
   DesktopSidebarNavigation* sidebar() const { return sidebar_; }
   IOSTabBar* tabBar() const { return tabBar_; }
