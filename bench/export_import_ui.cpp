@@ -1022,7 +1022,7 @@ int main(int argc, char** argv) {
   QStringList built;
   for (int page : {navigation::kHomePage, navigation::kSessionsExplorerPage, navigation::kSleepExplorerPage,
                    navigation::kMetricsExplorerPage}) {
-    QWidget* w = shell->pageStack()->page(page);
+    QWidget* w = shell->findChild<navigation::LazyIndexedStack*>(QStringLiteral("lazyIndexedStack"))->page(page);
     built << (w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("(not built)"));
   }
   std::printf("pages open: %s; in view: %s\n", built.join(QStringLiteral(", ")).toUtf8().constData(),

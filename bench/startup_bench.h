@@ -234,7 +234,7 @@ class StartupBench {
       initialized = true;
       paint.start();
       if (auto* shell = root->findChild<navigation::BaseNavigation*>()) {
-        if (QWidget* page = shell->pageStack()->currentPage()) page->installEventFilter(&watcher);
+        if (QWidget* page = shell->findChild<navigation::LazyIndexedStack*>(QStringLiteral("lazyIndexedStack"))->currentPage()) page->installEventFilter(&watcher);
       }
     });
     while (!watcher.painted && total.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -222,7 +222,7 @@ double switchTo(navigation::BaseNavigation* shell, int page) {
   QElapsedTimer t;
   t.start();
   shell->controller().showPage(page);
-  QWidget* shown = shell->pageStack()->page(page);
+  QWidget* shown = shell->findChild<navigation::LazyIndexedStack*>(QStringLiteral("lazyIndexedStack"))->page(page);
   // The page or what covers it (an opaque child takes the page's own paint).
   bench::PaintWatcher watcher;
   QList<QWidget*> watched;
@@ -326,8 +326,8 @@ int main(int argc, char** argv) {
   int tableChanges = 0;
   if (database) QObject::connect(database->watcher(), &db::TableWatcher::tableChanged, [&] { ++tableChanges; });
   int explorerLoads = 0;
-  if (auto* state = shell->pageStack()->page(navigation::kSessionsExplorerPage)
-                        ? shell->pageStack()->page(navigation::kSessionsExplorerPage)->findChild<explorer::SessionExplorerState*>()
+  if (auto* state = shell->findChild<navigation::LazyIndexedStack*>(QStringLiteral("lazyIndexedStack"))->page(navigation::kSessionsExplorerPage)
+                        ? shell->findChild<navigation::LazyIndexedStack*>(QStringLiteral("lazyIndexedStack"))->page(navigation::kSessionsExplorerPage)->findChild<explorer::SessionExplorerState*>()
                         : nullptr)
     QObject::connect(state, &explorer::SessionExplorerState::sessionsLoaded, [&] { ++explorerLoads; });
   noReaderLines = 0;

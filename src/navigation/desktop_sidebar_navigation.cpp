@@ -536,6 +536,7 @@ SubNavigationPopup::SubNavigationPopup(const VadavuvDestination& destination, in
       onDismiss_(std::move(onDismiss)),
       autoHide_(new QTimer(this)) {
   setObjectName(QStringLiteral("subNavigationPopup"));
+  autoHide_->setObjectName(QStringLiteral("sidebarPopupAutoHide"));
   setAttribute(Qt::WA_Hover);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 8, 1, 8);
@@ -562,12 +563,6 @@ int SubNavigationPopup::pageForRow(int parentIndex, int row) {
   if (parentIndex == 1) return row + 1;
   if (parentIndex == 4) return row + 6;
   return parentIndex;
-}
-
-std::vector<int> SubNavigationPopup::rowPages() const {
-  std::vector<int> pages;
-  for (int i = 0; i < static_cast<int>(rows_.size()); ++i) pages.push_back(pageForRow(parentIndex_, i));
-  return pages;
 }
 
 void SubNavigationPopup::handleAutoHide() {

@@ -71,10 +71,6 @@ class DesktopSidebarNavigation : public QWidget {
   // The rows for the destinations, in order (rebuilt on every change).
   std::vector<ui::components::FSidebarItem*> items() const;
   SubNavigationPopup* popup() const { return popup_; }
-  std::optional<int> popupIndex() const { return popupIndex_; }
-  QWidget* expandedAuthSection() const { return expandedAuth_; }
-  QWidget* collapsedAuthSection() const { return collapsedAuth_; }
-  QLabel* versionLabel() const { return version_; }
 
   static ui::components::FSidebarStyle buildSidebarStyle(qreal v);
 
@@ -119,10 +115,7 @@ class SubNavigationPopup : public QWidget {
                      std::function<void()> onDismiss, QWidget* parent);
 
   int parentIndex() const { return parentIndex_; }
-  // Page index of each row.
-  std::vector<int> rowPages() const;
   std::vector<QWidget*> rows() const { return rows_; }
-  QTimer* autoHideTimer() const { return autoHide_; }
   bool isHovered() const { return hovered_; }
   // What the timer does when it fires.
   void handleAutoHide();

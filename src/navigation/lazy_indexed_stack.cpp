@@ -15,10 +15,6 @@ LazyIndexedStack::LazyIndexedStack(int index, std::vector<Builder> children, QWi
 
 LazyIndexedStack::~LazyIndexedStack() = default;
 
-bool LazyIndexedStack::isActivated(int index) const {
-  return index >= 0 && index < count() && activated_[static_cast<std::size_t>(index)];
-}
-
 QWidget* LazyIndexedStack::page(int index) const {
   if (index < 0 || index >= count()) return nullptr;
   return pages_[static_cast<std::size_t>(index)];

@@ -27,7 +27,6 @@ class LazyIndexedStack : public QWidget {
   // past the new length are deleted.
   void setChildren(std::vector<Builder> children);
 
-  bool isActivated(int index) const;
   // The built page at `index`, null when it has not been built.
   QWidget* page(int index) const;
   QWidget* currentPage() const { return page(index_); }

@@ -196,10 +196,6 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   applyLayout();
 }
 
-DashboardPageView* BaseNavigation::dashboardPages() const {
-  return stack_->count() > 0 ? qobject_cast<DashboardPageView*>(stack_->page(0)) : nullptr;
-}
-
 void BaseNavigation::refreshHomeActions() {
   const bool phone = isPhoneLayout();
   const bool homeTab = controller_->selectedIndex() == 0;

@@ -63,22 +63,11 @@ class BaseNavigation : public QWidget {
   MainNavigationController& controller() const { return *controller_; }
   ui::components::DesktopWindowTopBar* topBar() const { return topBar_; }
   DesktopSidebarNavigation* sidebar() const { return sidebar_; }
-  LazyIndexedStack* pageStack() const { return stack_; }
   IOSTabBar* tabBar() const { return tabBar_; }
   QWidget* appBar() const { return appBar_; }
-  QLabel* appBarTitle() const { return appBarTitle_; }
-  ui::VadavuvIconButton* appBarSignInButton() const { return signInButton_; }
-  ui::VadavuvIconButton* appBarEditButton() const { return editButton_; }
   // The phone app bar's way to the pages without a tab (the explorers and planning).
-  ui::VadavuvIconButton* appBarPagesButton() const { return pagesButton_; }
   void showMorePagesSheet();
   ui::VadavuvIconButton* addButton() const { return addButton_; }
-  // The 44 px area under the phone app bar on Home and the dashboard strip in it (none without
-  // a home page).
-  QWidget* pillArea() const { return pillArea_; }
-  DashboardTabStrip* dashboardStrip() const { return strip_; }
-  // The Home place's page view, once built (with a home page only).
-  DashboardPageView* dashboardPages() const;
   // The signed-in user's sheet: who, help, the command palette, sign out.
   void showUserProfileSheet(const SignedInUser& user);
   bool isPhoneLayout() const;

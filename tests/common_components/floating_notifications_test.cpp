@@ -26,7 +26,7 @@ TEST(FloatingNotifications, CardsFollowTheControllerAtTheBottomRight) {
   controller->show("A new version (1.5.0) is available.",
                    {{"Update Now", [] {}}, {"Later", [&] { later = true; controller->dismissAll(); }}});
   controller->show("no actions", {});
-  EXPECT_EQ(view.cardCount(), 2);
+  EXPECT_EQ(view.findChildren<NotificationCard*>("notificationCard").size(), 2);
   EXPECT_TRUE(view.column()->isVisible());
   const QRect column = view.column()->geometry();
   EXPECT_EQ(column.right(), 900 - 16 - 1);
@@ -48,12 +48,12 @@ TEST(FloatingNotifications, CardsFollowTheControllerAtTheBottomRight) {
   ASSERT_NE(close, nullptr);
   close->click();
   EXPECT_EQ(controller->notifications().size(), 1u);
-  EXPECT_EQ(view.cardCount(), 1);
+  EXPECT_EQ(view.findChildren<NotificationCard*>("notificationCard").size(), 1);
 
   // An action that dismisses everything runs safely from its own card.
   buttons[1]->click();
   EXPECT_TRUE(later);
-  EXPECT_EQ(view.cardCount(), 0);
+  EXPECT_EQ(view.findChildren<NotificationCard*>("notificationCard").size(), 0);
   QCoreApplication::processEvents();
   EXPECT_FALSE(view.column()->isVisible());
 }

@@ -34,6 +34,11 @@ class TagInputFieldTest : public ::testing::Test {
     });
     window.show();
   }
+  // The suggestions stand over the window, not inside the field.
+  bool panelShown() const {
+    auto* panel = test::namedChild<QWidget>(&window, "tagSuggestionPanel");
+    return panel && panel->isVisible();
+  }
   QWidget window;
   TagInputField* field = nullptr;
   QStringList submitted;
@@ -62,18 +67,18 @@ TEST_F(TagInputFieldTest, SpacesOnlyKeepsTheFieldOpen) {
 TEST_F(TagInputFieldTest, SuggestionsFollowTheTextAndSubmitOnChoice) {
   field->expand();
   field->textField()->setText("LONG");
-  ASSERT_TRUE(field->isSuggestionPanelShown());
+  ASSERT_TRUE(panelShown());
   ASSERT_EQ(field->suggestions().size(), 1u);
   EXPECT_EQ(field->suggestions()[0].displayName(), "Long run");
   field->textField()->setText("zzz");
-  EXPECT_FALSE(field->isSuggestionPanelShown());
+  EXPECT_FALSE(panelShown());
   field->textField()->setText("");
-  EXPECT_FALSE(field->isSuggestionPanelShown());  // empty text hides even though all match
+  EXPECT_FALSE(panelShown());  // empty text hides even though all match
   field->textField()->setText("int");
-  ASSERT_TRUE(field->isSuggestionPanelShown());
+  ASSERT_TRUE(panelShown());
   field->selectSuggestion("interval");
   EXPECT_TRUE(submitted.isEmpty());  // a moment later, once the panel is gone
-  EXPECT_FALSE(field->isSuggestionPanelShown());
+  EXPECT_FALSE(panelShown());
   fireTimers(field);
   EXPECT_EQ(submitted, QStringList{"interval"});
   EXPECT_FALSE(field->isExpanded());
@@ -82,7 +87,7 @@ TEST_F(TagInputFieldTest, SuggestionsFollowTheTextAndSubmitOnChoice) {
 TEST_F(TagInputFieldTest, NewNameWithoutMatchIsStillSubmitted) {
   field->expand();
   field->textField()->setText("brand new");
-  EXPECT_FALSE(field->isSuggestionPanelShown());
+  EXPECT_FALSE(panelShown());
   pressEnter(field->textField());
   EXPECT_EQ(submitted, QStringList{"brand new"});
 }

@@ -54,10 +54,11 @@ TEST(VadavuvHelpIcon, FilterHelpHasSevenLines) {
 
 TEST(VadavuvPlatformCard, NoInnerPaddingUnlessGiven) {
   VadavuvPlatformCard card(new QLabel("x"));
-  EXPECT_EQ(card.cardPadding(), 0);
   EXPECT_FALSE(card.isSelected());
   VadavuvPlatformCard padded(new QLabel("y"), 12);
-  EXPECT_EQ(padded.cardPadding(), 12);
+  // The content sits 12 px further in than in a card without padding, whose inset is its
+  // margin and border alone.
+  EXPECT_EQ(padded.layout()->contentsMargins().left() - card.layout()->contentsMargins().left(), 12);
 }
 
 }  // namespace

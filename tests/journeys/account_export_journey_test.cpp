@@ -425,8 +425,8 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   EXPECT_TRUE(app.waitFor([&] {
     auto* shown = page->frames().empty() ? nullptr : page->frames().back();
     if (!shown) return false;
-    ui::components::GraphFrameChart* chart = shown->isMobileForm() ? shown->mobileForm()->chart() : shown->chart();
-    return chart && JourneyDriver::isShown(chart) && !chart->showsEmptyState();
+    auto* chart = app.first<ui::components::GraphFrameChart>(shown);  // the phone form's or the desktop's
+    return chart && !chart->showsEmptyState();
   })) << "the steps graph shows no data";
 }
 
@@ -476,8 +476,8 @@ TEST_P(AccountExportDaysJourney, APageLeftBeforeTheImportDrawsWhatCameInWhenOpen
   }
   EXPECT_TRUE(app.waitFor([&] {
     auto* shown = page->frames().front();
-    ui::components::GraphFrameChart* chart = shown->isMobileForm() ? shown->mobileForm()->chart() : shown->chart();
-    return chart && JourneyDriver::isShown(chart) && !chart->showsEmptyState();
+    auto* chart = app.first<ui::components::GraphFrameChart>(shown);
+    return chart && !chart->showsEmptyState();
   })) << "the distance graph shows no data";
 }
 

@@ -53,7 +53,7 @@ assistant::AgentChatApp* askFromThePalette(JourneyDriver& app, const QString& qu
   if (!app.waitFor([&] {
         ask = nullptr;
         for (auto* row : palette->rows())
-          if (JourneyDriver::isShown(row) && row->isAskLine() && row->secondaryLine() == "Ask: " + question) ask = row;
+          if (JourneyDriver::isShown(row) && row->isAskLine() && row->accessibleDescription() == "Ask: " + question) ask = row;
         return ask != nullptr;
       }))
     return nullptr;
@@ -155,7 +155,7 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   ASSERT_TRUE(app.waitFor([&] {
     ask = nullptr;
     for (auto* row : palette->rows()) {
-      if (JourneyDriver::isShown(row) && row->isAskLine() && row->secondaryLine() == "Ask: " + question) ask = row;
+      if (JourneyDriver::isShown(row) && row->isAskLine() && row->accessibleDescription() == "Ask: " + question) ask = row;
     }
     return ask != nullptr;
   })) << "no \"Ask vadavuv.ai\" line for the question";

@@ -99,7 +99,7 @@ training::TrainingSessionDetails* openFromPalette(JourneyDriver& app) {
   app.waitFor([&] {
     app.fireTimers(palette);
     for (auto* row : palette->rows())
-      if (JourneyDriver::isShown(row) && row->secondaryLine().endsWith(QStringLiteral("20 min"))) ride = row;
+      if (JourneyDriver::isShown(row) && row->accessibleDescription().endsWith(QStringLiteral("20 min"))) ride = row;
     return ride != nullptr;
   });
   if (!ride || !app.click(ride)) return nullptr;

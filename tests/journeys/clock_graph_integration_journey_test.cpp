@@ -9,6 +9,7 @@
 #include "l10n/texts/home_texts.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
+#include "support/event_driving.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
 namespace vadavuv::test {
@@ -41,7 +42,7 @@ TEST_P(ClockGraphIntegrationJourney, TheIntegrationListOffersTheConnectedOnes) {
     ASSERT_TRUE(app.waitFor([&] { return editor->integrationLabels().size() == 3; }))
         << editor->integrationLabels().join(", ").toStdString();
     offered = editor->integrationLabels();
-    chooseInDropdown(app, editor->integrationDropdown(), "Garmin");
+    chooseInDropdown(app, test::namedChild<ui::VadavuvDropdownButton>(editor, "clockIntegration"), "Garmin");
     if (::testing::Test::HasFatalFailure()) return;
     const auto* chosen = editor->spec().presentation.as<ui::ClockGraphPresentation>();
     ASSERT_TRUE(chosen && chosen->selectedIntegration) << "the choice did not reach the widget";

@@ -30,7 +30,7 @@ class CustomMetricFiltersJourney : public ::testing::TestWithParam<QSize> {
     if (QApplication::activePopupWidget()) {
       ASSERT_TRUE(app.press(Qt::Key_Escape));
     }
-    ASSERT_TRUE(app.click(input->commitButton()));
+    ASSERT_TRUE(app.click("filterTextCommit", input));
   }
 };
 

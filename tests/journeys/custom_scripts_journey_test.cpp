@@ -23,6 +23,8 @@
 #include "features/training/data/save_session.h"
 #include "integrations/polar/polar_exercise_import.h"
 #include "vadavuv_app/training_wiring.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "features/custom_scripting/screens/custom_script_text_field.h"
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
@@ -610,12 +612,17 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
   ASSERT_TRUE(home);
   double charted = 0.0;
   EXPECT_TRUE(app.waitFor([&] {
-    for (auto* graph : home->findChildren<ui::components::BasicGraphWidget*>())
-      for (const auto& series : graph->processedSeries())
-        for (const Json& row : series.data)
-          if (row.is_object())
-            if (const auto it = row.find("custom.dist_km"); it != row.end() && it->is_number())
-              charted = std::max(charted, it->get<double>());
+    // The values the charts plot, lines and bars alike.
+    for (auto* graph : home->findChildren<ui::components::BasicGraphWidget*>()) {
+      QCustomPlot* plot = graph->chart()->plot();
+      for (int i = 0; i < plot->plottableCount(); ++i) {
+        if (auto* line = qobject_cast<QCPGraph*>(plot->plottable(i))) {
+          for (const auto& point : *line->data()) charted = std::max(charted, point.value);
+        } else if (auto* bars = qobject_cast<QCPBars*>(plot->plottable(i))) {
+          for (const auto& bar : *bars->data()) charted = std::max(charted, bar.value);
+        }
+      }
+    }
     return charted > 0.0;
   })) << "the chart of custom.dist_km shows no value";
   EXPECT_NEAR(charted, tested, 1e-9);

@@ -266,7 +266,7 @@ TEST(DesktopDialogsLanguageJourney, SavedFilterDialogsSpeakFinnishAndTheFilterIs
   if (QApplication::activePopupWidget()) {
     ASSERT_TRUE(app.press(Qt::Key_Escape));
   }
-  ASSERT_TRUE(app.click(input->commitButton()));
+  ASSERT_TRUE(app.click("filterTextCommit", input));
   ASSERT_TRUE(app.waitFor([&] { return input->filters().size() == 1; })) << "the condition was not taken";
 
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("filterMenu", input)); },

@@ -36,6 +36,15 @@
 namespace vadavuv::test {
 namespace {
 
+// The month view's cell of a day (named by its date), the one a rebuild put in place.
+ui::BasicCalendarMonthDay* dayCell(const QWidget* calendar, const QDate& day) {
+  for (auto* cell : calendar->findChildren<ui::BasicCalendarMonthDay*>(QStringLiteral("monthDay_") + day.toString(Qt::ISODate))) {
+    if (cell->isVisibleTo(calendar)) return cell;
+  }
+  return nullptr;
+}
+
+
 class HomeCalendarWidgetsJourney : public ::testing::TestWithParam<QSize> {
  protected:
   // The nights of the current month so far (and last night, for the first of a month).
@@ -169,13 +178,13 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
   const auto calendarNow = [&] { return app.first<ui::BasicCalendarWidget>(home); };
   ui::BasicCalendarWidget* calendar = calendarNow();
   ASSERT_TRUE(calendar);
-  ui::BasicCalendarMonthDay* cell = calendar->monthDay(QDate::currentDate());
+  ui::BasicCalendarMonthDay* cell = dayCell(calendar, QDate::currentDate());
   ASSERT_TRUE(cell);
   EXPECT_FALSE(cell->metricTexts().isEmpty()) << "today's cell shows no night";
   QWidget* popup = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     calendar = calendarNow();
-    cell = calendar ? calendar->monthDay(QDate::currentDate()) : nullptr;
+    cell = calendar ? dayCell(calendar, QDate::currentDate()) : nullptr;
     if (!cell) return false;
     if (!calendar->openOverlay()) {
       EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
@@ -546,7 +555,7 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
     month = monthCalendar();
     ASSERT_TRUE(month);
-    auto* cell = month->monthDay(day);
+    auto* cell = dayCell(month, day);
     ASSERT_TRUE(cell);
     const auto markers = cell->markers();
     for (std::size_t k = 0; k < performed.size(); ++k)
@@ -562,7 +571,7 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     QWidget* popup = nullptr;
     ASSERT_TRUE(app.waitFor([&] {
       month = monthCalendar();
-      cell = month ? month->monthDay(day) : nullptr;
+      cell = month ? dayCell(month, day) : nullptr;
       // A calendar a reload has just put in place shows on the next turn of the loop.
       if (!cell || !app.isShown(cell)) return false;
       if (!month->openOverlay()) {
@@ -606,12 +615,12 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     if (d.month() != today.month() || std::find(days.begin(), days.end(), d) != days.end()) continue;
     month = monthCalendar();
     ASSERT_TRUE(month);
-    auto* cell = month->monthDay(d);
+    auto* cell = dayCell(month, d);
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->markers().empty());
     ASSERT_TRUE(app.waitFor([&] {
       month = monthCalendar();
-      cell = month ? month->monthDay(d) : nullptr;
+      cell = month ? dayCell(month, d) : nullptr;
       if (!cell) return false;
       if (!month->openOverlay()) {
         EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));

@@ -84,7 +84,7 @@ TEST_P(HomeSessionMapWidgetJourney, AFilterTypedInTheMapsEditorKeepsOnlyTheRunAn
     if (QApplication::activePopupWidget()) {
       ASSERT_TRUE(app.press(Qt::Key_Escape));
     }
-    ASSERT_TRUE(app.click(filters->commitButton()));
+    ASSERT_TRUE(app.click("filterTextCommit", filters));
     EXPECT_TRUE(app.waitFor([&] {
       preview = app.find("widgetPreview", dialog);
       return preview && drawnSessions(shownMap(app, preview)).size() == 1;

@@ -53,10 +53,12 @@ TEST_P(HomeTilesJourney, ANewQueryValueTileShowsItsWholeNumber) {
     for (auto* h : dialog->findChildren<ui::components::WidgetHeaderEditor*>())
       if (JourneyDriver::isShown(h)) header = h;
     ASSERT_TRUE(header) << "the form shows no title";
-    ASSERT_TRUE(app.type(header->titleField()->field(), "Weekly time"));
+    auto* title = header->findChild<ui::VadavuvTextFieldWithSave*>("widgetTitleField");
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(app.type(title->field(), "Weekly time"));
     app.settle();
     EXPECT_EQ(previewTitle(), "Weekly time");
-    EXPECT_FALSE(JourneyDriver::isShown(header->titleField()->saveButton()));
+    EXPECT_FALSE(JourneyDriver::isShown(title->saveButton()));
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
   if (HasFatalFailure()) return;

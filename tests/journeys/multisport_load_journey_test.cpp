@@ -59,7 +59,7 @@ TEST_P(MultisportLoadJourney, TheBricksLoadSaysItIsMixedAndShowsEachLeg) {
   ASSERT_TRUE(app.waitFor([&] {
     app.fireTimers(palette);
     for (auto* row : palette->rows())
-      if (JourneyDriver::isShown(row) && row->secondaryLine().endsWith(QStringLiteral("25 min"))) brick = row;
+      if (JourneyDriver::isShown(row) && row->accessibleDescription().endsWith(QStringLiteral("25 min"))) brick = row;
     return brick != nullptr;
   })) << "the palette finds no brick";
   ASSERT_TRUE(app.click(brick));

@@ -226,7 +226,7 @@ TEST_P(OnboardingJourney, TheWizardsTopBarOpensThePalette) {
   auto* bar = wizard->topBar();
   ASSERT_TRUE(bar) << "no top bar above the first-start wizard";
   EXPECT_TRUE(app.isShown(bar));
-  EXPECT_FALSE(bar->sidebarToggle());
+  EXPECT_FALSE(bar->findChild<QAbstractButton*>("sidebarToggleButton"));
   EXPECT_FALSE(app.isShown(bar->helpButton())) << "no help that would lead away from the wizard";
   EXPECT_LT(bar->mapTo(app.window(), QPoint(0, 0)).y(), app.find("Welcome to Vadavuv!")->mapTo(app.window(), QPoint(0, 0)).y());
   ASSERT_TRUE(app.click(bar->commandBox()));

@@ -53,7 +53,7 @@ TEST_P(PaletteSearchJourney, AShortcutASearchAndAChosenResultOpenTheSession) {
   auto sessionRow = [&]() -> int {
     const auto rows = palette->rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (JourneyDriver::isShown(rows[i]) && rows[i]->secondaryLine().endsWith(QStringLiteral("30 min"))) return int(i);
+      if (JourneyDriver::isShown(rows[i]) && rows[i]->accessibleDescription().endsWith(QStringLiteral("30 min"))) return int(i);
     }
     return -1;
   };

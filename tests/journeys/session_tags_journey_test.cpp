@@ -158,7 +158,7 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
   ASSERT_TRUE(palette);
   ASSERT_TRUE(app.waitFor([&] {
     for (auto* row : palette->rows()) {
-      if (!JourneyDriver::isShown(row) || !row->secondaryLine().endsWith(QStringLiteral("30 min"))) continue;
+      if (!JourneyDriver::isShown(row) || !row->accessibleDescription().endsWith(QStringLiteral("30 min"))) continue;
       for (auto* label : row->findChildren<QLabel*>())
         if (label->text() == QStringLiteral("Hill repeats")) return true;
     }

@@ -71,7 +71,7 @@ QStringList shownTexts(QWidget* root) {
     if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
     if (auto* field = qobject_cast<QLineEdit*>(w)) texts << field->placeholderText() << field->text();
     if (auto* label = qobject_cast<ui::components::AnimatedSidebarLabel*>(w)) texts << label->text();
-    if (auto* row = qobject_cast<ui::components::CommandRow*>(w)) texts << row->name() << row->secondaryLine();
+    if (auto* row = qobject_cast<ui::components::CommandRow*>(w)) texts << row->name() << row->accessibleDescription();
     if (auto* tabs = qobject_cast<navigation::IOSTabBar*>(w)) {
       for (const auto& d : tabs->destinations()) texts << d.label;
     }
@@ -148,7 +148,7 @@ TEST_P(ShellLanguageJourney, TheShellSpeaksFinnish) {
     // The bar's own controls; the page's toolbar under them is the page's.
     auto* bar = shell->topBar();
     expectNoEnglish({bar->commandBox()->placeholderText(), bar->commandBox()->toolTip(), bar->helpButton()->toolTip(),
-                     bar->sidebarToggle()->toolTip()},
+                     bar->findChild<QAbstractButton*>("sidebarToggleButton")->toolTip()},
                     "top bar");
     EXPECT_EQ(shell->topBar()->commandBox()->placeholderText(), "Hae, kysy tai kirjoita komento");
     ASSERT_TRUE(app.goBySidebar({"Asetukset", "Mukautetut skriptit"}));

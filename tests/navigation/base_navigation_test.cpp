@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
+#include <stdexcept>
+#include <string>
+
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -35,6 +40,15 @@
 namespace vadavuv::navigation {
 namespace {
 
+// A part of the shell by its name; a missing one fails the test rather than crashing it.
+template <class T>
+T* shellPart(const QWidget* shell, const char* name) {
+  auto* part = shell->findChild<T*>(name);
+  if (!part) throw std::runtime_error(std::string("the shell has no ") + name);
+  return part;
+}
+
+
 struct Shell {
   explicit Shell(int width, bool ai = true) : aiOn(ai) {
     MainNavigationController::Services services;
@@ -49,7 +63,7 @@ struct Shell {
   }
   void resize(int width) { navigator->resize(width, 820); }
   QString shownPageTitle() const {
-    auto* page = qobject_cast<EmptyFeaturePage*>(shell->pageStack()->currentPage());
+    auto* page = qobject_cast<EmptyFeaturePage*>(shellPart<LazyIndexedStack>(shell, "lazyIndexedStack")->currentPage());
     return page ? page->title() : QString();
   }
 
@@ -166,13 +180,13 @@ TEST(BaseNavigation, ThePhonePlusButtonOpensTheAddSheetOnHome) {
   EXPECT_TRUE(plus->isVisible());
   phone.navigator->resize(1300, 820);
   EXPECT_FALSE(plus->isVisible());
-  EXPECT_FALSE(phone.shell->appBarEditButton()->isVisibleTo(phone.shell));
+  EXPECT_FALSE(shellPart<ui::VadavuvIconButton>(phone.shell, "phoneEditButton")->isVisibleTo(phone.shell));
 }
 
 // The app bar's edit button flips the edit mode and turns into the save button, and back.
 TEST(BaseNavigation, TheAppBarEditButtonTogglesEditModeOnHome) {
   HomeShell phone(500);
-  ui::VadavuvIconButton* edit = phone.shell->appBarEditButton();
+  ui::VadavuvIconButton* edit = shellPart<ui::VadavuvIconButton>(phone.shell, "phoneEditButton");
   ASSERT_TRUE(edit->isVisible());
   EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::squarePen);
   edit->click();
@@ -194,7 +208,7 @@ TEST(BaseNavigation, ASignedInTapOpensTheProfileSheet) {
   HomeShell phone(500);
   phone.signIn->user = SignedInUser{QStringLiteral("runner@example.com")};
   Q_EMIT phone.signIn->changed();
-  ui::VadavuvIconButton* account = phone.shell->appBarSignInButton();
+  ui::VadavuvIconButton* account = shellPart<ui::VadavuvIconButton>(phone.shell, "phoneSignInButton");
   EXPECT_TRUE(phone.tapInSheet([&] { account->click(); }, "profileSheetHelp"));
   EXPECT_TRUE(phone.sheetTexts.contains("runner@example.com"));
   EXPECT_TRUE(phone.sheetTexts.contains("Signed in as"));
@@ -214,9 +228,9 @@ TEST(BaseNavigation, ASignedInTapOpensTheProfileSheet) {
 // each, the selected one active; a tap switches, a long press offers Rename and Delete.
 TEST(BaseNavigation, TheDashboardStripSwitchesAndOffersRenameAndDelete) {
   HomeShell phone(500);
-  ASSERT_TRUE(phone.shell->pillArea()->isVisible());
-  EXPECT_EQ(phone.shell->pillArea()->height(), 44);
-  DashboardTabStrip* strip = phone.shell->dashboardStrip();
+  ASSERT_TRUE(shellPart<QWidget>(phone.shell, "phonePillArea")->isVisible());
+  EXPECT_EQ(shellPart<QWidget>(phone.shell, "phonePillArea")->height(), 44);
+  DashboardTabStrip* strip = phone.shell->findChild<DashboardTabStrip*>();
   ASSERT_TRUE(strip);
   EXPECT_FALSE(strip->isVisible());
 
@@ -266,7 +280,7 @@ TEST(BaseNavigation, TheDashboardStripSwitchesAndOffersRenameAndDelete) {
   EXPECT_EQ(single, QStringList{"Rename"});
   EXPECT_FALSE(strip->isVisible());
   phone.shell->tabBar()->tapTab(3);
-  EXPECT_FALSE(phone.shell->pillArea()->isVisible());
+  EXPECT_FALSE(shellPart<QWidget>(phone.shell, "phonePillArea")->isVisible());
 }
 
 // The phone Home place pages through the dashboards: it opens on the selected one, slides to a
@@ -274,21 +288,22 @@ TEST(BaseNavigation, TheDashboardStripSwitchesAndOffersRenameAndDelete) {
 // unless the dashboard is in edit mode; at desktop widths it is the home page alone.
 TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
   HomeShell phone(500, {"Running", "Cycling", "Sleep"}, "Running");
-  DashboardPageView* pages = phone.shell->dashboardPages();
+  DashboardPageView* pages = phone.shell->findChild<DashboardPageView*>();
   ASSERT_TRUE(pages);
-  ASSERT_TRUE(pages->isPaged());
   EXPECT_EQ(pages->pageCount(), 3);
+  auto* slide = pages->findChild<QVariantAnimation*>("dashboardSlide");
+  ASSERT_TRUE(slide);
   EXPECT_EQ(pages->currentPage(), 0);
   QWidget* homePage = pages->homePage();
   ASSERT_TRUE(homePage);
   EXPECT_EQ(homePage->geometry(), pages->rect());
 
-  testing::click(phone.shell->dashboardStrip()->pill("Sleep"));
+  testing::click(phone.shell->findChild<DashboardTabStrip*>()->pill("Sleep"));
   EXPECT_TRUE(pages->isAnimating());
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs / 2);
+  slide->setCurrentTime(DashboardPageView::kSlideMs / 2);
   EXPECT_GT(pages->position(), 0.0);
   EXPECT_LT(pages->position(), 2.0);
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   EXPECT_FALSE(pages->isAnimating());
   EXPECT_EQ(pages->currentPage(), 2);
   EXPECT_EQ(phone.home->switched, QStringList{"Sleep"});
@@ -297,23 +312,23 @@ TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
   // Half a page towards the previous one settles there and selects it.
   pages->dragBy(pages->width() / 2);
   pages->endDrag();
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   EXPECT_EQ(pages->currentPage(), 1);
   EXPECT_EQ(phone.home->switched, (QStringList{"Sleep", "Cycling"}));
   // A small drag springs back and selects nothing.
   pages->dragBy(-pages->width() / 10);
   pages->endDrag();
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   EXPECT_EQ(pages->currentPage(), 1);
   EXPECT_EQ(phone.home->switched.size(), 2);
 
   // A selection during a slide retargets it.
   phone.home->switchToDashboard("Running");
   phone.home->switchToDashboard("Sleep");
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   EXPECT_EQ(pages->currentPage(), 2);
   phone.home->switchToDashboard("Cycling");
-  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  slide->setCurrentTime(DashboardPageView::kSlideMs);
   phone.home->switched.clear();
 
   phone.home->editing = true;
@@ -324,7 +339,11 @@ TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
   EXPECT_TRUE(phone.home->switched.isEmpty());
 
   phone.navigator->resize(1300, 820);
-  EXPECT_FALSE(pages->isPaged());
+  phone.home->editing = false;
+  pages->dragBy(-pages->width());
+  pages->endDrag();
+  EXPECT_FALSE(pages->isAnimating()) << "at desktop widths a drag pages nowhere";
+  EXPECT_EQ(pages->currentPage(), 1);
   EXPECT_EQ(homePage->geometry(), pages->rect());
 }
 
@@ -347,7 +366,7 @@ TEST(BaseNavigation, TheSignInPageKeepsTheWindowTopBarOnDesktopWidths) {
     }
     ASSERT_TRUE(scaffold);
     EXPECT_TRUE(scaffold->topBar()->isVisibleTo(top));
-    EXPECT_FALSE(scaffold->topBar()->sidebarToggle() && scaffold->topBar()->sidebarToggle()->isVisibleTo(top));
+    EXPECT_FALSE(scaffold->topBar()->findChild<QAbstractButton*>("sidebarToggleButton") && scaffold->topBar()->findChild<QAbstractButton*>("sidebarToggleButton")->isVisibleTo(top));
     EXPECT_FALSE(scaffold->topBar()->toolbar());
     int opened = 0;
     WindowButtonScaffold own(new QLabel("page"), [&](QWidget*) { ++opened; });
@@ -364,7 +383,7 @@ TEST(BaseNavigation, PhoneLayoutBelow600AndDesktopFrom600) {
   EXPECT_FALSE(phone.shell->sidebar()->isVisible());
   EXPECT_TRUE(phone.shell->topBar()->isVisible());  // in both layouts
   EXPECT_EQ(phone.shell->tabBar()->count(), 4);
-  EXPECT_EQ(phone.shell->appBarTitle()->text(), "Vadavuv");
+  EXPECT_EQ(shellPart<QLabel>(phone.shell, "phoneAppBarTitle")->text(), "Vadavuv");
   // A phone start defers the first desktop width.
   EXPECT_FALSE(phone.controller->isWindowWidthInitialized());
 
@@ -399,13 +418,13 @@ TEST(BaseNavigation, TabsSelectPagesAndTheAppBarTitleFollows) {
   IOSTabBar* tabs = shell.shell->tabBar();
   tabs->tapTab(1);
   EXPECT_EQ(shell.controller->selectedIndex(), 10);
-  EXPECT_EQ(shell.shell->appBarTitle()->text(), "vadavuv.ai");
+  EXPECT_EQ(shellPart<QLabel>(shell.shell, "phoneAppBarTitle")->text(), "vadavuv.ai");
   EXPECT_EQ(shell.shownPageTitle(), "vadavuv.ai");
   tabs->tapTab(2);
-  EXPECT_EQ(shell.shell->appBarTitle()->text(), "Integrations");
+  EXPECT_EQ(shellPart<QLabel>(shell.shell, "phoneAppBarTitle")->text(), "Integrations");
   EXPECT_EQ(tabs->selectedIndex(), 2);
   tabs->tapTab(3);
-  EXPECT_EQ(shell.shell->appBarTitle()->text(), "Settings");
+  EXPECT_EQ(shellPart<QLabel>(shell.shell, "phoneAppBarTitle")->text(), "Settings");
   EXPECT_EQ(shell.shownPageTitle(), "General");
 
   // A settings page opened from the Settings tab keeps that tab marked.
@@ -420,15 +439,15 @@ TEST(BaseNavigation, TabsSelectPagesAndTheAppBarTitleFollows) {
   EXPECT_EQ(noAi.shell->tabBar()->count(), 3);
   noAi.shell->tabBar()->tapTab(1);
   EXPECT_EQ(noAi.controller->selectedIndex(), 5);
-  EXPECT_EQ(noAi.shell->appBarTitle()->text(), "Integrations");
-  EXPECT_EQ(noAi.shell->pageStack()->count(), 10);
+  EXPECT_EQ(shellPart<QLabel>(noAi.shell, "phoneAppBarTitle")->text(), "Integrations");
+  EXPECT_EQ(shellPart<LazyIndexedStack>(noAi.shell, "lazyIndexedStack")->count(), 10);
 }
 
 // The phone tab bar has four tabs; the app bar's compass opens a sheet of the pages without one
 // (the explorers and planning), which selects them by page.
 TEST(BaseNavigation, ThePhoneAppBarReachesTheExplorersAndPlanning) {
   HomeShell phone(500);
-  ui::VadavuvIconButton* pages = phone.shell->appBarPagesButton();
+  ui::VadavuvIconButton* pages = shellPart<ui::VadavuvIconButton>(phone.shell, "phonePagesButton");
   ASSERT_TRUE(pages->isVisible());
   EXPECT_TRUE(phone.tapInSheet([&] { pages->click(); }, "morePagesSleep"));
   for (const char* text : {"Sessions", "Sleep", "Metrics", "Planning"}) EXPECT_TRUE(phone.sheetTexts.contains(text)) << text;
@@ -437,18 +456,18 @@ TEST(BaseNavigation, ThePhoneAppBarReachesTheExplorersAndPlanning) {
   EXPECT_EQ(phone.shell->tabBar()->selectedIndex(), -1);
   EXPECT_EQ(pages->effectiveIconColor(), ui::currentTheme().colorScheme.primary);
   // The page names itself in the app bar and the window, not "Vadavuv".
-  EXPECT_EQ(phone.shell->appBarTitle()->text(), "Sleep");
+  EXPECT_EQ(shellPart<QLabel>(phone.shell, "phoneAppBarTitle")->text(), "Sleep");
   EXPECT_EQ(phone.shell->window()->windowTitle(), QString::fromUtf8("Sleep – Vadavuv"));
   EXPECT_TRUE(phone.tapInSheet([&] { pages->click(); }, "morePagesPlanning"));
   EXPECT_EQ(phone.controller->selectedIndex(), 4);
-  EXPECT_EQ(phone.shell->appBarTitle()->text(), "Planning");
+  EXPECT_EQ(shellPart<QLabel>(phone.shell, "phoneAppBarTitle")->text(), "Planning");
   EXPECT_EQ(phone.shell->window()->windowTitle(), QString::fromUtf8("Planning – Vadavuv"));
   // The Home tab leads back.
   phone.shell->tabBar()->tapTab(0);
   EXPECT_EQ(phone.controller->selectedIndex(), 0);
   EXPECT_EQ(phone.shell->tabBar()->selectedIndex(), 0);
   EXPECT_NE(pages->effectiveIconColor(), ui::currentTheme().colorScheme.primary);
-  EXPECT_EQ(phone.shell->appBarTitle()->text(), "Vadavuv");
+  EXPECT_EQ(shellPart<QLabel>(phone.shell, "phoneAppBarTitle")->text(), "Vadavuv");
   EXPECT_EQ(phone.shell->window()->windowTitle(), "Vadavuv");
   // The desktop has the sidebar for these.
   phone.navigator->resize(1600, 820);
@@ -521,15 +540,15 @@ TEST(BaseNavigation, ThePhoneAppBarCarriesThePagesOwnActions) {
   navigator.show();
   QApplication::processEvents();
   EXPECT_FALSE(shell->appBar()->findChild<QWidget*>(QStringLiteral("pageActions")));
-  EXPECT_NEAR(shell->appBarTitle()->geometry().center().x(), shell->appBar()->width() / 2, 4);
+  EXPECT_NEAR(shellPart<QLabel>(shell, "phoneAppBarTitle")->geometry().center().x(), shell->appBar()->width() / 2, 4);
   controller->showPage(1);
   QApplication::processEvents();
   QPointer<QWidget> row = shell->appBar()->findChild<QWidget*>(QStringLiteral("pageActions"));
   ASSERT_TRUE(row);
   EXPECT_TRUE(row->isVisible());
   ASSERT_EQ(askedFor.size(), 1u);
-  EXPECT_EQ(askedFor[0], shell->pageStack()->page(1));
-  const QRect title = shell->appBarTitle()->geometry();
+  EXPECT_EQ(askedFor[0], shellPart<LazyIndexedStack>(shell, "lazyIndexedStack")->page(1));
+  const QRect title = shellPart<QLabel>(shell, "phoneAppBarTitle")->geometry();
   EXPECT_NEAR(title.center().x(), shell->appBar()->width() / 2, 4) << "the title moved off the centre";
   // Asked again (a theme change, the same page again) it is kept.
   controller->showPage(1);
@@ -557,7 +576,7 @@ TEST(BaseNavigation, TheSidebarAndTheTopBarDriveTheController) {
   EXPECT_EQ(shell.shownPageTitle(), "Planning");
 
   ui::components::DesktopWindowTopBar* bar = shell.shell->topBar();
-  bar->sidebarToggle()->click();
+  bar->findChild<QAbstractButton*>("sidebarToggleButton")->click();
   EXPECT_FALSE(shell.controller->isNavigationExpanded());
   EXPECT_TRUE(sidebar->isCollapsed());
   testing::click(bar->commandBox());
@@ -566,9 +585,9 @@ TEST(BaseNavigation, TheSidebarAndTheTopBarDriveTheController) {
 
 TEST(BaseNavigation, PagesAreBuiltOnFirstSelectionAndKeptAfterwards) {
   Shell shell(1000);
-  LazyIndexedStack* stack = shell.shell->pageStack();
-  EXPECT_TRUE(stack->isActivated(0));
-  for (int i = 1; i < stack->count(); ++i) EXPECT_FALSE(stack->isActivated(i)) << i;
+  LazyIndexedStack* stack = shellPart<LazyIndexedStack>(shell.shell, "lazyIndexedStack");
+  EXPECT_NE(stack->page(0), nullptr);
+  for (int i = 1; i < stack->count(); ++i) EXPECT_EQ(stack->page(i), nullptr) << i;
   shell.controller->handleScreenChanged(3);
   QWidget* metrics = stack->page(3);
   ASSERT_TRUE(metrics);

@@ -5,6 +5,7 @@
 #include "navigation/commands/global_command_service.h"
 #include "navigation/commands/search_result_commands.h"
 #include "l10n/app_localizations.h"
+#include "support/event_driving.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,13 @@
 
 namespace vadavuv::ui::components {
 namespace {
+
+// The names the palette's rows show, top to bottom.
+QStringList rowNames(const CommandDialog* dialog) {
+  QStringList result;
+  for (const CommandRow* row : dialog->rows()) result << row->name();
+  return result;
+}
 
 QStringList names(const std::vector<Command>& commands) {
   QStringList result;
@@ -276,7 +284,7 @@ class CommandPalette : public ::testing::Test {
   }
   CommandDialog* open(std::optional<std::vector<Command>> extra = std::nullopt) {
     dialog = showCommandDialog(&context, std::move(extra), services);
-    if (dialog) dialog->finishEntrance();
+    if (dialog) test::finishAnimations(dialog);
     return dialog;
   }
 
@@ -297,10 +305,10 @@ TEST_F(CommandPalette, OpensOnceListsAskFirstAndReopensAfterClosing) {
   EXPECT_EQ(showCommandDialog(&context, std::nullopt, services), nullptr);
   EXPECT_FALSE(dialog->isPhoneForm());
   EXPECT_EQ(dialog->searchField()->placeholderText(), "Search, ask or type a command");
-  EXPECT_EQ(names(dialog->shownCommands()),
+  EXPECT_EQ(rowNames(dialog),
             QStringList({"Ask vadavuv.ai", "Create new dashboard", "Open dashboard",
                          "Import training file (.tcx, .fit)", "Open settings", "Refresh settings"}));
-  EXPECT_EQ(dialog->rows()[0]->secondaryLine(), "Open AI chat to ask anything about your data");
+  EXPECT_EQ(dialog->rows()[0]->accessibleDescription(), "Open AI chat to ask anything about your data");
   EXPECT_TRUE(dialog->rows()[0]->isAskLine());
   EXPECT_EQ(dialog->panel()->width(), 640);
   EXPECT_EQ(dialog->panel()->y(), 120);
@@ -319,24 +327,24 @@ TEST_F(CommandPalette, TypingFiltersByNameAfterThePauseAndClearingRestoresAtOnce
   dialog->setSelectedIndex(3);
   dialog->searchField()->setText("DASH");
   EXPECT_TRUE(dialog->isSearchPending());
-  EXPECT_EQ(dialog->shownCommands().size(), 6u);  // nothing yet
+  EXPECT_EQ(dialog->rows().size(), 6u);  // nothing yet
   dialog->searchField()->setText("dash");
   dialog->flushSearchDebounce();
   EXPECT_EQ(search->searched, QStringList({"dash"}));  // one search per pause
-  EXPECT_EQ(names(dialog->shownCommands()),
+  EXPECT_EQ(rowNames(dialog),
             QStringList({"Ask vadavuv.ai", "Create new dashboard", "Open dashboard", "Sleep Session"}));
-  EXPECT_EQ(dialog->rows()[0]->secondaryLine(), "Ask: dash");
+  EXPECT_EQ(dialog->rows()[0]->accessibleDescription(), "Ask: dash");
   EXPECT_EQ(dialog->selectedIndex(), 0);
 
   // Secondary text is not searched.
   dialog->searchField()->setText("main");
   dialog->flushSearchDebounce();
-  EXPECT_EQ(names(dialog->shownCommands()), QStringList({"Ask vadavuv.ai", "Sleep Session"}));
+  EXPECT_EQ(rowNames(dialog), QStringList({"Ask vadavuv.ai", "Sleep Session"}));
 
   dialog->setSelectedIndex(1);
   dialog->searchField()->setText("");
   EXPECT_FALSE(dialog->isSearchPending());
-  EXPECT_EQ(dialog->shownCommands().size(), 6u);
+  EXPECT_EQ(dialog->rows().size(), 6u);
   EXPECT_EQ(dialog->selectedIndex(), 0);
 }
 
@@ -344,7 +352,7 @@ TEST_F(CommandPalette, ArrowKeysWrapAndEnterRunsAfterThePageSwitch) {
   open();
   dialog->searchField()->setText("dashboard");
   dialog->flushSearchDebounce();
-  ASSERT_EQ(dialog->shownCommands().size(), 3u);
+  ASSERT_EQ(dialog->rows().size(), 3u);
   QWidget* field = dialog->searchField();
   press(field, Qt::Key_Up);
   EXPECT_EQ(dialog->selectedIndex(), 2);
@@ -403,7 +411,7 @@ TEST_F(CommandPalette, WithoutAssistantOrIntegrationsTheirLinesStayOut) {
   open({{named("Refresh Garmin integration")}});
   // The caller's refresh reappears (the filter dropped it from the global list) and no
   // "Refresh integrations" without the integrations.
-  EXPECT_EQ(names(dialog->shownCommands()),
+  EXPECT_EQ(rowNames(dialog),
             QStringList({"Create new dashboard", "Open dashboard", "Import training file (.tcx, .fit)", "Open settings",
                          "Refresh settings", "Refresh Garmin integration"}));
   dialog->reject();
@@ -413,14 +421,14 @@ TEST_F(CommandPalette, WithoutAssistantOrIntegrationsTheirLinesStayOut) {
   open();
   dialog->searchField()->setText("zzz");
   dialog->flushSearchDebounce();
-  EXPECT_EQ(names(dialog->shownCommands()), QStringList({QString::fromUtf8("Nothing found for \u201Czzz\u201D")}));
+  EXPECT_EQ(rowNames(dialog), QStringList({QString::fromUtf8("Nothing found for \u201Czzz\u201D")}));
   dialog->reject();
   flushDeletes();
 
   auto integrations = std::make_shared<FakeIntegrations>();
   services.integrations = integrations;
   open();
-  EXPECT_EQ(names(dialog->shownCommands()).last(), "Refresh integrations");
+  EXPECT_EQ(rowNames(dialog).last(), "Refresh integrations");
 }
 
 TEST_F(CommandPalette, PhoneSizedWindowShowsASheet) {

@@ -35,7 +35,9 @@ struct Sidebar {
   }
   FSidebarItem* item(int i) const { return widget->items()[static_cast<std::size_t>(i)]; }
   FSidebarItem* child(int i, int c) const {
-    return qobject_cast<FSidebarItem*>(item(i)->childItems()[static_cast<std::size_t>(c)]);
+    const auto rows = item(i)->findChild<QWidget*>("sidebarItemChildren")->findChildren<FSidebarItem*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    return rows[c];
   }
   void finishAnimation() { widget->animation()->setCurrentTime(widget->animation()->duration()); }
 
@@ -92,11 +94,18 @@ TEST(DesktopSidebarNavigation, TheNarrowGroupOpensItsPopupBesideTheItem) {
   ASSERT_TRUE(popup);
   const QPoint itemTopLeft = settings->mapTo(&sidebar.window, QPoint(0, 0));
   EXPECT_EQ(popup->pos(), QPoint(itemTopLeft.x() + settings->width() + 8, itemTopLeft.y()));
-  EXPECT_EQ(popup->rowPages(), (std::vector<int>{6, 7, 8, 9}));
   EXPECT_GE(popup->width(), 200);
+  ASSERT_EQ(popup->rows().size(), 4u);
   testing::click(popup->rows()[2]);
   EXPECT_EQ(sidebar.chosen, std::vector<int>{8});
   EXPECT_FALSE(sidebar.widget->popup());
+  // Each of the group's rows leads to its own page.
+  for (const int row : {0, 1, 3}) {
+    testing::enter(settings->row());
+    ASSERT_TRUE(sidebar.widget->popup()) << row;
+    testing::click(sidebar.widget->popup()->rows()[static_cast<std::size_t>(row)]);
+  }
+  EXPECT_EQ(sidebar.chosen, (std::vector<int>{8, 6, 7, 9}));
 
   // Hovering a plain item closes an open popup at once.
   testing::enter(sidebar.item(1)->row());
@@ -110,18 +119,21 @@ TEST(DesktopSidebarNavigation, ThePopupHidesWhenItsTimerFiresUnlessThePointerIsO
   testing::enter(sidebar.item(1)->row());
   SubNavigationPopup* popup = sidebar.widget->popup();
   ASSERT_TRUE(popup);
-  EXPECT_TRUE(popup->autoHideTimer()->isActive());
-  EXPECT_EQ(popup->autoHideTimer()->interval(), 800);
+  auto* autoHide = popup->findChild<QTimer*>("sidebarPopupAutoHide");
+  ASSERT_TRUE(autoHide);
+  EXPECT_TRUE(autoHide->isActive());
+  EXPECT_EQ(autoHide->interval(), 800);
   popup->handleAutoHide();  // the group item is still hovered
   EXPECT_EQ(sidebar.widget->popup(), popup);
   testing::enter(popup);
-  EXPECT_FALSE(popup->autoHideTimer()->isActive());
+  EXPECT_FALSE(autoHide->isActive());
   testing::leave(popup);
-  EXPECT_TRUE(popup->autoHideTimer()->isActive());
+  EXPECT_TRUE(autoHide->isActive());
   testing::leave(sidebar.item(1)->row());
   popup->handleAutoHide();
   EXPECT_FALSE(sidebar.widget->popup());
-  EXPECT_FALSE(sidebar.widget->popupIndex());
+  testing::enter(sidebar.item(1)->row());
+  EXPECT_TRUE(sidebar.widget->popup()) << "hovering the group again opens it anew";
 }
 
 TEST(DesktopSidebarNavigation, ExpandingClosesThePopupAndLabelsFollowTheAnimation) {
@@ -142,9 +154,14 @@ TEST(DesktopSidebarNavigation, ExpandingClosesThePopupAndLabelsFollowTheAnimatio
   label = qobject_cast<ui::components::AnimatedSidebarLabel*>(sidebar.item(0)->label());
   EXPECT_EQ(label->progress(), 1);
   EXPECT_EQ(label->text(), "Home");
-  EXPECT_TRUE(sidebar.widget->expandedAuthSection()->isVisible());
-  EXPECT_FALSE(sidebar.widget->collapsedAuthSection()->isVisible());
-  EXPECT_EQ(sidebar.widget->versionLabel()->text(), "v0.1.0");
+  auto* expanded = sidebar.widget->findChild<QWidget*>("sidebarExpandedAccount");
+  auto* compact = sidebar.widget->findChild<QWidget*>("sidebarCompactAccount");
+  ASSERT_TRUE(expanded && compact);
+  EXPECT_TRUE(expanded->isVisible());
+  EXPECT_FALSE(compact->isVisible());
+  auto* version = sidebar.widget->findChild<QLabel*>("sidebarVersion");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->text(), "v0.1.0");
 }
 
 TEST(DesktopSidebarNavigation, RowsTakeTheNewThemesColoursOnALiveSwitchAndGroupsStayOpen) {
@@ -173,9 +190,11 @@ TEST(DesktopSidebarNavigation, ATapOnEmptySpaceOfTheCollapsedSidebarExpandsItBut
 
 TEST(DesktopSidebarNavigation, SignedOutTheAccountAreaOffersSignIn) {
   Sidebar sidebar(0, false);
-  QWidget* button = sidebar.widget->expandedAuthSection()->findChild<QWidget*>("desktop_nav_sign_in_button");
+  auto* expanded = sidebar.widget->findChild<QWidget*>("sidebarExpandedAccount");
+  ASSERT_TRUE(expanded);
+  QWidget* button = expanded->findChild<QWidget*>("desktop_nav_sign_in_button");
   ASSERT_TRUE(button);
-  auto* text = sidebar.widget->expandedAuthSection()->findChild<QLabel*>("sidebarAccountText");
+  auto* text = expanded->findChild<QLabel*>("sidebarAccountText");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->text(), "Not signed in");
 }

@@ -7,12 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "support/event_driving.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 namespace vadavuv::ui::components {
 namespace {
+
+WindowTitleBar* titleBarOf(const QWidget* frame) {
+  auto* bar = frame->findChild<WindowTitleBar*>("windowTitleBar");
+  if (!bar) throw std::runtime_error("the frame has no title bar");
+  return bar;
+}
 
 namespace frame = window_frame_geometry;
 
@@ -109,7 +119,7 @@ class DetailWindowFrame : public ::testing::Test {
     stack->show();
   }
   VadavuvResizableWindow* frameAt(int index) {
-    return stack->frameForWindow(controller->windows()[static_cast<std::size_t>(index)].id);
+    return stack->findChild<VadavuvResizableWindow*>("window_" + controller->windows()[static_cast<std::size_t>(index)].id);
   }
   QRectF rectAt(int index) { return controller->windows()[static_cast<std::size_t>(index)].rect; }
 
@@ -125,14 +135,14 @@ TEST_F(DetailWindowFrame, OpenedWindowsAreFramedAtTheirRectangles) {
   EXPECT_EQ(first->geometry(), QRect(172, 79, 864, 660));
   EXPECT_TRUE(first->isActive());
   EXPECT_TRUE(first->isFloating());
-  EXPECT_EQ(first->titleBar()->title(), "Morning run");
-  EXPECT_EQ(first->resizeHandles().size(), 9u);
+  EXPECT_EQ(titleBarOf(first)->title(), "Morning run");
+  EXPECT_EQ(first->findChildren<WindowResizeHandle*>().size(), 9u);
 
   controller->openInDetailView(new QLineEdit, "Morning run");
-  stack->finishAnimations();
+  test::finishAnimations(stack.get());
   EXPECT_EQ(frameAt(0)->geometry(), QRect(4, 34, 596, 750));
   EXPECT_EQ(frameAt(1)->geometry(), QRect(608, 34, 596, 750));
-  EXPECT_EQ(frameAt(1)->titleBar()->title(), "Morning run 2");
+  EXPECT_EQ(titleBarOf(frameAt(1))->title(), "Morning run 2");
   EXPECT_FALSE(frameAt(0)->isActive());
   EXPECT_TRUE(frameAt(1)->isActive());
   EXPECT_EQ(frameAt(1)->borderWidth(), 1.5);
@@ -141,7 +151,7 @@ TEST_F(DetailWindowFrame, OpenedWindowsAreFramedAtTheirRectangles) {
 
 TEST_F(DetailWindowFrame, TitleBarDragMovesAndDoubleClickSnapsFullScreen) {
   controller->openInDetailView(new QLineEdit, "a");
-  WindowTitleBar* bar = frameAt(0)->titleBar();
+  WindowTitleBar* bar = titleBarOf(frameAt(0));
   drag(bar, QPoint(40, 10), QPoint(25, 15));
   EXPECT_EQ(rectAt(0), QRectF(197, 94, 864, 660));
   EXPECT_FALSE(controller->windows()[0].animate);
@@ -153,7 +163,7 @@ TEST_F(DetailWindowFrame, TitleBarDragMovesAndDoubleClickSnapsFullScreen) {
   sendMouse(bar, QEvent::MouseButtonDblClick, QPoint(40, 10));
   EXPECT_EQ(rectAt(0), edges(4, 34, 1209, 788));
   EXPECT_TRUE(controller->windows()[0].animate);
-  stack->finishAnimations();
+  test::finishAnimations(stack.get());
   EXPECT_EQ(frameAt(0)->geometry(), QRect(4, 34, 1205, 754));
 }
 
@@ -161,7 +171,7 @@ TEST_F(DetailWindowFrame, HandlesResize) {
   controller->openInDetailView(new QLineEdit, "a");
   VadavuvResizableWindow* window = frameAt(0);
   auto handle = [&](ResizeDirection direction, bool grip = false) -> QWidget* {
-    for (auto* h : window->resizeHandles()) {
+    for (auto* h : window->findChildren<WindowResizeHandle*>()) {
       if (h->direction() == direction && h->isGrip() == grip) return h;
     }
     return nullptr;
@@ -180,17 +190,18 @@ TEST_F(DetailWindowFrame, HandlesResize) {
 
 TEST_F(DetailWindowFrame, SnapMenuListsPositionsAndSnaps) {
   controller->openInDetailView(new QLineEdit, "a");
-  WindowTitleBar* bar = frameAt(0)->titleBar();
-  click(bar->snapButton());
-  ASSERT_NE(bar->snapMenu(), nullptr);
+  WindowTitleBar* bar = titleBarOf(frameAt(0));
+  click(bar->findChild<QWidget*>("snapMenuButton"));
+  WindowSnapMenu* menu = test::namedChild<WindowSnapMenu>(bar, "windowSnapMenu");
+  ASSERT_NE(menu, nullptr);
   // Readable names; the ids stay in the object names.
-  EXPECT_EQ(bar->snapMenu()->labels(), QStringList({"Full Screen", "Left Half", "Right Half", "Top Left", "Top Right",
-                                                    "Bottom Left", "Bottom Right"}));
-  EXPECT_TRUE(bar->snapMenu()->findChild<QWidget*>("snap_leftHalf"));
-  bar->snapMenu()->choose(SnapPosition::rightHalf);
+  EXPECT_EQ(menu->labels(), QStringList({"Full Screen", "Left Half", "Right Half", "Top Left", "Top Right", "Bottom Left",
+                                         "Bottom Right"}));
+  EXPECT_TRUE(menu->findChild<QWidget*>("snap_leftHalf"));
+  menu->choose(SnapPosition::rightHalf);
   EXPECT_EQ(rectAt(0), edges(627.5, 34, 1248, 864));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(bar->snapMenu(), nullptr);
+  EXPECT_EQ(test::namedChild<WindowSnapMenu>(bar, "windowSnapMenu"), nullptr);
 }
 
 TEST_F(DetailWindowFrame, CloseHideAndTapThroughTheFrame) {
@@ -206,16 +217,16 @@ TEST_F(DetailWindowFrame, CloseHideAndTapThroughTheFrame) {
   // Hide keeps the frame and its content's state off stage.
   auto* field = qobject_cast<QLineEdit*>(first->content());
   field->setText("typed");
-  click(first->titleBar()->hideButton());
+  click(titleBarOf(first)->findChild<QWidget*>("hideToTabButton"));
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(controller->activeWindowId(), "window_1");
   controller->restoreDetailViewWindow("window_0");
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(field->text(), "typed");
 
-  VadavuvResizableWindow* second = stack->frameForWindow("window_1");
+  VadavuvResizableWindow* second = stack->findChild<VadavuvResizableWindow*>(QStringLiteral("window_window_1"));
   QPointer<QWidget> closedContent = second->content();
-  click(second->titleBar()->closeButton());
+  click(titleBarOf(second)->closeButton());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(controller->windows().size(), 1u);
   EXPECT_TRUE(closedContent.isNull());
@@ -230,14 +241,15 @@ TEST_F(DetailWindowFrame, PhoneWidthPushesAPageWithoutWindowControls) {
   auto* framed = stack->pushedPages()[0]->findChild<VadavuvResizableWindow*>();
   ASSERT_NE(framed, nullptr);
   EXPECT_FALSE(framed->isFloating());
-  EXPECT_NE(framed->titleBar()->snapButton(), nullptr);
-  EXPECT_EQ(framed->titleBar()->hideButton(), nullptr);
-  EXPECT_EQ(framed->titleBar()->closeButton(), nullptr);
-  EXPECT_TRUE(framed->resizeHandles().empty());
+  EXPECT_NE(titleBarOf(framed)->findChild<QWidget*>("snapMenuButton"), nullptr);
+  EXPECT_EQ(titleBarOf(framed)->findChild<QWidget*>("hideToTabButton"), nullptr);
+  EXPECT_EQ(titleBarOf(framed)->closeButton(), nullptr);
+  EXPECT_TRUE(framed->findChildren<WindowResizeHandle*>().empty());
   // Choosing a snap position there does nothing.
-  click(framed->titleBar()->snapButton());
-  ASSERT_NE(framed->titleBar()->snapMenu(), nullptr);
-  framed->titleBar()->snapMenu()->choose(SnapPosition::leftHalf);
+  click(titleBarOf(framed)->findChild<QWidget*>("snapMenuButton"));
+  WindowSnapMenu* menu = test::namedChild<WindowSnapMenu>(titleBarOf(framed), "windowSnapMenu");
+  ASSERT_NE(menu, nullptr);
+  menu->choose(SnapPosition::leftHalf);
   auto* back = stack->pushedPages()[0]->findChild<VadavuvIconButton*>(QStringLiteral("pushedPageBack"));
   click(back);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -45,14 +45,14 @@ TEST(LazyIndexedStack, AGrowingListKeepsBuiltPagesAndLeavesTheNewOneUnbuilt) {
   stack.setChildren(counting.builders(4));
   EXPECT_EQ(stack.count(), 4);
   EXPECT_EQ(stack.page(1), first);
-  EXPECT_FALSE(stack.isActivated(3));
+  EXPECT_EQ(stack.page(3), nullptr);
   EXPECT_EQ(counting.builds[1], 1);
   // Shrinking drops the pages past the new end.
   stack.setIndex(3);
   stack.setIndex(1);
   stack.setChildren(counting.builders(2));
   EXPECT_EQ(stack.count(), 2);
-  EXPECT_FALSE(stack.isActivated(3));
+  EXPECT_EQ(stack.page(3), nullptr);
 }
 
 TEST(LazyIndexedStack, HiddenPagesKeepTheirSizeUntilShownAgain) {

@@ -33,7 +33,7 @@ struct MenuFixture {
     coordinator->setCommandPalette(palette);
   }
   QAction* action(const QString& menu, const QString& label) const {
-    for (QAction* top : bar->menuBar()->actions()) {
+    for (QAction* top : bar->findChild<QMenuBar*>()->actions()) {
       if (top->text() != menu || !top->menu()) continue;
       for (QAction* item : top->menu()->actions()) {
         if (item->text() == label) return item;
@@ -55,7 +55,7 @@ TEST(MacOSPlatformMenuBar, SixMenusWithTheirItemsAndCtrlShortcuts) {
   MacOSPlatformMenuBar bar(new QWidget, f.coordinator);
   f.bar = &bar;
   QStringList menus;
-  for (QAction* top : bar.menuBar()->actions()) menus << top->text();
+  for (QAction* top : bar.findChild<QMenuBar*>()->actions()) menus << top->text();
   EXPECT_EQ(menus, (QStringList{"Vadavuv", "File", "Edit", "View", "Window", "Help"}));
 
   struct Item {
@@ -89,7 +89,7 @@ TEST(MacOSPlatformMenuBar, SixMenusWithTheirItemsAndCtrlShortcuts) {
 TEST(MacOSPlatformMenuBar, AProviderOfferingNothingStillGetsTheApplicationMenu) {
   MenuFixture f;
   MacOSPlatformMenuBar bar(new QWidget, f.coordinator, [](ProvidedMenuItem) { return false; });
-  QAction* app = bar.menuBar()->actions().front();
+  QAction* app = bar.findChild<QMenuBar*>()->actions().front();
   EXPECT_EQ(app->text(), "Vadavuv");
   ASSERT_TRUE(app->menu());
   for (QAction* item : app->menu()->actions()) EXPECT_TRUE(item->isSeparator());

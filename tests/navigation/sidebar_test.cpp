@@ -36,9 +36,11 @@ TEST(FSidebarItem, AnOpenRowStartsClosingOnTheFirstTapAndPressesAtOnce) {
   item.tap();
   EXPECT_EQ(presses, 1);
   EXPECT_FALSE(item.isExpanded());
-  EXPECT_EQ(item.expandAnimation()->state(), QAbstractAnimation::Running);
-  EXPECT_EQ(item.expandAnimation()->duration(), 200);
-  item.expandAnimation()->setCurrentTime(0);  // the end of a backward run
+  auto* expand = item.findChild<QVariantAnimation*>("sidebarItemExpand");
+  ASSERT_TRUE(expand);
+  EXPECT_EQ(expand->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(expand->duration(), 200);
+  expand->setCurrentTime(0);  // the end of a backward run
   EXPECT_DOUBLE_EQ(item.openValue(), 0.0);
   EXPECT_FALSE(item.findChild<QWidget*>("sidebarItemChildren")->isVisible());
 }
@@ -51,7 +53,7 @@ TEST(FSidebarItem, InsideASidebarRowsTakeItsStyleAndAloneTheThemeDefaults) {
   FSidebarItem* inside = plainItem("Home");
   FSidebar sidebar(style, {new FSidebarGroup({inside})}, nullptr, 250);
   EXPECT_EQ(inside->style().padding, QMargins(3, 4, 5, 6));
-  EXPECT_EQ(inside->expandAnimation()->duration(), 90);
+  EXPECT_EQ(inside->findChild<QVariantAnimation*>("sidebarItemExpand")->duration(), 90);
   EXPECT_EQ(FSidebar::maybeOf(inside), &sidebar);
 
   std::unique_ptr<FSidebarItem> alone(plainItem("Home", true));

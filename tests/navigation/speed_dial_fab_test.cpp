@@ -73,8 +73,10 @@ TEST(SpeedDialFab, AnItemCollapsesTheDialThenRunsAfterItsPause) {
   pressAt(d.fab.get(), d.fab->itemCentre(1));
   EXPECT_FALSE(d.fab->isExpanded());
   EXPECT_TRUE(d.ran.empty());
-  ASSERT_TRUE(d.fab->itemDelay()->isActive());
-  EXPECT_EQ(d.fab->itemDelay()->interval(), SpeedDialFab::kItemDelayMs);
+  auto* delay = d.fab->findChild<QTimer*>("speedDialItemDelay");
+  ASSERT_TRUE(delay);
+  ASSERT_TRUE(delay->isActive());
+  EXPECT_EQ(delay->interval(), SpeedDialFab::kItemDelayMs);
   test::fireTimers(d.fab.get());
   ASSERT_EQ(d.ran.size(), 1u);
   EXPECT_EQ(d.ran[0].first, 1);
@@ -82,7 +84,7 @@ TEST(SpeedDialFab, AnItemCollapsesTheDialThenRunsAfterItsPause) {
   // Collapsed, the items take no taps.
   test::finishAnimations(d.fab.get());
   d.fab->tapItem(5);
-  EXPECT_FALSE(d.fab->itemDelay()->isActive());
+  EXPECT_FALSE(delay->isActive());
 }
 
 // Expanded in either theme, each item's glyph stands out from its circle: the dark theme fills

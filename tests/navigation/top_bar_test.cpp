@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,8 +43,8 @@ QStringList lineTexts(const QWidget* tooltip) {
 
 TEST(DesktopWindowTopBar, WithoutAToggleThereIsNoLeadingArea) {
   DesktopWindowTopBar bar({});
-  EXPECT_FALSE(bar.sidebarToggle());
-  EXPECT_EQ(bar.leadingArea()->width(), 0);
+  EXPECT_FALSE(bar.findChild<QAbstractButton*>("sidebarToggleButton"));
+  EXPECT_EQ(bar.findChild<QWidget*>("topBarLeadingArea")->width(), 0);
   EXPECT_EQ(bar.commandBox()->placeholderText(), "Search, ask or type a command");
   EXPECT_TRUE(bar.commandBox()->isReadOnly());
   EXPECT_EQ(bar.helpButton()->toolTip(), "Help & Getting Started");
@@ -55,17 +57,17 @@ TEST(DesktopWindowTopBar, TheLeadingAreaAnimatesWithTheSidebarAndTheToggleTellsI
   DesktopWindowTopBar bar(options);
   bar.resize(1200, 86);
   bar.show();
-  EXPECT_EQ(bar.leadingArea()->width(), 56);
-  EXPECT_EQ(bar.sidebarToggle()->toolTip(), "Expand sidebar");
+  EXPECT_EQ(bar.findChild<QWidget*>("topBarLeadingArea")->width(), 56);
+  EXPECT_EQ(bar.findChild<QAbstractButton*>("sidebarToggleButton")->toolTip(), "Expand sidebar");
   bar.setSidebarExpanded(true);
-  EXPECT_EQ(bar.sidebarToggle()->toolTip(), "Collapse sidebar");
-  EXPECT_EQ(bar.leadingAnimation()->duration(), 280);
-  bar.leadingAnimation()->setCurrentTime(140);
-  EXPECT_GT(bar.leadingArea()->width(), 56);
-  EXPECT_LT(bar.leadingArea()->width(), 250);
-  bar.leadingAnimation()->setCurrentTime(280);
-  EXPECT_EQ(bar.leadingArea()->width(), 250);
-  bar.sidebarToggle()->click();
+  EXPECT_EQ(bar.findChild<QAbstractButton*>("sidebarToggleButton")->toolTip(), "Collapse sidebar");
+  EXPECT_EQ(bar.findChild<QVariantAnimation*>("topBarLeadingSlide")->duration(), 280);
+  bar.findChild<QVariantAnimation*>("topBarLeadingSlide")->setCurrentTime(140);
+  EXPECT_GT(bar.findChild<QWidget*>("topBarLeadingArea")->width(), 56);
+  EXPECT_LT(bar.findChild<QWidget*>("topBarLeadingArea")->width(), 250);
+  bar.findChild<QVariantAnimation*>("topBarLeadingSlide")->setCurrentTime(280);
+  EXPECT_EQ(bar.findChild<QWidget*>("topBarLeadingArea")->width(), 250);
+  bar.findChild<QAbstractButton*>("sidebarToggleButton")->click();
   EXPECT_EQ(toggles, 1);
 }
 
@@ -87,10 +89,10 @@ TEST(DesktopWindowTopBar, TheThemeButtonShowsTheOtherModeAndSwitches) {
   DesktopWindowTopBar bar({});
   ThemeController& theme = ThemeController::instance();
   const bool dark = theme.isDarkMode();
-  EXPECT_EQ(bar.themeButton()->iconGlyph(), dark ? LucideIcon::sun : LucideIcon::moon);
-  bar.themeButton()->click();
+  EXPECT_EQ(bar.findChild<VadavuvIconButton*>("topBarThemeButton")->iconGlyph(), dark ? LucideIcon::sun : LucideIcon::moon);
+  bar.findChild<VadavuvIconButton*>("topBarThemeButton")->click();
   EXPECT_EQ(theme.isDarkMode(), !dark);
-  EXPECT_EQ(bar.themeButton()->iconGlyph(), dark ? LucideIcon::moon : LucideIcon::sun);
+  EXPECT_EQ(bar.findChild<VadavuvIconButton*>("topBarThemeButton")->iconGlyph(), dark ? LucideIcon::moon : LucideIcon::sun);
   theme.setDarkMode(dark);
 }
 

@@ -10,6 +10,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vadavuv::ui::components {
@@ -57,17 +58,23 @@ class WindowTabBar : public ::testing::Test {
   WindowTabBarWidget* strip;
 };
 
+// Whether the strip shows its row of tabs.
+bool tabsShown(const WindowTabBarWidget* strip) {
+  auto* row = strip->findChild<QScrollArea*>();
+  return row && row->isVisibleTo(strip);
+}
+
 TEST_F(WindowTabBar, AppearsWithTheFirstWindowAndGoesWithTheLast) {
-  EXPECT_FALSE(strip->isShowingTabs());
+  EXPECT_FALSE(tabsShown(strip));
   EXPECT_EQ(strip->height(), 0);
   open("Run");
   ASSERT_EQ(strip->chips().size(), 1u);
-  EXPECT_TRUE(strip->isShowingTabs());
+  EXPECT_TRUE(tabsShown(strip));
   EXPECT_EQ(strip->chips()[0]->state(), WindowTabChipState::topmost);
   EXPECT_EQ(strip->chips()[0]->tooltipText(), "Visible (active)");
   controller->closeTopDetailView();
   flushDeletes();
-  EXPECT_FALSE(strip->isShowingTabs());
+  EXPECT_FALSE(tabsShown(strip));
   EXPECT_TRUE(strip->chips().empty());
 }
 
@@ -152,10 +159,10 @@ TEST_F(WindowTabBar, AbsentOnPhoneWidths) {
   open("a");
   window->resize(849, 868);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(strip->isShowingTabs());
+  EXPECT_FALSE(tabsShown(strip));
   window->resize(900, 868);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(strip->isShowingTabs());
+  EXPECT_TRUE(tabsShown(strip));
 }
 
 TEST(VadavuvExplorerTab, HoverColourAndCallbacks) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
-
-class QObject;
+#include <type_traits>
 
 namespace vadavuv::test {
 
@@ -27,6 +30,19 @@ void processPendingEvents();
 // Serves this thread's events (loopback servers, answers of work on other threads) until `done`
 // holds; false when a generous guard (three minutes) runs out first, which only a hang reaches.
 bool pumpUntil(const std::function<bool()>& done);
+
+// The child of `root` named `name` that is in use: a widget hidden on its way out (replaced,
+// its deletion posted) is passed over for the one that took its place. Null when none is.
+template <class T>
+T* namedChild(const QObject* root, const QString& name) {
+  for (T* child : root->findChildren<T*>(name)) {
+    if constexpr (std::is_base_of_v<QWidget, T>) {
+      if (child->isHidden()) continue;
+    }
+    return child;
+  }
+  return nullptr;
+}
 
 // While one is alive, the clock the animation framework reads stands still: a started animation
 // stays at its start until the test moves it (setCurrentTime, finishAnimations, or advance()

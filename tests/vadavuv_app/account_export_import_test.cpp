@@ -89,7 +89,7 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     auto* bar = root->findChild<navigation::MacOSPlatformMenuBar*>();
     if (!bar) return false;
     QAction* item = nullptr;
-    for (QAction* top : bar->menuBar()->actions()) {
+    for (QAction* top : bar->findChild<QMenuBar*>()->actions()) {
       if (top->text() != QStringLiteral("File")) continue;
       for (QAction* a : top->menu()->actions()) {
         if (a->text() == QStringLiteral("Import Account Export…")) item = a;

@@ -242,8 +242,8 @@ TEST_F(ShellDetailScreensTest, WindowsStayInsideAtPhoneWidthAndTheLayoutFollowsT
   ASSERT_NE(stack, nullptr);
 
   resizeTo(500);
-  stack->finishAnimations();
-  QWidget* frame = stack->frameForWindow(windows->windows()[0].id);
+  test::finishAnimations(stack);
+  QWidget* frame = stack->findChild<QWidget*>("window_" + windows->windows()[0].id);
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(insideMainWindow(frame, root.get())) << "the window hangs out of the main window";
   auto* close = frame->findChild<QWidget*>(QStringLiteral("closeWindowButton"));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -80,6 +83,15 @@
 
 namespace vadavuv::app {
 namespace {
+
+// A part of the shell by its name; a missing one fails the test rather than crashing it.
+template <class T>
+T* shellPart(const QWidget* shell, const char* name) {
+  auto* part = shell->findChild<T*>(name);
+  if (!part) throw std::runtime_error(std::string("the shell has no ") + name);
+  return part;
+}
+
 
 using namespace vadavuv::app::testing;
 
@@ -547,7 +559,7 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   ASSERT_TRUE(waitUntil([&] { return home->dashboards().names.value().size() >= 3; }));
   auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
   ASSERT_TRUE(shell);
-  navigation::DashboardTabStrip* strip = shell->dashboardStrip();
+  navigation::DashboardTabStrip* strip = shell->findChild<navigation::DashboardTabStrip*>();
   ASSERT_TRUE(strip);
   ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->names().size() == 3; }));
   const QString first = strip->names().front();
@@ -560,13 +572,15 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   QApplication::sendEvent(strip->pill(first), &release);
   EXPECT_TRUE(waitUntil([&] { return home->selectedDashboardName() == first; }));
   EXPECT_TRUE(strip->pill(first)->isActive());
-  navigation::DashboardPageView* pages = shell->dashboardPages();
+  navigation::DashboardPageView* pages = shell->findChild<navigation::DashboardPageView*>();
   ASSERT_TRUE(pages);
-  if (pages->isAnimating()) pages->slideAnimation()->setCurrentTime(navigation::DashboardPageView::kSlideMs);
+  if (pages->isAnimating()) {
+    pages->findChild<QVariantAnimation*>("dashboardSlide")->setCurrentTime(navigation::DashboardPageView::kSlideMs);
+  }
   EXPECT_EQ(pages->currentPage(), strip->names().indexOf(first));
   EXPECT_TRUE(pages->homePage()->isVisible());
 
-  ui::VadavuvIconButton* edit = shell->appBarEditButton();
+  ui::VadavuvIconButton* edit = shellPart<ui::VadavuvIconButton>(shell, "phoneEditButton");
   ASSERT_TRUE(edit->isVisible());
   edit->click();
   EXPECT_TRUE(home->dashboards().isEditMode.value());
@@ -604,8 +618,8 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
       if (auto* row = sheet->findChild<QAbstractButton*>("morePagesSessions")) return row->click();
       sheet->reject();
     });
-    ASSERT_TRUE(shell->appBarPagesButton()->isVisible());
-    shell->appBarPagesButton()->click();
+    ASSERT_TRUE(shellPart<ui::VadavuvIconButton>(shell, "phonePagesButton")->isVisible());
+    shellPart<ui::VadavuvIconButton>(shell, "phonePagesButton")->click();
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   } else {
     shell->controller().handleScreenChanged(navigation::kSessionsExplorerPage);  // what the sidebar asks
@@ -655,7 +669,7 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
       if (auto* row = sheet->findChild<QAbstractButton*>("morePagesSessions")) return row->click();
       sheet->reject();
     });
-    shell->appBarPagesButton()->click();
+    shellPart<ui::VadavuvIconButton>(shell, "phonePagesButton")->click();
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   } else {
     shell->controller().handleScreenChanged(navigation::kSessionsExplorerPage);

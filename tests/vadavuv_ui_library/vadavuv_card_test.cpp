@@ -56,14 +56,17 @@ TEST(VadavuvCard, BorderColourBySelectionAndHover) {
 }
 
 TEST(IosSettingsSection, SeparatorsBetweenChildrenAndUpperCaseHeader) {
+  const auto separators = [](const IosSettingsSection& s) { return s.findChildren<QWidget*>("sectionSeparator").size(); };
   IosSettingsSection one("General", {new QLabel("a")});
-  EXPECT_EQ(one.separatorCount(), 0);
-  EXPECT_EQ(one.headerText(), "GENERAL");
+  EXPECT_EQ(separators(one), 0);
+  auto* header = one.findChild<QLabel*>("sectionHeader");
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->text(), "GENERAL");
   IosSettingsSection three("", {new QLabel("a"), new QLabel("b"), new QLabel("c")}, "Footer");
-  EXPECT_EQ(three.separatorCount(), 2);
-  EXPECT_TRUE(three.headerText().isEmpty());
+  EXPECT_EQ(separators(three), 2);
+  EXPECT_FALSE(three.findChild<QLabel*>("sectionHeader")) << "no header without a title";
   IosSettingsSection none("x", {});
-  EXPECT_EQ(none.separatorCount(), 0);
+  EXPECT_EQ(separators(none), 0);
 }
 
 TEST(IosSettingsListTile, TrailingPartByType) {
@@ -158,12 +161,12 @@ TEST(VadavuvTextInfoBox, TextAloneWithoutTitle) {
 
 TEST(VadavuvProgressIndicator, ZeroOrNaNIsIndeterminate) {
   VadavuvProgressIndicator p("Backing up", 0);
-  EXPECT_TRUE(p.isIndeterminate());
+  EXPECT_EQ(p.bar()->maximum(), 0) << "a busy bar, no amount";
   p.setValue(0.5);
-  EXPECT_FALSE(p.isIndeterminate());
+  EXPECT_GT(p.bar()->maximum(), 0);
   EXPECT_EQ(p.bar()->value(), p.bar()->maximum() / 2);
   p.setValue(std::nan(""));
-  EXPECT_TRUE(p.isIndeterminate());
+  EXPECT_EQ(p.bar()->maximum(), 0);
 }
 
 // A new value is drawn in the next frame with the caller's other changes: painting the window at

@@ -321,18 +321,18 @@ TEST_F(DialogTest, FormsFollowWindowSizeAndContent) {
     switch (c.form) {
       case VadavuvDialogForm::desktopStyled:
         EXPECT_EQ(dialog.barrierColor(), QColor(0, 0, 0, 102));  // ignores the caller's colour
-        EXPECT_TRUE(dialog.showsMessage());
+        EXPECT_TRUE(dialog.findChild<QLabel*>("dialogMessage"));
         break;
       case VadavuvDialogForm::desktopPlain:
-        EXPECT_FALSE(dialog.showsTitle());
-        EXPECT_FALSE(dialog.showsMessage());
+        EXPECT_FALSE(dialog.findChild<QLabel*>("dialogTitle"));
+        EXPECT_FALSE(dialog.findChild<QLabel*>("dialogMessage"));
         EXPECT_TRUE(dialog.actionButtons().isEmpty());
         EXPECT_EQ(dialog.barrierColor(), QColor(255, 0, 0, 50));
         break;
       case VadavuvDialogForm::phoneBottomSheet:
-        EXPECT_FALSE(dialog.showsMessage());
+        EXPECT_FALSE(dialog.findChild<QLabel*>("dialogMessage"));
         EXPECT_TRUE(dialog.actionButtons().isEmpty());
-        EXPECT_TRUE(dialog.showsTitle());
+        EXPECT_TRUE(dialog.findChild<QLabel*>("dialogTitle"));
         break;
       default:
         break;

@@ -111,7 +111,7 @@ TEST_F(DropdownTest, PhonePickerMarksFirstItemAndDismissKeepsValue) {
 TEST_F(DropdownTest, ChipWithDropdownShowsDropdownOnlyWhenChecked) {
   VadavuvChipWithDropdown off("hr", false, {"Left", "Right"}, 0, "Axis", 80, &window);
   EXPECT_EQ(off.dropdown(), nullptr);
-  EXPECT_EQ(off.rightPadding(), 8);
+  EXPECT_EQ(off.layout()->contentsMargins().right(), 8);
   std::vector<bool> checks;
   off.setOnCheckedChanged([&](bool v) { checks.push_back(v); });
   off.checkbox()->toggle();
@@ -119,7 +119,7 @@ TEST_F(DropdownTest, ChipWithDropdownShowsDropdownOnlyWhenChecked) {
 
   VadavuvChipWithDropdown on("hr", true, {"Left", "Right"}, 1, "Axis", 80, &window);
   ASSERT_NE(on.dropdown(), nullptr);
-  EXPECT_EQ(on.rightPadding(), 0);
+  EXPECT_EQ(on.layout()->contentsMargins().right(), 0);
   EXPECT_EQ(on.dropdown()->width(), 80);
   int axis = -1;
   on.setOnChanged([&](int i) { axis = i; });

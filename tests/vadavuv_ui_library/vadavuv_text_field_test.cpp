@@ -70,11 +70,11 @@ TEST(VadavuvTextField, ErrorTurnsEnabledAndFocusedBordersRed) {
 TEST(VadavuvTextField, ObscureIsOneLineAndOthersGrow) {
   FieldWindow win(400);
   auto* secret = win.add(new VadavuvTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.maxLines = 5; o.obscure = true; })));
-  EXPECT_FALSE(secret->editor()->isMultiLineEditor());
+  EXPECT_EQ(secret->editor()->findChild<QPlainTextEdit*>(), nullptr);
   EXPECT_EQ(secret->editor()->findChild<QLineEdit*>()->echoMode(), QLineEdit::Password);
 
   auto* grow = win.add(new VadavuvTextField(TextFieldOptions()));
-  ASSERT_TRUE(grow->editor()->isMultiLineEditor());
+  ASSERT_NE(grow->editor()->findChild<QPlainTextEdit*>(), nullptr);
   const int before = grow->editor()->sizeHint().height();
   typeInto(grow, QString(400, 'w'));
   test::processPendingEvents();
@@ -143,8 +143,7 @@ TEST(VadavuvDenseTextField, ALongHintKeepsToTheOneLineOfTheEmptyField) {
     test::processPendingEvents();
     auto* plain = f->findChild<QPlainTextEdit*>();
     ASSERT_TRUE(plain);
-    const QString shown = f->editor()->shownPlaceholderText();
-    EXPECT_EQ(shown, plain->placeholderText());
+    const QString shown = plain->placeholderText();
     EXPECT_LE(plain->fontMetrics().horizontalAdvance(shown), plain->viewport()->width()) << shown.toStdString();
     const bool fits = plain->fontMetrics().horizontalAdvance(hint) < plain->viewport()->width();
     EXPECT_EQ(shown == hint, fits) << shown.toStdString();
@@ -213,10 +212,8 @@ TEST(VadavuvTextFieldWithSave, SaveButtonShowsOnlyWhileChanged) {
   std::vector<QString> saved;
   auto* f = win.add(new VadavuvTextFieldWithSave(make<VadavuvTextFieldWithSave::Options>([&](VadavuvTextFieldWithSave::Options& o) { o.initialValue = "abc"; }),
                                                  [&](const QString& t) { saved.push_back(t); }));
-  EXPECT_FALSE(f->isChanged());
   EXPECT_FALSE(f->saveButton()->isVisibleTo(f));
   typeInto(f->field(), "abcd");
-  EXPECT_TRUE(f->isChanged());
   EXPECT_TRUE(f->saveButton()->isVisibleTo(f));
   typeInto(f->field(), "abc");
   EXPECT_FALSE(f->saveButton()->isVisibleTo(f));
@@ -225,12 +222,12 @@ TEST(VadavuvTextFieldWithSave, SaveButtonShowsOnlyWhileChanged) {
   typeInto(f->field(), "xyz");
   testing::sendClick(f->saveButton());
   EXPECT_EQ(saved, std::vector<QString>{"xyz"});
-  EXPECT_FALSE(f->isChanged());
+  EXPECT_FALSE(f->saveButton()->isVisibleTo(f));
   EXPECT_EQ(f->initialValue(), "abc");  // the screen rebuilds with the saved value
 
   f->setInitialValue("xyz");
   EXPECT_EQ(f->text(), "xyz");
-  EXPECT_FALSE(f->isChanged());
+  EXPECT_FALSE(f->saveButton()->isVisibleTo(f));
 }
 
 TEST(VadavuvTextFieldWithSave, EnterInsertsLineBreakOrSaves) {

@@ -22,6 +22,7 @@ AiSweepBorderBurst::AiSweepBorderBurst(QWidget* host, double borderRadius, QMarg
   sweep_->setDuration(kSweepMs);
   sweep_->setLoopCount(-1);
   connect(sweep_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  burstTimer_->setObjectName(QStringLiteral("burstTimer"));
   burstTimer_->setSingleShot(true);
   burstTimer_->setInterval(kBurstMs);
   connect(burstTimer_, &QTimer::timeout, this, [this] { endBurst(); });

@@ -24,10 +24,8 @@ class AiSweepBorderBurst : public QWidget {
   void setBurstEnabled(bool enabled) { enabled_ = enabled; }
   // Starts a burst, or restarts a running one with its full length.
   void trigger();
-  bool isBurstActive() const { return active_; }
   // One revolution of the arc, repeated while a burst runs.
   QVariantAnimation* sweep() const { return sweep_; }
-  QTimer* burstTimer() const { return burstTimer_; }
   double progress() const;
 
   // The accent of assistant surfaces for the current theme.

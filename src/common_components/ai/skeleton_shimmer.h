@@ -34,8 +34,6 @@ class SkeletonShimmer : public QWidget {
   static std::pair<qreal, qreal> bandSpan(qreal t, int available);
 
   QVariantAnimation* cycle() const { return cycle_; }
-  // The size drawn: the widget's own, or on the way to it.
-  QSize shownSize() const { return shown_; }
   QSize sizeHint() const override;
 
  protected:

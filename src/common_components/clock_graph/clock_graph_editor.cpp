@@ -85,6 +85,7 @@ ClockGraphEditor::ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spe
   viewMode_ = new ui::VadavuvDropdownButton(
       modeLabels, viewModeIndex(presentation().viewMode.value_or(ui::ClockGraphViewMode::sleepStartAndEnd)),
       l10n::uiText(l10n::CommonText::clockSelectViewMode), l10n::uiText(l10n::CommonText::clockViewMode), {}, content());
+  viewMode_->setObjectName(QStringLiteral("clockViewMode"));
   viewMode_->setOnChanged([this](int i) {
     if (i >= 0 && i < static_cast<int>(viewModes().size())) saveViewMode(viewModes()[i]);
   });
@@ -94,6 +95,7 @@ ClockGraphEditor::ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spe
       {l10n::uiText(l10n::CommonText::clockCircular), l10n::uiText(l10n::CommonText::clockLinear)},
       presentation().displayMode == ui::ClockGraphDisplayMode::linear ? 1 : 0, l10n::uiText(l10n::CommonText::clockSelectDisplayMode),
       l10n::uiText(l10n::CommonText::clockDisplayMode), {}, content());
+  displayMode_->setObjectName(QStringLiteral("clockDisplayMode"));
   displayMode_->setOnChanged([this](int i) {
     if (i >= 0 && i < static_cast<int>(kDisplayModes.size())) saveDisplayMode(kDisplayModes[i]);
   });
@@ -131,6 +133,7 @@ void ClockGraphEditor::rebuildIntegrations() {
   }
   integration_ = new ui::VadavuvDropdownButton(integrationLabels(), index, l10n::uiText(l10n::CommonText::clockSelectIntegration),
                                                l10n::uiText(l10n::MetricsText::metricFieldIntegration), {}, integrationBox_);
+  integration_->setObjectName(QStringLiteral("clockIntegration"));
   integration_->setOnChanged([this](int i) {
     if (i == 0) {
       saveIntegration(std::nullopt);

@@ -55,9 +55,6 @@ class ClockGraphEditor : public WidgetEditorFrame {
   void saveViewMode(ui::ClockGraphViewMode mode);
   void saveDisplayMode(ui::ClockGraphDisplayMode mode);
 
-  ui::VadavuvDropdownButton* integrationDropdown() const { return integration_; }
-  ui::VadavuvDropdownButton* viewModeDropdown() const { return viewMode_; }
-  ui::VadavuvDropdownButton* displayModeDropdown() const { return displayMode_; }
   FilterInput* filterInput() const { return filterInput_; }
 
  private:

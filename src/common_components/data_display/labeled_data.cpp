@@ -46,8 +46,6 @@ LabeledData::LabeledData(const QString& label, const QString& value, std::option
 
 LabeledData::~LabeledData() { delete card_; }
 
-bool LabeledData::hoverCardShown() const { return card_ && card_->isVisible(); }
-
 QRect LabeledData::hoverCardRect() const {
   const int bottom = height() + 66;
   return QRect(-24, bottom - 62, std::max(width() + 48, 180), 62);

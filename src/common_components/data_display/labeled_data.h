@@ -23,7 +23,6 @@ class LabeledData : public QWidget {
   ~LabeledData() override;
 
   bool isHovered() const { return hovered_; }
-  bool hoverCardShown() const;
   // Where the card sits, in the element's coordinates: 24 px left of it, its bottom 66 px below
   // the element's bottom, 62 px high.
   QRect hoverCardRect() const;

@@ -53,7 +53,6 @@ class DataTableWidgetEditor : public WidgetEditorFrame {
   void saveShowTags(bool show);
 
   FilterInput* filterInput() const { return filterInput_; }
-  IntegrationAwareColumnSelector* columnSelector() const { return columns_; }
 
  private:
   void saveOrdering();

@@ -129,8 +129,6 @@ void FilterEditorVisual::build() {
 
 QString FilterEditorVisual::valueText() const { return value_->text(); }
 
-void FilterEditorVisual::setValueText(const QString& text) { value_->setText(text); }
-
 void FilterEditorVisual::setFilter(std::optional<VadavuvFilter> filter) {
   const auto old = filter_;
   filter_ = std::move(filter);

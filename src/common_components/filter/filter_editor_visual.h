@@ -40,19 +40,14 @@ class FilterEditorVisual : public QWidget {
   const std::optional<VadavuvQueryableMetric>& selectedMetric() const { return metric_; }
   QueryableItemFilterComparison comparison() const { return comparison_; }
   QString valueText() const;
-  void setValueText(const QString& text);
   QString errorText() const { return error_; }
-  const QStringList& allValues() const { return allValues_; }
-  const QStringList& shownValues() const { return shownValues_; }
   bool isLoading() const { return loading_; }
   bool moreAvailable() const { return moreAvailable_; }
   int highlighted() const { return highlighted_; }
   bool canAddFilter() const;
 
   QueryableMetricsDropdown* metricPicker() const { return picker_; }
-  VadavuvDropdownButton* comparisonDropdown() const { return comparisonBox_; }
   VadavuvDenseTextField* valueField() const { return value_; }
-  VadavuvIconButton* commitButton() const { return commit_; }
   FilterSuggestionPanel* suggestionPanel() const { return panel_; }
 
   void handleMetricSelected(const VadavuvQueryableMetric& metric);

@@ -38,19 +38,13 @@ class FilterInput : public QWidget {
   ~FilterInput() override;
 
   const std::vector<VadavuvFilter>& filters() const { return filters_; }
-  bool isTextMode() const { return textMode_; }
   bool isPhoneLayout() const { return phone_; }
-  const std::optional<VadavuvFilter>& editingFilter() const { return editing_; }
   const QStringList& suggestions() const { return suggestions_; }
-  int highlightedSuggestion() const { return highlighted_; }
-  QString currentMetric() const { return currentMetric_; }
   QString text() const;
   void setText(const QString& text);
 
   VadavuvDenseTextField* field() const { return field_; }
-  VadavuvIconButton* commitButton() const { return commit_; }
   VadavuvIconButton* menuButton() const { return menu_; }
-  FilterEditorVisual* visualEditor() const { return visual_; }
   FilterSuggestionPanel* suggestionPanel() const { return panel_; }
   std::vector<VadavuvFilterChip*> chips() const;
 

@@ -27,6 +27,7 @@ FilterSuggestionPanel::FilterSuggestionPanel(QWidget* parent) : QWidget(parent) 
   loadingLabel_->setAlignment(Qt::AlignCenter);
   column->addWidget(loadingLabel_);
   list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("filterSuggestionList"));
   list_->setFrameShape(QFrame::NoFrame);
   list_->setFocusPolicy(Qt::NoFocus);
   list_->setSelectionMode(QAbstractItemView::NoSelection);

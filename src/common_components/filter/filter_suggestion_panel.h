@@ -31,7 +31,6 @@ class FilterSuggestionPanel : public QWidget {
   const QStringList& entries() const { return entries_; }
   int highlighted() const { return highlighted_; }
   bool isLoading() const { return loading_; }
-  VadavuvTextButton* loadMoreButton() const { return loadMore_; }
   QListWidget* list() const { return list_; }
   void tap(int index);
 

@@ -136,8 +136,7 @@ void IntegrationAwareColumnSelector::rebuildChips() {
   for (const QString& c : selected_) (required_.contains(c) ? required : others) << c;
   std::sort(required.begin(), required.end());
   std::sort(others.begin(), others.end());
-  chipColumns_ = required + others;
-  for (const QString& c : chipColumns_) {
+  for (const QString& c : required + others) {
     const bool isRequired = required_.contains(c);
     std::function<void()> onRemove;
     if (!isRequired) onRemove = [this, c] { removeColumn(c); };

@@ -38,12 +38,9 @@ class IntegrationAwareColumnSelector : public QWidget {
   const QStringList& selectedColumns() const { return selected_; }
 
   std::vector<VadavuvQueryableMetric> getAvailableColumns(const std::vector<IntegrationWithMethod>& integrations) const;
-  // The offered columns, sorted by key.
-  const std::vector<VadavuvQueryableMetric>& offeredColumns() const { return offered_; }
   QueryableMetricsDropdown* picker() const { return picker_; }
   // The chips in their order, with their columns.
   std::vector<ColumnChip*> chips() const;
-  QStringList chipColumns() const { return chipColumns_; }
   QString columnChipLabel(const QString& column) const;
   void addColumn(const VadavuvQueryableMetric& metric);
   void removeColumn(const QString& column);
@@ -63,7 +60,6 @@ class IntegrationAwareColumnSelector : public QWidget {
   std::vector<VadavuvQueryableMetric> offered_;
   QueryableMetricsDropdown* picker_ = nullptr;
   QWidget* chipBox_ = nullptr;
-  QStringList chipColumns_;
 };
 
 // "Start time of the training session" -> "Start time"; long texts cut to 37 characters and "...".

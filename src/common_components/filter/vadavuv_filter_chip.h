@@ -20,7 +20,6 @@ class VadavuvFilterChip : public RemovableChip {
 
   const VadavuvFilter& filter() const { return filter_; }
   VadavuvIconButton* removeButton() const { return remove_; }
-  VadavuvIconButton* editButton() const { return edit_; }
 
  protected:
   Look look() const override;

@@ -58,20 +58,16 @@ class BasicGraphWidget : public QWidget {
   void setFeatures(GraphFeatureConfig features);
   // Date and category labels at 45 degrees (the metrics page and full-screen views).
   void setRotateXAxisLabels(bool rotate);
-  bool rotatesXAxisLabels() const { return rotateXAxisLabels_; }
   // The correlations the legend shows (when the configuration asks); applied at the next setGraph.
   void setCorrelationData(std::optional<ui::CorrelationDisplayData> data);
 
   ui::ChartView* chart() const { return chart_; }
   const ui::GraphConfiguration& configuration() const { return configuration_; }
-  const std::vector<ui::VadavuvVariableWithData>& processedSeries() const { return processed_; }
   QString legendText() const;
   ui::RichLegendWidget* legend() const { return legend_; }
 
   // The bucket nearest the chart x under a position of this widget; none without rows.
   std::optional<GraphContextMenuData> dataAtPosition(const QPoint& position) const;
-  // The bucket x values and their texts, as the chart plots them.
-  const std::vector<double>& xValues() const { return xs_; }
 
  Q_SIGNALS:
   // A context menu was asked for; emitted before the menu opens (the menu may be empty).

@@ -129,14 +129,6 @@ FloatingNotifications::FloatingNotifications(QWidget* child, std::shared_ptr<Not
   rebuild();
 }
 
-int FloatingNotifications::cardCount() const {
-  int count = 0;
-  for (int i = 0; i < column_->layout()->count(); ++i) {
-    if (qobject_cast<NotificationCard*>(column_->layout()->itemAt(i)->widget())) ++count;
-  }
-  return count;
-}
-
 void FloatingNotifications::rebuild() {
   auto* layout = static_cast<QVBoxLayout*>(column_->layout());
   while (QLayoutItem* item = layout->takeAt(0)) {

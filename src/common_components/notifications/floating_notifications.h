@@ -35,7 +35,6 @@ class FloatingNotifications : public QWidget {
 
   QWidget* child() const { return child_; }
   QWidget* column() const { return column_; }
-  int cardCount() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

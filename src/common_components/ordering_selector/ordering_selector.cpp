@@ -36,6 +36,7 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QS
     return newText;
   });
   maxItems_ = new VadavuvDenseTextField(options, this);
+  maxItems_->setObjectName(QStringLiteral("orderingMaxItems"));
   maxItems_->setFixedWidth(200);
   // Later changes of maxItems do not rewrite the text.
   if (maxItems) maxItems_->setText(QString::number(*maxItems));
@@ -47,6 +48,7 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QS
   for (const auto& m : metrics_) metricLabels << (m.description.isEmpty() ? m.variable : m.description);
   metricPicker_ = new VadavuvDropdownButton(metricLabels, selectedMetric_, l10n::uiText(l10n::CommonText::orderBy),
                                             l10n::uiText(l10n::CommonText::orderBy), std::nullopt, this);
+  metricPicker_->setObjectName(QStringLiteral("orderingMetric"));
   metricPicker_->setOnChanged([this](int index) {
     if (onOrderByChanged_) onOrderByChanged_(metrics_[static_cast<std::size_t>(index)].variable);
   });
@@ -57,6 +59,7 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QS
   orderType_ = new VadavuvDropdownButton({l10n::uiText(l10n::CommonText::orderAscending), l10n::uiText(l10n::CommonText::orderDescending)},
                                          shown == OrderType::ascending ? 0 : 1, l10n::uiText(l10n::CommonText::orderType),
                                          l10n::uiText(l10n::CommonText::orderType), std::nullopt, this);
+  orderType_->setObjectName(QStringLiteral("orderingType"));
   orderType_->setOnChanged([this](int index) {
     if (onOrderTypeChanged_) onOrderTypeChanged_(index == 0 ? OrderType::ascending : OrderType::descending);
   });

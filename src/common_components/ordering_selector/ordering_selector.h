@@ -33,11 +33,7 @@ class OrderingSelector : public QWidget {
   void setOnOrderByChanged(std::function<void(const QString&)> f) { onOrderByChanged_ = std::move(f); }
   void setOnOrderTypeChanged(std::function<void(OrderType)> f) { onOrderTypeChanged_ = std::move(f); }
 
-  VadavuvDenseTextField* maxItemsField() const { return maxItems_; }
   VadavuvDropdownButton* metricPicker() const { return metricPicker_; }
-  VadavuvDropdownButton* orderTypeDropdown() const { return orderType_; }
-  // Index of `orderBy` in the metrics, -1 for none.
-  int selectedMetricIndex() const { return selectedMetric_; }
 
  private:
   void onMaxItemsTextChanged(const QString& text);

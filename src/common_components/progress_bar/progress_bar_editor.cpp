@@ -59,6 +59,7 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
   targetOptions.hint = QStringLiteral("60");
   targetOptions.type = ui::VadavuvTextFieldType::number;
   target_ = new ui::VadavuvTextFieldWithSave(targetOptions, [this](const QString& t) { saveTarget(t); }, content());
+  target_->setObjectName(QStringLiteral("progressBarTarget"));
   addSection(l10n::uiText(l10n::GraphText::editorTarget), {metricBox_, type_, target_});
 
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);

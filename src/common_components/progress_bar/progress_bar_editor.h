@@ -45,7 +45,6 @@ class ProgressBarEditor : public WidgetEditorFrame {
   void saveTimeRange(const ui::VadavuvTimeRange& range);
 
   QueryableMetricsDropdown* metricPicker() const { return metric_; }
-  ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
   FilterInput* filterInput() const { return filters_; }
   // The metric field's border colour and width in force.
   QColor metricBorderColor() const;

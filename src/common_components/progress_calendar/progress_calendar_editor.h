@@ -43,8 +43,6 @@ class ProgressCalendarEditor : public WidgetEditorFrame {
   void saveCalendarType(CalendarType type);
 
   QueryableMetricsDropdown* metricPicker() const { return metric_; }
-  ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
-  ui::VadavuvDropdownButton* limitTypeDropdown() const { return limit_; }
   FilterInput* filterInput() const { return filters_; }
 
  private:

@@ -35,7 +35,6 @@ class MobileBottomSheetContent : public QWidget {
 
   VadavuvDenseTextField* searchField() const { return search_; }
   QListWidget* list() const { return list_; }
-  const std::vector<VadavuvQueryableMetric>& filteredItems() const { return filtered_; }
   QString emptyTitle() const;
   bool showsEmptyState() const;
   void tapRow(int row);

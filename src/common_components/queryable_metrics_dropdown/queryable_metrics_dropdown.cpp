@@ -130,6 +130,7 @@ QueryableMetricsDropdown::QueryableMetricsDropdown(QueryableMetricsDropdownOptio
     : QWidget(parent), options_(std::move(options)) {
   setObjectName(QStringLiteral("queryableMetricsDropdown"));
   scrollTimer_ = new QTimer(this);
+  scrollTimer_->setObjectName(QStringLiteral("metricPickerScroll"));
   scrollTimer_->setSingleShot(true);
   scrollTimer_->setInterval(50);
   connect(scrollTimer_, &QTimer::timeout, this, [this] { jumpAfterOpening(); });
@@ -184,12 +185,6 @@ void QueryableMetricsDropdown::setItems(std::optional<std::vector<VadavuvQueryab
   attachProvider();
 }
 
-void QueryableMetricsDropdown::setMetricsProvider(std::shared_ptr<core::QueryableMetricsProvider> provider) {
-  ownProvider_ = std::move(provider);
-  attachProvider();
-  updateFilteredItems(query_);
-}
-
 QString QueryableMetricsDropdown::shownText() const {
   return options_.selectedMetric ? metricDisplayName(options_.selectedMetric->variable) : options_.label;
 }
@@ -199,7 +194,6 @@ QString QueryableMetricsDropdown::shownKey() const {
 }
 
 core::QueryableMetricsProvider* QueryableMetricsDropdown::provider() const {
-  if (ownProvider_) return ownProvider_.get();
   return EditorServicesScope::of(this).metrics.get();
 }
 
@@ -389,8 +383,7 @@ void QueryableMetricsDropdown::hoverRow(int row) {
   if (r.isHeader()) return;
   highlighted_ = row;
   refreshRowLooks();
-  hoveredDescription_ = filtered_[static_cast<std::size_t>(r.metricIndex)].description;
-  if (description_) description_->setText(hoveredDescription_);
+  if (description_) description_->setText(filtered_[static_cast<std::size_t>(r.metricIndex)].description);
 }
 
 void QueryableMetricsDropdown::tapRow(int row) {
@@ -406,7 +399,6 @@ void QueryableMetricsDropdown::handleSelection(const VadavuvQueryableMetric& met
   QPointer<QueryableMetricsDropdown> self(this);
   if (options_.onChanged) options_.onChanged(picked);
   if (!self) return;
-  hoveredDescription_.clear();
   if (description_) description_->clear();
   highlighted_ = -1;
   refreshRowLooks();
@@ -450,7 +442,6 @@ void QueryableMetricsDropdown::handlePopoverOpened() {
   search_->setText(stored);
   search_->blockSignals(false);
   updateFilteredItems(stored);
-  hoveredDescription_.clear();
   description_->clear();
   scrollTimer_->start();
 }

@@ -63,8 +63,6 @@ class QueryableMetricsDropdown : public QWidget {
   const std::optional<MetricFieldDecoration>& decoration() const { return options_.decoration; }
   // Takes effect on the next opening.
   void setItems(std::optional<std::vector<VadavuvQueryableMetric>> items);
-  // Overrides the provider found above the picker (tests, owners that hold one).
-  void setMetricsProvider(std::shared_ptr<core::QueryableMetricsProvider> provider);
 
   // The closed field's text: the chosen metric's name, else the label; and the chosen key.
   QString shownText() const;
@@ -81,13 +79,8 @@ class QueryableMetricsDropdown : public QWidget {
   QLabel* sidePanel() const { return description_; }
   QWidget* emptyState() const { return empty_; }
   QString emptyTitle() const;
-  const std::vector<VadavuvQueryableMetric>& filteredItems() const { return filtered_; }
   const std::vector<PickerRow>& rows() const { return rows_; }
-  int highlightedRow() const { return highlighted_; }
-  QString hoveredDescription() const { return hoveredDescription_; }
   QString query() const { return query_; }
-  double savedScrollOffset() const { return savedScrollOffset_; }
-  QTimer* scrollTimer() const { return scrollTimer_; }
   // The row's background in force (invalid: none).
   QColor rowBackground(int row) const;
   // A tap on a popover row (header rows are ignored).
@@ -117,7 +110,6 @@ class QueryableMetricsDropdown : public QWidget {
   bool handleKey(int key);
 
   QueryableMetricsDropdownOptions options_;
-  std::shared_ptr<core::QueryableMetricsProvider> ownProvider_;
   QPointer<core::QueryableMetricsProvider> attached_;
   QLabel* labelAbove_ = nullptr;
   QWidget* field_ = nullptr;
@@ -134,7 +126,6 @@ class QueryableMetricsDropdown : public QWidget {
   std::vector<VadavuvQueryableMetric> filtered_;
   std::vector<PickerRow> rows_;
   QString query_;
-  QString hoveredDescription_;
   int highlighted_ = -1;
   double savedScrollOffset_ = 0.0;
   bool narrowPopover_ = false;

@@ -37,7 +37,6 @@ QWidget* WidgetEditorFrame::addSection(const QString& title, const std::vector<Q
   auto* section = new ui::IosSettingsSection(title, rows, {}, content_);
   // Before the closing stretch.
   column_->insertWidget(column_->count() - 1, section);
-  titles_ << title;
   return section;
 }
 

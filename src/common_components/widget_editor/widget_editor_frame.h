@@ -31,13 +31,11 @@ class WidgetEditorFrame : public QWidget {
 
   // A titled settings section holding the controls, each in a form row.
   QWidget* addSection(const QString& title, const std::vector<QWidget*>& controls);
-  QStringList sectionTitles() const { return titles_; }
   QWidget* content() const { return content_; }
 
  private:
   QWidget* content_;
   QVBoxLayout* column_;
-  QStringList titles_;
 };
 
 // The document's analytics query, or an empty one (no metrics, no filters) for other data.

@@ -25,9 +25,11 @@ WidgetHeaderEditor::WidgetHeaderEditor(ui::VadavuvWidgetSpecV2 widget, OnWidgetC
   // The preview's title follows each key, as the user expects of a title.
   options.saveAsTyped = true;
   titleField_ = new ui::VadavuvTextFieldWithSave(options, [this](const QString& title) { saveTitle(title); });
+  titleField_->setObjectName(QStringLiteral("widgetTitleField"));
   titleRow_ = new ui::FormRow(nullptr, titleField_);
 
   showTitleBox_ = new ui::VadavuvCheckbox(!widget_.layout.hideHeader, l10n::uiText(l10n::GraphText::editorShowTitle));
+  showTitleBox_->setObjectName(QStringLiteral("widgetShowTitle"));
   showTitleBox_->setOnChanged([this](bool value) { saveHideHeader(!value); });
   auto* boxRow = new ui::FormRow(nullptr, showTitleBox_);
 

@@ -27,9 +27,6 @@ class WidgetHeaderEditor : public QWidget {
   void setWidget(const ui::VadavuvWidgetSpecV2& widget);
   const ui::VadavuvWidgetSpecV2& widget() const { return widget_; }
 
-  bool showsTitleField() const { return showTitleField_; }
-  ui::VadavuvTextFieldWithSave* titleField() const { return titleField_; }
-  ui::VadavuvCheckbox* showTitleBox() const { return showTitleBox_; }
 
   void saveTitle(const QString& title);
   void saveHideHeader(bool hide);

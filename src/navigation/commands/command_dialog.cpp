@@ -412,15 +412,6 @@ void CommandDialog::startEntrance() {
   entrance_->start();
 }
 
-void CommandDialog::finishEntrance() {
-  if (entrance_->state() != QAbstractAnimation::Running) return;
-  entrance_->setCurrentTime(entrance_->duration());
-  entrance_->stop();
-  entranceOffset_ = 0;
-  panel_->setGraphicsEffect(nullptr);
-  placePanel();
-}
-
 void CommandDialog::placePanel() {
   const int W = width();
   const int H = height();

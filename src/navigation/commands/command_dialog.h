@@ -46,7 +46,6 @@ class CommandDialog : public QDialog {
   QLineEdit* searchField() const { return field_; }
   QWidget* panel() const { return panel_; }
   bool isPhoneForm() const { return phone_; }
-  const std::vector<Command>& shownCommands() const { return shown_; }
   std::vector<CommandRow*> rows() const;
   int selectedIndex() const { return selected_; }
   void setSelectedIndex(int index);
@@ -55,8 +54,6 @@ class CommandDialog : public QDialog {
   void flushSearchDebounce();
   // A search waits for its pause or for its answer from the worker.
   bool isSearchPending() const;
-  // Ends the entrance slide and fade at once (tests).
-  void finishEntrance();
 
   // Takes the selected command, closes the palette, switches page when the command needs one
   // (its action then runs 100 ms later) and runs it.

@@ -95,16 +95,17 @@ CommandRow::CommandRow(const Command& command, bool phoneForm, QWidget* parent)
   name->setPalette(pal);
   column->addWidget(name);
 
+  // A screen reader reads the secondary line with the row, as the eye takes them together.
   if (command.secondaryWidgets) {
-    secondary_ = command.secondaryWidgets->join(QLatin1Char(' '));
+    setAccessibleDescription(command.secondaryWidgets->join(QLatin1Char(' ')));
     auto* line = new QHBoxLayout;
     line->setSpacing(4);
     for (const QString& item : *command.secondaryWidgets) line->addWidget(smallText(item, this));
     line->addStretch(1);
     column->addLayout(line);
   } else if (command.secondaryText) {
-    secondary_ = *command.secondaryText;
-    column->addWidget(smallText(secondary_, this));
+    setAccessibleDescription(*command.secondaryText);
+    column->addWidget(smallText(*command.secondaryText, this));
   }
   if (command.subWidgets && !command.subWidgets->empty()) {
     auto* tags = new QHBoxLayout;

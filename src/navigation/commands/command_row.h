@@ -20,7 +20,6 @@ class CommandRow : public QWidget {
   // The "Ask vadavuv.ai" line is drawn with an accent border.
   bool isAskLine() const { return ask_; }
   QString name() const { return name_; }
-  QString secondaryLine() const { return secondary_; }
 
   std::function<void()> onHover;
   std::function<void()> onTap;
@@ -32,7 +31,6 @@ class CommandRow : public QWidget {
 
  private:
   QString name_;
-  QString secondary_;
   bool ask_;
   bool selected_ = false;
   bool phone_;

@@ -52,7 +52,6 @@ class MacOSPlatformMenuBar : public QWidget {
                        Offers offers = platformOffersMenuItem, QWidget* parent = nullptr);
 
   QWidget* child() const { return child_; }
-  QMenuBar* menuBar() const { return menuBar_; }
   GlobalMenuActionCoordinator* coordinator() const { return coordinator_.get(); }
   // The menu bar the window of `widget` is under, or null.
   static MacOSPlatformMenuBar* above(const QWidget* widget);

@@ -13,6 +13,7 @@ namespace vadavuv::navigation {
 
 DashboardPageView::DashboardPageView(QWidget* homePage, std::shared_ptr<HomeShellActions> home, QWidget* parent)
     : QWidget(parent), homePage_(homePage), home_(std::move(home)), slide_(new QVariantAnimation(this)) {
+  slide_->setObjectName(QStringLiteral("dashboardSlide"));
   setObjectName(QStringLiteral("dashboardPageView"));
   if (homePage_) homePage_->setParent(this);
   slide_->setDuration(kSlideMs);

@@ -26,13 +26,11 @@ class DashboardPageView : public QWidget {
 
   QWidget* homePage() const { return homePage_; }
   void setPaged(bool paged);
-  bool isPaged() const { return paged_; }
   int pageCount() const;
   // The page shown (the slide position rounded).
   int currentPage() const;
   double position() const { return position_; }
   bool isAnimating() const { return animating_; }
-  QVariantAnimation* slideAnimation() const { return slide_; }
   // A sideways drag of `dx` pixels (positive: towards the previous page), then its end.
   void dragBy(int dx);
   void endDrag();

@@ -43,6 +43,7 @@ SpeedDialFab::SpeedDialFab(std::vector<SpeedDialItem> items, QWidget* parent)
   animation_->setStartValue(0.0);
   animation_->setEndValue(1.0);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  itemDelay_->setObjectName(QStringLiteral("speedDialItemDelay"));
   itemDelay_->setSingleShot(true);
   itemDelay_->setInterval(kItemDelayMs);
   connect(itemDelay_, &QTimer::timeout, this, [this] {

@@ -36,7 +36,6 @@ class SpeedDialFab : public QWidget {
   // The expansion, 0 (collapsed) to 1, through an ease-out cubic curve.
   double expansion() const;
   QVariantAnimation* animation() const { return animation_; }
-  QTimer* itemDelay() const { return itemDelay_; }
   // Centres in the dial's coordinates.
   QPointF mainButtonCentre() const;
   QPointF itemCentre(int index) const;

@@ -105,6 +105,7 @@ FSidebarItem::FSidebarItem(LucideIcon icon, QWidget* label, bool selected, bool 
     for (QWidget* child : children_) childrenLayout_->addWidget(child);
     outer->addWidget(childrenArea_);
   }
+  animation_->setObjectName(QStringLiteral("sidebarItemExpand"));
   animation_->setStartValue(0.0);
   animation_->setEndValue(1.0);
   animation_->setEasingCurve(QEasingCurve::Linear);

@@ -59,13 +59,11 @@ class FSidebarItem : public QWidget {
   QWidget* label() const { return label_; }
   bool isSelected() const { return selected_; }
   bool hasChildren() const { return !children_.empty(); }
-  const std::vector<QWidget*>& childItems() const { return children_; }
   bool isExpanded() const { return expanded_; }
   bool isHovered() const { return hovered_; }
   SidebarItemStates states() const { return {selected_, hovered_, pressed_}; }
   // Opening value of the children, 0 closed to 1 open (after the ease-in-out curve).
   qreal openValue() const;
-  QVariantAnimation* expandAnimation() const { return animation_; }
   // The row itself, without the children.
   QWidget* row() const { return row_; }
 

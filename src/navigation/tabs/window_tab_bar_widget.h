@@ -71,8 +71,6 @@ class WindowTabBarWidget : public QWidget {
   explicit WindowTabBarWidget(std::shared_ptr<VadavuvWindowManagerController> controller, QWidget* parent = nullptr);
 
   std::vector<WindowTabChip*> chips() const;
-  // The strip has something to show (desktop width and at least one window).
-  bool isShowingTabs() const { return showing_; }
 
   QSize sizeHint() const override;
 

@@ -135,6 +135,7 @@ DesktopWindowTopBar::DesktopWindowTopBar(Options options, QWidget* parent)
   secondRow_->addStretch(1);
   column_->addWidget(second);
 
+  leadingAnimation_->setObjectName(QStringLiteral("topBarLeadingSlide"));
   leadingAnimation_->setDuration(280);
   leadingAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
   connect(leadingAnimation_, &QVariantAnimation::valueChanged, this,

@@ -67,12 +67,8 @@ class DesktopWindowTopBar : public QWidget {
   QWidget* tabBar() const { return tabBar_; }
 
   QLineEdit* commandBox() const { return commandBox_; }
-  VadavuvIconButton* sidebarToggle() const { return toggle_; }
   VadavuvIconButton* helpButton() const { return help_; }
-  VadavuvIconButton* themeButton() const { return theme_; }
   DesktopWindowTopBarSyncStatus* syncStatus() const { return sync_; }
-  QWidget* leadingArea() const { return leading_; }
-  QVariantAnimation* leadingAnimation() const { return leadingAnimation_; }
   // The width the leading area is heading to (0 without a toggle).
   int leadingTargetWidth() const;
 

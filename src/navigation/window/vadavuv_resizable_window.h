@@ -42,8 +42,6 @@ class VadavuvResizableWindow : public QWidget {
   bool isDragging() const;
   bool isResizing() const { return resizing_; }
   QWidget* content() const { return content_; }
-  WindowTitleBar* titleBar() const { return titleBar_; }
-  const std::vector<WindowResizeHandle*>& resizeHandles() const { return handles_; }
 
   // The look for the present state (dragging or resizing, active, plain).
   qreal borderWidth() const;

@@ -92,23 +92,6 @@ QSizeF VadavuvWindowManagerWidget::currentScreen() const {
   return size ? QSizeF(std::max(1.0, size->width()), std::max(1.0, size->height())) : QSizeF(1280, 900);
 }
 
-VadavuvResizableWindow* VadavuvWindowManagerWidget::frameForWindow(const QString& id) const {
-  if (!controller_) return nullptr;
-  const int index = controller_->indexForWindowId(id);
-  if (index < 0) return nullptr;
-  auto it = frames_.find(controller_->windows()[static_cast<std::size_t>(index)].windowKey);
-  return it == frames_.end() ? nullptr : it->second.frame.data();
-}
-
-void VadavuvWindowManagerWidget::finishAnimations() {
-  for (auto& [key, entry] : frames_) {
-    if (entry.animation && entry.animation->state() == QAbstractAnimation::Running) {
-      entry.animation->setCurrentTime(entry.animation->duration());
-      entry.animation->stop();
-    }
-  }
-}
-
 VadavuvResizableWindow* VadavuvWindowManagerWidget::createFrame(const QString& id, QWidget* content,
                                                                 const QString& title, bool active) {
   if (content) content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("window_content_") + id

@@ -36,10 +36,6 @@ class VadavuvWindowManagerWidget : public QWidget, public DetailViewHost {
   QWidget* scaffold() const { return scaffold_; }
   VadavuvWindowManagerController* controller() const { return controller_.get(); }
 
-  // The frame of a window id, or none.
-  VadavuvResizableWindow* frameForWindow(const QString& id) const;
-  // Jumps running glide animations to their end (tests, and before reading geometry).
-  void finishAnimations();
   // The navigation's own page push, used on phone widths instead of the built-in page.
   void setPagePusher(PagePusher pusher) { pagePusher_ = std::move(pusher); }
   // The pushed detail pages shown by this widget, bottom first.

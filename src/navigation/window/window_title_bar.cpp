@@ -81,8 +81,6 @@ void WindowTitleBar::setTitle(const QString& title) {
   update();
 }
 
-WindowSnapMenu* WindowTitleBar::snapMenu() const { return snapMenu_; }
-
 void WindowTitleBar::toggleSnapMenu() {
   if (snapMenu_) {
     snapMenu_->close();

@@ -33,14 +33,9 @@ class WindowTitleBar : public QWidget {
 
   void setTitle(const QString& title);
   QString title() const { return title_; }
-  bool isHovering() const { return hovering_; }
   bool isDragging() const { return dragging_; }
 
-  VadavuvIconButton* snapButton() const { return snapButton_; }
-  VadavuvIconButton* hideButton() const { return hideButton_; }
   VadavuvIconButton* closeButton() const { return closeButton_; }
-  // The open snap menu, or none.
-  WindowSnapMenu* snapMenu() const;
   void toggleSnapMenu();
 
   QSize sizeHint() const override { return QSize(200, 32); }

@@ -20,7 +20,6 @@ class VadavuvCard : public QWidget {
   void setHoverHighlight(bool on);
   void setMargin(int margin);
   void setPadding(int padding);
-  int cardPadding() const { return padding_; }
   bool isHovered() const { return hovered_; }
 
   QColor borderColor() const;

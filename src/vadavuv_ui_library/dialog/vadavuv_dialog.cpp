@@ -120,8 +120,6 @@ VadavuvDialog::VadavuvDialog(QWidget* context, QWidget* content, VadavuvDialogCo
 
 VadavuvDialog::~VadavuvDialog() = default;
 
-bool VadavuvDialog::showsMessage() const { return findChild<QLabel*>(QStringLiteral("dialogMessage")) != nullptr; }
-bool VadavuvDialog::showsTitle() const { return findChild<QLabel*>(QStringLiteral("dialogTitle")) != nullptr; }
 
 void VadavuvDialog::build(QWidget* content) {
   auto* panel = new DialogPanel(this);

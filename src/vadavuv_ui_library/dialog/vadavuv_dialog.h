@@ -86,8 +86,6 @@ class VadavuvDialog : public QDialog {
   QWidget* panel() const { return panel_; }
   QWidget* content() const { return content_; }
   QList<QAbstractButton*> actionButtons() const { return buttons_; }
-  bool showsMessage() const;
-  bool showsTitle() const;
 
   // Index of the chosen action or picked row; -1 when dismissed.
   int chosenIndex() const { return chosen_; }

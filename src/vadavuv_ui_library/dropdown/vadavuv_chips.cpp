@@ -60,7 +60,6 @@ void VadavuvChipWithDropdown::setOnChanged(std::function<void(int)> action) {
 
 void VadavuvChipWithDropdown::setLabelFont(const QFont& font) { label_->setFont(font); }
 
-int VadavuvChipWithDropdown::rightPadding() const { return layout()->contentsMargins().right(); }
 
 void VadavuvChipWithDropdown::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -26,7 +26,6 @@ class VadavuvChipWithDropdown : public QWidget {
   void setOnChanged(std::function<void(int)> action);
   VadavuvCheckbox* checkbox() const { return checkbox_; }
   VadavuvDropdownButton* dropdown() const { return dropdown_; }
-  int rightPadding() const;
   // A label that is a display name ("Heart rate") rather than a key reads in the given face.
   void setLabelFont(const QFont& font);
 

@@ -68,6 +68,7 @@ IosSettingsSection::IosSettingsSection(const QString& header, const std::vector<
   std::vector<QLabel*> secondary;
   if (!header.isEmpty()) {
     header_ = new QLabel(header.toUpper(), this);
+    header_->setObjectName(QStringLiteral("sectionHeader"));
     header_->setTextFormat(Qt::PlainText);
     header_->setFont(secondaryFont(-0.08));
     header_->setContentsMargins(16, 16, 16, 8);
@@ -80,8 +81,9 @@ IosSettingsSection::IosSettingsSection(const QString& header, const std::vector<
   column->setSpacing(0);
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (i > 0) {
-      column->addWidget(new Separator(group_));
-      ++separators_;
+      auto* separator = new Separator(group_);
+      separator->setObjectName(QStringLiteral("sectionSeparator"));
+      column->addWidget(separator);
     }
     children[i]->setParent(group_);
     column->addWidget(children[i]);
@@ -105,9 +107,5 @@ IosSettingsSection::IosSettingsSection(const QString& header, const std::vector<
 void IosSettingsSection::setSectionMargin(const QMargins& margin) {
   layout()->setContentsMargins(margin);
 }
-
-QString IosSettingsSection::headerText() const { return header_ ? header_->text() : QString(); }
-
-int IosSettingsSection::separatorCount() const { return separators_; }
 
 }  // namespace vadavuv::ui

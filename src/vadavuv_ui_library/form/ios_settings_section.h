@@ -18,14 +18,11 @@ class IosSettingsSection : public QWidget {
                      const QString& footer = {}, QWidget* parent = nullptr);
 
   void setSectionMargin(const QMargins& margin);
-  QString headerText() const;  // as shown (upper case), empty without a header
-  int separatorCount() const;
   QWidget* group() const { return group_; }
 
  private:
   QLabel* header_ = nullptr;
   QWidget* group_ = nullptr;
-  int separators_ = 0;
 };
 
 }  // namespace vadavuv::ui

@@ -106,7 +106,6 @@ void FieldEditor::setPlaceholderText(const QString& text) {
   }
 }
 
-QString FieldEditor::shownPlaceholderText() const { return line_ ? line_->placeholderText() : plain_->placeholderText(); }
 
 void FieldEditor::fitPlaceholder() {
   if (!plain_) return;

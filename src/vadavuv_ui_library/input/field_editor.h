@@ -36,14 +36,10 @@ class FieldEditor : public QWidget {
   QString text() const;
   void setText(const QString& text);
   void setPlaceholderText(const QString& text);
-  // The hint as the wrapping editor shows it: cut with an ellipsis to the one line an empty
-  // editor shows (the one-line editor cuts its own).
-  QString shownPlaceholderText() const;
   void setEditorFont(const QFont& font);
   void setTextColor(const QColor& color, const QColor& placeholder);
   // Replaces the selection by `text` and puts the caret after it.
   void insertAtCaret(const QString& text);
-  bool isMultiLineEditor() const { return plain_ != nullptr; }
   // Visible lines of the wrapping editor (1 for the one-line editor).
   int visibleLines() const;
   QWidget* focusTarget() const;

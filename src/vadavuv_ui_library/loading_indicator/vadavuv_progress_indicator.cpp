@@ -166,7 +166,6 @@ void VadavuvProgressIndicator::setValue(double fraction) {
   bar_->setUpdatesEnabled(true);
 }
 
-bool VadavuvProgressIndicator::isIndeterminate() const { return bar_->maximum() == 0; }
 
 void VadavuvProgressIndicator::applyTheme() {
   const VadavuvThemeData& t = currentTheme();

@@ -16,7 +16,6 @@ class VadavuvProgressIndicator : public QWidget {
 
   void setLabel(const QString& label);
   void setValue(double fraction);
-  bool isIndeterminate() const;
   QProgressBar* bar() const { return bar_; }
   QLabel* label() const { return label_; }
 

@@ -19,14 +19,16 @@ TEST(AiSweepBorderBurst, ASecondTriggerRestartsTheArcAndTheBurstAndDisposalStops
   QWidget host;
   host.resize(300, 80);
   auto* burst = new AiSweepBorderBurst(&host, 12, QMargins(4, 4, 4, 4));
+  QPointer<QTimer> timer = burst->findChild<QTimer*>("burstTimer");
+  ASSERT_TRUE(timer);
   host.show();
   burst->trigger();
-  EXPECT_FALSE(burst->isBurstActive()) << "no request is running: no border";
+  EXPECT_FALSE(burst->isVisible()) << "no request is running: no border";
 
   burst->setBurstEnabled(true);
   burst->trigger();
   test::processPendingEvents();
-  ASSERT_TRUE(burst->isBurstActive());
+  ASSERT_TRUE(burst->isVisible());
   // Inset by the padding, over the host.
   EXPECT_EQ(burst->geometry(), QRect(4, 4, 292, 72));
   clock.advance(1000);
@@ -35,18 +37,16 @@ TEST(AiSweepBorderBurst, ASecondTriggerRestartsTheArcAndTheBurstAndDisposalStops
   burst->trigger();
   test::processPendingEvents();
   EXPECT_DOUBLE_EQ(burst->progress(), 0.0);
-  ASSERT_TRUE(burst->burstTimer()->isActive());
-  EXPECT_EQ(burst->burstTimer()->interval(), AiSweepBorderBurst::kBurstMs);
+  ASSERT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), AiSweepBorderBurst::kBurstMs);
   clock.advance(AiSweepBorderBurst::kSweepMs + 300);
   EXPECT_NEAR(burst->progress(), 300.0 / AiSweepBorderBurst::kSweepMs, 0.01) << "the arc repeats, never reverses";
   test::fireTimers(burst);
-  EXPECT_FALSE(burst->isBurstActive());
   EXPECT_FALSE(burst->isVisible()) << "the arc goes at once";
   EXPECT_NE(burst->sweep()->state(), QAbstractAnimation::Running);
 
   // Gone during a burst: its timer and arc go with it.
   burst->trigger();
-  QPointer<QTimer> timer = burst->burstTimer();
   QPointer<QVariantAnimation> sweep = burst->sweep();
   delete burst;
   EXPECT_FALSE(timer);

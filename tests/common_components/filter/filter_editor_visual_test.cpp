@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
+#include <stdexcept>
+#include <string>
+
 
 namespace vadavuv::ui::components {
 namespace {
@@ -23,6 +28,20 @@ VadavuvQueryableMetric catalogue(const QString& key) {
   ADD_FAILURE() << key.toStdString();
   return {};
 }
+
+// The editor's child by its name; a missing one fails the test rather than crashing it.
+template <class T>
+T* named(QWidget* editor, const char* name) {
+  auto* child = editor->findChild<T*>(name);
+  if (!child) throw std::runtime_error(std::string("no child named ") + name);
+  return child;
+}
+
+// The value field's text set as the user's typing sets it.
+void typeValue(QWidget* editor, const QString& text) { named<VadavuvDenseTextField>(editor, "filterValue")->setText(text); }
+
+// The suggestion rows the list under the field holds.
+int shownRows(QWidget* editor) { return named<QListWidget>(editor, "filterSuggestionList")->count(); }
 
 class FilterEditorVisualTest : public ::testing::Test {
  protected:
@@ -48,10 +67,10 @@ class FilterEditorVisualTest : public ::testing::Test {
 TEST_F(FilterEditorVisualTest, ANewEditorStartsEmptyWithTheComparisonDisabled) {
   auto* editor = make();
   EXPECT_FALSE(editor->selectedMetric());
-  EXPECT_EQ(editor->comparisonDropdown()->shownText(), ">");
-  EXPECT_FALSE(editor->comparisonDropdown()->enabledInput());
-  EXPECT_FALSE(editor->commitButton()->isVisible());
-  editor->comparisonDropdown()->choose(2);  // ignored without a metric
+  EXPECT_EQ(named<VadavuvDropdownButton>(editor, "filterComparison")->shownText(), ">");
+  EXPECT_FALSE(named<VadavuvDropdownButton>(editor, "filterComparison")->enabledInput());
+  EXPECT_FALSE(named<VadavuvIconButton>(editor, "filterCommit")->isVisible());
+  named<VadavuvDropdownButton>(editor, "filterComparison")->choose(2);  // ignored without a metric
   EXPECT_EQ(editor->comparison(), C::moreThan);
 }
 
@@ -74,7 +93,7 @@ TEST_F(FilterEditorVisualTest, ValidatesOrderingValuesAsNumbersOrRealDates) {
   for (const auto& c : cases) {
     created.clear();
     editor->handleComparisonSelected(C::lessThanOrEqual);
-    editor->setValueText(c.text);
+    typeValue(editor, c.text);
     editor->validateAndCreateFilter();
     EXPECT_EQ(editor->errorText(), c.error) << c.text;
     EXPECT_EQ(created.size(), QString(c.error).isEmpty() ? 1u : 0u) << c.text;
@@ -91,13 +110,13 @@ TEST_F(FilterEditorVisualTest, ListComparisonsSplitAtCommasAndKeepBlanksInside) 
   auto* editor = make();
   editor->handleMetricSelected(catalogue("training.type"));
   editor->handleComparisonSelected(C::equal);
-  editor->setValueText(" , ,");
+  typeValue(editor, " , ,");
   editor->validateAndCreateFilter();
   EXPECT_EQ(editor->errorText(), "At least one value is required");
-  EXPECT_FALSE(editor->commitButton()->isVisible());
-  editor->setValueText("Morning run, cycling,");
+  EXPECT_FALSE(named<VadavuvIconButton>(editor, "filterCommit")->isVisible());
+  typeValue(editor, "Morning run, cycling,");
   EXPECT_TRUE(editor->errorText().isEmpty());  // typing clears the error
-  EXPECT_TRUE(editor->commitButton()->isVisible());
+  EXPECT_TRUE(named<VadavuvIconButton>(editor, "filterCommit")->isVisible());
   editor->validateAndCreateFilter();
   ASSERT_EQ(created.size(), 1u);
   ASSERT_EQ(created[0].values.size(), 2u);
@@ -109,7 +128,7 @@ TEST_F(FilterEditorVisualTest, ChoosingAMetricResetsComparisonAndValue) {
   auto* editor = make();
   editor->handleMetricSelected(catalogue("training.type"));
   editor->handleComparisonSelected(C::equal);
-  editor->setValueText("running");
+  typeValue(editor, "running");
   editor->handleMetricSelected(catalogue("training.distance"));
   EXPECT_EQ(editor->comparison(), C::moreThan);
   EXPECT_TRUE(editor->valueText().isEmpty());
@@ -122,19 +141,18 @@ TEST_F(FilterEditorVisualTest, SuggestionsPageByFiftyFilterAndAppendForLists) {
   suggestions->values["training.type"] = many;
   auto* editor = make();
   editor->handleMetricSelected(catalogue("training.type"));
-  EXPECT_EQ(editor->allValues().size(), 120);
-  EXPECT_EQ(editor->shownValues().size(), 50);
+  EXPECT_EQ(shownRows(editor), 50);
   EXPECT_TRUE(editor->moreAvailable());
-  EXPECT_TRUE(editor->suggestionPanel()->loadMoreButton()->isVisible());
+  EXPECT_TRUE(named<VadavuvTextButton>(editor, "loadMoreSuggestions")->isVisible());
   editor->loadMoreSuggestions();
-  EXPECT_EQ(editor->shownValues().size(), 100);
+  EXPECT_EQ(shownRows(editor), 100);
   editor->loadMoreSuggestions();
-  EXPECT_EQ(editor->shownValues().size(), 120);
+  EXPECT_EQ(shownRows(editor), 120) << "121 values, one of them twice";
   EXPECT_FALSE(editor->moreAvailable());
-  EXPECT_FALSE(editor->suggestionPanel()->loadMoreButton()->isVisible());
+  EXPECT_FALSE(named<VadavuvTextButton>(editor, "loadMoreSuggestions")->isVisible());
 
-  editor->setValueText("VALUE11");  // case-insensitive, back to the first page
-  EXPECT_EQ(editor->shownValues().size(), 10);
+  typeValue(editor, "VALUE11");  // case-insensitive, back to the first page
+  EXPECT_EQ(shownRows(editor), 10);
   test_support::pressKey(editor->valueField()->editor()->focusTarget(), Qt::Key_Up);
   EXPECT_EQ(editor->highlighted(), 9);
   test_support::pressKey(editor->valueField()->editor()->focusTarget(), Qt::Key_Return);
@@ -142,7 +160,7 @@ TEST_F(FilterEditorVisualTest, SuggestionsPageByFiftyFilterAndAppendForLists) {
   EXPECT_TRUE(created.empty());
 
   editor->handleComparisonSelected(C::equal);
-  editor->setValueText("running");
+  typeValue(editor, "running");
   editor->selectSuggestion("cycling");
   EXPECT_EQ(editor->valueText(), "running, cycling");
 }
@@ -152,7 +170,7 @@ TEST_F(FilterEditorVisualTest, AFailedOrLateLookupLeavesNoSuggestionsAndNoCrash)
   auto* editor = make();
   editor->handleMetricSelected(catalogue("training.type"));
   EXPECT_FALSE(editor->isLoading());
-  EXPECT_TRUE(editor->shownValues().isEmpty());
+  EXPECT_EQ(shownRows(editor), 0);
 
   suggestions->fail = false;
   suggestions->deferred = true;
@@ -168,7 +186,7 @@ TEST_F(FilterEditorVisualTest, EditsAConditionAndFollowsTheParentsNextCondition)
   auto* editor = make(edited);
   ASSERT_TRUE(editor->selectedMetric());
   EXPECT_EQ(editor->valueText(), "running, walking");
-  editor->setValueText("running");
+  typeValue(editor, "running");
   editor->validateAndCreateFilter();
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0].id, "id-1");

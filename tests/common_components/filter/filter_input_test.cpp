@@ -13,6 +13,11 @@
 
 #include "support/event_driving.h"
 
+#include <QListWidget>
+#include <QPointer>
+
+#include <stdexcept>
+
 namespace vadavuv::ui::components {
 namespace {
 
@@ -43,6 +48,20 @@ class FilterInputTest : public ::testing::Test {
     return input;
   }
   static void type(FilterInput* input, const QString& text) { input->setText(text); }
+  static VadavuvIconButton* commit(FilterInput* input) {
+    auto* button = input->findChild<VadavuvIconButton*>("filterTextCommit");
+    if (!button) throw std::runtime_error("no commit button");
+    return button;
+  }
+  // The suggestion the list tints as highlighted; -1 when none is.
+  static int highlightedRow(FilterInput* input) {
+    auto* list = input->findChild<QListWidget*>("filterSuggestionList");
+    if (!list) throw std::runtime_error("no suggestion list");
+    for (int i = 0; i < list->count(); ++i) {
+      if (list->item(i)->background().style() != Qt::NoBrush) return i;
+    }
+    return -1;
+  }
   static void key(FilterInput* input, Qt::Key k) { test_support::pressKey(input->field()->editor()->focusTarget(), k); }
 
   QWidget window;
@@ -70,7 +89,7 @@ TEST_F(FilterInputTest, CommitButtonFollowsTheGrammarAndEnterAddsConditions) {
   std::size_t expected = 0;
   for (const auto& c : cases) {
     type(input, c.text);
-    EXPECT_EQ(input->commitButton()->isVisible(), c.commitShown) << c.text;
+    EXPECT_EQ(commit(input)->isVisible(), c.commitShown) << c.text;
     key(input, Qt::Key_Return);
     if (c.enterAdds) ++expected;
     EXPECT_EQ(input->filters().size(), expected) << c.text;
@@ -109,15 +128,17 @@ TEST_F(FilterInputTest, TheParentsListIsCopiedAndNeverWritten) {
 
 TEST_F(FilterInputTest, EditingReplacesTheConditionInPlaceKeepingItsId) {
   auto* input = make({{"a", C::equal, {Json("x")}, "id-a"}, {"b", C::moreThan, {Json(5)}, "id-b"}});
-  input->chips()[1]->editButton()->click();
+  auto* edit = input->chips()[1]->findChild<VadavuvIconButton*>("filterChipEdit");
+  ASSERT_TRUE(edit);
+  edit->click();
   EXPECT_EQ(input->text(), "b > 5");  // a stored number renders as its text
-  EXPECT_EQ(input->editingFilter()->id, "id-b");
+  EXPECT_EQ(commit(input)->accessibleName(), "Update filter");
   type(input, "b >= 7");
   key(input, Qt::Key_Return);
   ASSERT_EQ(input->filters().size(), 2u);
   EXPECT_EQ(input->filters()[1].id, "id-b");
   EXPECT_EQ(input->filters()[1].comparison, C::moreThanOrEqual);
-  EXPECT_FALSE(input->editingFilter());
+  EXPECT_EQ(commit(input)->accessibleName(), "Save filter") << "the next condition is a new one";
 }
 
 TEST_F(FilterInputTest, RemovingTheEditedChipEndsEditingAfterItsAnimation) {
@@ -127,7 +148,7 @@ TEST_F(FilterInputTest, RemovingTheEditedChipEndsEditingAfterItsAnimation) {
   EXPECT_EQ(input->filters().size(), 1u);  // not before the chip has shrunk away
   test::finishAnimations(input);
   EXPECT_TRUE(input->filters().empty());
-  EXPECT_FALSE(input->editingFilter());
+  EXPECT_EQ(commit(input)->accessibleName(), "Save filter");
   EXPECT_TRUE(input->text().isEmpty());
   ASSERT_EQ(reports.size(), 1u);
 }
@@ -142,11 +163,10 @@ TEST_F(FilterInputTest, SuggestsMetricsThenOperatorsThenValues) {
   EXPECT_EQ(input->suggestions(), (QStringList{"=", "!=", "<", ">", "<=", ">="}));
   input->chooseSuggestion("=");
   EXPECT_EQ(input->text(), "training.type = ");
-  EXPECT_EQ(input->currentMetric(), "training.type");
   EXPECT_EQ(input->suggestions(), (QStringList{"running", "cycling"}));
   key(input, Qt::Key_Down);
   key(input, Qt::Key_Down);
-  EXPECT_EQ(input->highlightedSuggestion(), 1);
+  EXPECT_EQ(highlightedRow(input), 1);
   key(input, Qt::Key_Return);  // adds the text with the highlighted value
   ASSERT_EQ(input->filters().size(), 1u);
   EXPECT_EQ(texts(input->filters()[0]), QStringList{"cycling"});
@@ -157,7 +177,7 @@ TEST_F(FilterInputTest, ArrowUpFromNoneGoesToTheLastButOneAndEnterCompletesAMetr
   type(input, "abc ");
   ASSERT_EQ(input->suggestions().size(), 6);
   key(input, Qt::Key_Up);
-  EXPECT_EQ(input->highlightedSuggestion(), 4);
+  EXPECT_EQ(highlightedRow(input), 4);
   key(input, Qt::Key_Return);
   EXPECT_EQ(input->text(), "abc <= ");
   EXPECT_TRUE(input->filters().empty());
@@ -181,21 +201,23 @@ TEST_F(FilterInputTest, ALateValueAnswerForAnOlderTextIsDropped) {
 TEST_F(FilterInputTest, VisualModeAddsAndUpdatesConditions) {
   auto* input = make({{"training.distance", C::moreThan, {Json("5")}, "id-d"}});
   input->switchMode();
-  ASSERT_NE(input->visualEditor(), nullptr);
-  EXPECT_FALSE(input->isTextMode());
+  test::processPendingEvents();
+  QPointer<FilterEditorVisual> visual = test::namedChild<FilterEditorVisual>(input, "filterEditorVisual");
+  ASSERT_NE(visual, nullptr);
+  EXPECT_TRUE(visual->isVisible());
+  EXPECT_FALSE(input->findChild<QWidget*>("filterField")->isVisible()) << "the text field gives way to the form";
   input->editFilter(input->filters()[0]);
-  ASSERT_TRUE(input->visualEditor()->selectedMetric());
-  EXPECT_EQ(input->visualEditor()->valueText(), "5");
-  input->visualEditor()->setValueText("7");
-  input->visualEditor()->validateAndCreateFilter();
+  ASSERT_TRUE(visual->selectedMetric());
+  EXPECT_EQ(visual->valueText(), "5");
+  visual->findChild<VadavuvDenseTextField*>("filterValue")->setText("7");
+  visual->validateAndCreateFilter();
   ASSERT_EQ(input->filters().size(), 1u);
   EXPECT_EQ(input->filters()[0].id, "id-d");
   EXPECT_EQ(texts(input->filters()[0]), QStringList{"7"});
-  EXPECT_FALSE(input->editingFilter());
-  EXPECT_FALSE(input->visualEditor()->selectedMetric());  // the form is cleared for a new one
+  EXPECT_FALSE(visual->selectedMetric());  // the form is cleared for a new one
   input->switchMode();
-  EXPECT_TRUE(input->isTextMode());
-  EXPECT_EQ(input->visualEditor(), nullptr);
+  EXPECT_TRUE(input->findChild<QWidget*>("filterField")->isVisible());
+  EXPECT_TRUE(!visual || !visual->isVisible()) << "the form goes";
 }
 
 TEST_F(FilterInputTest, SavedFilterSetsAreSavedAndAppendedOnce) {

@@ -3,6 +3,7 @@
 #include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "core/canonical_metrics.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace vadavuv::ui::components {
 namespace {
 
 bool offers(const IntegrationAwareColumnSelector& s, const QString& key) {
-  const auto& o = s.offeredColumns();
+  const auto o = s.picker()->resolveAllItems();
   return std::any_of(o.begin(), o.end(), [&](const VadavuvQueryableMetric& m) { return m.variable == key; });
 }
 
@@ -23,7 +24,8 @@ TEST(IntegrationAwareColumnSelector, OffersTheDomainsMetricsOfTheConnectedIntegr
   EXPECT_FALSE(offers(training, "training.hr_zones"));  // intervals only
   EXPECT_FALSE(offers(training, "training.hr_min"));    // apple_health only
   EXPECT_FALSE(offers(training, "sleep.start_time"));
-  EXPECT_TRUE(std::is_sorted(training.offeredColumns().begin(), training.offeredColumns().end(),
+  const auto offered = training.picker()->resolveAllItems();
+  EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end(),
                              [](const auto& a, const auto& b) { return a.variable < b.variable; }));
   IntegrationAwareColumnSelector stress(db::DomainType::stress, {}, {}, {});
   EXPECT_TRUE(offers(stress, "stress.stress"));
@@ -36,11 +38,17 @@ TEST(IntegrationAwareColumnSelector, ChipsPutRequiredColumnsFirstAndOnlyOthersCa
   IntegrationAwareColumnSelector selector(
       db::DomainType::training, {"training.type", "tags", "training.start_time", "custom.my_metric"},
       [&](const QStringList& c) { reported.push_back(c); }, {"training.start_time"});
-  EXPECT_EQ(selector.chipColumns(), (QStringList{"training.start_time", "custom.my_metric", "tags", "training.type"}));
   const auto chips = selector.chips();
   ASSERT_EQ(chips.size(), 4u);
+  QStringList labels;
+  for (const auto* chip : chips) labels << chip->label();
+  QStringList expected;
+  for (const char* key : {"training.start_time", "custom.my_metric", "tags", "training.type"}) {
+    expected << selector.columnChipLabel(key);
+  }
+  EXPECT_EQ(labels, expected);
   EXPECT_EQ(chips[0]->removeButton(), nullptr);
-  EXPECT_NE(chips[0]->requiredButton(), nullptr);
+  EXPECT_NE(chips[0]->findChild<VadavuvIconButton*>("columnChipRequired"), nullptr);
   EXPECT_NE(chips[1]->removeButton(), nullptr);
   EXPECT_EQ(selector.columnChipLabel("training.start_time"), "Start time");
   EXPECT_EQ(selector.columnChipLabel("tags"), "Training session tags");
@@ -53,7 +61,7 @@ TEST(IntegrationAwareColumnSelector, ChipsPutRequiredColumnsFirstAndOnlyOthersCa
 
   selector.addColumn(IntegrationAwareColumnSelector::tagsColumn());  // already chosen: nothing
   EXPECT_EQ(reported.size(), 1u);
-  for (const auto& m : selector.offeredColumns()) {
+  for (const auto& m : selector.picker()->resolveAllItems()) {
     if (m.variable == "training.distance") selector.addColumn(m);
   }
   ASSERT_EQ(reported.size(), 2u);

@@ -65,10 +65,12 @@ const GraphLimit C{"c", 30, 0xFF0000FF, LimitType::moreThan};
 TEST_F(GraphLimitEditorTest, AddingReadsTheNumberAndResetsTheEntry) {
   auto* editor = make({});
   editor->addLimit();
-  EXPECT_EQ(editor->newValueError(), QString("Required"));
+  auto* entry = editor->findChild<VadavuvDenseTextField*>("newLimitValue");
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(entry->hasError()) << "an empty entry turns the outline red";
   EXPECT_TRUE(reports.empty());
   editor->setNewValueText("1");
-  EXPECT_FALSE(editor->newValueError());  // typing clears the error
+  EXPECT_FALSE(entry->hasError());  // typing clears the error
   struct Case {
     const char* text;
     std::optional<double> value;
@@ -160,7 +162,10 @@ TEST_F(GraphLimitEditorTest, ASavedColourMovesTheLimitToTheEndAndCancelChangesNo
   picker->picks = {QColor(9, 9, 9)};
   picker->save = false;
   editor->pickNewLimitColor();
-  EXPECT_EQ(editor->newLimitColor(), QColor(9, 9, 9));
+  editor->setNewValueText("5");
+  editor->addLimit();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().back().color, QColor(9, 9, 9).rgba()) << "the next limit takes the picked colour";
 }
 
 TEST_F(GraphLimitEditorTest, PhoneSizedWindowsShowACountingButton) {
@@ -168,9 +173,11 @@ TEST_F(GraphLimitEditorTest, PhoneSizedWindowsShowACountingButton) {
   test::processPendingEvents();
   auto* editor = make({A, B});
   ASSERT_TRUE(editor->isPhoneForm());
-  EXPECT_EQ(editor->phoneButton()->text(), "Extra visualizations (2)");
+  const auto button = [&] { return editor->findChild<VadavuvOutlinedIconButton*>("extraVisualizationsButton"); };
+  ASSERT_TRUE(button());
+  EXPECT_EQ(button()->text(), "Extra visualizations (2)");
   editor->setLimits({});
-  EXPECT_EQ(editor->phoneButton()->text(), "Extra visualizations (0)");
+  EXPECT_EQ(button()->text(), "Extra visualizations (0)");
 }
 
 QStringList labelTexts(QWidget* root, const char* name) {
@@ -234,7 +241,9 @@ TEST_F(GraphLimitEditorTest, ThePhoneSheetAddsListsEditsAndRemoves) {
     d->reject();
   });
   editor->setNewValueText("7");
-  editor->phoneButton()->click();
+  auto* phoneButton = editor->findChild<VadavuvOutlinedIconButton*>("extraVisualizationsButton");
+  ASSERT_TRUE(phoneButton);
+  phoneButton->click();
   VadavuvDialog::setOpenHookForTesting(nullptr);
   EXPECT_EQ(sheets, 1);
   EXPECT_EQ(edits, 1);

@@ -13,10 +13,39 @@
 
 #include <QAbstractButton>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "support/event_driving.h"
 
 namespace vadavuv::ui::components {
 namespace {
+
+GraphVariableList* seriesList(const QWidget* editor) {
+  auto* list = editor->findChild<GraphVariableList*>();
+  if (!list) throw std::runtime_error("no series list");
+  return list;
+}
+
+// The divider stands between the form and the series list only when they sit side by side.
+bool twoColumns(const QWidget* editor) {
+  auto* divider = editor->findChild<QWidget*>("graphEditorDivider");
+  return divider && divider->isVisibleTo(editor);
+}
+
+// The nested rows a composite series shows, those of a rebuild on their way out left out.
+qsizetype childRows(const GraphDataSelector& row) {
+  const auto rows = row.findChildren<GraphDataSelector*>();
+  return std::count_if(rows.begin(), rows.end(), [&](const QWidget* r) { return r->isVisibleTo(&row); });
+}
+
+// The details are open when the row's chevron offers "Show less".
+bool detailsShown(const GraphDataSelector& row) {
+  for (const QWidget* b : row.findChildren<QWidget*>("Show less")) {
+    if (b->isVisibleTo(&row)) return true;
+  }
+  return false;
+}
 
 class GraphWidgetEditorTest : public ::testing::Test {
  protected:
@@ -46,7 +75,7 @@ TEST_F(GraphWidgetEditorTest, ANonChartWidgetBecomesAChartOnTheFirstEdit) {
   note.title = "Note";
   auto* editor = make(note);
   EXPECT_TRUE(editor->config().metrics.empty());
-  EXPECT_FALSE(editor->seriesList()->isVisible());
+  EXPECT_FALSE(seriesList(editor)->isVisible());
   editor->handleAddMetric();
   ASSERT_EQ(reports.size(), 1u);
   const auto* chart = reports[0].presentation.as<ChartPresentation>();
@@ -58,7 +87,7 @@ TEST_F(GraphWidgetEditorTest, ANonChartWidgetBecomesAChartOnTheFirstEdit) {
   EXPECT_EQ(chart->series[0].position, 0);
   EXPECT_EQ(query->metrics[0].calculationType, CalculationType::average);
   EXPECT_EQ(reports[0].title, "Note");
-  EXPECT_EQ(editor->seriesList()->rows().size(), 1u);
+  EXPECT_EQ(seriesList(editor)->rows().size(), 1u);
 }
 
 TEST_F(GraphWidgetEditorTest, SeriesEditsFromTheRowsReachTheWidget) {
@@ -77,18 +106,18 @@ TEST_F(GraphWidgetEditorTest, SeriesEditsFromTheRowsReachTheWidget) {
   EXPECT_EQ(editor->config().metrics[1].key, first.key);
 
   // A row reports a changed series; the list replaces it by key.
-  auto* row = editor->seriesList()->rows()[1];
+  auto* row = seriesList(editor)->rows()[1];
   ASSERT_EQ(row->inputs().series.key, first.key);
   row->inputs().report(row->inputs().series.copyWith({.metric = QString("training.distance"), .name = QString("Dist")}));
   const auto* query = reports.back().data.analyticsQuery();
   ASSERT_EQ(query->metrics.size(), 2u);
   EXPECT_EQ(query->metrics[1].metric, "training.distance");
   EXPECT_EQ(query->metrics[1].name, "Dist");
-  row = editor->seriesList()->rows()[1];
+  row = seriesList(editor)->rows()[1];
   EXPECT_EQ(row->inputs().series.metric, "training.distance");
 
   // Removing keeps the other series' positions (the moved one keeps 1).
-  row = editor->seriesList()->rows()[0];
+  row = seriesList(editor)->rows()[0];
   row->inputs().onRemoved(row->inputs().series);
   ASSERT_EQ(editor->config().metrics.size(), 1u);
   EXPECT_EQ(editor->config().metrics[0].key, first.key);
@@ -125,10 +154,10 @@ TEST_F(GraphWidgetEditorTest, LayoutsFollowTheWidth) {
   auto* editor = make(spec);
   editor->resize(979, 800);
   test::processPendingEvents();
-  EXPECT_FALSE(editor->isTwoColumns());
+  EXPECT_FALSE(twoColumns(editor));
   editor->resize(980, 800);
   test::processPendingEvents();
-  EXPECT_TRUE(editor->isTwoColumns());
+  EXPECT_TRUE(twoColumns(editor));
   EXPECT_EQ(GraphVariableList::layoutTypeFor(899), VariableSelectorLayoutType::compact);
   EXPECT_EQ(GraphVariableList::layoutTypeFor(900), VariableSelectorLayoutType::desktop);
 }
@@ -176,7 +205,7 @@ TEST(GraphDataSelector, ChildrenAreAddedUpToTwoForARangeAndMovedByIndex) {
   ASSERT_EQ(reported.size(), 3u);
   EXPECT_EQ(reported.back().children[1].key, firstKey);
   EXPECT_EQ(reported.back().children[1].position, 1);
-  EXPECT_EQ(row.childRows().size(), 2u);
+  EXPECT_EQ(childRows(row), 2) << "a nested row per child";
 }
 
 TEST(GraphDataSelector, DetailsOpenFromTwelveHundredPixelsAndKeepAToggleUntilCrossing) {
@@ -184,15 +213,15 @@ TEST(GraphDataSelector, DetailsOpenFromTwelveHundredPixelsAndKeepAToggleUntilCro
   in.series = newGraphSeries("k", 0xFF000000, 0);
   GraphDataSelector row(in, VariableSelectorLayoutType::desktop);
   row.applyWidth(1199);
-  EXPECT_FALSE(row.isDetailsExpanded());
+  EXPECT_FALSE(detailsShown(row));
   row.setDetailsExpanded(true);
   row.applyWidth(600);
   row.applyWidth(1100);
-  EXPECT_TRUE(row.isDetailsExpanded());
+  EXPECT_TRUE(detailsShown(row));
   row.applyWidth(1300);
-  EXPECT_TRUE(row.isDetailsExpanded());
+  EXPECT_TRUE(detailsShown(row));
   row.applyWidth(1000);
-  EXPECT_FALSE(row.isDetailsExpanded());
+  EXPECT_FALSE(detailsShown(row));
 }
 
 // The row is rebuilt after every report; its popovers stay open under the new buttons.
@@ -214,7 +243,7 @@ TEST(GraphDataSelector, PopoversOpenUnderTheirButtonsAndOutliveTheRebuilds) {
   row->resize(1300, 600);  // wide enough for the details
   row->show();
   test::processPendingEvents();
-  ASSERT_TRUE(row->isDetailsExpanded());
+  ASSERT_TRUE(detailsShown(*row));
   const auto button = [&](const char* name) {
     for (auto* b : row->findChildren<QAbstractButton*>(name))
       if (b->isVisibleTo(row)) return b;
@@ -227,7 +256,7 @@ TEST(GraphDataSelector, PopoversOpenUnderTheirButtonsAndOutliveTheRebuilds) {
   };
 
   button("visualizationsButton")->click();
-  auto* visuals = row->visualizationsPopover();
+  auto* visuals = row->findChild<AnchoredPopover*>("visualizationsPopover");
   ASSERT_TRUE(visuals && visuals->isOpen());
   EXPECT_TRUE(visuals->closesOnOutsidePress());
   shown(visuals, "Show label")->toggle();
@@ -242,21 +271,24 @@ TEST(GraphDataSelector, PopoversOpenUnderTheirButtonsAndOutliveTheRebuilds) {
   EXPECT_FALSE(visuals->isOpen());
 
   button("extraVisualizationsButton")->click();
-  ASSERT_TRUE(row->extraVisualizationsPopover()->isOpen());
-  row->limitEditor()->setNewValueText("12.5");
-  row->limitEditor()->addLimit();
+  auto* extras = row->findChild<AnchoredPopover*>("extraVisualizationsPopover");
+  ASSERT_TRUE(extras && extras->isOpen());
+  auto* limits = extras->findChild<GraphLimitEditor*>();
+  ASSERT_TRUE(limits);
+  limits->setNewValueText("12.5");
+  limits->addLimit();
   ASSERT_EQ(reported.size(), 2u);
   ASSERT_EQ(reported[1].limits.size(), 1u);
-  EXPECT_TRUE(row->extraVisualizationsPopover()->isOpen());
-  EXPECT_EQ(row->limitEditor()->limits().size(), 1u);
+  EXPECT_TRUE(extras->isOpen());
+  EXPECT_EQ(limits->limits().size(), 1u);
   test::processPendingEvents();
   ASSERT_NE(button("extraVisualizationsButton"), nullptr);
   EXPECT_EQ(button("extraVisualizationsButton")->text(), "Extra Visualizations (1)");
-  row->extraVisualizationsPopover()->hide();
+  extras->hide();
 
   // The series' own filters: sticky, "Use global filters" empties them and closes.
   button("Add metric specific filters")->click();
-  auto* filters = row->filterPopover();
+  auto* filters = row->findChild<SeriesFilterPopover*>();
   ASSERT_TRUE(filters && filters->isOpen());
   EXPECT_FALSE(filters->closesOnOutsidePress());
   VadavuvFilter f;

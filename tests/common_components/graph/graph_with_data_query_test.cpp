@@ -107,7 +107,7 @@ TEST_F(GraphWithDataQueryTest, ShowsTheStateOfItsController) {
 
   auto drawn = chartFor(chartSpec("a", "training.distance"));
   EXPECT_EQ(drawn->state(), GraphWithDataQuery::State::chart);
-  EXPECT_EQ(drawn->graph()->xValues().size(), 3u);
+  EXPECT_EQ(drawn->graph()->chart()->drawnPointCount(0), 3u);
   EXPECT_TRUE(drawn->graph()->legendText().contains("Distance"));
 
   auto nothing = chartFor(chartSpec("b", ""));
@@ -136,7 +136,7 @@ TEST_F(GraphWithDataQueryTest, ADomainThatCannotBeReadIsNamedAndTheOtherSeriesAr
 
   auto drawn = chartFor(spec);
   EXPECT_EQ(drawn->state(), GraphWithDataQuery::State::chart);
-  EXPECT_EQ(drawn->graph()->xValues().size(), 3u);
+  EXPECT_EQ(drawn->graph()->chart()->drawnPointCount(0), 3u);
   EXPECT_EQ(drawn->notice(), "Could not read the sleep data");
   // A chart of readable domains says nothing of the kind.
   EXPECT_EQ(chartFor(chartSpec("plain", "training.distance"))->notice(), "");

@@ -92,11 +92,13 @@ class FixedReader : public core::DomainReader {
  public:
   QString domain() const override { return QStringLiteral("training"); }
   core::QueryRows read(const core::DomainReadRequest&) override {
+    ++reads;
     if (fail) throw std::runtime_error("disk gone");
     return rows;
   }
   core::QueryRows rows;
   bool fail = false;
+  int reads = 0;
 };
 
 TEST(SimpleGraphWithQueryWidget, LoadsShowsEmptyAndFailureAndReloadsOnlyOnChange) {
@@ -110,17 +112,18 @@ TEST(SimpleGraphWithQueryWidget, LoadsShowsEmptyAndFailureAndReloadsOnlyOnChange
 
   reader->rows = {Json{{"training.start_time", core::dateTimeValue(DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 2), QTime(9, 0))))},
                        {"training.distance", 5000}}};
+  const int readsBefore = reader->reads;
   SimpleGraphWithQuery shown(engine, inputs, false);
   ASSERT_EQ(shown.state(), SimpleGraphWithQuery::State::graph);
   ASSERT_NE(shown.graph(), nullptr);
   EXPECT_TRUE(shown.graph()->message().isEmpty());
   shown.setInputs(inputs);  // the same inputs: no new load
-  EXPECT_EQ(shown.fetchCount(), 1);
+  EXPECT_EQ(reader->reads - readsBefore, 1);
 
   reader->fail = true;
   inputs.metric = "training.duration";
   shown.setInputs(inputs);
-  EXPECT_EQ(shown.fetchCount(), 2);
+  EXPECT_EQ(reader->reads - readsBefore, 2);
   // The failing domain is an error, not an empty graph.
   EXPECT_EQ(shown.state(), SimpleGraphWithQuery::State::error);
   EXPECT_TRUE(shown.errorMessage().startsWith("Failed to load graph data: "));

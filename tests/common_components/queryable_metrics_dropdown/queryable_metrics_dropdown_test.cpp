@@ -23,6 +23,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "support/event_driving.h"
 
@@ -103,6 +106,25 @@ TEST(MetricPickerFiltering, GroupsKeysIntoAllSourcesAndByIntegration) {
   EXPECT_FALSE(customOnly[0].dividerAbove);
 }
 
+// The keys of the metric rows the open list shows (the second line of a row), in key order.
+std::vector<QString> shownKeys(QueryableMetricsDropdown* picker) {
+  std::vector<QString> out;
+  for (int i = 0; i < picker->list()->count(); ++i) {
+    const QListWidgetItem* item = picker->list()->item(i);
+    if (item->flags() != Qt::NoItemFlags) out.push_back(item->text().section(QLatin1Char('\n'), 1, 1));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The row the keyboard marks, tinted with the hover colour; -1 when none is.
+int markedRow(QueryableMetricsDropdown* picker) {
+  for (int i = 0; i < picker->list()->count(); ++i) {
+    if (picker->rowBackground(i) == currentTheme().hoverColor) return i;
+  }
+  return -1;
+}
+
 class MetricPickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,17 +159,17 @@ TEST_F(MetricPickerTest, TypingFiltersAndArrowsAndEnterPickTheMarkedMetric) {
   picker->tapField();
   ASSERT_TRUE(picker->isPopoverOpen());
   test_support::typeText(picker->searchField()->editor()->focusTarget(), "DIST");
-  EXPECT_EQ(keys(picker->filteredItems()), (std::vector<QString>{"polar.training.distance", "training.distance"}));
+  EXPECT_EQ(shownKeys(picker), (std::vector<QString>{"polar.training.distance", "training.distance"}));
   // Rows: All Sources, training.distance, By Integration, polar.training.distance.
   ASSERT_EQ(picker->rows().size(), 4u);
-  EXPECT_EQ(picker->highlightedRow(), -1);
+  EXPECT_EQ(markedRow(picker), -1);
   key(picker, Qt::Key_Up);  // from no highlight to the last metric row
-  EXPECT_EQ(picker->highlightedRow(), 3);
+  EXPECT_EQ(markedRow(picker), 3);
   key(picker, Qt::Key_Down);  // wraps past the headers to the first metric row
-  EXPECT_EQ(picker->highlightedRow(), 1);
+  EXPECT_EQ(markedRow(picker), 1);
   EXPECT_EQ(picker->rowBackground(1), currentTheme().hoverColor);
   key(picker, Qt::Key_Down);
-  EXPECT_EQ(picker->highlightedRow(), 3);
+  EXPECT_EQ(markedRow(picker), 3);
   key(picker, Qt::Key_Return);
   ASSERT_EQ(picks.size(), 1u);
   EXPECT_EQ(picks[0].variable, "polar.training.distance");
@@ -156,7 +178,7 @@ TEST_F(MetricPickerTest, TypingFiltersAndArrowsAndEnterPickTheMarkedMetric) {
   // The search is still there on the next opening.
   picker->tapField();
   EXPECT_EQ(picker->searchField()->text(), "DIST");
-  EXPECT_EQ(picker->filteredItems().size(), 2u);
+  EXPECT_EQ(shownKeys(picker).size(), 2u);
 }
 
 TEST_F(MetricPickerTest, EnterWithoutHighlightAndArrowsWithoutRowsDoNothing) {
@@ -168,7 +190,7 @@ TEST_F(MetricPickerTest, EnterWithoutHighlightAndArrowsWithoutRowsDoNothing) {
   test_support::typeText(picker->searchField()->editor()->focusTarget(), "zzz");
   key(picker, Qt::Key_Down);
   key(picker, Qt::Key_Up);
-  EXPECT_EQ(picker->highlightedRow(), -1);
+  EXPECT_EQ(markedRow(picker), -1);
   EXPECT_TRUE(picker->emptyState()->isVisible());
   EXPECT_EQ(picker->emptyTitle(), "No metrics match your search");
 }
@@ -181,7 +203,7 @@ TEST_F(MetricPickerTest, ALoadedProviderWithoutDataOffersNothing) {
   new EditorServicesScope(&window, services);
   auto* picker = makePicker(std::nullopt);
   picker->openPopover();
-  EXPECT_TRUE(picker->filteredItems().empty());
+  EXPECT_TRUE(shownKeys(picker).empty());
   EXPECT_EQ(picker->emptyTitle(), "No queryable metrics available yet");
 }
 
@@ -267,12 +289,14 @@ TEST(MetricPickerInADialog, SeriesRowsOfferTheCustomMetricsToo) {
 
 TEST_F(MetricPickerTest, FollowsTheProviderWhileOnScreen) {
   auto provider = std::make_shared<core::QueryableMetricsProvider>(std::make_shared<FixedProbe>(true));
+  EditorServices services;
+  services.metrics = provider;
+  new EditorServicesScope(&window, services);
   auto* picker = makePicker(std::nullopt);
-  picker->setMetricsProvider(provider);
   picker->openPopover();
-  EXPECT_EQ(picker->filteredItems().size(), core::canonicalMetrics().size());
+  EXPECT_EQ(shownKeys(picker).size(), core::canonicalMetrics().size());
   provider->initialize();  // notifies when loading starts and ends
-  EXPECT_EQ(picker->filteredItems().size(), provider->availableMetrics().size());
+  EXPECT_EQ(shownKeys(picker).size(), provider->availableMetrics().size());
 }
 
 TEST_F(MetricPickerTest, OpeningScrollsToTheSelectedMetricOrBackToTheSavedOffset) {
@@ -280,7 +304,9 @@ TEST_F(MetricPickerTest, OpeningScrollsToTheSelectedMetricOrBackToTheSavedOffset
   for (int i = 0; i < 60; ++i) many.push_back(metric(qPrintable(QString("training.m%1").arg(i, 2, 10, QChar('0')))));
   auto* selectedPicker = makePicker(many, metric("training.m40"));
   selectedPicker->openPopover();
-  EXPECT_TRUE(selectedPicker->scrollTimer()->isActive());
+  auto* scroll = selectedPicker->findChild<QTimer*>("metricPickerScroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->isActive());
   test::fireTimers(selectedPicker);
   // Header row plus 40 metric rows above it, 40 px each (as far as the list can scroll).
   const auto* bar = selectedPicker->list()->verticalScrollBar();
@@ -293,7 +319,6 @@ TEST_F(MetricPickerTest, OpeningScrollsToTheSelectedMetricOrBackToTheSavedOffset
   test::fireTimers(plain);
   plain->list()->verticalScrollBar()->setValue(300);
   plain->closePopover();
-  EXPECT_EQ(plain->savedScrollOffset(), 300);
   plain->openPopover();
   test::fireTimers(plain);
   EXPECT_EQ(plain->list()->verticalScrollBar()->value(), 300);
@@ -304,14 +329,13 @@ TEST_F(MetricPickerTest, HoverShowsTheDescriptionAndTapPicksTheEntryAsOffered) {
   auto* picker = makePicker(std::vector<M>{distance});
   picker->openPopover();
   picker->hoverRow(1);
-  EXPECT_EQ(picker->hoveredDescription(), "Total distance covered");
   EXPECT_EQ(picker->sidePanel()->text(), "Total distance covered");
   picker->tapRow(0);  // a header row
   EXPECT_TRUE(picks.empty());
   picker->tapRow(1);
   ASSERT_EQ(picks.size(), 1u);
   EXPECT_EQ(picks[0], distance);
-  EXPECT_TRUE(picker->hoveredDescription().isEmpty());
+  EXPECT_TRUE(picker->sidePanel()->text().isEmpty());
   // Picking the entry that is already selected reports it again.
   picker->setSelectedMetric(distance);
   // The field reads the metric's name, not its key.
@@ -334,7 +358,7 @@ TEST_F(MetricPickerTest, PhoneSizedWindowPicksInABottomSheetThatClosesFirst) {
     test_support::typeText(content->searchField()->editor()->focusTarget(), "TOTAL");
     EXPECT_TRUE(content->showsEmptyState());  // descriptions are not searched here
     content->searchField()->setText("sleep");
-    ASSERT_EQ(content->filteredItems().size(), 1u);
+    ASSERT_EQ(content->list()->count(), 1);
     content->tapRow(0);
   });
   picker->tapField();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace vadavuv::ui::components {
@@ -28,26 +29,38 @@ struct Recorder {
   }
 };
 
+ui::VadavuvTextFieldWithSave* title(const WidgetHeaderEditor& editor) {
+  auto* field = editor.findChild<ui::VadavuvTextFieldWithSave*>("widgetTitleField");
+  if (!field) throw std::runtime_error("no title field");
+  return field;
+}
+ui::VadavuvCheckbox* showTitle(const WidgetHeaderEditor& editor) {
+  auto* box = editor.findChild<ui::VadavuvCheckbox*>("widgetShowTitle");
+  if (!box) throw std::runtime_error("no Show title box");
+  return box;
+}
+bool titleShown(const WidgetHeaderEditor& editor) { return title(editor)->isVisibleTo(&editor); }
+
 TEST(WidgetHeaderEditorTest, ShowTitleTogglesHideHeaderAndTheTitleField) {
   Recorder recorder;
   WidgetHeaderEditor editor(chartSpec(), recorder.callback());
-  ASSERT_TRUE(editor.showsTitleField());
-  EXPECT_TRUE(editor.showTitleBox()->value());
+  ASSERT_TRUE(titleShown(editor));
+  EXPECT_TRUE(showTitle(editor)->value());
 
-  editor.showTitleBox()->toggle();  // untick
+  showTitle(editor)->toggle();  // untick
   ASSERT_EQ(recorder.specs.size(), 1u);
   EXPECT_TRUE(recorder.specs[0].layout.hideHeader);
   EXPECT_EQ(recorder.specs[0].layout.width, 8);  // the rest of the layout stays
   EXPECT_EQ(recorder.specs[0].title, QStringLiteral("Weekly distance"));
-  EXPECT_FALSE(editor.showsTitleField());
-  EXPECT_TRUE(editor.titleField()->parentWidget()->isHidden());
+  EXPECT_FALSE(titleShown(editor));
+  EXPECT_TRUE(title(editor)->parentWidget()->isHidden());
 
   editor.setWidget(recorder.specs[0]);  // the embedding editor passes its new document back
-  editor.showTitleBox()->toggle();      // tick again
+  showTitle(editor)->toggle();      // tick again
   ASSERT_EQ(recorder.specs.size(), 2u);
   EXPECT_FALSE(recorder.specs[1].layout.hideHeader);
-  EXPECT_TRUE(editor.showsTitleField());
-  EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Weekly distance"));
+  EXPECT_TRUE(titleShown(editor));
+  EXPECT_EQ(title(editor)->text(), QStringLiteral("Weekly distance"));
 }
 
 TEST(WidgetHeaderEditorTest, TitleIsSavedAsTypedEvenWhenEmpty) {
@@ -55,8 +68,8 @@ TEST(WidgetHeaderEditorTest, TitleIsSavedAsTypedEvenWhenEmpty) {
     Recorder recorder;
     WidgetHeaderEditor editor(chartSpec(), recorder.callback());
     // Saved as typed: no save icon to press.
-    editor.titleField()->field()->setText(typed);
-    EXPECT_TRUE(editor.titleField()->saveButton()->isHidden());
+    title(editor)->field()->setText(typed);
+    EXPECT_TRUE(title(editor)->saveButton()->isHidden());
     ASSERT_EQ(recorder.specs.size(), 1u) << typed.toStdString();
     EXPECT_EQ(recorder.specs[0].title, typed);
     EXPECT_FALSE(recorder.specs[0].layout.hideHeader);
@@ -69,12 +82,12 @@ TEST(WidgetHeaderEditorTest, AnOutsideChangeOfTheDocumentResetsTheFields) {
   VadavuvWidgetSpecV2 hidden = chartSpec(true);
   hidden.title = QStringLiteral("Renamed by the assistant");
   editor.setWidget(hidden);
-  EXPECT_FALSE(editor.showsTitleField());
-  EXPECT_FALSE(editor.showTitleBox()->value());
+  EXPECT_FALSE(titleShown(editor));
+  EXPECT_FALSE(showTitle(editor)->value());
 
   editor.setWidget(chartSpec());
-  EXPECT_TRUE(editor.showsTitleField());
-  EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Weekly distance"));
+  EXPECT_TRUE(titleShown(editor));
+  EXPECT_EQ(title(editor)->text(), QStringLiteral("Weekly distance"));
   EXPECT_TRUE(recorder.specs.empty());  // handing over a document reports nothing back
 }
 

@@ -3,6 +3,7 @@
 #include "common_components/data_display/attempt_to_format_data.h"
 #include "common_components/data_display/labeled_data.h"
 
+#include <QApplication>
 #include <QDateTime>
 
 #include <limits>
@@ -56,24 +57,32 @@ TEST(IntegrationChip, NamesTheSourceInUpperCase) {
   EXPECT_EQ(IntegrationChip("oura", QString("Ring")).text(), "RING");
 }
 
+// Whether a value's hover card stands on the screen (a window of its own, as a tool tip is).
+bool hoverCardShown() {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "labeledDataHoverCard" && w->isVisible()) return true;
+  }
+  return false;
+}
+
 TEST(LabeledData, HoverCardOnlyWithAnAverage) {
   LabeledData plain("Distance", "12 km");
   plain.resize(100, 40);
   plain.setHovered(true);
   EXPECT_TRUE(plain.isHovered());
-  EXPECT_FALSE(plain.hoverCardShown());
+  EXPECT_FALSE(hoverCardShown());
 
   LabeledData withAverage("Distance", "12 km", QString("10 km"));
   withAverage.resize(100, 40);
   withAverage.setHovered(true);
-  EXPECT_TRUE(withAverage.hoverCardShown());
+  EXPECT_TRUE(hoverCardShown());
   EXPECT_EQ(withAverage.hoverCardText(), "Distance: 12 km\nAverage this month: 10 km");
   const QRect card = withAverage.hoverCardRect();
   EXPECT_EQ(card.left(), -24);
   EXPECT_EQ(card.height(), 62);
   EXPECT_EQ(card.bottom() + 1, 40 + 66);
   withAverage.setHovered(false);
-  EXPECT_FALSE(withAverage.hoverCardShown());
+  EXPECT_FALSE(hoverCardShown());
 }
 
 }  // namespace

@@ -191,7 +191,9 @@ TEST(ProgressCalendarEditorTest, EditsReachTheDocumentAndTypeMovesThePreview) {
   editor.saveTarget(".");
   EXPECT_EQ(reported.size(), before);
 
-  editor.limitTypeDropdown()->setCurrentIndex(1);
+  auto* limitType = editor.findChild<VadavuvDropdownButton*>("progressCalendarLimitType");
+  ASSERT_TRUE(limitType);
+  limitType->setCurrentIndex(1);
   editor.saveLimitType(LimitType::lessThan);
   EXPECT_EQ(reported.back().presentation.as<ui::ProgressCalendarPresentation>()->limitType, LimitType::lessThan);
 

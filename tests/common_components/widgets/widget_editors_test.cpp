@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include <stdexcept>
+#include <string>
+
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/data_table/data_table_with_data_query_controller.h"
@@ -11,6 +16,7 @@
 #include "common_components/progress_bar/progress_bar_editor.h"
 #include "common_components/stat_card/text_query_editor.h"
 #include "fake_engine.h"
+#include "support/event_driving.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "widget_specs.h"
 
@@ -45,6 +51,20 @@ VadavuvWidgetSpecV2 emptyWidget(WidgetPresentation presentation) {
   return spec;
 }
 
+// An editor's dropdown by its name; a missing one fails the test rather than crashing it.
+VadavuvDropdownButton& dropdown(const QWidget& editor, const char* name) {
+  auto* found = test::namedChild<VadavuvDropdownButton>(&editor, name);
+  if (!found) throw std::runtime_error(std::string("no dropdown named ") + name);
+  return *found;
+}
+
+// The section headers an editor shows, top to bottom, as the user reads them.
+QStringList sectionHeaders(const QWidget& editor) {
+  QStringList headers;
+  for (const QLabel* header : editor.findChildren<QLabel*>("sectionHeader")) headers << header->text();
+  return headers;
+}
+
 ui::VadavuvQueryableMetric metric(const char* key) {
   ui::VadavuvQueryableMetric m;
   m.variable = key;
@@ -55,7 +75,7 @@ TEST(TextQueryEditor, WritesOneQueryMetricAndThePresentation) {
   Dialog dialog;
   const auto original = emptyWidget(StatCardPresentation{});
   TextQueryEditor editor(original, "preview_w1", dialog.callback());
-  EXPECT_EQ(editor.sectionTitles(), (QStringList{"Filters", "Query", "Time Range"}));
+  EXPECT_EQ(sectionHeaders(editor), (QStringList{"FILTERS", "QUERY", "TIME RANGE"}));
   EXPECT_FALSE(editor.metricPicker()->selectedMetric().has_value());
 
   // A new widget: choosing a calculation makes the query with an empty metric.
@@ -148,7 +168,7 @@ TEST(ProgressBarEditor, ValidatesMetricAndTarget) {
   p.limitType = LimitType::lessThan;
   p.circular = true;
   ProgressBarEditor editor("preview_w1", "Sleep", emptyWidget(p), dialog.callback());
-  EXPECT_EQ(editor.sectionTitles(), (QStringList{"Target", "Filters", "Time Range"}));
+  EXPECT_EQ(sectionHeaders(editor), (QStringList{"TARGET", "FILTERS", "TIME RANGE"}));
   EXPECT_EQ(editor.errors(), (QSet<QString>{"variable", "target"}));
   EXPECT_EQ(editor.metricBorderWidth(), 2);
   ASSERT_TRUE(editor.metricPicker()->decoration().has_value());
@@ -187,12 +207,14 @@ TEST(DataTableWidgetEditor, LockedDateColumnAndLocalConfiguration) {
   auto spec = testing::querySpec("preview_w1", "", t, QString("sleep"));
   WidgetControllerRegistry registry;
   DataTableWidgetEditor editor(spec, db::DomainType::sleep, dialog.callback(), registry);
-  EXPECT_EQ(editor.sectionTitles(),
-            (QStringList{"Filters", "Time Range", "Order and Sort", "Columns", "Display Options"}));
+  EXPECT_EQ(sectionHeaders(editor),
+            (QStringList{"FILTERS", "TIME RANGE", "ORDER AND SORT", "COLUMNS", "DISPLAY OPTIONS"}));
   EXPECT_EQ(editor.configuration().columns, (QStringList{"sleep.calendar_date", "duration"}));
   EXPECT_TRUE(dialog.reports.empty());
   // The locked column cannot be removed.
-  editor.columnSelector()->removeColumn("sleep.calendar_date");
+  auto* columns = editor.findChild<IntegrationAwareColumnSelector*>();
+  ASSERT_TRUE(columns);
+  columns->removeColumn("sleep.calendar_date");
   EXPECT_TRUE(dialog.reports.empty());
 
   editor.saveMaxItems(std::nullopt);
@@ -249,25 +271,25 @@ TEST(ClockGraphEditor, IntegrationViewAndDisplayModes) {
   EXPECT_TRUE(registry.contains(spec.id));
   EXPECT_EQ(e.integrationLabels(), QStringList{"All"});
   // No view mode in the document: the dropdown shows start and end while the document keeps none.
-  EXPECT_EQ(e.viewModeDropdown()->shownText(), "Sleep Start & End Times");
-  EXPECT_EQ(e.displayModeDropdown()->shownText(), "Circular (Radial)");
+  EXPECT_EQ(dropdown(e, "clockViewMode").shownText(), "Sleep Start & End Times");
+  EXPECT_EQ(dropdown(e, "clockDisplayMode").shownText(), "Circular (Radial)");
 
   e.setActiveIntegrations({"garmin", "oura"});
   EXPECT_EQ(e.integrationLabels(), (QStringList{"All", "Garmin", "Oura"}));
-  e.integrationDropdown()->choose(1);
+  dropdown(e, "clockIntegration").choose(1);
   EXPECT_EQ(dialog.last().presentation.as<ClockGraphPresentation>()->selectedIntegration, QString("garmin"));
-  e.integrationDropdown()->choose(0);
+  dropdown(e, "clockIntegration").choose(0);
   EXPECT_EQ(dialog.last().presentation.as<ClockGraphPresentation>()->selectedIntegration, std::nullopt);
   EXPECT_EQ(dialog.last().presentation.as<ClockGraphPresentation>()->viewMode, std::nullopt);
 
-  e.viewModeDropdown()->choose(3);
+  dropdown(e, "clockViewMode").choose(3);
   EXPECT_EQ(dialog.last().presentation.as<ClockGraphPresentation>()->viewMode, ClockGraphViewMode::sleepPhases);
-  e.displayModeDropdown()->choose(1);
+  dropdown(e, "clockDisplayMode").choose(1);
   const auto* p = dialog.last().presentation.as<ClockGraphPresentation>();
   EXPECT_EQ(p->displayMode, ClockGraphDisplayMode::linear);
   EXPECT_EQ(p->viewMode, ClockGraphViewMode::sleepPhases);
   EXPECT_TRUE(p->showAverages);
-  EXPECT_EQ(e.viewModeDropdown()->shownText(), "Sleep Phases");
+  EXPECT_EQ(dropdown(e, "clockViewMode").shownText(), "Sleep Phases");
 }
 
 }  // namespace

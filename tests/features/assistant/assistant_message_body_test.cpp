@@ -254,7 +254,8 @@ TEST(SkeletonShimmer, ANewWidthIsReachedOver220msFromTheTopLeft) {
   EXPECT_LT(firstBar(), 526);
   clock.advance(SkeletonShimmer::kResizeMs);
   EXPECT_NEAR(firstBar(), 528, 2);
-  EXPECT_EQ(shimmer->shownSize(), QSize(600, 60));
+  EXPECT_EQ(growth->state(), QAbstractAnimation::Stopped);
+  EXPECT_EQ(growth->currentValue().toSize(), QSize(600, 60)) << "the drawn size ends at the widget's";
 }
 
 AgentToolResult resultOf(const QString& tool) {

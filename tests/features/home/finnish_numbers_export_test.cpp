@@ -33,7 +33,7 @@ TEST_F(FinnishNumbersExport, ATargetTypedWithACommaIsExportedWithThePoint) {
   ui::components::ProgressBarEditor editor(QStringLiteral("w_target"), QStringLiteral("Viikon matka"), progressBar(42.5),
                                            [&](const ui::VadavuvWidgetSpecV2& s) { reports.push_back(s); });
   // The field shows the stored target the Finnish way.
-  EXPECT_EQ(editor.targetField()->text(), QStringLiteral("42,5"));
+  EXPECT_EQ(editor.findChild<ui::VadavuvTextFieldWithSave*>("progressBarTarget")->text(), QStringLiteral("42,5"));
   // The field's filter lets the comma through, as typed.
   EXPECT_EQ(ui::leadingDecimalPart(QStringLiteral("12,5x")), QStringLiteral("12,5"));
 
@@ -56,7 +56,7 @@ TEST_F(FinnishNumbersExport, EnglishKeepsThePointOnlyForm) {
   std::vector<ui::VadavuvWidgetSpecV2> reports;
   ui::components::ProgressBarEditor editor(QStringLiteral("w_target"), QStringLiteral("Weekly distance"), progressBar(42.5),
                                            [&](const ui::VadavuvWidgetSpecV2& s) { reports.push_back(s); });
-  EXPECT_EQ(editor.targetField()->text(), QStringLiteral("42.5"));
+  EXPECT_EQ(editor.findChild<ui::VadavuvTextFieldWithSave*>("progressBarTarget")->text(), QStringLiteral("42.5"));
   EXPECT_EQ(ui::leadingDecimalPart(QStringLiteral("12,5")), QStringLiteral("12"));
   const auto before = reports.size();
   editor.saveTarget(QStringLiteral("12,5"));  // no number in English

@@ -417,7 +417,7 @@ TEST_F(HomePageTest, TheLanesKeepTheirTilesThroughAReloadOfTheSameDashboard) {
   test::processPendingEvents();
   auto* lanes = shownView<HomeLaneDashboardView>(p);
   ASSERT_TRUE(lanes);
-  QPointer<QWidget> tile = lanes->view()->tileFor("t");
+  QPointer<QWidget> tile = test::namedChild<QWidget>(lanes->view(), "laneTile_t");
   ASSERT_TRUE(tile);
   controller->dashboards().isLoading.set(true);
   controller->selectedDashboard.set(controller->selectedDashboard());
@@ -430,7 +430,7 @@ TEST_F(HomePageTest, TheLanesKeepTheirTilesThroughAReloadOfTheSameDashboard) {
   controller->selectedDashboard.set(dashboard);
   test::processPendingEvents();
   EXPECT_FALSE(tile) << "a renamed widget kept its old tile";
-  EXPECT_TRUE(lanes->view()->tileFor("t"));
+  EXPECT_TRUE(test::namedChild<QWidget>(lanes->view(), "laneTile_t"));
 }
 
 TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
@@ -453,7 +453,7 @@ TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
   auto& p = open(1300);
   auto* lanes = shownView<HomeLaneDashboardView>(p);
   ASSERT_TRUE(lanes);
-  EXPECT_TRUE(lanes->view()->tileFor("a"));
+  EXPECT_TRUE(test::namedChild<QWidget>(lanes->view(), "laneTile_a"));
   auto labels = [&](const VadavuvWidgetSpecV2& spec, bool editing, bool mobile) {
     QStringList out;
     for (const auto& item : laneTileMenuItems(controller, p.actions(), spec, editing, mobile, 0, 0, &p)) out << item.label;
@@ -1059,18 +1059,18 @@ TEST_F(HomePageTest, ASentPromptRunsTheSweepingBorderForItsBurst) {
   ui::components::AiSweepBorderBurst* burst = creator->findChild<ui::components::AiSweepBorderBurst*>();
   ASSERT_TRUE(burst);
   burst->trigger();
-  EXPECT_FALSE(burst->isBurstActive());
+  EXPECT_FALSE(burst->isVisible());
   creator->submit("monthly calories");
-  EXPECT_TRUE(burst->isBurstActive());
   EXPECT_TRUE(burst->isVisible());
   EXPECT_EQ(burst->sweep()->duration(), ui::components::AiSweepBorderBurst::kSweepMs);
   EXPECT_EQ(burst->sweep()->loopCount(), -1);
-  ASSERT_TRUE(burst->burstTimer()->isActive());
-  EXPECT_EQ(burst->burstTimer()->interval(), ui::components::AiSweepBorderBurst::kBurstMs);
+  auto* burstTimer = burst->findChild<QTimer*>("burstTimer");
+  ASSERT_TRUE(burstTimer);
+  ASSERT_TRUE(burstTimer->isActive());
+  EXPECT_EQ(burstTimer->interval(), ui::components::AiSweepBorderBurst::kBurstMs);
   burst->sweep()->setCurrentTime(750);
   EXPECT_DOUBLE_EQ(burst->progress(), 0.5);
   test::fireTimers(burst);
-  EXPECT_FALSE(burst->isBurstActive());
   EXPECT_FALSE(burst->isVisible());
 }
 

@@ -9,6 +9,7 @@
 #include "features/planning/session_links/session_link_table.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_palette.h"
+#include "navigation/commands/command_row.h"
 #include "navigation/commands/search_result_commands.h"
 #include "features/search/screens/database_command_search.h"
 #include "features/search/generic_search.h"
@@ -18,6 +19,7 @@
 #include "features/training/data/queries/session_summary_read.h"
 #include "features/training/data/save_session.h"
 #include "features/training/screens/details_view/session_tag_store.h"
+#include "support/event_driving.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 
@@ -56,10 +58,10 @@ class GenericSearchTest : public fixtures::TrainingStorageTest {
         ui::components::showCommandDialog(&context, std::vector<ui::components::Command>{}, services);
     QStringList names;
     if (!dialog) return names;
-    dialog->finishEntrance();
+    test::finishAnimations(dialog);
     dialog->searchField()->setText(text);
     dialog->flushSearchDebounce();
-    for (const auto& command : dialog->shownCommands()) names << command.name;
+    for (const auto* row : dialog->rows()) names << row->name();
     dialog->reject();
     QCoreApplication::processEvents();
     return names;

@@ -190,14 +190,14 @@ TEST_F(SessionMapWidgetTest, HoverThickensTheRouteDimsTheOthersAndLeavingReports
   EXPECT_EQ((*lines)[2].width, 6);
   EXPECT_EQ((*lines)[2].color, QColor(0x4C, 0xAF, 0x50));
   EXPECT_NE(hoverCard(*w), nullptr);
-  EXPECT_EQ(w->mapView()->baseCursor(), Qt::PointingHandCursor);
+  EXPECT_EQ(w->mapView()->cursor().shape(), Qt::PointingHandCursor);
   w->handleHit(hitOn(1, {60.1002, 25.1}));  // same route: no new hover report, a point report
   w->handleHit(MapHit{});
   w->handleHit(MapHit{});  // nothing hovered: nothing reported
   EXPECT_EQ(hovers, (std::vector<QString>{"b", "none"}));
   EXPECT_EQ(pointHovers, (std::vector<QString>{"b", "b"}));
   EXPECT_EQ(hoverCard(*w), nullptr);
-  EXPECT_EQ(w->mapView()->baseCursor(), Qt::ArrowCursor);
+  EXPECT_EQ(w->mapView()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(SessionMapWidgetTest, HoverFarFromEveryPointHasNoPointMarker) {
@@ -282,9 +282,9 @@ TEST_F(SessionMapWidgetTest, ExternalHoverAndTheSimilarBanner) {
 TEST_F(SessionMapWidgetTest, ZoomControlsStepByOneWithinTheLimits) {
   auto w = make({a});
   w->mapView()->moveTo(w->mapView()->camera().center, 3);
-  zoomControls(*w)->zoomOutButton()->click();
+  zoomControls(*w)->findChild<MapZoomButton*>("mapZoomOut")->click();
   EXPECT_EQ(w->mapView()->zoom(), 3.0);
-  zoomControls(*w)->zoomInButton()->click();
+  zoomControls(*w)->findChild<MapZoomButton*>("mapZoomIn")->click();
   EXPECT_EQ(w->mapView()->zoom(), 4.0);
   EXPECT_EQ(w->tileStyle(), TileStyle::dark);
   tileStyleSelector(*w)->dropdown()->choose(1);

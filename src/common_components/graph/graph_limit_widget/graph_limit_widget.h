@@ -46,8 +46,6 @@ class GraphLimitEditor : public QWidget {
   QString newValueText() const;
   void setNewValueText(const QString& text);
   void setNewLimitType(LimitType type);
-  QColor newLimitColor() const { return newColor_; }
-  std::optional<QString> newValueError() const { return newValueError_; }
 
   void addLimit();
   void removeLimit(int index);
@@ -58,7 +56,6 @@ class GraphLimitEditor : public QWidget {
   void pickLimitColor(int index);
 
   bool isPhoneForm() const { return phone_; }
-  VadavuvOutlinedIconButton* phoneButton() const { return phoneButton_; }
   VadavuvDenseTextField* valueField(int index) const;
   VadavuvIconButton* addButton() const { return add_; }
   Debouncer* debouncer() const { return debouncer_; }

@@ -90,14 +90,6 @@ void GraphDataSelector::resizeEvent(QResizeEvent* event) {
   if (layout_ == VariableSelectorLayoutType::desktop) applyWidth(event->size().width());
 }
 
-std::vector<GraphDataSelector*> GraphDataSelector::childRows() const {
-  std::vector<GraphDataSelector*> out;
-  for (const auto& child : inputs_.series.children) {
-    const auto it = childRows_.find(child.key);
-    if (it != childRows_.end()) out.push_back(it->second);
-  }
-  return out;
-}
 
 void GraphDataSelector::rebuild() {
   if (main_) {
@@ -175,7 +167,10 @@ QWidget* GraphDataSelector::buildVisualizationsBody() {
 
 void GraphDataSelector::toggleVisualizations() {
   if (!visualsButton_) return;
-  if (!visuals_) visuals_ = new AnchoredPopover(288, true, this);
+  if (!visuals_) {
+    visuals_ = new AnchoredPopover(288, true, this);
+    visuals_->setObjectName(QStringLiteral("visualizationsPopover"));
+  }
   if (!visuals_->isOpen()) visuals_->setBody(buildVisualizationsBody());
   visuals_->toggleUnder(visualsButton_);
 }
@@ -184,6 +179,7 @@ void GraphDataSelector::toggleExtraVisualizations() {
   if (!extrasButton_) return;
   if (!extras_) {
     extras_ = new AnchoredPopover(400, true, this);
+    extras_->setObjectName(QStringLiteral("extraVisualizationsPopover"));
     QPointer<GraphDataSelector> self(this);
     // One editor for the row's life: its entry survives the rebuilds its own reports cause.
     limits_ = new GraphLimitEditor(inputs_.series.limits, [self](const std::vector<GraphLimit>& l) {
@@ -318,10 +314,7 @@ SeriesRowInputs GraphDataSelector::childInputs(int index) const {
 }
 
 QWidget* GraphDataSelector::buildChildSection() {
-  if (!inputs_.series.isComposite()) {
-    childRows_.clear();
-    return nullptr;
-  }
+  if (!inputs_.series.isComposite()) return nullptr;
   auto* box = new QWidget(this);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(24, 0, 0, 0);
@@ -340,13 +333,7 @@ QWidget* GraphDataSelector::buildChildSection() {
     row->addStretch(1);
     column->addWidget(header);
   }
-  std::map<QString, GraphDataSelector*> rows;
-  for (int i = 0; i < static_cast<int>(n); ++i) {
-    auto* child = new GraphDataSelector(childInputs(i), layout_, box);
-    rows[inputs_.series.children[static_cast<std::size_t>(i)].key] = child;
-    column->addWidget(child);
-  }
-  childRows_ = std::move(rows);
+  for (int i = 0; i < static_cast<int>(n); ++i) column->addWidget(new GraphDataSelector(childInputs(i), layout_, box));
   return box;
 }
 

@@ -34,12 +34,10 @@ class GraphDataSelector : public QWidget {
   const SeriesRowInputs& inputs() const { return inputs_; }
   VariableSelectorLayoutType layoutType() const { return layout_; }
 
-  bool isDetailsExpanded() const { return expanded_; }
   void setDetailsExpanded(bool expanded);
   // The automatic expansion for an available width (crossing 1200 px decides).
   void applyWidth(int width);
   GraphVariableSelectorCompact* compact() const { return compact_; }
-  std::vector<GraphDataSelector*> childRows() const;
 
   // Child operations; each reports the parent with a new children list.
   void addRangeVariable();
@@ -53,10 +51,6 @@ class GraphDataSelector : public QWidget {
   void toggleVisualizations();
   void toggleExtraVisualizations();
   void toggleFilters();
-  AnchoredPopover* visualizationsPopover() const { return visuals_; }
-  AnchoredPopover* extraVisualizationsPopover() const { return extras_; }
-  SeriesFilterPopover* filterPopover() const { return filters_; }
-  GraphLimitEditor* limitEditor() const { return limits_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -85,7 +79,6 @@ class GraphDataSelector : public QWidget {
   AnchoredPopover* extras_ = nullptr;
   SeriesFilterPopover* filters_ = nullptr;
   GraphLimitEditor* limits_ = nullptr;
-  std::map<QString, GraphDataSelector*> childRows_;
 };
 
 }  // namespace vadavuv::ui::components

@@ -30,7 +30,6 @@ class GraphVariableSelectorCompact : public QWidget {
   QWidget* body() const { return body_; }
   // "Metric specific filters": opens or closes the filter popover.
   void toggleFilters();
-  SeriesFilterPopover* filterPopover() const { return filters_; }
 
  private:
   void rebuild();

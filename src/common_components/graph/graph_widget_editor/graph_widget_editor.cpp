@@ -113,6 +113,7 @@ void GraphWidgetEditor::build() {
 
   auto* divider = new QFrame(content);
   divider->setFrameShape(QFrame::VLine);
+  divider->setObjectName(QStringLiteral("graphEditorDivider"));
   divider_ = divider;
   divider_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colorScheme.outlineVariant.name()));
 

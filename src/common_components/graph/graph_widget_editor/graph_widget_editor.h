@@ -33,8 +33,6 @@ class GraphWidgetEditor : public QWidget {
   void setSpec(VadavuvWidgetSpecV2 spec);
   const VadavuvWidgetSpecV2& spec() const { return spec_; }
   const GraphConfiguration& config() const { return config_; }
-  bool isTwoColumns() const { return twoColumns_; }
-  GraphVariableList* seriesList() const { return list_; }
   FilterInput* filterInput() const { return filters_; }
 
   void handleGraphConfigChanged(const GraphConfiguration& config);

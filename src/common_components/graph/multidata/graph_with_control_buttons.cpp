@@ -395,10 +395,6 @@ void DataGraphWithControlButtons::toggleFilterEditor() {
 
 FilterInput* DataGraphWithControlButtons::filterInput() const { return filterInput_; }
 
-QWidget* DataGraphWithControlButtons::filterEditor() const { return popover_; }
-
-QDialog* DataGraphWithControlButtons::fullScreenView() const { return fullScreen_; }
-
 bool DataGraphWithControlButtons::isFilterEditorOpen() const { return popover_ && popover_->isVisible(); }
 
 void DataGraphWithControlButtons::showFullScreenGraph() {
@@ -406,7 +402,7 @@ void DataGraphWithControlButtons::showFullScreenGraph() {
     pushGraphFullScreenPage(this, in_);
     return;
   }
-  fullScreen_ = openGraphFullScreenDialog(this, in_);
+  openGraphFullScreenDialog(this, in_);
 }
 
 }  // namespace vadavuv::ui::components

@@ -10,7 +10,6 @@
 
 #include <vector>
 
-class QDialog;
 class QFrame;
 class QVBoxLayout;
 
@@ -43,19 +42,15 @@ class DataGraphWithControlButtons : public QWidget {
   const GraphFrameInputs& inputs() const { return in_; }
 
   bool isMobileForm() const { return mobile_ != nullptr; }
-  DataGraphWithControlButtonsMobile* mobileForm() const { return mobile_; }
   GraphFrameChart* chart() const { return chart_; }
-  GraphVariableList* variableList() const { return list_; }
 
   // The graph-specific filter editor, a popover under its button.
   void toggleFilterEditor();
   bool isFilterEditorOpen() const;
   FilterInput* filterInput() const;
-  QWidget* filterEditor() const;
 
   // The chart over the window: a dialog from the phone width on, a pushed page below it.
   void showFullScreenGraph();
-  QDialog* fullScreenView() const;
 
  private:
   void rebuild();
@@ -83,7 +78,6 @@ class DataGraphWithControlButtons : public QWidget {
   DataGraphWithControlButtonsMobile* mobile_ = nullptr;
   QPointer<QFrame> popover_;
   QPointer<FilterInput> filterInput_;
-  QPointer<QDialog> fullScreen_;
   WindowWidthWatcher* widthWatcher_ = nullptr;
   std::vector<Subscription> subscriptions_;
 };

@@ -36,7 +36,6 @@ class DataGraphWithControlButtonsMobile : public QWidget {
   void setInputs(GraphFrameInputs inputs);
   const GraphFrameInputs& inputs() const { return in_; }
   GraphFrameChart* chart() const { return chart_; }
-  GraphVariableList* variableList() const { return list_; }
   // A row of the grouped sections by its text.
   IosSettingsListTile* row(const QString& text) const;
 

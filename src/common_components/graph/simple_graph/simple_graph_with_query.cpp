@@ -94,7 +94,6 @@ void SimpleGraphWithQuery::show(State state) {
 }
 
 void SimpleGraphWithQuery::fetch() {
-  ++fetches_;
   errorMessage_.clear();
   show(State::loading);
   core::MetricQueryOptions options;

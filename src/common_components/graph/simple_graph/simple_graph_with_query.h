@@ -41,7 +41,6 @@ class SimpleGraphWithQuery : public QWidget {
   State state() const { return state_; }
   QString errorMessage() const { return errorMessage_; }
   SimpleGraph* graph() const { return graph_; }
-  int fetchCount() const { return fetches_; }
 
  private:
   void fetch();
@@ -58,7 +57,6 @@ class SimpleGraphWithQuery : public QWidget {
   SimpleGraph* graph_ = nullptr;
   // The newest fetch's answer.
   LatestAnswer<core::MetricQueryResult> answer_;
-  int fetches_ = 0;
 };
 
 }  // namespace vadavuv::ui::components

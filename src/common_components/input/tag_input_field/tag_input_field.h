@@ -47,7 +47,6 @@ class TagInputField : public QWidget {
   void setSuggestionSource(TagSuggestionSource source) { source_ = std::move(source); }
 
   bool isExpanded() const { return expanded_; }
-  bool isSuggestionPanelShown() const { return panel_ != nullptr; }
   const std::vector<TagSuggestion>& suggestions() const { return suggestions_; }
   QLineEdit* textField() const { return edit_; }
   VadavuvIconButton* addButton() const { return add_; }

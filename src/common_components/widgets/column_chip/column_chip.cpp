@@ -22,6 +22,7 @@ ColumnChip::ColumnChip(const QString& label, std::function<void()> onRemove, boo
   } else if (isRequired) {
     row()->addSpacing(4);
     required_ = new VadavuvIconButton(LucideIcon::lock, 10, true, this);
+    required_->setObjectName(QStringLiteral("columnChipRequired"));
     required_->setTooltipText(l10n::uiText(l10n::CommonText::columnRequired));
     required_->setEnabledInput(false);
     row()->addWidget(required_);

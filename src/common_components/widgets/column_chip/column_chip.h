@@ -17,7 +17,6 @@ class ColumnChip : public RemovableChip {
   ColumnChip(const QString& label, std::function<void()> onRemove, bool isRequired, QWidget* parent = nullptr);
 
   VadavuvIconButton* removeButton() const { return remove_; }
-  VadavuvIconButton* requiredButton() const { return required_; }
 
  protected:
   Look look() const override;

@@ -113,11 +113,6 @@ void LaneDashboardView::setInputs(LaneDashboardInputs inputs) {
   rebuild();
 }
 
-QWidget* LaneDashboardView::tileFor(const QString& widgetId) const {
-  auto it = tiles_.find(widgetId);
-  return it == tiles_.end() ? nullptr : it->second;
-}
-
 void LaneDashboardView::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   const int width = viewport()->width();
@@ -134,8 +129,6 @@ void LaneDashboardView::resizeEvent(QResizeEvent* event) {
 void LaneDashboardView::rebuild() {
   rebuildQueued_ = false;
   const int scroll = verticalScrollBar()->value();
-  tiles_.clear();
-  rows_.clear();
   const int width = viewport()->width() > 0 ? viewport()->width() : this->width();
   builtForWidth_ = width;
   geometry_ = laneGeometryForWidth(width, inputs_.isMobile);
@@ -156,13 +149,10 @@ void LaneDashboardView::rebuild() {
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addStretch(1);
-    std::vector<qint64> indices;
     for (std::size_t i = start; i < std::min(lanes.size(), start + std::size_t(perRow)); ++i) {
-      indices.push_back(lanes[i].laneIndex);
       row->addWidget(buildLane(lanes[i], geometry_.laneWidth, geometry_.stacked, content), 0, Qt::AlignTop);
     }
     row->addStretch(1);
-    rows_.push_back(indices);
     column->addLayout(row);
   }
   if (inputs_.isEditing && !geometry_.stacked) {
@@ -373,7 +363,6 @@ QWidget* LaneDashboardView::buildTile(const DashboardSectionWidget& item, qint64
   } else {
     tile->setMinimumHeight(100);
   }
-  tiles_[copy.id] = tile;
   return tile;
 }
 

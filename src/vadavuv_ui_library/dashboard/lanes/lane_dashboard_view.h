@@ -65,9 +65,6 @@ class LaneDashboardView : public QScrollArea {
   void setInputs(LaneDashboardInputs inputs);
   const LaneDashboardInputs& inputs() const { return inputs_; }
   LaneGeometry geometry() const { return geometry_; }
-  // The shown lanes' indices, row by row.
-  std::vector<std::vector<qint64>> laneRows() const { return rows_; }
-  QWidget* tileFor(const QString& widgetId) const;
   // Deleting asks first when the lane has sections (or the section has widgets).
   void deleteLane(qint64 lane, bool confirmed);
   void deleteSection(qint64 lane, qint64 section, bool confirmed);
@@ -83,8 +80,6 @@ class LaneDashboardView : public QScrollArea {
 
   LaneDashboardInputs inputs_;
   LaneGeometry geometry_;
-  std::vector<std::vector<qint64>> rows_;
-  std::map<QString, QWidget*> tiles_;
   int builtForWidth_ = -1;
   bool rebuildQueued_ = false;
 };

@@ -289,7 +289,7 @@ BasicCalendarMonthDay::BasicCalendarMonthDay(QDate dayDate, std::vector<Calendar
       dayMetrics_(std::move(dayMetrics)),
       onTap_(std::move(onTap)),
       today_(QDate::currentDate()) {
-  setObjectName(QStringLiteral("basicCalendarMonthDay"));
+  setObjectName(QStringLiteral("monthDay_") + dayDate_.toString(Qt::ISODate));
   setCursor(Qt::PointingHandCursor);
   more_ = new QToolButton(this);
   more_->setObjectName(QStringLiteral("monthDayMore"));

@@ -502,8 +502,6 @@ void BasicCalendarWidget::setToday(const QDate& today) {
   update();
 }
 
-BasicCalendarMonthDay* BasicCalendarWidget::monthDay(const QDate& day) const { return month_ ? month_->cell(day) : nullptr; }
-
 QWidget* BasicCalendarWidget::openOverlay() const {
   if (month_)
     for (auto* cell : month_->cells())

@@ -102,12 +102,6 @@ void ClockGraphWidget::setContent(ClockGraphConfiguration configuration, std::ve
   canvas_->update();
 }
 
-void ClockGraphWidget::finishFadeIn() {
-  fade_->stop();
-  opacity_ = 1.0;
-  canvas_->update();
-}
-
 void ClockGraphWidget::rebuildDrawn() {
   drawn_ = data_;
   if (configuration_.showAverages) {

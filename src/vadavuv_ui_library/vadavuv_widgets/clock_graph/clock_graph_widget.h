@@ -39,8 +39,6 @@ class ClockGraphWidget : public QWidget {
   bool hasLegend() const { return !legend_.empty(); }
   QStringList legendTexts() const;
   double opacity() const { return opacity_; }
-  // Ends the fade-in at once.
-  void finishFadeIn();
 
   // Pointer over the drawing at `position` (drawing coordinates), or gone.
   void hoverAt(const QPointF& position);

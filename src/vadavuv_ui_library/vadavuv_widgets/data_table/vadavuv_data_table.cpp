@@ -292,10 +292,6 @@ QString VadavuvDataTable::headerText(int column) const {
 
 QString VadavuvDataTable::cellText(int row, int column) const { return model_->text(row, column); }
 
-QString VadavuvDataTable::cellToolTip(int row, int column) const {
-  return model_->data(model_->index(row, column), Qt::ToolTipRole).toString();
-}
-
 QColor VadavuvDataTable::rowColor(int row) const {
   const auto id = dataTableRowId(model_->rowAt(row));
   const auto selectionColor = [&] {

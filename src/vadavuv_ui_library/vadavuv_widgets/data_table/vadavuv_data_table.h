@@ -56,7 +56,6 @@ class VadavuvDataTable : public QWidget {
   const Json& rowAt(int row) const;
   QString headerText(int column) const;
   QString cellText(int row, int column) const;
-  QString cellToolTip(int row, int column) const;
   QColor rowColor(int row) const;
   bool sortAscending() const { return sortAscending_; }
   std::optional<QString> highlightedRowId() const { return highlightedRowId_; }

@@ -57,7 +57,6 @@ class RichLegendWidget : public QWidget {
   const std::vector<rich_legend::LegendEntry>& entries() const { return entries_; }
   // Each item's name and stat texts, one item per line.
   QString text() const;
-  CorrelationDisplayWidget* correlationDisplay() const { return correlations_; }
   const QList<QWidget*>& items() const { return items_; }
 
  protected:

@@ -54,6 +54,8 @@ MapZoomControls::MapZoomControls(std::function<void(double)> onZoomIn, std::func
   row->setSpacing(0);
   out_ = new MapZoomButton(LucideIcon::minus, [onZoomOut, zoomStep] { if (onZoomOut) onZoomOut(zoomStep); }, this);
   in_ = new MapZoomButton(LucideIcon::plus, [onZoomIn, zoomStep] { if (onZoomIn) onZoomIn(zoomStep); }, this);
+  out_->setObjectName(QStringLiteral("mapZoomOut"));
+  in_->setObjectName(QStringLiteral("mapZoomIn"));
   row->addWidget(out_);
   auto* divider = new QWidget(this);
   divider->setFixedSize(1, kButton);

@@ -54,8 +54,6 @@ class MapZoomControls : public QWidget {
  public:
   MapZoomControls(std::function<void(double)> onZoomIn, std::function<void(double)> onZoomOut, double zoomStep = 1.0,
                   QWidget* parent = nullptr);
-  MapZoomButton* zoomInButton() const { return in_; }
-  MapZoomButton* zoomOutButton() const { return out_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -98,7 +98,6 @@ class MapView : public QWidget {
   QRectF attributionRect() const;
   // The cursor away from pointing markers (the owner's hover state).
   void setBaseCursor(Qt::CursorShape shape);
-  Qt::CursorShape baseCursor() const { return baseCursor_; }
   // The hit test of the hit-testing layers at a local position.
   MapHit hitTest(const QPointF& position) const;
   // The tiles the last paint drew, and those it asked the loader for.

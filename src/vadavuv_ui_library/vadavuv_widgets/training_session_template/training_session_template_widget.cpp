@@ -329,13 +329,6 @@ void TrainingSessionTemplateWidget::toggleExpanded() {
   animation_->start();
 }
 
-void TrainingSessionTemplateWidget::finishAnimation() {
-  if (animation_->state() != QAbstractAnimation::Running) return;
-  animation_->setCurrentTime(animation_->direction() == QAbstractAnimation::Forward ? animation_->duration() : 0);
-  animation_->stop();
-  applyAnimation(expanded_ ? 1.0 : 0.0);
-}
-
 void TrainingSessionTemplateWidget::applyAnimation(qreal t) {
   const int full = section_->sizeHint().height();
   if (t >= 1.0 && expanded_) {

@@ -50,8 +50,6 @@ class TrainingSessionTemplateWidget : public QWidget {
   const TrainingSessionTemplateData& data() const { return data_; }
   bool isExpanded() const { return expanded_; }
   QWidget* header() const { return header_; }
-  // Runs the expand or collapse animation to its end (tests drive it rather than wait).
-  void finishAnimation();
 
  public Q_SLOTS:
   void toggleExpanded();

@@ -263,7 +263,7 @@ TEST(DataGraphWithControlButtonsTest, FilterEditorAppliesThePendingFiltersOrFall
   // The editor reports to the controller; nothing reaches the graph before "Apply".
   host.controller->onFiltersChanged({filterOn("f1", "training.type")});
   EXPECT_TRUE(host.filterLists.empty());
-  click(child<QWidget>(frame->filterEditor(), "graphFrameApplyFilters"));
+  click(child<QWidget>(child<QWidget>(frame.get(), "graphFrameFilterEditor"), "graphFrameApplyFilters"));
   EXPECT_FALSE(frame->isFilterEditorOpen());
   ASSERT_EQ(host.filterLists.size(), 1u);
   EXPECT_EQ(host.filterLists[0].size(), 1u);
@@ -271,7 +271,7 @@ TEST(DataGraphWithControlButtonsTest, FilterEditorAppliesThePendingFiltersOrFall
   frame->toggleFilterEditor();
   ASSERT_TRUE(frame->isFilterEditorOpen());
   EXPECT_EQ(frame->filterInput()->filters().size(), 1u);  // the pending filters as edited
-  click(child<QWidget>(frame->filterEditor(), "graphFrameUseGlobalFilters"));
+  click(child<QWidget>(child<QWidget>(frame.get(), "graphFrameFilterEditor"), "graphFrameUseGlobalFilters"));
   EXPECT_EQ(host.clearedFilters, 1);
   EXPECT_FALSE(frame->isFilterEditorOpen());
 }
@@ -281,17 +281,19 @@ TEST(DataGraphWithControlButtonsTest, AddMetricExpandsACollapsedListAndStoresIt)
   auto config = graphOf({series("a", "training.distance")});
   auto frame = desktopFrame(host.inputs(config));
   click(child<QWidget>(frame.get(), "graphFrameToggleMetrics"));
+  auto* list = frame->findChild<GraphVariableList*>();
+  ASSERT_NE(list, nullptr);
   // The list fades out over 300 ms, then gives way to the gap.
-  auto* fade = frame->variableList()->findChild<QVariantAnimation*>(QStringLiteral("metricListFade"));
+  auto* fade = list->findChild<QVariantAnimation*>(QStringLiteral("metricListFade"));
   ASSERT_NE(fade, nullptr);
   EXPECT_EQ(fade->duration(), 300);
-  EXPECT_TRUE(frame->variableList()->isVisible());
+  EXPECT_TRUE(list->isVisible());
   fade->setCurrentTime(150);
-  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(frame->variableList()->graphicsEffect());
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(list->graphicsEffect());
   ASSERT_NE(effect, nullptr);
   EXPECT_NEAR(effect->opacity(), 0.5, 0.01);
   fade->setCurrentTime(300);
-  EXPECT_FALSE(frame->variableList()->isVisible());
+  EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(host.preferences->getBool(GraphWithControlButtonsController::preferenceKey()), false);
 
   click(child<QWidget>(frame.get(), "graphFrameAddMetric"));
@@ -300,9 +302,9 @@ TEST(DataGraphWithControlButtonsTest, AddMetricExpandsACollapsedListAndStoresIt)
   EXPECT_EQ(host.variableLists[0][1].key, QStringLiteral("fresh1"));
   EXPECT_EQ(host.variableLists[0][1].position, 1);
   // Fading in, the list is there at once and opaque at the end.
-  EXPECT_TRUE(frame->variableList()->isVisible());
+  EXPECT_TRUE(list->isVisible());
   fade->setCurrentTime(300);
-  EXPECT_TRUE(frame->variableList()->isVisible());
+  EXPECT_TRUE(list->isVisible());
   EXPECT_DOUBLE_EQ(effect->opacity(), 1.0);
   EXPECT_EQ(host.preferences->getBool(GraphWithControlButtonsController::preferenceKey()), true);
 
@@ -318,8 +320,7 @@ TEST(DataGraphWithControlButtonsTest, MovingTheFirstUpOrTheLastDownCallsNoHandle
   auto b = series("b", "training.duration");
   b.position = 1;
   auto frame = desktopFrame(host.inputs(graphOf({a, b})));
-  auto callbacks = frame->variableList();
-  ASSERT_NE(callbacks, nullptr);
+  ASSERT_NE(frame->findChild<GraphVariableList*>(), nullptr);
   // Through the frame's own commands, as the list rows call them.
   GraphFrameCommands commands(frame->inputs());
   commands.moveMetricUp(a);
@@ -340,11 +341,13 @@ TEST(DataGraphWithControlButtonsTest, EmptyDataShowsTheEmptyStateInTheFrameAndFu
   EXPECT_EQ(frame->chart()->emptyText(),
             QStringLiteral("No metrics to display. Select a timerange and metrics to display graph."));
   frame->showFullScreenGraph();
-  ASSERT_NE(frame->fullScreenView(), nullptr);
-  auto* shown = frame->fullScreenView()->findChild<GraphFrameChart*>();
+  auto* view = frame->findChild<QDialog*>("graphFullScreen");
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  auto* shown = view->findChild<GraphFrameChart*>();
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->showsEmptyState());
-  frame->fullScreenView()->close();
+  view->close();
 }
 
 TEST(DataGraphWithControlButtonsTest, TheChartRotatesDateLabelsAndHasNoContextMenu) {
@@ -353,7 +356,6 @@ TEST(DataGraphWithControlButtonsTest, TheChartRotatesDateLabelsAndHasNoContextMe
   auto frame = desktopFrame(host.inputs(graphOf({v}), dataFor(v)));
   ASSERT_FALSE(frame->chart()->showsEmptyState());
   auto* graph = frame->chart()->graph();
-  EXPECT_TRUE(graph->rotatesXAxisLabels());
   EXPECT_DOUBLE_EQ(graph->chart()->xLabelRotation(), 45.0);
 }
 
@@ -365,8 +367,9 @@ TEST(DataGraphWithControlButtonsTest, BelowThePhoneWidthTheSameInputsDriveThePho
   frame->resize(600, 900);
   frame->show();
   test::processPendingEvents();
-  ASSERT_TRUE(frame->isMobileForm());
-  auto* mobile = frame->mobileForm();
+  auto* mobile = frame->findChild<DataGraphWithControlButtonsMobile*>();
+  ASSERT_TRUE(mobile && mobile->isVisible());
+  EXPECT_EQ(frame->findChild<GraphFrameChart*>(), mobile->findChild<GraphFrameChart*>()) << "no desktop chart beside it";
   EXPECT_NE(mobile->row(QStringLiteral("Graph-specific filters (2)")), nullptr);
   EXPECT_NE(mobile->row(QStringLiteral("Use graph-specific time")), nullptr);
   EXPECT_NE(mobile->findChild<VadavuvCheckbox*>(QStringLiteral("graphFramePeriodOverPeriod")), nullptr);
@@ -387,7 +390,7 @@ TEST(DataGraphWithControlButtonsTest, BelowThePhoneWidthTheSameInputsDriveThePho
   // Widening the window brings the desktop form back.
   frame->resize(1200, 900);
   test::processPendingEvents();
-  EXPECT_FALSE(frame->isMobileForm());
+  EXPECT_EQ(frame->findChild<DataGraphWithControlButtonsMobile*>(), nullptr);
 }
 
 TEST(DataGraphWithControlButtonsTest, PhoneFilterSheetAppliesThePendingFilters) {

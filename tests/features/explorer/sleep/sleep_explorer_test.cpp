@@ -46,6 +46,8 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 
+#include <QProgressBar>
+
 #include <QPromise>
 
 namespace vadavuv::explorer {
@@ -405,7 +407,7 @@ TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNigh
   ASSERT_FALSE(pending.empty());
   EXPECT_TRUE(test::sleepListShowsLoading(*page.findChild<explorer::SleepExplorerSideList*>()));
   EXPECT_TRUE(test::sleepEmptyText(*page.findChild<explorer::SleepExplorerSideList*>()).isEmpty());  // no "Loading..." text
-  EXPECT_TRUE(page.findChild<explorer::SleepExplorerSideList*>()->findChild<ui::VadavuvProgressIndicator*>(QStringLiteral("sleepSideListProgress"))->isIndeterminate());
+  EXPECT_TRUE(page.findChild<explorer::SleepExplorerSideList*>()->findChild<ui::VadavuvProgressIndicator*>(QStringLiteral("sleepSideListProgress"))->bar()->maximum() == 0);
   for (auto& promise : pending) {
     promise->addResult(SleepSearchLoad{store.records, std::nullopt});
     promise->finish();

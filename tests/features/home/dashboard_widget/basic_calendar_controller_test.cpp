@@ -20,6 +20,15 @@
 namespace vadavuv::home {
 namespace {
 
+// The month view's cell of a day (named by its date), the one a rebuild put in place.
+ui::BasicCalendarMonthDay* dayCell(const QWidget* calendar, const QDate& day) {
+  for (auto* cell : calendar->findChildren<ui::BasicCalendarMonthDay*>(QStringLiteral("monthDay_") + day.toString(Qt::ISODate))) {
+    if (cell->isVisibleTo(calendar)) return cell;
+  }
+  return nullptr;
+}
+
+
 using vadavuv::testing::localTime;
 using vadavuv::testing::when;
 
@@ -213,8 +222,8 @@ TEST(BasicCalendarController, ADayPopupOpenThroughAReloadStaysAndTheNewDataFollo
   c->fetchData();
   ASSERT_TRUE(test::pumpUntil([&] { return host->calendar() && host->calendar()->isVisible(); }));
   ui::BasicCalendarWidget* shown = host->calendar();
-  ASSERT_TRUE(test::pumpUntil([&] { return shown->monthDay(day) && shown->monthDay(day)->width() > 0; }));
-  shown->monthDay(day)->openOverlay();
+  ASSERT_TRUE(test::pumpUntil([&] { return dayCell(shown, day) && dayCell(shown, day)->width() > 0; }));
+  dayCell(shown, day)->openOverlay();
   QWidget* popup = shown->openOverlay();
   ASSERT_TRUE(popup);
 

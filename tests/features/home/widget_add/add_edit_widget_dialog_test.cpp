@@ -168,9 +168,11 @@ TEST_F(WidgetDialogTest, SaveCommitsEveryPendingEdit) {
   test::processPendingEvents();
   auto* header = dialog->findChild<ui::components::WidgetHeaderEditor*>();
   ASSERT_NE(header, nullptr);
-  header->titleField()->field()->setText(QStringLiteral("Weekly km"));
+  auto* title = header->findChild<ui::VadavuvTextFieldWithSave*>(QStringLiteral("widgetTitleField"));
+  ASSERT_NE(title, nullptr);
+  title->field()->setText(QStringLiteral("Weekly km"));
   // The title reaches the working copy (and so the preview) as it is typed, with no save icon.
-  EXPECT_FALSE(header->titleField()->isChanged());
+  EXPECT_FALSE(title->saveButton()->isVisibleTo(title));
   EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("Weekly km"));
   dialog->handleSave();
   ASSERT_EQ(saved.size(), 1u);
@@ -184,17 +186,19 @@ TEST_F(WidgetDialogTest, SaveCommitsEveryPendingEdit) {
   ASSERT_NE(editor, nullptr);
   editor->handleAddMetric();
   test::processPendingEvents();
-  ASSERT_EQ(editor->seriesList()->rows().size(), 1u);
+  auto* series = editor->findChild<ui::components::GraphVariableList*>();
+  ASSERT_TRUE(series);
+  ASSERT_EQ(series->rows().size(), 1u);
   // The row's limit editor: its "Extra Visualizations" popover, as its button opens it.
-  const auto rowLimits = [editor]() -> ui::components::GraphLimitEditor* {
-    ui::components::GraphDataSelector* row = editor->seriesList()->rows()[0];
-    if (!row->limitEditor() && !row->compact()) {
+  const auto rowLimits = [series]() -> ui::components::GraphLimitEditor* {
+    ui::components::GraphDataSelector* row = series->rows()[0];
+    if (!row->findChild<ui::components::GraphLimitEditor*>() && !row->compact()) {
       row->setDetailsExpanded(true);
       test::processPendingEvents();
       row->toggleExtraVisualizations();
     }
     // The compact row (a narrow editor column) has the editor in its body.
-    return row->limitEditor() ? row->limitEditor() : row->findChild<ui::components::GraphLimitEditor*>();
+    return row->findChild<ui::components::GraphLimitEditor*>();
   };
   ui::components::GraphLimitEditor* limits = rowLimits();
   ASSERT_NE(limits, nullptr);
@@ -493,7 +497,7 @@ TEST_F(WidgetDialogTest, ManualSectionPicksTheEditorByView) {
   auto* field = section.findChild<ui::VadavuvTextFieldWithSave*>(QStringLiteral("noteContentField"));
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->text(), QStringLiteral("-"));
-  EXPECT_FALSE(field->isChanged());
+  EXPECT_FALSE(field->saveButton()->isVisibleTo(field));
   field->field()->setText(QStringLiteral("Long run on Sunday"));
   // Typed text is taken as it is typed; no save button waits for a press.
   ASSERT_EQ(changes.size(), 1u);

@@ -73,9 +73,16 @@ TEST_F(LaneDashboardViewTest, LanesAreCutIntoCentredRows) {
   view.resize(1220, 900);
   view.show();
   view.setInputs(view.inputs());
-  EXPECT_EQ(view.laneRows(), (std::vector<std::vector<qint64>>{{0, 3}, {7}}));
+  // Lanes 0 and 3 side by side, lane 7 on the row below.
+  const auto top = [&](int lane) {
+    auto* outline = test::namedChild<QWidget>(&view, QStringLiteral("lane_%1").arg(lane));
+    return outline ? outline->mapTo(&view, QPoint(0, 0)).y() : -1;
+  };
+  ASSERT_GE(top(0), 0);
+  EXPECT_EQ(top(3), top(0));
+  EXPECT_GT(top(7), top(0));
   EXPECT_FALSE(view.findChild<QWidget*>("addLaneButton"));
-  EXPECT_TRUE(view.tileFor("a"));
+  EXPECT_TRUE(test::namedChild<QWidget>(&view, "laneTile_a"));
 }
 
 TEST_F(LaneDashboardViewTest, EditModeAddsTheLaneAndSectionControls) {

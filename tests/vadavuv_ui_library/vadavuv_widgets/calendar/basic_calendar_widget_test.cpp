@@ -20,6 +20,15 @@
 namespace vadavuv::ui {
 namespace {
 
+// The month view's cell of a day (named by its date), the one a rebuild put in place.
+BasicCalendarMonthDay* monthCell(const QWidget* calendar, const QDate& day) {
+  for (auto* cell : calendar->findChildren<BasicCalendarMonthDay*>(QStringLiteral("monthDay_") + day.toString(Qt::ISODate))) {
+    if (cell->isVisibleTo(calendar)) return cell;
+  }
+  return nullptr;
+}
+
+
 TEST(BasicCalendarGrids, MonthGridsWeeksAndRanges) {
   struct Case {
     QDate month;
@@ -169,7 +178,7 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
 
   const QRect cell = calendar->monthCellRect(day);
   ASSERT_FALSE(cell.isEmpty());
-  auto* dayCell = calendar->monthDay(day);
+  auto* dayCell = monthCell(calendar, day);
   ASSERT_TRUE(dayCell);
   EXPECT_EQ(QRect(dayCell->mapTo(calendar, QPoint(0, 0)), dayCell->size()), cell.adjusted(1, 1, -1, -1));
   QTest::mouseClick(dayCell, Qt::LeftButton, {}, QPoint(6, 6));
@@ -539,14 +548,14 @@ TEST(BasicCalendarMonthDay, TheGridGivesEveryDayACellThatOpensItsPopup) {
   window.show();
   QApplication::processEvents();
   EXPECT_EQ(window.findChildren<BasicCalendarMonthDay*>().size(), 42u);
-  ASSERT_TRUE(calendar->monthDay(day));
-  EXPECT_TRUE(calendar->monthDay(day)->isToday());
-  ASSERT_EQ(calendar->monthDay(day)->markers().size(), 1u);
-  EXPECT_EQ(calendar->monthDay(day)->markers()[0]->color().rgba(), 0xFF43A047u);
-  EXPECT_EQ(calendar->monthDay(day)->tagCountText(), "+1");
-  EXPECT_FALSE(calendar->monthDay(QDate(2025, 5, 1)));
+  ASSERT_TRUE(monthCell(calendar, day));
+  EXPECT_TRUE(monthCell(calendar, day)->isToday());
+  ASSERT_EQ(monthCell(calendar, day)->markers().size(), 1u);
+  EXPECT_EQ(monthCell(calendar, day)->markers()[0]->color().rgba(), 0xFF43A047u);
+  EXPECT_EQ(monthCell(calendar, day)->tagCountText(), "+1");
+  EXPECT_FALSE(monthCell(calendar, QDate(2025, 5, 1)));
   // A day of the month before opens its popup too.
-  auto* february = calendar->monthDay(QDate(2025, 2, 24));
+  auto* february = monthCell(calendar, QDate(2025, 2, 24));
   ASSERT_TRUE(february);
   QTest::mouseClick(february, Qt::LeftButton, {}, QPoint(6, 6));
   ASSERT_TRUE(calendar->openOverlay());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/event_driving.h"
+
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_kde.h"
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_painters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_widget.h"
@@ -208,7 +210,7 @@ TEST(ClockGraphWidget, AveragesAndHover) {
   ClockGraphWidget w(cfg, data, {});
   w.resize(300, 400);
   w.show();
-  w.finishFadeIn();
+  test::finishAnimations(&w);
   EXPECT_DOUBLE_EQ(w.opacity(), 1.0);
   EXPECT_EQ(clockGraphItemsOf<ClockGraphAverageIndicator>(w.effectiveDataWithAverages()).size(), 1u);
   ASSERT_TRUE(w.usesLinearPainter());

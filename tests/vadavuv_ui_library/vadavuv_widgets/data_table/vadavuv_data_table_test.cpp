@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+
 #include <QApplication>
 
 namespace vadavuv::ui {
@@ -285,7 +287,9 @@ TEST_F(DataTableTest, CellsFormatDatesValuesAndTags) {
   EXPECT_EQ(table->cellText(1, 2), "-");
   EXPECT_EQ(table->cellText(0, 3), "Easy");
   EXPECT_EQ(table->cellText(1, 3), "3 tags");
-  EXPECT_EQ(table->cellToolTip(1, 3), "Race\nHot\nLong");
+  auto* grid = table->findChild<QAbstractItemView*>();
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->model()->index(1, 3).data(Qt::ToolTipRole).toString(), "Race\nHot\nLong");
 }
 
 TEST_F(DataTableTest, SortingOrdersItsOwnCopyAndPutsAbsentWhereZeroWouldBe) {

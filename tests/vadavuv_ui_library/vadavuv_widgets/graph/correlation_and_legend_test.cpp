@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/event_driving.h"
+
 #include <cmath>
 #include <limits>
 
@@ -163,12 +165,12 @@ TEST(RichLegend, ItemWidthsStylesAndCorrelations) {
   data.correlationMatrix = {{"A", {{"A", 1.0}}}};
   data.variableColors = {{"A", QColor(Qt::red)}};
   legend.setSeries({s}, opts(GraphLegendStyle::compact, true, CorrelationMode::none, data));
-  EXPECT_EQ(legend.correlationDisplay(), nullptr);
+  EXPECT_EQ(test::namedChild<CorrelationDisplayWidget>(&legend, QString()), nullptr);
   legend.setSeries({s}, opts(GraphLegendStyle::compact, true, CorrelationMode::heatmap, CorrelationDisplayData{}));
-  EXPECT_EQ(legend.correlationDisplay(), nullptr);  // an empty matrix
+  EXPECT_EQ(test::namedChild<CorrelationDisplayWidget>(&legend, QString()), nullptr);  // an empty matrix
   legend.setSeries({s}, opts(GraphLegendStyle::compact, true, CorrelationMode::heatmap, data));
-  ASSERT_NE(legend.correlationDisplay(), nullptr);
-  EXPECT_NE(legend.correlationDisplay()->heatmap(), nullptr);
+  ASSERT_NE(test::namedChild<CorrelationDisplayWidget>(&legend, QString()), nullptr);
+  EXPECT_NE(test::namedChild<CorrelationDisplayWidget>(&legend, QString())->heatmap(), nullptr);
 
   legend.setSeries({}, opts(GraphLegendStyle::compact));
   EXPECT_TRUE(legend.items().isEmpty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/event_driving.h"
+
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_template/training_session_template_widget.h"
 #include <QTest>
 
@@ -79,7 +81,7 @@ TEST(TrainingSessionTemplateWidget, HeaderTapExpandsIntoTheSnakeAndCollapses) {
   EXPECT_EQ(w.findChildren<QWidget*>("templateMetricChip").size(), 1);
 
   QTest::mouseClick(w.header(), Qt::LeftButton);
-  w.finishAnimation();
+  test::finishAnimations(&w);
   QApplication::processEvents();
   EXPECT_TRUE(w.isExpanded());
   EXPECT_TRUE(section->isVisible());
@@ -94,7 +96,7 @@ TEST(TrainingSessionTemplateWidget, HeaderTapExpandsIntoTheSnakeAndCollapses) {
   EXPECT_EQ(left, 2);
 
   QTest::mouseClick(w.header(), Qt::LeftButton);
-  w.finishAnimation();
+  test::finishAnimations(&w);
   EXPECT_FALSE(w.isExpanded());
   EXPECT_FALSE(section->isVisible());
 }
