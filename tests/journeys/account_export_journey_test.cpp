@@ -145,6 +145,9 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
   ASSERT_EQ(countOf(app, "training_sessions"), 1) << report.toStdString();
   ASSERT_EQ(countOf(app, "polar_sleeps"), 365) << report.toStdString();
+  // The sleep scores complete the nights they belong to: the report gives them no line that
+  // says none came in.
+  EXPECT_FALSE(report.contains(QStringLiteral("Sleep Scores"))) << report.toStdString();
 
   // The explorers show them; nothing was refreshed by hand.
   ASSERT_TRUE(goToExplorer(app, "Sessions"));

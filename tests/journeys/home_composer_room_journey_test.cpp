@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -97,9 +99,49 @@ TEST_P(HomeComposerRoomJourney, TheLowestTileStandsAboveTheDockedComposer) {
   EXPECT_TRUE(at == lowest || lowest->isAncestorOf(at)) << "the lowest tile's bottom lies under another widget";
 }
 
+// Home's docked composer comes back after a restart as wide as it was left, its field showing its
+// whole hint, and lies over no tile's text but its own surface; a phone shows none before or after.
+TEST_P(HomeComposerRoomJourney, TheDockedComposerComesBackWholeAfterARestart) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QWidget* home = homeWithPremadeDashboard(app, 0);
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.waitFor([&] { return shownTiles(home).size() >= 4; })) << "the pre-made dashboard shows no tiles";
+  app.quiet();
+  app.settle();
+  const auto dockedWidth = [&]() -> int {
+    QWidget* page = app.first<home::HomePage>();
+    QWidget* composer = page ? app.find("bottomAiOverlay", page) : nullptr;
+    return composer && JourneyDriver::isShown(composer) ? composer->width() : 0;
+  };
+  const int before = dockedWidth();
+  if (app.isPhone()) {
+    EXPECT_EQ(before, 0) << "a phone shows the docked composer";
+  } else {
+    ASSERT_GT(before, 0) << "Home shows no docked composer";
+  }
+
+  ASSERT_TRUE(app.restart());
+  home::HomePage* page = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (page = app.first<home::HomePage>()) && shownTiles(page).size() >= 4; }))
+      << "after the restart Home shows no tiles";
+  app.quiet();
+  app.settle();
+  EXPECT_EQ(dockedWidth(), before) << "the docked composer came back " << dockedWidth() << " px wide, not " << before;
+  if (app.isPhone()) return;
+  auto* field = app.find("bottomAiOverlay", page)->findChild<QLineEdit*>();
+  ASSERT_TRUE(field) << "the docked composer shows no field";
+  const QFontMetrics metrics(field->font());
+  EXPECT_GE(field->width(), metrics.horizontalAdvance(field->placeholderText()))
+      << "the composer's field is " << field->width() << " px, its hint "
+      << metrics.horizontalAdvance(field->placeholderText());
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeComposerRoomJourney,
-                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
-                         JourneyDriver::formName);
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone(), QSize(1366, 768)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return info.param.width() == 1366 ? std::string("Laptop") : JourneyDriver::formName(info);
+                         });
 
 }  // namespace
 }  // namespace vadavuv::test

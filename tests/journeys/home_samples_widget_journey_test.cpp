@@ -6,6 +6,13 @@
 #include <QAbstractScrollArea>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QtMath>
+
+#include <cmath>
+
+#include "features/training/fit_parser/fit_fixture.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/dashboard_widget/training_session_samples/training_session_samples_choice.h"
@@ -52,6 +59,42 @@ std::vector<Json> storedSamplesRanges(const JourneyDriver& app) {
     if (!doc.is_discarded()) walk(doc);
   }
   return ranges;
+}
+
+// A run of an hour and a half, a record every second: its time axis needs more labels than a
+// phone's preview has room for at the densest step.
+QString writeLongRunFit(const QString& folder) {
+  using namespace training::testing;
+  constexpr int kSeconds = 92 * 60;
+  FitFixture fit;
+  fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
+              {fid::timeCreated, i(kOlderRun + kSeconds * 1000LL)}});
+  for (int k = 0; k <= kSeconds; ++k)
+    fit.record({{rec::timestamp, i(kOlderRun + k * 1000LL)}, {rec::heartRate, i(120 + k % 30)},
+                {rec::distance, r(k * 2.8)}, {rec::speed, r(2.8)}});
+  fit.lap({{lapf::startTime, i(kOlderRun)}, {lapf::totalElapsedTime, r(kSeconds)}, {lapf::totalDistance, r(kSeconds * 2.8)}});
+  fit.session({{ses::startTime, i(kOlderRun)}, {ses::totalElapsedTime, r(kSeconds)}, {ses::sport, i(1)},
+               {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(kSeconds * 2.8)}, {ses::avgHeartRate, i(135)}});
+  return writeFitFile(fit, folder, QStringLiteral("long_run.fit"));
+}
+
+// The pairs of neighbouring time labels of a chart that run into each other, as "a|b".
+QStringList crowdedTimeLabels(ui::ChartView* chart) {
+  QStringList crowded;
+  QCPAxis* axis = chart->plot()->xAxis;
+  const QVector<double> ticks = axis->tickVector();
+  const QVector<QString> labels = axis->tickVectorLabels();
+  const QFontMetricsF metrics(axis->tickLabelFont());
+  const double rotation = qDegreesToRadians(std::fabs(axis->tickLabelRotation()));
+  const auto extent = [&](const QString& label) {
+    const double width = metrics.horizontalAdvance(label);
+    return rotation < 1e-3 ? width : std::min(width, metrics.height() / std::sin(rotation));
+  };
+  for (int k = 1; k < ticks.size() && k < labels.size(); ++k) {
+    const double apart = axis->coordToPixel(ticks[k]) - axis->coordToPixel(ticks[k - 1]);
+    if (apart < (extent(labels[k - 1]) + extent(labels[k])) / 2.0) crowded << labels[k - 1] + '|' + labels[k];
+  }
+  return crowded;
 }
 
 // The session ids the shown samples tiles draw.
@@ -181,6 +224,35 @@ TEST_P(HomeSamplesWidgetJourney, ThePreviewsPlotTakesHalfThePreview) {
       EXPECT_TRUE(lastInView()) << "the wheel does not bring the last chip into view";
     }
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+}
+
+// The preview of a run of an hour and a half keeps its time labels apart: on a phone's narrow
+// preview they are level, and the step widens until neighbours do not run into each other.
+TEST_P(HomeSamplesWidgetJourney, ALongRunsTimeLabelsStandApartInThePreview) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(importTrainingFile(app, writeLongRunFit(app.home())));
+  ASSERT_FALSE(storedSessionId(app).isEmpty()) << "the run was not stored";
+  ASSERT_TRUE(importNoticeGone(app));
+  app.settle();
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, "Training Session Samples");
+    if (HasFatalFailure()) return;
+    app.settle();
+    QWidget* preview = app.find("widgetPreview", dialog);
+    ASSERT_TRUE(preview);
+    training::TrainingSessionSamplesGraph* graph = nullptr;
+    ASSERT_TRUE(app.waitFor([&] {
+      graph = preview->findChild<training::TrainingSessionSamplesGraph*>();
+      return graph && graph->chart() && JourneyDriver::isShown(graph->chart());
+    })) << "the preview draws no samples graph";
+    app.settle();
+    ui::ChartView* chart = graph->chart();
+    const QVector<QString> labels = chart->plot()->xAxis->tickVectorLabels();
+    EXPECT_GE(labels.size(), 3) << "the time axis has hardly a label";
+    EXPECT_TRUE(crowdedTimeLabels(chart).isEmpty()) << crowdedTimeLabels(chart).join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(app.press(Qt::Key_Escape));
   });
 }
 

@@ -29,7 +29,7 @@ QStringList storedWidgetIds(JourneyDriver& app) {
   return ids;
 }
 
-QScrollArea* scrollAreaOf(QWidget* w) {
+QScrollArea* removeTileScrollArea(QWidget* w) {
   for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
     if (auto* area = qobject_cast<QScrollArea*>(p)) return area;
   return nullptr;
@@ -66,7 +66,7 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
   ASSERT_TRUE(home);
   auto* firstTile = app.first<ui::DashboardWidgetWithActionButtons>(home);
   ASSERT_TRUE(firstTile) << "the dashboard shows no tile";
-  QScrollArea* area = scrollAreaOf(firstTile);
+  QScrollArea* area = removeTileScrollArea(firstTile);
   ASSERT_TRUE(area) << "the tiles stand in no scroll view";
   QScrollBar* bar = area->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0) << "the dashboard does not scroll";
@@ -109,7 +109,7 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
   app.settle();
   app.fireTimers();
   app.settle();
-  area = scrollAreaOf(app.first<ui::DashboardWidgetWithActionButtons>(app.first<home::HomePage>()));
+  area = removeTileScrollArea(app.first<ui::DashboardWidgetWithActionButtons>(app.first<home::HomePage>()));
   ASSERT_TRUE(area);
   EXPECT_EQ(area->verticalScrollBar()->value(), before) << "the page jumped after Remove";
 

@@ -1,5 +1,6 @@
 // Settings › Tags: the user adds a tag type by name; on a wide window the form stands beside the
-// list, on a narrow one it opens in a sheet. The store then holds the type.
+// list, on a narrow one it opens in a sheet. The store then holds the type, its colour written as
+// "0xff…"; a name made again recolours the type that has it.
 #include <gtest/gtest.h>
 
 #include "data/vadavuv_database.h"
@@ -48,6 +49,46 @@ TEST_P(SettingsTagsJourney, ATagTypeIsAddedAndStored) {
   }
   ASSERT_TRUE(app.waitFor([&] { return storedType(app, "custom_Intervals"); }));
   EXPECT_TRUE(app.waitForWidget("Intervals", page)) << "the list shows the new type";
+  // The colour as its peers read it: "0x" and the ARGB value in lower case, the default blue.
+  EXPECT_EQ(tags::findAbstractTagByName(*app.database(), QStringLiteral("Intervals")).value().color, "0xff2196f3");
+}
+
+// A tag type made again under a name a custom type already has recolours that type: the store
+// keeps one type of that name, now in the form's colour.
+TEST_P(SettingsTagsJourney, ATagTypeMadeAgainUnderItsNameTakesTheNewColour) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  tags::AbstractTag red;
+  red.id = QStringLiteral("custom_Hills");
+  red.tagTypeCode = QStringLiteral("Hills");
+  red.customName = QStringLiteral("Hills");
+  red.integration = QStringLiteral("vadavuv");
+  red.color = QStringLiteral("0xffff0000");
+  tags::insertAbstractTag(*app.database(), red);
+  auto* page = goToSettingsTags(app);
+  ASSERT_TRUE(page);
+  const auto fill = [&](QWidget* within) {
+    auto* form = app.first<tags::AddTagView>(within);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(app.type(form->nameField(), "Hills"));
+    ASSERT_TRUE(app.click("tagFormSave", form));
+  };
+  if (page->isWideLayout()) {
+    ASSERT_TRUE(app.click("addTagButton", page));
+    ASSERT_TRUE(app.waitFor([&] { return app.first<tags::AddTagView>(app.find("tagFormPanel")) != nullptr; }));
+    fill(app.find("tagFormPanel"));
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("addTagButton", page)); },
+                              [&](QWidget* sheet) { fill(sheet); }));
+  }
+  const auto hills = [&] {
+    QStringList colours;
+    for (const auto& type : tags::getAbstractTags(*app.database()))
+      if (type.customName == QLatin1String("Hills")) colours << type.color;
+    return colours;
+  };
+  EXPECT_TRUE(app.waitFor([&] { return hills() == QStringList{QStringLiteral("0xff2196f3")}; }))
+      << "the store holds Hills as " << hills().join(QStringLiteral(", ")).toStdString();
 }
 
 // The form opens with its name field taking the keys: what is typed straight away stays there

@@ -4,7 +4,12 @@
 // phone, a dialog on the desktop).
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QLabel>
+#include <QTableView>
 
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
@@ -16,6 +21,7 @@
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
 namespace vadavuv::test {
 namespace {
@@ -110,6 +116,41 @@ TEST_P(SimilarSessionsJourney, ATagPlacedOnARunIsSpreadToTheSimilarRun) {
   EXPECT_EQ(storedTagPairs(app), (QStringList{sessions[0] + ":custom_Track", sessions[1] + ":custom_Track"}));
   EXPECT_TRUE(app.waitFor([&] { return app.find<QLabel>("1 tag assigned to selected sessions.") != nullptr; }))
       << "no toast says the tag was assigned";
+}
+
+// A run with no other run along its track: the explorer row menu's "Find similar sessions" opens
+// the flow on its empty state, the bike drawing above the words that none was found.
+TEST_P(SimilarSessionsJourney, ARunWithoutAnotherOnItsTrackShowsTheBikeAboveTheEmptyWords) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  // Two days ago, within the explorer's first range.
+  const QByteArray start =
+      QDateTime(QDate::currentDate().addDays(-2), QTime(8, 0), Qt::UTC).toString(Qt::ISODate).toLatin1();
+  ASSERT_TRUE(importTrainingFile(app, writeTrackRunFit(app.home(), "track_one.fit", start.constData())));
+  ASSERT_TRUE(app.waitFor([&] { return storedSessionIds(app).size() == 1; })) << "the run was not stored";
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet("Sessions") : app.goBySidebar({"Explore", "Sessions"}));
+  QWidget* table = app.waitForWidget("explorerTable");
+  ASSERT_TRUE(table);
+  auto* view = table->findChild<QTableView*>();
+  ASSERT_TRUE(view && app.waitFor([&] { return view->model()->rowCount() > 0; })) << "the explorer lists no run";
+  app.settle();
+  const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+  const auto emptyState = [&](QWidget* flow) {
+    QWidget* words = app.waitForWidget("similarEmpty", flow);
+    ASSERT_TRUE(words) << "the flow shows no empty state";
+    auto* bike = app.find<ui::VadavuvIconSvg>("similarEmptyIcon", flow);
+    ASSERT_TRUE(bike && JourneyDriver::isShown(bike)) << "the empty state shows no drawing";
+    EXPECT_EQ(bike->variant(), ui::VadavuvSvgVariant::bike);
+    EXPECT_LE(bike->mapTo(flow, QPoint(0, bike->height())).y(), words->mapTo(flow, QPoint(0, 0)).y())
+        << "the drawing does not stand above the words";
+    EXPECT_TRUE(app.press(Qt::Key_Escape));
+  };
+  ASSERT_TRUE(app.withModals(
+      [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+      },
+      {[&](QWidget* menu) { ASSERT_TRUE(app.click("Find similar sessions", menu)); }, emptyState}));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SimilarSessionsJourney,

@@ -444,6 +444,9 @@ void ChartViewImpl::replot(bool immediate) {
   if (needsDecimation) decimate();
   plot->replot(immediate ? QCustomPlot::rpImmediateRefresh : QCustomPlot::rpQueuedRefresh);
   overlay->update();
+  // Drawn before its window was shown, the time labels had no laid-out length to keep apart on;
+  // the first show draws them again.
+  if (!plot->isVisible()) replotWhenShown = true;
 }
 
 void ChartItems::clear(QCustomPlot* plot, std::vector<QCPAbstractItem*>& items) {

@@ -3,12 +3,66 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
+#include "l10n/app_localizations.h"
+#include "l10n/calendar_names.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
 
 namespace vadavuv::ui {
 namespace {
 
 QString runOf(QChar c, qsizetype n) { return QString(n, c); }
+
+bool finnishInEffect() {
+  const l10n::AppLocalizations* l = l10n::AppLocalizations::of();
+  return l && l->localeName() == QLatin1String("fi");
+}
+
+QString quoted(QString text) { return '\'' + text.replace(QStringLiteral("'"), QStringLiteral("''")) + '\''; }
+
+// The Qt pattern with its month and weekday names written out for `date` in Finnish: Qt's C
+// locale, which keeps the digits as the patterns mean them, knows only the English names.
+QString withFinnishNames(const QString& qtPattern, const QDate& date) {
+  QString out;
+  qsizetype i = 0;
+  const qsizetype n = qtPattern.size();
+  while (i < n) {
+    const QChar c = qtPattern[i];
+    if (c == '\'') {
+      qsizetype j = i + 1;
+      while (j < n) {
+        if (qtPattern[j] == '\'') {
+          if (j + 1 < n && qtPattern[j + 1] == '\'') {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      out += qtPattern.mid(i, std::min(j, n - 1) - i + 1);
+      i = j + 1;
+      continue;
+    }
+    qsizetype run = 1;
+    while (i + run < n && qtPattern[i + run] == c) ++run;
+    if (c == 'M' && run >= 3) {
+      out += quoted(run >= 4 ? l10n::monthName(date.month()).toLower() : l10n::monthShortName(date.month()));
+    } else if (c == 'd' && run >= 3) {
+      const int weekday = date.dayOfWeek() - 1;
+      out += quoted(run >= 4 ? l10n::weekdayName(weekday).toLower() : l10n::weekdayShortName(weekday));
+    } else {
+      out += runOf(c, run);
+    }
+    i += run;
+  }
+  return out;
+}
+
+bool namesFields(const QString& qtPattern) {
+  return qtPattern.contains(QStringLiteral("MMM")) || qtPattern.contains(QStringLiteral("ddd"));
+}
 
 }  // namespace
 
@@ -84,10 +138,16 @@ DateFormatter::DateFormatter(QString pattern)
     : pattern_(std::move(pattern)), qtPattern_(ldmlToQtPattern(pattern_)) {}
 
 QString DateFormatter::format(const QDateTime& dateTime) const {
+  if (namesFields(qtPattern_) && dateTime.isValid() && finnishInEffect()) {
+    return QLocale::c().toString(dateTime, withFinnishNames(qtPattern_, dateTime.date()));
+  }
   return QLocale::c().toString(dateTime, qtPattern_);
 }
 
 QString DateFormatter::format(const QDate& date) const {
+  if (namesFields(qtPattern_) && date.isValid() && finnishInEffect()) {
+    return QLocale::c().toString(date, withFinnishNames(qtPattern_, date));
+  }
   return QLocale::c().toString(date, qtPattern_);
 }
 

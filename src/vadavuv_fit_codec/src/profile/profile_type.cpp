@@ -36,6 +36,7 @@ constexpr Row<GarminProduct> kGarminProducts[] = {
     {1036, GarminProduct::edge500, "edge500"},
     {2697, GarminProduct::fenix5, "fenix5"},
     {3113, GarminProduct::fr945, "fr945"},
+    {3121, GarminProduct::edge530, "edge530"},
     {4024, GarminProduct::fr955, "fr955"},
     {4315, GarminProduct::fr965, "fr965"},
     {65531, GarminProduct::connectiqSimulator, "connectiqSimulator"},

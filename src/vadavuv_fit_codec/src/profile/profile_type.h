@@ -31,6 +31,7 @@ enum class GarminProduct {
   edge500,
   fenix5,
   fr945,
+  edge530,
   fr955,
   fr965,
   connectiqSimulator,

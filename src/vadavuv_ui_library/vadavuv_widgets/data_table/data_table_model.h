@@ -5,6 +5,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_config.h"
 
 #include "utils/util.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QAbstractTableModel>
@@ -202,7 +203,7 @@ class DataTableModel : public QAbstractTableModel {
       case VadavuvDataTableColumnKind::date: {
         std::optional<QDateTime> d;
         if (reader.rowDate) d = reader.rowDate(r);
-        return d ? d->toString(dateOnlyPattern(config_->datePattern)) : QStringLiteral("-");
+        return d ? ui::DateFormatter(dateOnlyPattern(config_->datePattern)).format(*d) : QStringLiteral("-");
       }
       case VadavuvDataTableColumnKind::metric: {
         const Json& v = data_table_parts::field(r, c.key);

@@ -7,6 +7,7 @@
 #include "utils/util.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -196,7 +197,7 @@ void VadavuvDataTable::applyWidths() {
         break;
       case ColumnKind::date: {
         // Never narrower than its dates: a phone's 70 px cut "2026-12-03" to "2026-12...".
-        const QString widest = QDate(2088, 12, 28).toString(dateOnlyPattern(config_.datePattern));
+        const QString widest = DateFormatter(dateOnlyPattern(config_.datePattern)).format(QDate(2088, 12, 28));
         widths[i] = std::max(phone ? 70 : 88, view_->fontMetrics().horizontalAdvance(widest) + 24);
         break;
       }

@@ -226,6 +226,14 @@ TEST(FitParserDevice, ProductAndManufacturer) {
   withName.fileId(named).session(runSession(kStart, 60));
   EXPECT_EQ(parsed(withName).device->product, "Forerunner X");
 
+  // A ride computer is named by its product number too.
+  FitFields edge = garminId();
+  for (auto& [field, value] : edge)
+    if (field == fid::product) value = i(3121);
+  FitFixture ride;
+  ride.fileId(edge).session(runSession(kStart, 60));
+  EXPECT_EQ(parsed(ride).device->product, "GarminProduct.edge530");
+
   FitFixture other;
   other.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(kStart)}})
       .session(runSession(kStart, 60));

@@ -11,6 +11,11 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
+#include "l10n/app_localizations.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/metrics_texts.h"
 #include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training::multi_session {
@@ -218,11 +223,29 @@ std::vector<MultiSessionPoint> averagePoints(const std::vector<std::vector<Multi
   return out;
 }
 
+QString variableName(const QString& variable) {
+  using l10n::TextKey;
+  const std::pair<const char*, TextKey> names[] = {
+      {"hr", l10n::GraphText::graphMenuHr},         {"speed", l10n::GraphText::graphVariableSpeed},
+      {"pace", l10n::GraphText::graphVariablePace}, {"power", l10n::HomeText::homePmcPower},
+      {"cadence", l10n::GraphText::graphVariableCadence}, {"distance", l10n::MetricsText::metricFieldDistance},
+      {"altitude", l10n::GraphText::graphVariableAltitude},
+  };
+  for (const auto& [id, text] : names) {
+    if (variable == QLatin1String(id)) return l10n::uiText(text);
+  }
+  return ui::cap(variable);
+}
+
+QString averageSeriesName(const QString& variable) {
+  return l10n::uiText(l10n::SessionText::compareAverageSeries).arg(variableName(variable));
+}
+
 QString seriesName(const Json& map, int index, const QString& variable, bool isScript) {
   const QString type = sessionTypeOf(map, integrationOf(map));
   const QString number = QString::number(index + 1);
   const QString base = type.isEmpty() ? l10n::uiText(l10n::SessionText::compareSessionPrefix) + number : ui::sportDisplayName(type) + QLatin1Char(' ') + number;
-  QString label = ui::cap(variable);
+  QString label = isScript ? ui::cap(variable) : variableName(variable);
   if (isScript) label += l10n::uiText(l10n::SessionText::compareCustomSuffix);
   return base + QStringLiteral(" - ") + label;
 }

@@ -42,7 +42,12 @@ std::vector<MultiSessionPoint> standardPoints(const Json& map, const QString& va
 std::vector<MultiSessionPoint> averagePoints(const std::vector<std::vector<MultiSessionPoint>>& perSession);
 
 // "Session 2 - Hr", "Running 1 - Speed", "Cycling 3 - Ftp_ratio (Custom)".
+// A variable as the user reads it in the language in effect ("Hr", "Speed" in English, "Syke",
+// "Nopeus" in Finnish); a variable of no known name (a script's) capitalised.
+QString variableName(const QString& variable);
 QString seriesName(const Json& map, int index, const QString& variable, bool isScript);
+// The series of a variable's average over the sessions: "Hr avg".
+QString averageSeriesName(const QString& variable);
 
 // Where an outside hover shows the trackball: the first series of the session (in order) whose
 // point nearest to `time` lies less than 10 s away and carries a value.

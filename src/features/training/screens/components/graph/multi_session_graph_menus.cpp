@@ -1,9 +1,12 @@
 #include "features/training/screens/components/graph/multi_session_graph_menus.h"
 
+#include "features/training/screens/components/graph/multi_session_graph_data.h"
 #include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QPointer>
+
+#include <algorithm>
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/graph_texts.h"
 #include "l10n/texts/sleep_texts.h"
@@ -48,7 +51,9 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
           pr.setVariableAxisSide(v, s);
         };
       };
-      GraphMenuEntry entry{.text = ui::cap(v), .checked = selected};
+      const bool script = std::any_of(provider.scriptRuns().scripts().begin(), provider.scriptRuns().scripts().end(),
+                                      [&](const auto& run) { return run.name == v; });
+      GraphMenuEntry entry{.text = script ? ui::cap(v) : multi_session::variableName(v), .checked = selected};
       entry.children = {
           GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisLeft), .action = act(choose(Side::left)), .checked = selected && side == Side::left},
           GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisRight), .action = act(choose(Side::right)), .checked = selected && side == Side::right},

@@ -173,10 +173,10 @@ void TrainingMultiSessionGraph::rebuild() {
     QString secondaryTitle;
     for (const QString& v : selected)
       if (provider_->choices().sideOf(v) == TrainingGraphYAxisSide::right) {
-        secondaryTitle = ui::cap(v);
+        secondaryTitle = ms::variableName(v);
         break;
       }
-    auto* chart = buildChart(provider_->chartSeries(), selected.isEmpty() ? l10n::uiText(l10n::SessionText::compareLeftAxis) : ui::cap(selected.first()),
+    auto* chart = buildChart(provider_->chartSeries(), selected.isEmpty() ? l10n::uiText(l10n::SessionText::compareLeftAxis) : ms::variableName(selected.first()),
                              provider_->choices().anyRightSide(), secondaryTitle, true);
     chart->setObjectName(QStringLiteral("single_graph"));
     singleChart_ = chart;
@@ -200,7 +200,7 @@ void TrainingMultiSessionGraph::rebuild() {
   for (const QString& v : selected) {
     const auto* series = provider_->seriesOfVariable(v);
     if (!series || series->empty()) continue;
-    auto* chart = buildChart(*series, ui::cap(v), false, {}, false);
+    auto* chart = buildChart(*series, ms::variableName(v), false, {}, false);
     chart->setObjectName(QStringLiteral("graph_") + v);
     chart->setFixedHeight(250);
     charts->addSpacing(8);

@@ -91,7 +91,7 @@ std::optional<MultiSessionSeries> averageSeries(const SeriesInputs& in, const QS
   QColor color = in.choices.colorOf(variable);
   color.setAlphaF(0.7f);
   MultiSessionSeries s;
-  s.name = ui::cap(variable) + QStringLiteral(" avg");
+  s.name = ms::averageSeriesName(variable);
   s.color = color;
   s.onSecondaryAxis = secondary;
   s.isAverage = true;
