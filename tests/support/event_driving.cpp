@@ -49,9 +49,13 @@ void fireTimers(QObject* root) {
 bool pumpUntil(const std::function<bool()>& done) {
   // Three minutes: an import on a machine busy with other builds can take more than one.
   QDeadlineTimer guard(180000);
+  // Between events the test sleeps instead of spinning a core that a worker, or a test beside
+  // it, needs; the timer wakes it for what changes without an event (a worker's flag).
+  QTimer wake;
+  wake.start(5);
   while (!done()) {
     if (guard.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   return true;
 }

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 #include <QTextDocument>
@@ -587,9 +588,14 @@ TEST(MessageBody, ShowAllOnAnAnswerOfAThousandWidgetsShowsEveryWidget) {
   m.isStreaming = false;
   m.content = weeklyWidgets(1000);
   AgentMessageActions actions;
-  AgentMessageWidget view(m, &actions);
-  view.resize(700, 800);
-  view.show();
+  // In a scroll area, as in the chat: the window shows a part of the answer, not all of it at once.
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area.resize(700, 800);
+  AgentMessageWidget& view = *new AgentMessageWidget(m, &actions, nullptr, 700);
+  area.setWidget(&view);
+  area.show();
   processPendingEvents();
   auto widgetIds = [&] {
     QSet<QString> ids;

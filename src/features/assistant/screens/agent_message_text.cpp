@@ -208,28 +208,36 @@ void MessageRestOfAnswer::addPieces() {
   // the composer.
   const int room = window && window->height() > 0 ? std::max(200, window->height() / 2) : 600;
   const size_t end = std::min(items_.size(), added_ + kPiecesPerTurn);
+  // A turn's pieces go into one box that is shown once they are in it: each widget shown on its
+  // own would lay out the whole rest again, a thousand widgets a thousand times.
+  auto* turn = new QWidget(box_);
+  turn->hide();
+  auto* turnColumn = new QVBoxLayout(turn);
+  turnColumn->setContentsMargins(0, 0, 0, 0);
+  turnColumn->setSpacing(column->spacing());
   for (; added_ < end; ++added_) {
     const Item& item = items_[added_];
     QWidget* view = nullptr;
     switch (item.piece.kind) {
       case BodyPiece::Kind::markdown: {
         if (!item.document) continue;
-        auto* text = new ui::LaidOutDocumentView(item.document.get(), theme.colorScheme.onSurface, box_);
+        auto* text = new ui::LaidOutDocumentView(item.document.get(), theme.colorScheme.onSurface, turn);
         text->setObjectName(QStringLiteral("agentChatWholeAnswer"));
         text->setFixedHeight(std::min({600, room, text->sizeHint().height() + 4}));
         view = text;
         break;
       }
       case BodyPiece::Kind::widget:
-        view = embeds_.embeddedWidget(item.piece, box_);
+        view = embeds_.embeddedWidget(item.piece, turn);
         break;
       case BodyPiece::Kind::question:
-        view = embeds_.questionPrompt(item.piece, box_);
+        view = embeds_.questionPrompt(item.piece, turn);
         break;
     }
-    column->addWidget(view);
-    view->show();
+    turnColumn->addWidget(view);
   }
+  column->addWidget(turn);
+  turn->show();
   if (added_ >= items_.size()) return;
   // The next few in the next turn, into the same box while it is this message's.
   QPointer<QWidget> box = box_;
