@@ -17,6 +17,7 @@
 #include <cmath>
 #include <set>
 
+#include "support/sleep_details_figures.h"
 #include "account_export_steps.h"
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
@@ -110,16 +111,6 @@ std::vector<qint64> chartedValues(metrics::MetricsExplorerPage* page, const QStr
     }
   }
   return values;
-}
-
-// "Label: value" of every key figure shown on a night's page, in page order.
-QStringList sleepDetailsFigures(const QWidget& page) {
-  QStringList figures;
-  for (const QWidget* figure : page.findChildren<QWidget*>(QStringLiteral("sleepDetailsFigure"))) {
-    const auto labels = figure->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (labels.size() >= 2) figures << labels[0]->text() + QStringLiteral(": ") + labels[1]->text();
-  }
-  return figures;
 }
 
 class AccountExportJourney : public ::testing::TestWithParam<QSize> {};

@@ -98,6 +98,17 @@ QStringList crowdedTimeLabels(ui::ChartView* chart) {
 }
 
 // The session ids the shown samples tiles draw.
+// The samples graph the widget dialog's preview draws, once its chart is shown; null when none comes.
+training::TrainingSessionSamplesGraph* shownPreviewGraph(JourneyDriver& app, QWidget* preview) {
+  training::TrainingSessionSamplesGraph* graph = nullptr;
+  const bool shown = app.waitFor([&] {
+    graph = preview->findChild<training::TrainingSessionSamplesGraph*>();
+    return graph && graph->chart() && JourneyDriver::isShown(graph->chart());
+  });
+  app.settle();
+  return shown ? graph : nullptr;
+}
+
 QStringList drawnSessions(JourneyDriver& app) {
   QStringList ids;
   for (QWidget* w : app.findAll("sessionSamplesWidgetContent", app.first<home::HomePage>()))
@@ -194,12 +205,8 @@ TEST_P(HomeSamplesWidgetJourney, ThePreviewsPlotTakesHalfThePreview) {
     ASSERT_TRUE(app.waitForWidget("trainingSessionSamplesEditor", dialog));
     QWidget* preview = app.find("widgetPreview", dialog);
     ASSERT_TRUE(preview);
-    training::TrainingSessionSamplesGraph* graph = nullptr;
-    ASSERT_TRUE(app.waitFor([&] {
-      graph = preview->findChild<training::TrainingSessionSamplesGraph*>();
-      return graph && graph->chart() && JourneyDriver::isShown(graph->chart());
-    })) << "the preview draws no samples graph";
-    app.settle();
+    training::TrainingSessionSamplesGraph* graph = shownPreviewGraph(app, preview);
+    ASSERT_TRUE(graph) << "the preview draws no samples graph";
     ui::ChartView* chart = graph->chart();
     const QRect plot(chart->mapTo(preview, chart->plotArea().topLeft()), chart->plotArea().size());
     if (app.isPhone()) {
@@ -242,12 +249,8 @@ TEST_P(HomeSamplesWidgetJourney, ALongRunsTimeLabelsStandApartInThePreview) {
     app.settle();
     QWidget* preview = app.find("widgetPreview", dialog);
     ASSERT_TRUE(preview);
-    training::TrainingSessionSamplesGraph* graph = nullptr;
-    ASSERT_TRUE(app.waitFor([&] {
-      graph = preview->findChild<training::TrainingSessionSamplesGraph*>();
-      return graph && graph->chart() && JourneyDriver::isShown(graph->chart());
-    })) << "the preview draws no samples graph";
-    app.settle();
+    training::TrainingSessionSamplesGraph* graph = shownPreviewGraph(app, preview);
+    ASSERT_TRUE(graph) << "the preview draws no samples graph";
     ui::ChartView* chart = graph->chart();
     const QVector<QString> labels = chart->plot()->xAxis->tickVectorLabels();
     EXPECT_GE(labels.size(), 3) << "the time axis has hardly a label";

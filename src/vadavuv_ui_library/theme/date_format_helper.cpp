@@ -19,6 +19,24 @@ bool finnishInEffect() {
   return l && l->localeName() == QLatin1String("fi");
 }
 
+// The index of the quote that closes the literal opened at `open` ('' inside is a quote), or the
+// pattern's size when none does.
+qsizetype closingQuote(const QString& pattern, qsizetype open) {
+  const qsizetype n = pattern.size();
+  qsizetype j = open + 1;
+  while (j < n) {
+    if (pattern[j] == '\'') {
+      if (j + 1 < n && pattern[j + 1] == '\'') {
+        j += 2;
+        continue;
+      }
+      break;
+    }
+    ++j;
+  }
+  return j;
+}
+
 QString quoted(QString text) { return '\'' + text.replace(QStringLiteral("'"), QStringLiteral("''")) + '\''; }
 
 // The Qt pattern with its month and weekday names written out for `date` in Finnish: Qt's C
@@ -30,17 +48,7 @@ QString withFinnishNames(const QString& qtPattern, const QDate& date) {
   while (i < n) {
     const QChar c = qtPattern[i];
     if (c == '\'') {
-      qsizetype j = i + 1;
-      while (j < n) {
-        if (qtPattern[j] == '\'') {
-          if (j + 1 < n && qtPattern[j + 1] == '\'') {
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        ++j;
-      }
+      const qsizetype j = closingQuote(qtPattern, i);
       out += qtPattern.mid(i, std::min(j, n - 1) - i + 1);
       i = j + 1;
       continue;
@@ -74,17 +82,7 @@ QString ldmlToQtPattern(const QString& pattern) {
     const QChar c = pattern[i];
     if (c == '\'') {
       // Quoted literal, '' is a quote; Qt reads the same syntax.
-      qsizetype j = i + 1;
-      while (j < n) {
-        if (pattern[j] == '\'') {
-          if (j + 1 < n && pattern[j + 1] == '\'') {
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        ++j;
-      }
+      const qsizetype j = closingQuote(pattern, i);
       out += pattern.mid(i, std::min(j, n - 1) - i + 1);
       if (j >= n) out += '\'';
       i = j + 1;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "support/sleep_details_figures.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/charts/sleep_hypnogram_chart.h"
 #include "features/sleep/screens/charts/sleep_multi_type_chart.h"
@@ -128,15 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Heart Rate", "-", "-", "55", "bpm"}, {"HRV", "-", "80", "-", "ms"}, {"Breathing Rate", "-", "-", "14.0", "bpm"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// "Label: value" of every key figure shown on a night's page, in page order.
-QStringList sleepDetailsFigures(const QWidget& page) {
-  QStringList figures;
-  for (const QWidget* figure : page.findChildren<QWidget*>(QStringLiteral("sleepDetailsFigure"))) {
-    const auto labels = figure->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (labels.size() >= 2) figures << labels[0]->text() + QStringLiteral(": ") + labels[1]->text();
-  }
-  return figures;
-}
+using test::sleepDetailsFigures;
 
 // "Heart Rate avg: 55 bpm" of each average in the chart's box, as shown.
 QStringList averagesOf(const QWidget& chart) {
