@@ -314,7 +314,10 @@ TEST_P(CustomMetricsJourney, TheSettingsPageAddsEditsAndDeletes) {
 
 // The palette's "Custom metrics" dialog on either form: its header button, the form's fields and
 // Save lie whole inside the dialog, and the form's name shows once, in the header.
-TEST_P(CustomMetricsJourney, ThePalettesListDialogShowsItsWholeFormAndNamesItOnce) {
+// At the widths where its "+", Save and fields' right edge were once cut off, and on the phone.
+class CustomMetricsListDialogJourney : public CustomMetricsJourney {};
+
+TEST_P(CustomMetricsListDialogJourney, ThePalettesListDialogShowsItsWholeFormAndNamesItOnce) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   // The widget lies inside the dialog's panel, nothing of it cut off on either side.
@@ -369,6 +372,9 @@ TEST_P(CustomMetricsJourney, ThePalettesListDialogShowsItsWholeFormAndNamesItOnc
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomMetricsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
+INSTANTIATE_TEST_SUITE_P(Widths, CustomMetricsListDialogJourney,
+                         ::testing::Values(QSize(1920, 1080), JourneyDriver::desktop(), QSize(1366, 768), JourneyDriver::phone()),
+                         [](const ::testing::TestParamInfo<QSize>& info) { return std::to_string(info.param.width()) + "px"; });
 
 }  // namespace
 }  // namespace vadavuv::test
