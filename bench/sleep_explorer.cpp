@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   // (b) a filter after its pause (the timer fired by hand).
   int round = 0;
   // The side list's field and its pause, found by name as the tests find them.
-  auto* filterField = page->findChild<QLineEdit*>(QStringLiteral("sleepFilterField"));
+  auto* filterField = page->findChild<ui::VadavuvDenseTextField*>(QStringLiteral("sleepFilterField"));
   auto* filterPause = page->findChild<QTimer*>(QStringLiteral("sleepFilterDebounce"));
   if (!filterField || !filterPause) {
     std::fprintf(stderr, "the sleep explorer has no filter field or pause\n");
