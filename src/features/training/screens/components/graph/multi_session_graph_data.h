@@ -41,10 +41,11 @@ std::vector<MultiSessionPoint> standardPoints(const Json& map, const QString& va
 // values are dropped. Ascending x.
 std::vector<MultiSessionPoint> averagePoints(const std::vector<std::vector<MultiSessionPoint>>& perSession);
 
-// "Session 2 - Hr", "Running 1 - Speed", "Cycling 3 - Ftp_ratio (Custom)".
-// A variable as the user reads it in the language in effect ("Hr", "Speed" in English, "Syke",
-// "Nopeus" in Finnish); a variable of no known name (a script's) capitalised.
+// A variable as the session graphs' Variables menus and the comparison graph write it, in the
+// language in effect ("Hr", "Speed" in English, "Syke", "Nopeus" in Finnish); a variable of no
+// known name (a script's) capitalised.
 QString variableName(const QString& variable);
+// "Session 2 - Hr", "Running 1 - Speed", "Cycling 3 - Ftp_ratio (Custom)".
 QString seriesName(const Json& map, int index, const QString& variable, bool isScript);
 // The series of a variable's average over the sessions: "Hr avg".
 QString averageSeriesName(const QString& variable);

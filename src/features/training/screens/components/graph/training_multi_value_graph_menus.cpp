@@ -1,3 +1,4 @@
+#include "features/training/screens/components/graph/multi_session_graph_data.h"
 #include "features/training/screens/components/graph/threshold_lines_panel.h"
 #include "features/training/screens/components/graph/training_multi_value_graph.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
@@ -18,23 +19,6 @@ namespace vadavuv::training {
 namespace {
 
 using Toggle = void (GraphSettingsNotifier::*)(bool);
-
-// A variable's item in the Variables menu: its key capitalised ("Hr", "Speed") in English.
-QString variableItemText(const QString& key) {
-  using l10n::TextKey;
-  using l10n::HomeText;
-  using l10n::GraphText;
-  using l10n::MetricsText;
-  const std::pair<const char*, TextKey> names[] = {
-      {"hr", GraphText::graphMenuHr},         {"speed", GraphText::graphVariableSpeed},   {"pace", GraphText::graphVariablePace},
-      {"power", HomeText::homePmcPower},     {"cadence", GraphText::graphVariableCadence}, {"distance", MetricsText::metricFieldDistance},
-      {"altitude", GraphText::graphVariableAltitude},
-  };
-  for (const auto& [id, text] : names) {
-    if (key == QLatin1String(id)) return l10n::uiText(text);
-  }
-  return ui::cap(key);
-}
 
 }  // namespace
 
@@ -64,7 +48,7 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
         g.setAxisSide(key, s);
       };
     };
-    GraphMenuEntry entry{.text = variableItemText(key), .checked = visible};
+    GraphMenuEntry entry{.text = multi_session::variableName(key), .checked = visible};
     entry.children = {
         GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisLeft), .action = act(choose(YAxisSide::left)),
                        .checked = visible && side == YAxisSide::left},
