@@ -5,15 +5,13 @@
 #include <QStringList>
 #include <QTime>
 
-#include <algorithm>
-
 #include "l10n/app_localizations.h"
 #include "l10n/texts/settings_texts.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
 namespace vadavuv::settings {
 
-const std::vector<DatePatternChoice>& datePatternChoices() {
+std::vector<DatePatternChoice> datePatternChoices() {
   // Each pattern is shown by what it writes for 21 March 2024 14:30, month names in the language
   // in effect as every date written with it has them.
   static const QStringList patterns{
@@ -21,15 +19,9 @@ const std::vector<DatePatternChoice>& datePatternChoices() {
       QStringLiteral("dd.MM.yyyy HH:mm"),  QStringLiteral("yyyy.MM.dd HH:mm"),  QStringLiteral("dd MMM yyyy HH:mm"),
       QStringLiteral("MMM dd, yyyy HH:mm"), QStringLiteral("dd.MM.yyyy"),
   };
-  static std::vector<DatePatternChoice> choices;
   const QDateTime example(QDate(2024, 3, 21), QTime(14, 30));
-  std::vector<DatePatternChoice> now;
-  for (const QString& pattern : patterns) now.push_back({pattern, ui::DateFormatter(pattern).format(example)});
-  if (now.size() != choices.size() ||
-      !std::equal(now.begin(), now.end(), choices.begin(),
-                  [](const DatePatternChoice& a, const DatePatternChoice& b) { return a.example == b.example; })) {
-    choices = std::move(now);
-  }
+  std::vector<DatePatternChoice> choices;
+  for (const QString& pattern : patterns) choices.push_back({pattern, ui::DateFormatter(pattern).format(example)});
   return choices;
 }
 

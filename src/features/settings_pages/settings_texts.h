@@ -19,7 +19,7 @@ struct DatePatternChoice {
   QString pattern;
   QString example;
 };
-const std::vector<DatePatternChoice>& datePatternChoices();
+std::vector<DatePatternChoice> datePatternChoices();
 // The pattern in effect when the theme has none.
 inline const QString kThemeDefaultDatePattern = QStringLiteral("yyyy-MM-dd");
 // The choice a stored pattern selects: an unlisted one (the default included) shows the first.
