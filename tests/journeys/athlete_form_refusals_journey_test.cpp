@@ -94,8 +94,11 @@ TEST_P(AthleteFormRefusalsJourney, CalculatedZonesFollowTheRuleAndARefusedPaceRe
         const auto stored = onDisk.loadStoredAthleteSettings();
         return stored && stored->maxHeartRate == maximum;
       }));
+      // The settings are held for the loop: a zone list read through a temporary would dangle.
+      const auto settings = onDisk.loadStoredAthleteSettings();
+      ASSERT_TRUE(settings);
       QStringList stored;
-      for (const auto& zone : onDisk.loadStoredAthleteSettings()->heartRateZones)
+      for (const auto& zone : settings->heartRateZones)
         stored << QStringLiteral("%1-%2").arg(zone.lowerBound).arg(zone.upperBound);
       EXPECT_EQ(stored, zonesOf(maximum));
       continue;
