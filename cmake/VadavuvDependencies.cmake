@@ -29,7 +29,14 @@ set(CMAKE_AUTOMOC ON)
 # default moc would first wait for every library the target links to be built, which leaves a
 # core idle whenever one library is all that is left to compile below the rest.
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
-set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
+# The test build: -Og compiles no slower than -O0 here and emits half the code, so the suite runs
+# faster; -g1 keeps line tables for a backtrace.
+set(CMAKE_CXX_FLAGS_DEBUG "-Og -g1")
+# GCC collects its garbage from a heap of about 128 MB up, a dozen times in a batch of 1-2 GB; with a
+# floor of 1 GB it collects about once, for a tenth less compile time at a few hundred MB more.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
+endif()
 
 # What a headless library may use: no Qt Widgets (nor QCustomPlot, Svg, PrintSupport, built on it).
 add_library(vadavuv_thirdparty_headless INTERFACE)
