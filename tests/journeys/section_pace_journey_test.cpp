@@ -100,6 +100,8 @@ TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDista
   ASSERT_TRUE(app.find(l10n::uiText(l10n::RouteText::routeTapEnd), page)) << "the start tap was not taken";
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(tapRoutePoint(app, page, count * 3 / 4)); },
                             [&](QWidget* dialog) {
+                              EXPECT_TRUE(app.find(l10n::uiText(l10n::RouteText::routeNameSectionMessage), dialog))
+                                  << "the naming dialog does not say what the name is for";
                               ASSERT_TRUE(app.type("sectionNameField", "Long straight", dialog));
                               ASSERT_TRUE(app.click("Save", dialog));
                             }));
