@@ -1,7 +1,8 @@
 // Home › Add widget › Training Session Map: with a run and a ride along tracks stored, the user
 // types a condition into the editor's Filters section, sees the preview keep only the run and
-// saves; the dashboard's map draws the run alone and the dashboard file keeps the filter. In
-// Finnish the editor's sections and switches and the map's route card and menu read Finnish.
+// saves; the dashboard's map draws the run alone, its style choice whole in its corner, and the
+// dashboard file keeps the filter. In Finnish the editor's sections and switches and the map's
+// route card and menu read Finnish.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -49,6 +50,13 @@ training::MultiSessionMap* shownMap(JourneyDriver& app, QWidget* within) {
     if (JourneyDriver::isShown(map) && !map->isGrouping()) return map;
   (void)app;
   return nullptr;
+}
+
+// Whether `widget` lies wholly inside each of its parents up to `top`: nothing of it is cut off.
+bool wholeInside(const QWidget* widget, const QWidget* top) {
+  for (const QWidget* w = widget; w && w != top && w->parentWidget(); w = w->parentWidget())
+    if (!w->parentWidget()->rect().contains(w->geometry())) return false;
+  return true;
 }
 
 void importRunAndRide(JourneyDriver& app) {
@@ -101,6 +109,15 @@ TEST_P(HomeSessionMapWidgetJourney, AFilterTypedInTheMapsEditorKeepsOnlyTheRunAn
   ASSERT_FALSE(run.isEmpty()) << "the run is not stored as running";
   EXPECT_TRUE(app.waitFor([&] { return drawnSessions(shownMap(app, home)) == QStringList{run}; }))
       << "the dashboard's map draws " << drawnSessions(shownMap(app, home)).join(", ").toStdString();
+  // The map's style choice is whole in its corner, its box not cut by the controls around it.
+  app.settle();
+  if (auto* map = shownMap(app, home)) {
+    QWidget* style = app.find("mapTileStyleSelector", map);
+    ASSERT_TRUE(style) << "the dashboard's map offers no style choice";
+    for (auto* part : style->findChildren<QWidget*>())
+      if (JourneyDriver::isShown(part))
+        EXPECT_TRUE(wholeInside(part, map)) << part->metaObject()->className() << " of the style choice is cut off";
+  }
 
   app.settle();
   if (!app.isPhone() && app.find("addWidgetButton")) {

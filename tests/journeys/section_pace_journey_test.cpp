@@ -1,7 +1,8 @@
 // A run along a track saved as a route from its page; on the route's page a section is marked
 // with two taps on the map and named. A second run along the same track is timed on the section
 // when it is imported, and the section's page, opened from the route page's section row, reads
-// that effort's pace as a pace: 2.8 m/s is 1,000 m in 357 s, "5:57 /km".
+// that effort's pace as a pace: 2.8 m/s is 1,000 m in 357 s, "5:57 /km". The section's page stands
+// alone under its own bar, whose back arrow returns to the route page.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -99,6 +100,8 @@ TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDista
   ASSERT_TRUE(app.find(l10n::uiText(l10n::RouteText::routeTapEnd), page)) << "the start tap was not taken";
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(tapRoutePoint(app, page, count * 3 / 4)); },
                             [&](QWidget* dialog) {
+                              EXPECT_TRUE(app.find(l10n::uiText(l10n::RouteText::routeNameSectionMessage), dialog))
+                                  << "the naming dialog does not say what the name is for";
                               ASSERT_TRUE(app.type("sectionNameField", "Long straight", dialog));
                               ASSERT_TRUE(app.click("Save", dialog));
                             }));
@@ -128,10 +131,14 @@ TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDista
   ASSERT_TRUE(app.click(row));
   QWidget* sectionPage = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
-    sectionPage = app.first<routes::SectionDetailPage>(page);
+    sectionPage = app.first<routes::SectionDetailPage>();
     return sectionPage && JourneyDriver::isShown(sectionPage) && app.find("effortRow", sectionPage);
   })) << "the section row opened no page with efforts";
   app.settle();
+  // Its own bar is the only one: on a phone the route's pushed page and its back arrow are
+  // under it, not above it.
+  for (auto* pushedBack : app.window()->findChildren<QWidget*>(QStringLiteral("pushedPageBackButton")))
+    EXPECT_FALSE(JourneyDriver::isShown(pushedBack)) << "a second back arrow stands above the section's page";
   const QString day = routes::effortDateText(secondDay.startOfDay().addSecs(9 * 3600));
   QString pace;
   for (auto* effort : sectionPage->findChildren<QWidget*>(QStringLiteral("effortRow"))) {
@@ -140,6 +147,13 @@ TEST_P(SectionPaceJourney, ASecondRunOnAMarkedSectionReadsItsPaceAsTimeOverDista
     if (date && shown && date->text() == day) pace = shown->text();
   }
   EXPECT_EQ(pace, QStringLiteral("5:57 /km")) << "the second run's effort on " << day.toStdString();
+
+  // Its back arrow returns to the route page.
+  ASSERT_TRUE(app.click("sectionBackButton", sectionPage));
+  EXPECT_TRUE(app.waitFor([&] {
+    QWidget* tile = app.find("sectionTile", page);
+    return tile && JourneyDriver::isShown(tile) && !app.first<routes::SectionDetailPage>();
+  })) << "the section's back arrow did not return to the route page";
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SectionPaceJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -328,6 +328,8 @@ TEST_P(SessionDetailsLanguageJourney, ARouteSavedFromTheDetailsPageSpeaksFinnish
                             [&](QWidget* dialog) {
                               app.settle();
                               expectNoEnglish(dialog, QStringLiteral("tallenna omaksi reitiksi"));
+                              EXPECT_TRUE(app.find(uiText(RouteText::routeNameMessage), dialog))
+                                  << "the dialog does not say what the name is for";
                               auto* field = app.find("routeNameField", dialog);
                               ASSERT_TRUE(field);
                               routeName = field->property("text").toString();

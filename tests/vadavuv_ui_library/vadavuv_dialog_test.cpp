@@ -329,6 +329,11 @@ TEST_F(DialogTest, FormsFollowWindowSizeAndContent) {
         EXPECT_TRUE(dialog.actionButtons().isEmpty());
         EXPECT_EQ(dialog.barrierColor(), QColor(255, 0, 0, 50));
         break;
+      case VadavuvDialogForm::phoneDialog:
+        // A form's description stays on a phone, between its title and its fields.
+        ASSERT_TRUE(dialog.findChild<QLabel*>("dialogMessage")) << c.width;
+        EXPECT_EQ(dialog.findChild<QLabel*>("dialogMessage")->text(), QStringLiteral("Message"));
+        break;
       case VadavuvDialogForm::phoneBottomSheet:
         EXPECT_FALSE(dialog.findChild<QLabel*>("dialogMessage"));
         EXPECT_TRUE(dialog.actionButtons().isEmpty());

@@ -14,6 +14,9 @@
 #include "vadavuv_app/training_wiring.h"
 #include "http/backend_client.h"
 #include "navigation/commands/command_services.h"
+#include "navigation/page_navigator.h"
+#include "vadavuv_app/registered_services.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "utils/uuid.h"
 
 namespace vadavuv::app {
@@ -38,6 +41,16 @@ routes::RoutePageServices routePageServicesFrom(AppServices& root) {
   }
   services.openInDetail = [screens = trainingSessionScreens(root)](QWidget* screen, const QString& title) {
     screens.openInDetail(screen, title);
+  };
+  // The phone rule of screens opened in detail: there the route page is a pushed page of its own.
+  services.pushFullPage = [dialogs = registerDialogHost(root)](QWidget* page) {
+    navigation::PageNavigator* navigator = dialogs->pageNavigator();
+    if (!navigator || !ui::app_layout::isMobileSize(static_cast<const QWidget*>(navigator))) return false;
+    navigator->push(page);
+    return true;
+  };
+  services.closeFullPage = [](QWidget* page) {
+    if (navigation::PageNavigator* navigator = navigation::PageNavigator::of(page)) navigator->removePage(page);
   };
   return services;
 }

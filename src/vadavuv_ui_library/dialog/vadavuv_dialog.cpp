@@ -216,6 +216,11 @@ void VadavuvDialog::build(QWidget* content) {
       if (config_.title) {
         addPaddedTitle(column, makeText(*config_.title, 22, QFont::Normal, panel, "dialogTitle"), QMargins(16, 16, 16, 16));
       }
+      // A form's description says what its fields are for: a phone keeps it, under the title.
+      if (config_.message) {
+        addPaddedTitle(column, makeText(*config_.message, 14, QFont::Normal, panel, "dialogMessage"),
+                       QMargins(16, config_.title ? 0 : 16, 16, 0));
+      }
       if (content) column->addWidget(content, 1);
       if (config_.actions) {
         auto* divider = new QFrame(panel);

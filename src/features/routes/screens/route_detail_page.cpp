@@ -19,6 +19,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -28,6 +29,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <memory>
 #include <exception>
 #include <stdexcept>
 
@@ -236,9 +238,23 @@ void RouteDetailPage::exportToGarmin() {
 
 void RouteDetailPage::openSectionDetail(const RouteSection& section, const QColor& color) {
   popSectionPage();
-  auto* page = new SectionDetailPage(section, state_.route.name, color, services_.database,
-                                     [this] { QMetaObject::invokeMethod(this, &RouteDetailPage::popSectionPage, Qt::QueuedConnection); },
-                                     navigator_);
+  // On a phone this page is a pushed page under a bar of its own: the section's page goes over
+  // the whole window, so that its bar and back arrow are the only ones shown.
+  auto overWindow = std::make_shared<QPointer<QWidget>>();
+  auto* page = new SectionDetailPage(
+      section, state_.route.name, color, services_.database,
+      [this, overWindow, close = services_.closeFullPage] {
+        if (*overWindow) {
+          if (close) close(overWindow->data());
+          return;
+        }
+        QMetaObject::invokeMethod(this, &RouteDetailPage::popSectionPage, Qt::QueuedConnection);
+      });
+  if (services_.pushFullPage && services_.pushFullPage(page)) {
+    *overWindow = page;
+    return;
+  }
+  page->setParent(navigator_);
   sectionPage_ = page;
   navigator_->addWidget(page);
   navigator_->setCurrentWidget(page);

@@ -123,6 +123,9 @@ SessionMapWidget::SessionMapWidget(std::vector<SessionRoute> routes, SessionMapW
   auto* row = new QHBoxLayout(controls_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
+  // The row floats over the map, outside any layout: it follows its controls' size itself, as a
+  // phone's taller drop-down takes its size after the row was first measured.
+  row->setSizeConstraint(QLayout::SetFixedSize);
   tileSelector_ = new TileStyleSelector(tileStyle_, [this](TileStyle s) { setTileStyle(s); }, controls_);
   tileSelector_->setObjectName(QStringLiteral("mapTileStyleSelector"));
   auto zoomBy = [this](double delta) { map_->moveTo(map_->camera().center, map_->zoom() + delta); };

@@ -41,6 +41,11 @@ struct RoutePageServices {
   std::shared_ptr<RouteMatchEvents> matchEvents;
   // Opens a screen in detail (a detail window or a pushed page), taking ownership of it.
   std::function<void(QWidget* screen, const QString& title)> openInDetail;
+  // On a phone-sized window: shows `page` over the whole window, its own bar the only one, and
+  // takes ownership; false elsewhere, where a detail window holds the page beside its route.
+  std::function<bool(QWidget* page)> pushFullPage;
+  // Takes down a page pushFullPage showed and frees it.
+  std::function<void(QWidget* page)> closeFullPage;
 };
 
 }  // namespace vadavuv::routes
