@@ -667,7 +667,22 @@ TEST_P(CustomScriptsJourney, AnUndeclaredOutputShowsInTheResultTree) {
 // A Polar session keeps the wall clock's offset it was recorded in (+2 h): once chosen for the
 // test it shows the start its match showed, the local time of its instant.
 TEST_P(CustomScriptsJourney, AChosenPolarSessionShowsTheStartItsMatchShowed) {
+  // In Finnish the match's distance has the decimal comma and its minutes read Finnish.
+  const struct {
+    const char* language;
+    const char* settings;
+    const char* scripts;
+    const char* title;
+    const char* subtitle;
+  } languages[] = {
+      {"en", "Settings", "Custom Scripts", "RUNNING - 2024-01-10 07:15 (8.0km)", "Duration: 40min | polar"},
+      {"fi", "Asetukset", "Mukautetut skriptit", "RUNNING - 2024-01-10 07:15 (8,0km)", "Kesto: 40 min | polar"},
+  };
+  for (const auto& l : languages) {
+  SCOPED_TRACE(l.language);
   JourneyDriver app(GetParam());
+  if (QLatin1String(l.language) != QLatin1String("en"))
+    platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QString::fromLatin1(l.language));
   ASSERT_TRUE(app.start());
   const Json exercise = Json::parse(R"({"id": "polar-715", "start_time": "2024-01-10T07:15:00",
     "start_time_utc_offset": 120, "duration": "PT40M", "sport": "RUNNING", "detailed_sport_info": "RUNNING",
@@ -676,7 +691,7 @@ TEST_P(CustomScriptsJourney, AChosenPolarSessionShowsTheStartItsMatchShowed) {
   training::saveTrainingSession(*app.database(), app.objects().trainingServices())(
       integrations::parsePolarJsonSession(exercise), {});
 
-  auto* editor = openEditor(app);
+  auto* editor = openEditor(app, false, QString::fromUtf8(l.settings), QString::fromUtf8(l.scripts));
   ASSERT_TRUE(editor);
   auto* picker = app.find("trainingSessionSimpleSearchWidget", editor->window());
   ASSERT_TRUE(picker);
@@ -687,12 +702,14 @@ TEST_P(CustomScriptsJourney, AChosenPolarSessionShowsTheStartItsMatchShowed) {
   auto* title = app.find<QLabel>("resultTitle", match);
   ASSERT_TRUE(title);
   // 05:15 UTC is 07:15 in Helsinki in January.
-  EXPECT_EQ(title->text(), "RUNNING - 2024-01-10 07:15 (8.0km)");
+  EXPECT_EQ(title->text(), QString::fromUtf8(l.title));
+  EXPECT_TRUE(app.find(QString::fromUtf8(l.subtitle), match)) << "the match's subtitle does not read " << l.subtitle;
   ASSERT_TRUE(app.click(match));
   app.settle();
   auto* field = app.find<ui::OutlinedTextFieldBase>("sessionSearchField", picker);
   ASSERT_TRUE(field);
-  EXPECT_EQ(field->text(), "RUNNING - 2024-01-10 07:15 (8.0km)");
+  EXPECT_EQ(field->text(), QString::fromUtf8(l.title));
+  }
 }
 
 // The pre-calculated metrics block opens its form by its + and closes it again with a save; the

@@ -14,6 +14,9 @@
 #include "features/home/home_page.h"
 #include "features/training/screens/components/training_session_card.h"
 #include "features/training/screens/details_view/training_session_details.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/home_texts.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "dashboard_widget_steps.h"
 #include "training_file_steps.h"
@@ -115,6 +118,36 @@ TEST_P(HomeRecentTrainingJourney, TheCardShowsThisWeeksRideAfterARestartAndOpens
   auto* details = app.waitForFirst<training::TrainingSessionDetails>();
   ASSERT_TRUE(details) << "the card's button opens no session";
   EXPECT_TRUE(app.waitFor([&] { return JourneyDriver::isShown(details); }));
+}
+
+// With Finnish chosen, the card added from the widget dialog captions its figures in Finnish.
+TEST_P(HomeRecentTrainingJourney, InFinnishTheCardsCaptionsReadFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QTemporaryDir files;
+  ASSERT_TRUE(files.isValid());
+  const std::int64_t yesterday = QDateTime::currentDateTimeUtc().addDays(-1).toMSecsSinceEpoch();
+  const QString ride = writeSportFit(files.path(), yesterday, "yesterday_ride.fit", 2, 32000);
+  ASSERT_FALSE(ride.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, ride));
+  ASSERT_FALSE(storedSessionId(app).isEmpty());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(app.waitForFirst<home::HomePage>());
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, l10n::uiText(l10n::HomeText::homeKindRecentTraining));
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  TrainingCardWithFuture* card = readCard(app);
+  ASSERT_TRUE(card) << "Home shows no Recent Training card";
+  ASSERT_EQ(card->state(), TrainingCardWithFuture::State::loaded);
+  const QStringList texts = labelTexts(card);
+  for (const char* caption : {"kesto", "keskisyke", "matka"})
+    EXPECT_TRUE(texts.contains(caption)) << caption << " is not among " << texts.join("|").toStdString();
+  for (const char* english : {"duration", "hr avg", "distance"}) EXPECT_FALSE(texts.contains(english)) << english;
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeRecentTrainingJourney,

@@ -12,8 +12,10 @@
 #include "data/vadavuv_database.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
+#include "l10n/locale_provider.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -99,6 +101,36 @@ TEST_P(PaletteSearchJourney, AroundThePanelTheWindowShowsDimmed) {
   EXPECT_EQ(over.alpha(), 255) << "the barrier is see-through: black without a compositor";
   EXPECT_LT(over.lightness(), under.lightness() + 1) << "the window is not dimmed";
   EXPECT_GT(over.lightness(), under.lightness() / 3) << "the window is blacked out";
+}
+
+// With no integration connected, the palette offers no integration's own refresh, in English and
+// in Finnish alike; the refresh of all the connected ones stays.
+TEST_P(PaletteSearchJourney, NoUnconnectedIntegrationsRefreshIsOfferedInEitherLanguage) {
+  const struct {
+    const char* language;
+    const char* search;
+    const char* all;
+    const char* polar;
+  } languages[] = {
+      {"en", "Refresh", "Refresh integrations", "Refresh Polar integration"},
+      {"fi", "integraat", "Päivitä integraatiot", "Päivitä Polar-integraatio"},
+  };
+  for (const auto& l : languages) {
+    SCOPED_TRACE(l.language);
+    JourneyDriver app(GetParam());
+    if (QLatin1String(l.language) != QLatin1String("en"))
+      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QString::fromLatin1(l.language));
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.openPaletteAndSearch(QString::fromUtf8(l.search)));
+    QStringList rows;
+    for (QWidget* name : app.findAll("commandName", app.shownPalette())) rows << visibleTextOf(name);
+    EXPECT_TRUE(rows.contains(QString::fromUtf8(l.all))) << rows.join("|").toStdString();
+    EXPECT_FALSE(rows.contains(QString::fromUtf8(l.polar))) << rows.join("|").toStdString();
+    for (const QString& row : rows)
+      for (const char* integration : {"Polar", "Oura", "Garmin", "Intervals"})
+        EXPECT_FALSE(row.contains(QLatin1String(integration))) << row.toStdString() << " is offered unconnected";
+    ASSERT_TRUE(app.press(Qt::Key_Escape));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PaletteSearchJourney,

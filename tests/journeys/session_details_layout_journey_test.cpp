@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include <algorithm>
 
 #include "features/training/screens/components/session_laps_table.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
+#include "navigation/window/vadavuv_resizable_window.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -73,6 +75,60 @@ TEST_P(SessionDetailsLayoutJourney, TheBodyUsesTheWidthTheLapsFitAndTextsAreInTh
 
 INSTANTIATE_TEST_SUITE_P(Widths, SessionDetailsLayoutJourney,
                          ::testing::Values(QSize(1900, 1000), JourneyDriver::desktop(), JourneyDriver::phone()), widthName);
+
+// The run's page in its detail window, snapped to the left half from the window's layout menu and
+// then stretched down by its grip: the window stays in the area under the menu bar, its bottom
+// edge and grip on screen. A phone shows the page itself, down to the window's bottom.
+class SessionDetailWindowJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(SessionDetailWindowJourney, ASnappedOrStretchedWindowKeepsItsBottomEdgeOnScreen) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QString run = writeMorningRunFit(app.home());
+  ASSERT_FALSE(run.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, run));
+  training::TrainingSessionDetails* details = viewImportedSession(app);
+  ASSERT_TRUE(details) << "the imported run's details did not open";
+  QWidget* area = app.window()->findChild<QWidget*>(QStringLiteral("vadavuvWindowManager"));
+  ASSERT_TRUE(area);
+  // Bottoms in the main window's coordinates; the area's is where what shows ends.
+  const auto bottomOf = [&](const QWidget* w) { return w->mapTo(app.window(), QPoint(0, w->height())).y(); };
+  const int areaBottom = bottomOf(area);
+  using ui::components::VadavuvResizableWindow;
+  VadavuvResizableWindow* frame = nullptr;
+  for (QWidget* w = details; w && !frame; w = w->parentWidget()) frame = qobject_cast<VadavuvResizableWindow*>(w);
+  if (app.isPhone()) {
+    EXPECT_TRUE(!frame || !frame->isFloating()) << "a phone opened the run in a floating window";
+    EXPECT_EQ(bottomOf(details), areaBottom) << "the page ends above or below the window's bottom";
+    return;
+  }
+  ASSERT_TRUE(frame && frame->isFloating()) << "the run did not open in a detail window";
+
+  ASSERT_TRUE(app.click("snapMenuButton", frame));
+  ASSERT_TRUE(app.click("snap_leftHalf"));
+  app.settle();
+  EXPECT_EQ(frame->mapTo(area, QPoint(0, 0)).x(), 4);
+  // Four pixels above the bottom of what shows, as the half's rule has it.
+  EXPECT_EQ(bottomOf(frame), areaBottom - 4) << "the left half runs under the window's bottom edge";
+
+  // Stretched down as far as the hand goes, its bottom stays 8 px inside.
+  QWidget* grip = frame->findChild<QWidget*>(QStringLiteral("resizeGrip"));
+  ASSERT_TRUE(grip && JourneyDriver::isShown(grip));
+  EXPECT_LE(bottomOf(grip), areaBottom) << "the grip is below the window's bottom edge";
+  const QPoint centre = grip->rect().center();
+  ASSERT_TRUE(app.moveMouseTo(grip, centre));
+  QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, centre);
+  for (int step = 1; step <= 5; ++step) {
+    QTest::mouseMove(grip, centre + QPoint(0, 100 * step));
+    app.settle();
+  }
+  QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, centre + QPoint(0, 500));
+  app.settle();
+  EXPECT_EQ(bottomOf(frame), areaBottom - 8) << "the stretched window runs under the window's bottom edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SessionDetailWindowJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
 }  // namespace
 }  // namespace vadavuv::test

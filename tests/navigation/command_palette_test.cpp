@@ -156,6 +156,13 @@ TEST(CommandPaletteGathering, FilterAndMergeKeepFirstOccurrenceInOrder) {
   const auto filtered = filterCommandsForInactiveIntegrations(global, &integrations);
   EXPECT_EQ(names(filtered), QStringList({"Refresh Polar integration", "Import"}));
   EXPECT_EQ(names(filterCommandsForInactiveIntegrations(global, nullptr)), QStringList({"Import"}));
+  // The names are matched in the language shown.
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  const std::vector<Command> finnish = {named("Päivitä Polar-integraatio"), named("Päivitä Garmin-integraatio"),
+                                        named("Päivitä Oura aikaväliltä"), named("Tuo")};
+  EXPECT_EQ(names(filterCommandsForInactiveIntegrations(finnish, &integrations)),
+            QStringList({"Päivitä Polar-integraatio", "Tuo"}));
+  l10n::AppLocalizations::clearCurrent();
 
   // The caller's list repeats the global ones: only the dropped refreshes come back, after them.
   const auto merged = mergeCommands({filtered, global, {named("Refresh integrations")}});

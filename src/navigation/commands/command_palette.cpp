@@ -22,19 +22,17 @@ bool& paletteOpen() {
   return open;
 }
 
-// The refresh commands of each integration, matched by exact name.
+// The refresh commands of each integration, matched by exact name in the language shown (the
+// commands are named in it): the quick one, and the one over a range where there is one.
 struct IntegrationRefreshNames {
   const char* integration;
-  std::vector<const char*> commands;
+  const char* display;
+  bool hasRange;
 };
 
 const std::vector<IntegrationRefreshNames>& refreshNames() {
   static const std::vector<IntegrationRefreshNames> names = {
-      {"polar", {"Refresh Polar integration", "Refresh Polar for time range"}},
-      {"oura", {"Refresh Oura integration", "Refresh Oura for time range"}},
-      {"garmin", {"Refresh Garmin integration"}},
-      {"intervals", {"Refresh Intervals integration", "Refresh Intervals for time range"}},
-  };
+      {"polar", "Polar", true}, {"oura", "Oura", true}, {"garmin", "Garmin", false}, {"intervals", "Intervals", true}};
   return names;
 }
 
@@ -47,7 +45,9 @@ std::vector<Command> filterCommandsForInactiveIntegrations(std::vector<Command> 
     // Without the integrations nothing is connected.
     const bool active = integrations && integrations->isIntegrationActive(QString::fromLatin1(entry.integration));
     if (active) continue;
-    for (const char* name : entry.commands) dropped.insert(QString::fromLatin1(name));
+    const QString display = QString::fromLatin1(entry.display);
+    dropped.insert(l10n::uiText(l10n::ShellText::refreshIntegration).arg(display));
+    if (entry.hasRange) dropped.insert(l10n::uiText(l10n::ShellText::refreshIntegrationForRange).arg(display));
   }
   std::vector<Command> kept;
   for (auto& command : commands) {

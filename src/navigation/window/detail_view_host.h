@@ -14,7 +14,8 @@ namespace vadavuv::ui::components {
 class DetailViewHost {
  public:
   virtual ~DetailViewHost() = default;
-  // Logical size of the application window; none before it is shown.
+  // Logical size of the area the windows are drawn in (the application window below an in-window
+  // menu bar); none before it is shown.
   virtual std::optional<QSizeF> screenSize() const = 0;
   // Shows `page` full-screen with a titled back bar; takes ownership.
   virtual void pushDetailPage(const QString& title, QWidget* page) = 0;

@@ -81,8 +81,11 @@ VadavuvWindowManagerWidget::~VadavuvWindowManagerWidget() {
 }
 
 std::optional<QSizeF> VadavuvWindowManagerWidget::screenSize() const {
+  // Windows are drawn in this widget: a menu bar inside the window (not the system's) takes the
+  // window's top, and a window measured by the whole window would run under its bottom edge.
+  // Until this widget is shown and laid out, the window's size stands in.
   const QWidget* top = window();
-  const QSize size = top ? top->size() : this->size();
+  const QSize size = isVisible() && !this->size().isEmpty() ? this->size() : top ? top->size() : this->size();
   if (size.isEmpty()) return std::nullopt;
   return QSizeF(size);
 }

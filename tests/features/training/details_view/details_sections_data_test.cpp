@@ -6,6 +6,7 @@
 #include "features/training/screens/details_view/details_page_data.h"
 #include "features/training/screens/details_view/session_biomechanics.h"
 #include "features/training/model/session_model.h"
+#include "l10n/app_localizations.h"
 
 #include <QDateTime>
 
@@ -207,6 +208,19 @@ TEST(SessionSearchTextsTest, FieldTitleAndSubtitle) {
   EXPECT_EQ(searchResultDisplayText(hit), "CYCLING - Unknown time (5.0km)");
   EXPECT_EQ(searchResultSubtitle(hit), "");
   EXPECT_EQ(TrainingSessionSearchResult::fromMap(Json::array()).id, "");
+}
+
+// In Finnish a match's distance has the decimal comma and its minutes and missing start read Finnish.
+TEST(SessionSearchTextsTest, InFinnishTheTitleAndSubtitleReadFinnish) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  Json row = {{"resultType", "training"}, {"id", "a"}, {"type", "cycling"}, {"distance", 5000},
+              {"duration", 2550}, {"integration", "garmin"}, {"startTime", "2024-05-01T04:30:00Z"}};
+  auto hit = TrainingSessionSearchResult::fromMap(row);
+  EXPECT_EQ(searchResultDisplayText(hit), "CYCLING - 2024-05-01 07:30 (5,0km)");
+  EXPECT_EQ(searchResultSubtitle(hit), "Kesto: 43 min | garmin");
+  row.erase("startTime");
+  EXPECT_EQ(searchResultDisplayText(TrainingSessionSearchResult::fromMap(row)), "CYCLING - Tuntematon aika (5,0km)");
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(SessionCardTest, Figures) {

@@ -6,6 +6,7 @@
 #include "features/training/screens/components/training_session_card.h"
 #include "features/training/screens/components/training_session_simple_search_widget.h"
 #include "features/training/screens/details_view/session_biomechanics_section.h"
+#include "l10n/app_localizations.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -398,6 +399,36 @@ TEST(TrainingCardWithFutureTest, EmptyFailedAndLoadedStates) {
   ASSERT_NE(open, nullptr);
   open->click();
   EXPECT_EQ(opened, QStringList{"tomorrow"});
+}
+
+// In Finnish the card's states and its figures' captions read Finnish; the sport and the figures
+// keep their own forms.
+TEST(TrainingCardWithFutureTest, InFinnishItsStatesAndCaptionsReadFinnish) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  TrainingCardWithFuture empty([](const QDateTime&, const QDateTime&) { return std::vector<TrainingSession>{}; }, {});
+  TrainingCardWithFuture failed([](const QDateTime&, const QDateTime&) -> std::vector<TrainingSession> {
+    throw std::runtime_error("closed");
+  }, {});
+  TrainingCardWithFuture loaded(
+      [](const QDateTime&, const QDateTime&) {
+        TrainingSession s;
+        s.id = QStringLiteral("today");
+        s.type = QStringLiteral("running");
+        s.startTime = DateTime::fromQDateTime(QDateTime::currentDateTimeUtc());
+        s.duration = std::chrono::seconds(3903);
+        s.hrAverage = 142;
+        return std::vector<TrainingSession>{s};
+      },
+      {});
+  settleSections();
+  EXPECT_TRUE(labelTexts(&empty).contains(QStringLiteral("Ei harjoituksia viimeiseltä viikolta"))) << labelTexts(&empty).join('|').toStdString();
+  EXPECT_TRUE(labelTexts(&failed).contains(QStringLiteral("Harjoitustietojen lataus epäonnistui")));
+  const QStringList texts = labelTexts(&loaded);
+  for (const char* caption : {"kesto", "keskisyke", "matka"}) EXPECT_TRUE(texts.contains(caption)) << caption;
+  for (const char* english : {"duration", "hr avg", "distance"}) EXPECT_FALSE(texts.contains(english)) << english;
+  EXPECT_TRUE(texts.contains("01:05:03"));
+  EXPECT_TRUE(texts.contains("142"));
+  l10n::AppLocalizations::clearCurrent();
 }
 
 // A session saved while the card shows "none" appears after the change; a burst of changes

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <exception>
+#include <tuple>
 
 namespace vadavuv::training {
 
@@ -100,11 +101,13 @@ TrainingSessionCard::TrainingSessionCard(const TrainingSession& session, QWidget
   auto* flow = new ui::FlowLayout(figures, 24, 12);
   flow->setContentsMargins(8, 8, 8, 8);
   const SessionCardFigures f = sessionCardFigures(session);
-  for (const auto& [label, value] : {std::pair{QStringLiteral("duration"), f.duration},
-                                     std::pair{QStringLiteral("hr avg"), f.hrAvg},
-                                     std::pair{QStringLiteral("distance"), f.distance}}) {
-    auto* item = new CompactLabeledData(label, value, QString(), figures);
-    item->setObjectName(QStringLiteral("cardFigure_") + label);
+  using l10n::SessionText;
+  for (const auto& [key, caption, value] :
+       {std::tuple{QStringLiteral("duration"), SessionText::sessionCardDuration, f.duration},
+        std::tuple{QStringLiteral("hr avg"), SessionText::sessionCardHrAvg, f.hrAvg},
+        std::tuple{QStringLiteral("distance"), SessionText::sessionCardDistance, f.distance}}) {
+    auto* item = new CompactLabeledData(l10n::uiText(caption), value, QString(), figures);
+    item->setObjectName(QStringLiteral("cardFigure_") + key);
     flow->addWidget(item);
   }
   column->addWidget(figures);
@@ -211,7 +214,7 @@ void TrainingCardWithFuture::showRead(const WeekRead& read) {
     icon->setColor(theme.colorScheme.error);
     column->addWidget(icon, 0, Qt::AlignCenter);
     column->addSpacing(4);
-    auto* text = styledLabel(QStringLiteral("Failed to load training data"), theme.labelSmall, box, theme.colorScheme.error);
+    auto* text = styledLabel(l10n::uiText(l10n::SessionText::sessionCardFailed), theme.labelSmall, box, theme.colorScheme.error);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text, 0, Qt::AlignCenter);
     setFixedHeight(100);
@@ -219,7 +222,7 @@ void TrainingCardWithFuture::showRead(const WeekRead& read) {
     return;
   }
   if (sessions.empty()) {
-    auto* none = styledLabel(QStringLiteral("No training sessions for past week"), theme.bodyMedium, nullptr);
+    auto* none = styledLabel(l10n::uiText(l10n::SessionText::sessionCardNone), theme.bodyMedium, nullptr);
     none->setObjectName(QStringLiteral("noSessions"));
     setFixedHeight(100);
     present(State::empty, centred(none));

@@ -1,6 +1,9 @@
 #include "features/training/screens/components/training_session_search_texts.h"
 
 #include "features/training/model/session_model.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/session_texts.h"
 
 #include <QDateTime>
 
@@ -23,8 +26,8 @@ QString startText(const DateTime& time) {
 }
 
 QString displayText(const QString& type, const QString& start, double distance) {
-  return type.toUpper() + QStringLiteral(" - ") + start + QStringLiteral(" (") +
-         QString::number(distance / 1000.0, 'f', 1) + QStringLiteral("km)");
+  return type.toUpper() + QStringLiteral(" - ") + start + QStringLiteral(" (") + l10n::formatFixed(distance / 1000.0, 1) +
+         QStringLiteral("km)");
 }
 
 }  // namespace
@@ -56,14 +59,14 @@ QString sessionDisplayText(const TrainingSession& session) {
 }
 
 QString searchResultDisplayText(const TrainingSessionSearchResult& result) {
-  return displayText(result.type, result.startTime ? startText(*result.startTime) : QStringLiteral("Unknown time"),
+  return displayText(result.type, result.startTime ? startText(*result.startTime) : l10n::uiText(l10n::CommonText::searchResultUnknownTime),
                      result.distance);
 }
 
 QString searchResultSubtitle(const TrainingSessionSearchResult& result) {
   if (!result.startTime) return {};
-  return QStringLiteral("Duration: ") + QString::number(std::llround(double(result.duration) / 60.0)) +
-         QStringLiteral("min | ") + result.integration;
+  return l10n::uiText(l10n::SessionText::sessionSearchDuration)
+      .arg(QString::number(std::llround(double(result.duration) / 60.0)), result.integration);
 }
 
 }  // namespace vadavuv::training

@@ -212,5 +212,26 @@ TEST(MultiSessionTooltip, HeaderClockAndPaceValues) {
   EXPECT_TRUE(TrainingMultiSessionGraph::tooltipText(info, {}, true).isEmpty());
 }
 
+// A pace series reads as minutes and seconds whatever its name: in Finnish the standard pace is
+// named "Vauhti". A script's series with "pace" in its name keeps reading so.
+TEST(MultiSessionTooltip, APaceSeriesNamedInFinnishReadsMinutesAndSeconds) {
+  MultiSessionSeries pace;
+  pace.name = "Juoksu 1 - Vauhti";
+  pace.variable = "pace";
+  MultiSessionSeries script;
+  script.name = "Juoksu 1 - Flat_pace (mukautettu)";
+  script.variable = "flat_pace";
+  MultiSessionSeries hr;
+  hr.name = "Juoksu 1 - Syke";
+  hr.variable = "hr";
+  ui::ChartTrackballInfo info;
+  info.values = {ui::ChartTrackedValue{0, pace.name, Qt::red, 0, 5.5}, ui::ChartTrackedValue{1, script.name, Qt::green, 0, 6.25},
+                 ui::ChartTrackedValue{2, hr.name, Qt::blue, 0, 142.0}};
+  const QString text = TrainingMultiSessionGraph::tooltipText(info, {pace, script, hr}, false);
+  EXPECT_TRUE(text.contains("Juoksu 1 - Vauhti: 05:30")) << text.toStdString();
+  EXPECT_TRUE(text.contains("(mukautettu): 06:15")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Juoksu 1 - Syke: 142.0")) << text.toStdString();
+}
+
 }  // namespace
 }  // namespace vadavuv::training

@@ -41,6 +41,7 @@ struct MultiSessionPoint {
 struct MultiSessionSeries {
   QString key;   // registry key of a session series; empty for an average line
   QString name;  // legend and tooltip text
+  QString variable;  // the variable's key ("hr", "pace", a script's name)
   QColor color;
   bool onSecondaryAxis = false;
   bool isAverage = false;

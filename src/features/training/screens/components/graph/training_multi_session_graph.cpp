@@ -325,8 +325,12 @@ QString TrainingMultiSessionGraph::tooltipText(const ui::ChartTrackballInfo& inf
     const auto& v = info.values[i];
     const QString name = v.name.isEmpty() ? l10n::uiText(l10n::SessionText::compareSeries).arg(i) : v.name;
     QString value = QStringLiteral("N/A");
-    if (std::isfinite(v.y))
-      value = name.toLower().contains(QLatin1String("pace")) ? ms::formatPaceValue(v.y) : l10n::formatFixed(v.y, 1);
+    // A pace reads as minutes and seconds: the standard one by its key (its name is in the
+    // language shown), a script's by the word in its name.
+    const bool isPace = (v.series >= 0 && v.series < static_cast<int>(series.size()) &&
+                         series[static_cast<std::size_t>(v.series)].variable == QLatin1String("pace")) ||
+                        name.toLower().contains(QLatin1String("pace"));
+    if (std::isfinite(v.y)) value = isPace ? ms::formatPaceValue(v.y) : l10n::formatFixed(v.y, 1);
     html += QStringLiteral("<div>%1: %2</div>").arg(name.toHtmlEscaped(), value);
   }
   return html;

@@ -92,6 +92,7 @@ std::optional<MultiSessionSeries> averageSeries(const SeriesInputs& in, const QS
   color.setAlphaF(0.7f);
   MultiSessionSeries s;
   s.name = ms::averageSeriesName(variable);
+  s.variable = variable;
   s.color = color;
   s.onSecondaryAxis = secondary;
   s.isAverage = true;
@@ -114,6 +115,7 @@ std::vector<MultiSessionSeries> mixedSeries(const SeriesInputs& in) {
       MultiSessionSeries s;
       s.key = QStringLiteral("series_%1_%2_%3").arg(id, variable).arg(n++);
       s.name = ms::seriesName(map, index, variable, in.scripts.isScriptVariable(variable));
+      s.variable = variable;
       s.color = in.sessionColors[i];
       s.onSecondaryAxis = in.choices.sideOf(variable) == TrainingGraphYAxisSide::right;
       s.points = std::move(points);
@@ -141,6 +143,7 @@ std::vector<std::pair<QString, std::vector<MultiSessionSeries>>> seriesPerVariab
       MultiSessionSeries s;
       s.key = QStringLiteral("%1_%2_%3").arg(variable, ms::sessionIdOf(map, index)).arg(n++);
       s.name = ms::seriesName(map, index, variable, in.scripts.isScriptVariable(variable));
+      s.variable = variable;
       s.color = in.sessionColors[i];
       s.points = std::move(points);
       list.push_back(std::move(s));
