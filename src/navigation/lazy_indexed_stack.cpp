@@ -39,6 +39,17 @@ void LazyIndexedStack::setChildren(std::vector<Builder> children) {
   showCurrent();
 }
 
+void LazyIndexedStack::rebuildBuiltPages() {
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    // Later: the press that led here may still be running inside the page.
+    if (pages_[i]) pages_[i]->deleteLater();
+    pages_[i] = nullptr;
+    activated_[i] = false;
+  }
+  activate(index_);
+  showCurrent();
+}
+
 void LazyIndexedStack::activate(int index) {
   if (index < 0 || index >= count()) return;
   const auto i = static_cast<std::size_t>(index);

@@ -26,6 +26,9 @@ class LazyIndexedStack : public QWidget {
   // A new child list: built pages within the new length stay, new places start unbuilt, pages
   // past the new length are deleted.
   void setChildren(std::vector<Builder> children);
+  // Every built page is built again from its builder: the current one at once, the others when
+  // next shown (a language change, whose texts the pages read when they are built).
+  void rebuildBuiltPages();
 
   // The built page at `index`, null when it has not been built.
   QWidget* page(int index) const;

@@ -431,6 +431,9 @@ void BaseNavigation::refreshSignInButton() {
 
 void BaseNavigation::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
+    // The pages read their texts as they are built.
+    stack_->rebuildBuiltPages();
+    refreshPageAppBarActions();
     refreshAppBar();
     refreshSignInButton();
     if (sidebar_) sidebar_->setDestinations(controller_->destinations());

@@ -2,6 +2,8 @@
 #include "vadavuv_app/app_services.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "app_update/update_http_client.h"
 #include "vadavuv_app/registered_services.h"
 #include "platform/crash_reporter.h"
+#include "platform/directories.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
 #include "app_settings/repository/storage_directories.h"
@@ -112,8 +115,17 @@ void setStartupApplicationDirectoryProvider(std::function<QString()> provider) {
 }
 
 void initializeLogging(bool isSecondaryWindow) {
-  // Once the storage folders of the run are established, the log makes none of them again.
-  FileLogger::setFolderMaker([](const QString& folder, QString* why) { return makeFolderInStorage(folder, why); });
+  // The log makes no chosen folder that is missing (a drive not connected) and, once the storage
+  // folders of the run are established, none of them again. The documents folder is the
+  // platform's, not a choice: a first start makes it, as the stores do.
+  FileLogger::setFolderMaker([](const QString& folder, QString* why) {
+    const QString storage = FileLogger::storageFolderOf(folder);
+    if (!QFileInfo(storage).isDir() && QDir::cleanPath(storage) != QDir::cleanPath(platform::documentsDirectory())) {
+      if (why) *why = FileLogger::storageFolderGoneFailure(storage);
+      return false;
+    }
+    return makeFolderInStorage(folder, why);
+  });
   LogManager::setApplicationDirectoryProvider(startupApplicationDirectory);
   LogManager::initialize(isSecondaryWindow);
 }

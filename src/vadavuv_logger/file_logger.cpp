@@ -69,20 +69,28 @@ void FileLogger::setFolderMaker(FolderMaker maker) {
   folderMaker() = std::move(maker);
 }
 
+QString FileLogger::storageFolderOf(const QString& logFolder) {
+  return QFileInfo(QFileInfo(logFolder).absolutePath()).absolutePath();
+}
+
+QString FileLogger::storageFolderGoneFailure(const QString& storage) {
+  return QStringLiteral("the folder ") + storage + QStringLiteral(" is gone; the log folder is not made in it");
+}
+
 bool FileLogger::makeLogFolder(const QString& folder, QString& failure) {
-  // "<storage>/<application folder>/logs": the storage folder itself is the user's (the documents
-  // folder or the one they chose) and is never made here.
-  const QString storage = QFileInfo(QFileInfo(folder).absolutePath()).absolutePath();
-  if (!QFileInfo(storage).isDir()) {
-    failure = QStringLiteral("the folder ") + storage + QStringLiteral(" is gone; the log folder is not made in it");
-    return false;
-  }
   FolderMaker maker;
   {
     std::lock_guard lock(makerMutex());
     maker = folderMaker();
   }
+  // An installed maker knows which storage folders may be made; without one, "<storage>/
+  // <application folder>/logs" is made only while its storage folder is there.
   if (maker) return maker(folder, &failure);
+  const QString storage = storageFolderOf(folder);
+  if (!QFileInfo(storage).isDir()) {
+    failure = storageFolderGoneFailure(storage);
+    return false;
+  }
   if (QDir().mkpath(folder)) return true;
   failure = QStringLiteral("could not create ") + folder;
   return false;

@@ -23,10 +23,13 @@ class FileLogger : public Logger {
   const QString& filePath() const { return filePath_; }
 
   // Makes the log folder when it is missing; false with the reason when it may not be made (its
-  // storage folder is gone). Without one the folder is made plainly. Either way the log never
-  // makes the folder above the application folder: a chosen folder that is gone stays gone.
+  // storage folder is gone); it decides which storage folders may be made. Without one the log
+  // never makes the folder above the application folder: a chosen folder that is gone stays gone.
   using FolderMaker = std::function<bool(const QString& folder, QString* why)>;
   static void setFolderMaker(FolderMaker maker);
+  // The storage folder above a log folder's application folder, and the words for it gone.
+  static QString storageFolderOf(const QString& logFolder);
+  static QString storageFolderGoneFailure(const QString& storage);
 
  private:
   bool append(const QString& line, QString& failure);

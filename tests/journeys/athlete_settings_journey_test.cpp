@@ -18,6 +18,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/input/field_editor.h"
@@ -52,6 +53,10 @@ TEST_P(AthleteSettingsJourney, TypedValuesAreSavedToTheSettingsFile) {
     ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
     auto* form = app.first<athlete::AthleteSettingsView>();
     ASSERT_TRUE(form) << "Settings shows no athlete form";
+    // Framed by the bordered card the other sections of the page stand in.
+    QWidget* frame = form->parentWidget();
+    while (frame && !qobject_cast<ui::VadavuvCard*>(frame)) frame = frame->parentWidget();
+    EXPECT_TRUE(frame) << "the athlete form stands in no card";
     ASSERT_TRUE(app.type(app.find("FTP (Functional Threshold Power)", form), "287"));
     ASSERT_TRUE(app.type(app.find("Max Heart Rate", form), "191"));
     ASSERT_TRUE(app.click("Save", form));

@@ -97,6 +97,39 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
   EXPECT_EQ(locale->locale(), QStringLiteral("fi"));
 }
 
+// The language chosen in Settings reaches the pages already built at once: the rest of
+// Settings and Home speak it without a restart.
+TEST_P(SettingsGeneralJourney, AChosenLanguageReachesThePagesAtOnce) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QString noWidgets = QString::fromUtf8("Tällä koontinäytöllä ei ole vielä widgettejä");
+  ASSERT_TRUE(app.waitForWidget("This dashboard has no widgets yet"));
+  goToGeneral(app);
+  if (HasFatalFailure()) return;
+  if (app.isPhone()) {
+    chooseInPicker(app, "Language", "Suomi");
+  } else {
+    chooseInDropdown(app, "languageDropdown", "Suomi");
+    app.settle();
+    EXPECT_TRUE(app.find("Sovelluksen tallennuspaikka")) << "the storage card is not in Finnish";
+    EXPECT_TRUE(app.find("Sykeasetukset")) << "the athlete form is not in Finnish";
+  }
+  auto preferences = platform::preferencesStore();
+  ASSERT_TRUE(app.waitFor([&] { return preferences->getString(l10n::LocaleProvider::kPreferenceKey) == "fi"; }));
+  if (app.isPhone()) {
+    // Back from General to the settings home, whose rows speak the language too.
+    ASSERT_TRUE(app.click("pushedPageBackButton"));
+    app.settle();
+    EXPECT_TRUE(app.find("Urheilija")) << "the settings home is not in Finnish";
+    ASSERT_TRUE(app.goByTabBar("Koti"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Koti"}));
+  }
+  app.settle();
+  EXPECT_TRUE(app.find(noWidgets)) << "Home is not in Finnish";
+  EXPECT_FALSE(app.find("This dashboard has no widgets yet"));
+}
+
 // A wheel turned over the date format while scrolling the page moves the page and leaves the
 // saved format as it was.
 TEST_P(SettingsGeneralJourney, AWheelOverTheDateFormatScrollsThePageAndChangesNothing) {

@@ -189,6 +189,18 @@ TEST_F(StartupLoggingTest, TheLogMakesNoStorageFolderThatIsGone) {
   setStorageRoots({});
 }
 
+// A first start in a home without a documents folder: the log makes it, as the stores do, and
+// keeps the start's first lines.
+TEST_F(StartupLoggingTest, AFirstStartWithoutADocumentsFolderKeepsItsFirstLines) {
+  store(settings::StorageLocation::defaultLocation, QString());
+  ASSERT_FALSE(QFileInfo::exists(dir.filePath("Documents")));
+  initializeLogging(false);
+  getLogger().info("Starting app initialization...");
+  QFile file(dir.filePath("Documents/beta-vadavuv") + logName());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no log file in the documents folder";
+  EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("[I] Starting app initialization..."));
+}
+
 TEST_F(StartupLoggingTest, OtherLocationsLogInTheDocumentsFolder) {
   for (const auto location : {settings::StorageLocation::defaultLocation, settings::StorageLocation::iCloudDrive}) {
     store(location, QString());

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QFrame>
 #include <QVBoxLayout>
 
@@ -360,6 +361,37 @@ TEST(TimeRangePickerSideBySide, DatesShowWholeAtEveryWidthInBothLanguages) {
     }
   }
   l10n::AppLocalizations::clearCurrent();
+}
+
+// The presets' select is drawn as the kit's dropdowns are: a rounded border around the chosen
+// preset on the page's own ground, not the style's filled square box.
+TEST(TimeRangePickerSideBySide, ThePresetSelectIsARoundedOutlineOnThePagesGround) {
+  QWidget page;
+  page.setAutoFillBackground(true);
+  QPalette palette = page.palette();
+  const QColor ground(0x12, 0x34, 0x56);
+  palette.setColor(QPalette::Window, ground);
+  page.setPalette(palette);
+  auto* layout = new QVBoxLayout(&page);
+  auto* picker = new VadavuvTimeRangePicker(VadavuvTimeRange{}, false, [] { return QStringLiteral("yyyy-MM-dd"); });
+  layout->addWidget(picker);
+  page.resize(900, 120);
+  page.show();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  auto* select = picker->findChild<QComboBox*>(QStringLiteral("quickSelectionSelect"));
+  ASSERT_TRUE(select);
+  const QRect at(select->mapTo(&page, QPoint(0, 0)), select->size());
+  const QImage drawn = page.grab(at).toImage();
+  const qreal ratio = drawn.devicePixelRatio();
+  const auto pixel = [&](int x, int y) { return QColor(drawn.pixel(int(x * ratio), int(y * ratio))); };
+  const int w = select->width(), h = select->height();
+  EXPECT_EQ(pixel(0, 0), ground) << "a square corner";
+  EXPECT_EQ(pixel(w - 1, h - 1), ground) << "a square corner";
+  EXPECT_NE(pixel(0, h / 2), ground) << "no border on the left";
+  // Inside the border, away from the text and the chevron, the page's ground shows.
+  EXPECT_EQ(pixel(w - 40, 3), ground) << "a filled box";
+  EXPECT_EQ(pixel(w - 40, h - 4), ground) << "a filled box";
 }
 
 TEST(TimeRangePickerWithSettings, DatePartOfThemePattern) {

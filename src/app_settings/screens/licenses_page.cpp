@@ -42,7 +42,8 @@ class LicenseRow : public QWidget {
     body_->setTextFormat(Qt::PlainText);
     body_->setWordWrap(true);
     body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    body_->setContentsMargins(16, 16, 16, 16);
+    // A label's contents margins give way to its frame's on a style change; its own margin stays.
+    body_->setMargin(16);
     body_->setFont(ui::currentTheme().bodyMedium.font());
     body_->setVisible(false);
     layout->addWidget(header_);

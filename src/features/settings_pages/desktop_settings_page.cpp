@@ -375,7 +375,9 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
     preferences->follow(services.locale.get(), &l10n::LocaleProvider::changed);
     layout->addWidget(preferences);
   }
-  if (services.athlete) layout->addWidget(new athlete::AthleteSettingsView(services.athlete));
+  // In the bordered card of the sections above it.
+  if (services.athlete)
+    layout->addWidget(card(new athlete::AthleteSettingsView(services.athlete), QStringLiteral("athleteSection")));
 
   auto* licenses = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::settingsLicenses));
   licenses->setObjectName(QStringLiteral("licensesButton"));

@@ -58,6 +58,32 @@ namespace {
 
 QDateTime startOfDay(const QDate& d) { return d.startOfDay(); }
 
+// The presets' select drawn as the kit's dropdowns are: the chosen preset and a chevron in a
+// rounded border, not the style's square box.
+class PresetSelect : public QComboBox {
+ public:
+  PresetSelect() {
+    setFrame(false);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kit::withOpacity(kit::outline(this), isEnabled() ? 0.6 : 0.3), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QColor ink = kit::onSurface(this);
+    const QRect text = rect().adjusted(12, 0, -30, 0);
+    p.setPen(ink);
+    p.setFont(font());
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(currentText(), Qt::ElideRight, text.width()));
+    p.setFont(kit::iconFont(14));
+    p.drawText(QRect(width() - 28, 0, 22, height()), Qt::AlignCenter, kit::glyph(kit::kGlyphChevronDown));
+  }
+};
+
 }  // namespace
 
 // The select and the calendar button, top-aligned, share the row equally while it holds the
@@ -154,7 +180,7 @@ void VadavuvTimeRangePicker::setNowProvider(std::function<QDateTime()> now) {
 QDateTime VadavuvTimeRangePicker::now() const { return now_ ? now_() : QDateTime::currentDateTime(); }
 
 void VadavuvTimeRangePicker::buildUi() {
-  select_ = new QComboBox();
+  select_ = new PresetSelect();
   select_->setObjectName(QStringLiteral("quickSelectionSelect"));
   for (auto s : allQuickSelections()) select_->addItem(quickSelectionLabel(s), static_cast<int>(s));
   connect(select_, &QComboBox::activated, this, [this](int index) {

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app_settings/licenses/license_registry.h"
@@ -102,6 +104,24 @@ TEST(LicensesPageView, RowsFollowTheRegistryAndExpand) {
   EXPECT_TRUE(title->isChecked());
   EXPECT_TRUE(text->isVisibleTo(&page));
   EXPECT_TRUE(text->text().startsWith("SIL Open Font License"));
+  // The text is drawn with 16 pixels of space around it.
+  const QImage drawn = text->grab().toImage();
+  const QRgb ground = drawn.pixel(0, 0);
+  int left = drawn.width(), top = drawn.height(), right = -1, bottom = -1;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (drawn.pixel(x, y) == ground) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, 0) << "no text drawn";
+  const qreal ratio = drawn.devicePixelRatio();
+  EXPECT_GE(left / ratio, 16);
+  EXPECT_GE(top / ratio, 16);
+  EXPECT_GE((drawn.height() - 1 - bottom) / ratio, 16);
   QTest::mouseClick(title, Qt::LeftButton);
   EXPECT_FALSE(text->isVisibleTo(&page));
   EXPECT_TRUE(LicensesPage::introductionText().startsWith(QString(16, ' ') + "Vadavuv uses Open Source"));
