@@ -59,7 +59,9 @@ FullScreenSleep::FullScreenSleep(Sleep sleep, std::shared_ptr<FullScreenSleepCon
   columnLayout_ = new QVBoxLayout(column_);
   columnLayout_->setContentsMargins(8, 8, 8, 8);
   scroll->setWidget(column_);
-  row->addWidget(scroll, 2, Qt::AlignTop);
+  // The column takes the page's height, its cards at the top: aligned to the top, it kept the
+  // height of the caption alone and cut the cards that came with the loads.
+  row->addWidget(scroll, 2);
   if (controller_) {
     connect(controller_.get(), &FullScreenSleepController::changed, this, [this] { refresh(); });
     controller_->setSleep(sleep_);
