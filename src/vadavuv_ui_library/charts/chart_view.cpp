@@ -363,7 +363,12 @@ void ChartView::setPlotMargins(const QMargins& margins) {
 }
 
 void ChartView::setBackground(const QColor& color) {
-  if (color.isValid()) d_->plot->setBackground(QBrush(color));
+  if (color.isValid()) {
+    d_->plot->setBackground(QBrush(color));
+    // QCustomPlot says it paints every pixel of itself, so nothing is painted beneath it: a
+    // see-through background then showed whatever the window held there before.
+    d_->plot->setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
+  }
   d_->queueReplot();
 }
 
