@@ -2,7 +2,8 @@
 // stored, it says there is no sleep for last night in Finnish; with a night dated today it shows
 // the night, and its open button leads to the night in full screen, whose caption over the day
 // before reads Finnish, over the day's activity card seen whole. The tile's messages and the
-// caption were English whatever the language, and the card was cut to its first line.
+// caption were English whatever the language, and the card was cut to its first line (and, on a
+// phone, to half the window's width).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -112,7 +113,9 @@ TEST_P(RecentSleepLanguageJourney, TheTileAndTheNightInFullScreenReadFinnish) {
   ASSERT_TRUE(app.waitFor([&] { return (card = full->activityCard()) != nullptr; })) << "the day's activity has no card";
   app.settle();
   EXPECT_TRUE(JourneyDriver::isShown(card));
-  EXPECT_EQ(card->visibleRegion().boundingRect().height(), card->height()) << "the activity card is cut to its first line";
+  EXPECT_EQ(card->visibleRegion().boundingRect(), card->rect())
+      << "the activity card is seen " << card->visibleRegion().boundingRect().width() << " × "
+      << card->visibleRegion().boundingRect().height() << " of " << card->width() << " × " << card->height() << " px";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, RecentSleepLanguageJourney,
