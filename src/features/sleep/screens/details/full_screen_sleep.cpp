@@ -84,6 +84,8 @@ void FullScreenSleep::applyWidth() {
   row_->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   details_->setMaximumWidth(phone ? QWIDGETSIZE_MAX : 1000);
   columnScroll_->setMaximumWidth(phone ? QWIDGETSIZE_MAX : 600);
+  // Under the night, the day before takes a quarter of the height; it scrolls for more.
+  row_->setStretchFactor(columnScroll_, phone ? 1 : 2);
 }
 
 activity::ActivityCard* FullScreenSleep::activityCard() const {
