@@ -1,11 +1,13 @@
 // A day's activity in Finnish, opened from the palette: without a stored day it says so in
 // Finnish; with one its details read Finnish (the figures' captions, the summaries' titles and
-// rows, the classes section) with the day's figures in the Finnish number style. The page and
-// its states were English whatever the language.
+// rows, the classes section) with the day's figures in the Finnish number style, the classes
+// chart on the page's own background. The page and its states were English whatever the
+// language, and the chart let what lay beneath it show through.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QPixmap>
 
 #include "data/vadavuv_database.h"
 #include "features/activity/activity_test_rows.h"
@@ -17,6 +19,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 
 namespace vadavuv::test {
 namespace {
@@ -96,6 +99,23 @@ TEST_P(ActivityDetailsLanguageJourney, ADaysActivityReadsFinnish) {
   EXPECT_TRUE(texts.contains(QStringLiteral("1 min")) && texts.contains(QStringLiteral("2 min")))
       << texts.join(" | ").toStdString();
   vadavuv::test::expectNoEnglish(details, QStringLiteral("aktiivisuus"), {QStringLiteral("MET"), QStringLiteral("Oura")});
+
+  // The classes chart is drawn on the page's own background: painted over a picture of
+  // something else, none of that shows through at its corner.
+  auto* classes = details->findChild<ui::ChartView*>(QStringLiteral("activityClassChartView"));
+  ASSERT_TRUE(classes) << "the day's activity has no classes chart";
+  ASSERT_TRUE(app.moveMouseTo(classes, QPoint(classes->width() / 2, classes->height() / 2)));
+  app.settle();
+  QWidget* top = classes->window();
+  QPixmap picture(top->size());
+  picture.fill(Qt::magenta);
+  top->render(&picture);
+  const QImage image = picture.toImage();
+  const QPoint corner = classes->plot()->mapTo(top, QPoint(2, 2));
+  EXPECT_NE(image.pixelColor(corner), QColor(Qt::magenta)) << "what lay beneath shows through the classes chart";
+  // The same colour as the page just above the chart.
+  EXPECT_EQ(image.pixelColor(corner).name().toStdString(),
+            image.pixelColor(classes->plot()->mapTo(top, QPoint(2, -3))).name().toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ActivityDetailsLanguageJourney,

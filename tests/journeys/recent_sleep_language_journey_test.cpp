@@ -1,13 +1,17 @@
 // Home's recent-sleep tile in Finnish: added through the widget dialog before any night is
 // stored, it says there is no sleep for last night in Finnish; with a night dated today it shows
 // the night, and its open button leads to the night in full screen, whose caption over the day
-// before reads Finnish. The tile's messages and the caption were English whatever the language.
+// before reads Finnish, over the day's activity card seen whole. The tile's messages and the
+// caption were English whatever the language, and the card was cut to its first line (and, on a
+// phone, to half the window's width).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 
 #include "data/vadavuv_database.h"
+#include "features/activity/activity_test_rows.h"
+#include "features/activity/screens/widgets/activity_card.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/sleep/screens/details/full_screen_sleep.h"
@@ -87,6 +91,7 @@ TEST_P(RecentSleepLanguageJourney, TheTileAndTheNightInFullScreenReadFinnish) {
   const QDateTime bed(today.addDays(-1), QTime(23, 0));
   sleep::savePolarEntity(*app.database(),
                          sleep::testing::polarNight(today.toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)), false);
+  activity::testing::store(*app.database(), activity::testing::ouraDay(today.startOfDay(), QStringLiteral("oura-day")));
   ASSERT_TRUE(app.restart());
   tile = loadedTile(app);
   ASSERT_TRUE(tile) << "Home shows no recent-sleep tile after the restart";
@@ -103,6 +108,14 @@ TEST_P(RecentSleepLanguageJourney, TheTileAndTheNightInFullScreenReadFinnish) {
     if (JourneyDriver::isShown(label)) texts << label->text();
   EXPECT_TRUE(texts.contains(uiText(SleepText::sleepPreviousDayActivity))) << texts.join(" | ").toStdString();
   EXPECT_FALSE(texts.contains(QStringLiteral("Previous day activity")));
+  // The day's activity card under the caption is seen whole, not cut to its first line.
+  activity::ActivityCard* card = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (card = full->activityCard()) != nullptr; })) << "the day's activity has no card";
+  app.settle();
+  EXPECT_TRUE(JourneyDriver::isShown(card));
+  EXPECT_EQ(card->visibleRegion().boundingRect(), card->rect())
+      << "the activity card is seen " << card->visibleRegion().boundingRect().width() << " × "
+      << card->visibleRegion().boundingRect().height() << " of " << card->width() << " × " << card->height() << " px";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, RecentSleepLanguageJourney,

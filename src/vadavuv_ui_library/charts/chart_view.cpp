@@ -32,6 +32,11 @@ class ChartViewPlot : public QCustomPlot {
     onResize_();
   }
 
+ public:
+  // A replot makes its ticks before it lays the plot out, on the axes' former lengths: laid out
+  // first, a plot of a new width keeps its labels apart on the length they are drawn on.
+  void layOutBeforeReplot() { updateLayout(); }
+
  private:
   std::function<void()> onResize_;
 };
@@ -45,6 +50,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
                                           d_->queueReplot();
                                         },
                                         this));
+  d_->layOutPlot = [plot = static_cast<ChartViewPlot*>(d_->plot)] { plot->layOutBeforeReplot(); };
   // QCustomPlot queues a replot of its own when made; the view's queued one draws it with data.
   QCoreApplication::removePostedEvents(d_->plot, QEvent::MetaCall);
   // Before any graph, so that it stands first in their layer.
@@ -357,7 +363,12 @@ void ChartView::setPlotMargins(const QMargins& margins) {
 }
 
 void ChartView::setBackground(const QColor& color) {
-  if (color.isValid()) d_->plot->setBackground(QBrush(color));
+  if (color.isValid()) {
+    d_->plot->setBackground(QBrush(color));
+    // QCustomPlot says it paints every pixel of itself, so nothing is painted beneath it: a
+    // see-through background then showed whatever the window held there before.
+    d_->plot->setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
+  }
   d_->queueReplot();
 }
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -310,6 +311,9 @@ struct ChartViewImpl {
 
   bool replotQueued = false;
   bool replotWhenShown = false;  // a replot came while the chart was out of view
+  // Lays the plot out without drawing it, and the viewport width it was last drawn at.
+  std::function<void()> layOutPlot;
+  int drawnWidth = -1;
   bool needsDecimation = true;
   ChartSeriesPicture* picture = nullptr;  // first in the graphs' layer, used once asked for
   bool keepPicture = false;

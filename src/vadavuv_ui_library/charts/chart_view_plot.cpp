@@ -442,7 +442,11 @@ void ChartViewImpl::replot(bool immediate) {
   }
   autoscaleValueAxes();
   if (needsDecimation) decimate();
+  // The time labels are kept apart on the axis's length as last laid out: a plot first drawn, or
+  // drawn at a new width, is laid out for it first (no drawing), else its labels crowd.
+  if (layOutPlot && plot->isVisible() && plot->viewport().width() != drawnWidth) layOutPlot();
   plot->replot(immediate ? QCustomPlot::rpImmediateRefresh : QCustomPlot::rpQueuedRefresh);
+  if (plot->isVisible()) drawnWidth = plot->viewport().width();
   overlay->update();
   // Drawn before its window was shown, the time labels had no laid-out length to keep apart on;
   // the first show draws them again.

@@ -4,10 +4,13 @@
 #include "features/activity/screens/widgets/activity_card.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "features/training/screens/components/training_session_card.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -46,12 +49,13 @@ FullScreenSleep::FullScreenSleep(Sleep sleep, std::shared_ptr<FullScreenSleepCon
     : QWidget(parent), sleep_(std::move(sleep)), controller_(std::move(controller)),
       openActivity_(std::move(openActivity)) {
   setObjectName(QStringLiteral("fullScreenSleep"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  row_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+  row_->setContentsMargins(0, 0, 0, 0);
   details_ = new SleepDetails(sleep_, std::move(charts), this);
   details_->setMaximumWidth(1000);
-  row->addWidget(details_, 3);
+  row_->addWidget(details_, 3);
   auto* scroll = new QScrollArea(this);
+  columnScroll_ = scroll;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setMaximumWidth(600);
@@ -59,12 +63,29 @@ FullScreenSleep::FullScreenSleep(Sleep sleep, std::shared_ptr<FullScreenSleepCon
   columnLayout_ = new QVBoxLayout(column_);
   columnLayout_->setContentsMargins(8, 8, 8, 8);
   scroll->setWidget(column_);
-  row->addWidget(scroll, 2, Qt::AlignTop);
+  // The column takes the page's height, its cards at the top: aligned to the top, it kept the
+  // height of the caption alone and cut the cards that came with the loads.
+  row_->addWidget(scroll, 2);
+  applyWidth();
   if (controller_) {
     connect(controller_.get(), &FullScreenSleepController::changed, this, [this] { refresh(); });
     controller_->setSleep(sleep_);
   }
   refresh();
+}
+
+void FullScreenSleep::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyWidth();
+}
+
+void FullScreenSleep::applyWidth() {
+  const bool phone = ui::app_layout::isMobileSize(static_cast<const QWidget*>(this));
+  row_->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  details_->setMaximumWidth(phone ? QWIDGETSIZE_MAX : 1000);
+  columnScroll_->setMaximumWidth(phone ? QWIDGETSIZE_MAX : 600);
+  // Under the night, the day before takes a quarter of the height; it scrolls for more.
+  row_->setStretchFactor(columnScroll_, phone ? 1 : 2);
 }
 
 activity::ActivityCard* FullScreenSleep::activityCard() const {

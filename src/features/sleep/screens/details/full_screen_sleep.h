@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+class QBoxLayout;
+class QResizeEvent;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vadavuv::activity {
@@ -79,8 +82,14 @@ class FullScreenSleep : public QWidget {
   // The previous day's activity card; null while there is none.
   activity::ActivityCard* activityCard() const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void refresh();
+  // Side by side on a wide window; on a phone-sized one the day before stands under the night,
+  // each the window's width (side by side, both were cut to half a phone's width).
+  void applyWidth();
 
   Sleep sleep_;
   std::shared_ptr<FullScreenSleepController> controller_;
@@ -88,6 +97,8 @@ class FullScreenSleep : public QWidget {
   SleepDetails* details_ = nullptr;
   QWidget* column_ = nullptr;
   QVBoxLayout* columnLayout_ = nullptr;
+  QBoxLayout* row_ = nullptr;
+  QScrollArea* columnScroll_ = nullptr;
 };
 
 }  // namespace vadavuv::sleep

@@ -21,8 +21,8 @@ enum class SleepGraphYAxisSide { left, right };
 // "SleepXAxisDisplayMode.timeFromStart", "SleepGraphYAxisSide.left".
 QString toString(SleepXAxisDisplayMode mode);
 QString toString(SleepGraphYAxisSide side);
-// A variable as the user reads it in the language in effect: "Hr", "Hrv", "Breathing", "Hypnogram"
-// in English; any other variable capitalised.
+// A variable as the user reads it in the language in effect: "Heart rate", "HRV", "Breathing",
+// "Hypnogram" in English; any other variable capitalised.
 QString sleepGraphVariableName(const QString& variable);
 
 // A point of a comparison series: x in whole seconds since the night's first sample, or, in time
