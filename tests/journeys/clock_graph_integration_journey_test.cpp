@@ -1,5 +1,7 @@
 // Home › Add widget › Clock graph: the Integration list offers the user's connected integrations
-// besides "All", and the one chosen is what the stored widget shows. A clock tile made small keeps
+// besides "All", and the one chosen is what the stored widget shows. A new clock saved as it opens
+// keeps the view mode its editor shows and draws the nights (it stored none and drew nothing). A
+// clock tile made small keeps
 // its legend of average times inside the tile: the clock gives up room, where the legend went
 // below the tile's edge.
 #include <gtest/gtest.h>
@@ -69,10 +71,8 @@ TEST_P(ClockGraphIntegrationJourney, TheIntegrationListOffersTheConnectedOnes) {
   EXPECT_EQ(*stored, "garmin");
 }
 
-TEST_P(ClockGraphIntegrationJourney, ASmallClockTileKeepsItsLegendInside) {
-  JourneyDriver app(GetParam());
-  ASSERT_TRUE(app.start());
-  // Three nights of the last week, and the user's clock of their starts and ends made 4 by 4.
+// Three nights of the last week, gone to bed at 22:50, 23:00 and 23:10, eight hours each.
+void storeThreeNights(JourneyDriver& app) {
   const QDate today = QDate::currentDate();
   for (int i = 1; i <= 3; ++i) {
     const QDateTime bed = QDateTime(today.addDays(-i), QTime(22, 40)).addSecs(600 * i);
@@ -80,6 +80,48 @@ TEST_P(ClockGraphIntegrationJourney, ASmallClockTileKeepsItsLegendInside) {
                            sleep::testing::polarNight(today.addDays(1 - i).toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)),
                            false);
   }
+}
+
+// The clock graph Home shows once it has its legend; null when none comes.
+ui::ClockGraphWidget* clockWithLegend(JourneyDriver& app) {
+  ui::ClockGraphWidget* graph = nullptr;
+  (void)app.waitFor([&] {
+    graph = app.window()->findChild<ui::ClockGraphWidget*>();
+    return graph && JourneyDriver::isShown(graph) && graph->hasLegend();
+  });
+  return graph && graph->hasLegend() ? graph : nullptr;
+}
+
+TEST_P(ClockGraphIntegrationJourney, ANewClockSavedAsItOpensDrawsTheNightsStartsAndEnds) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeThreeNights(app);
+  auto home = app.objects().homeController();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
+  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, l10n::uiText(l10n::HomeText::homeKindClockGraph));
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(app.waitForWidget("clockGraphEditor", dialog));
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  std::optional<ui::ClockGraphViewMode> stored;
+  for (const auto& w : home->currentDashboardWidgets())
+    if (const auto* clock = w.presentation.as<ui::ClockGraphPresentation>()) stored = clock->viewMode;
+  EXPECT_EQ(stored, ui::ClockGraphViewMode::sleepStartAndEnd) << "the clock keeps no view mode";
+  ui::ClockGraphWidget* graph = clockWithLegend(app);
+  ASSERT_TRUE(graph) << "Home's new clock draws no nights";
+  EXPECT_EQ(graph->legendTexts(), QStringList({"Start (23:00 avg)", "End (07:00 avg)"}));
+}
+
+TEST_P(ClockGraphIntegrationJourney, ASmallClockTileKeepsItsLegendInside) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  // The user's clock of the nights' starts and ends, made 4 by 4.
+  storeThreeNights(app);
+  const QDate today = QDate::currentDate();
   auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
@@ -98,11 +140,8 @@ TEST_P(ClockGraphIntegrationJourney, ASmallClockTileKeepsItsLegendInside) {
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
   ASSERT_TRUE(app.waitFor([&] { return home->selectedDashboardName() == "Nights" && !home->dashboards().isLoading(); }));
 
-  ui::ClockGraphWidget* graph = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    graph = app.window()->findChild<ui::ClockGraphWidget*>();
-    return graph && JourneyDriver::isShown(graph) && graph->hasLegend();
-  })) << "Home shows no clock with a legend";
+  ui::ClockGraphWidget* graph = clockWithLegend(app);
+  ASSERT_TRUE(graph) << "Home shows no clock with a legend";
   app.settle();
   EXPECT_EQ(graph->legendTexts(), QStringList({"Start (23:00 avg)", "End (07:00 avg)"}));
   auto* legend = graph->findChild<QScrollArea*>(QStringLiteral("clockGraphLegend"));
