@@ -263,7 +263,11 @@ QWidget* kindTableContent(const WidgetContentRequest& r) {
   // A dated row of another domain gets the day menu the tile's graphs give their days.
   deps.dayMenu = r.services.dayMenu;
   auto menu = training::dashboardTableMenuBuilder(r.parent, controller, std::move(deps));
-  return new ui::components::DataTableWithDataQuery(controller, menu, r.parent);
+  // A tapped row opens what it stands for: its night, or its session.
+  auto tap = [open = r.callbacks.onOpenDataPoint, spec = r.spec](const Json& row) {
+    if (open) open(spec, row);
+  };
+  return new ui::components::DataTableWithDataQuery(controller, menu, r.parent, tap);
 }
 
 // The session list and one session's samples, read through the stores of the moment.
