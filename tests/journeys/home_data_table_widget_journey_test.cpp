@@ -2,9 +2,11 @@
 // with the sport's column; the tile reads the run's sport by the app's name for it ("Running"),
 // not the stored "run"; its row's menu leads to the similar sessions and the tag dialog; and after
 // a restart in Finnish the sport reads by its Finnish name. A run's row menu tags, opens and
-// removes the run; a night's row menu is the day menu of its day.
+// removes the run; a night's row menu is the day menu of its day, and a tap on the night's row opens
+// that night (the tile's rows took no taps).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QMenu>
 #include <QTableView>
@@ -14,6 +16,7 @@
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "features/home/home_page.h"
+#include "features/sleep/screens/details/sleep_details_view_with_query.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "features/tags/data/abstract_tag.h"
@@ -395,6 +398,36 @@ TEST_P(HomeDataTableWidgetJourney, ANightsRowMenuIsTheDayMenu) {
   EXPECT_EQ(tag.typeId, "type-rest");
   EXPECT_TRUE(tag.sessionId.isEmpty()) << "a day's tag got the session " << tag.sessionId.toStdString();
   EXPECT_EQ(QDateTime::fromSecsSinceEpoch(tag.startTime).date(), night);
+}
+
+TEST_P(HomeDataTableWidgetJourney, ATapOnANightsRowOpensThatNight) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QDate night = QDate::currentDate().addDays(-2);
+  const QDateTime bed(night.addDays(-1), QTime(23, 0));
+  sleep::savePolarEntity(*app.database(), sleep::testing::polarNight(night.toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)),
+                         false);
+  addPremadeDashboard(app, 2, QStringLiteral("polar"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.waitFor([&] { return homeTable(app) && homeTable(app)->rowCount() == 1; })) << "the tile lists no night";
+  app.settle();
+  auto* table = homeTable(app);
+  QTableView* view = table->view();
+  const auto& columns = table->columns();
+  const auto date = std::find_if(columns.begin(), columns.end(),
+                                 [](const auto& c) { return c.kind == ui::VadavuvDataTable::ColumnKind::date; });
+  ASSERT_NE(date, columns.end());
+  const QModelIndex cell = view->model()->index(0, static_cast<int>(date - columns.begin()));
+  ASSERT_TRUE(app.clickAt(view->viewport(), view->visualRect(cell).center()));
+  sleep::SleepDetailsViewWithQuery* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (auto* d : top->findChildren<sleep::SleepDetailsViewWithQuery*>())
+        if (JourneyDriver::isShown(d)) details = d;
+    return details && details->state() != sleep::SleepDetailsViewWithQuery::State::loading;
+  })) << "the tap opened no night";
+  EXPECT_EQ(details->state(), sleep::SleepDetailsViewWithQuery::State::loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeDataTableWidgetJourney,

@@ -47,11 +47,13 @@ std::vector<ui::VadavuvDataTableTag> dataTableTagsOf(const std::vector<core::Que
 }
 
 DataTableWithDataQuery::DataTableWithDataQuery(std::shared_ptr<DataTableWithDataQueryController> controller,
-                                               MenuBuilder menuBuilder, QWidget* parent)
+                                               MenuBuilder menuBuilder, QWidget* parent,
+                                               std::function<void(const Json& row)> onRowTap)
     : WidgetStateView(parent), controller_(std::move(controller)) {
   ui::VadavuvDataTableConfig config;
   config.values = queryRowDateReader();
   config.menuItemsBuilder = std::move(menuBuilder);
+  config.onRowTap = std::move(onRowTap);
   config.columns = shownColumns();
   table_ = new ui::VadavuvDataTable(std::move(config), this);
   setContent(table_);

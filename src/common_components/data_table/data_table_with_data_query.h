@@ -43,8 +43,9 @@ class DataTableWithDataQuery : public WidgetStateView {
  public:
   using MenuBuilder = std::function<std::vector<ui::VadavuvMenuItem>(const Json& row)>;
 
+  // `onRowTap` gets a tapped row (a dashboard tile opens the night or session behind it).
   DataTableWithDataQuery(std::shared_ptr<DataTableWithDataQueryController> controller, MenuBuilder menuBuilder = {},
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, std::function<void(const Json& row)> onRowTap = {});
   ~DataTableWithDataQuery() override;
 
   ui::VadavuvDataTable* table() const { return table_; }

@@ -150,6 +150,12 @@ bool DashboardWidgetWithActionButtons::eventFilter(QObject* watched, QEvent* eve
   return QWidget::eventFilter(watched, event);
 }
 
+bool DashboardWidgetWithActionButtons::hasHeightForWidth() const { return content_ && content_->hasHeightForWidth(); }
+
+int DashboardWidgetWithActionButtons::heightForWidth(int width) const {
+  return hasHeightForWidth() ? content_->heightForWidth(width) : -1;
+}
+
 void DashboardWidgetWithActionButtons::resizeEvent(QResizeEvent* event) {
   if (event) QWidget::resizeEvent(event);
   if (content_) content_->setGeometry(rect());

@@ -76,6 +76,9 @@ class DashboardWidgetWithActionButtons : public QWidget {
   // Builds the entries and shows them (nothing opens when there are none).
   void showActionsMenu();
   void setEditing(bool editing);
+  // The content's height for a width, where its text wraps (a note): -1 otherwise.
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
  protected:
   void enterEvent(QEnterEvent* event) override;

@@ -263,7 +263,11 @@ QWidget* kindTableContent(const WidgetContentRequest& r) {
   // A dated row of another domain gets the day menu the tile's graphs give their days.
   deps.dayMenu = r.services.dayMenu;
   auto menu = training::dashboardTableMenuBuilder(r.parent, controller, std::move(deps));
-  return new ui::components::DataTableWithDataQuery(controller, menu, r.parent);
+  // A tapped row opens what it stands for: its night, or its session.
+  auto tap = [open = r.callbacks.onOpenDataPoint, spec = r.spec](const Json& row) {
+    if (open) open(spec, row);
+  };
+  return new ui::components::DataTableWithDataQuery(controller, menu, r.parent, tap);
 }
 
 // The session list and one session's samples, read through the stores of the moment.
@@ -447,7 +451,7 @@ using ui::components::TextQueryWidgetController;
 // Phone frames: charts keep their shape, calendars and text a fixed height (the rest is small).
 constexpr WidgetPhoneFrame kindChartPhoneFrame{true, true, {11.0 / 20.0, 3.0 / 4.0, 6.0 / 5.0}};
 constexpr WidgetPhoneFrame kindCalendarPhoneFrame{true, false, {260, 320, 420}};
-constexpr WidgetPhoneFrame kindTextPhoneFrame{false, false, {240, 240, 240}};
+constexpr WidgetPhoneFrame kindTextPhoneFrame{false, false, {240, 240, 240}, {160, 360}};
 
 // Lane heights.
 double kindTallLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 400; }
@@ -457,6 +461,11 @@ double kindClockGraphLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 300; }
 double kindProgressBarLaneHeight(const ui::VadavuvWidgetSpecV2& spec) {
   const auto* p = spec.presentation.as<ui::ProgressBarPresentation>();
   return p && p->circular ? 250 : 200;
+}
+// The ring (120 across, its space and padding) under the title; the bar keeps the card height.
+double kindProgressBarPhoneHeight(const ui::VadavuvWidgetSpecV2& spec) {
+  const auto* p = spec.presentation.as<ui::ProgressBarPresentation>();
+  return p && p->circular ? 250 : 140;
 }
 
 // One row per view, in `WidgetView` order.
@@ -487,7 +496,8 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
      .canMakeController = kindNeedsEngine,
      .content = kindControllerView<ProgressBarWithQuery, ProgressBarController>,
      .editor = kindProgressBarEditor,
-     .laneHeight = kindProgressBarLaneHeight},
+     .laneHeight = kindProgressBarLaneHeight,
+     .phoneHeight = kindProgressBarPhoneHeight},
     {.view = WidgetView::progressCalendar,
      .typeName = "Progress Calendar",
      .icon = LucideIcon::calendarDays,

@@ -53,6 +53,8 @@ struct WidgetPhoneFrame {
   bool resizable;
   bool widthShares;
   std::array<double, 3> heights;
+  // Text frames (notes): the least and the most height their wrapped text may take; 0 for none.
+  std::array<double, 2> byContent{0, 0};
 };
 
 // Handlers a content hands its view; bound to the content that built them.
@@ -128,6 +130,9 @@ struct WidgetKindRow {
   WidgetPhoneFrame phoneFrame{false, false, {140, 140, 140}};
   // A tile's height in a lane, for placing the view over a new widget; null gives 200.
   double (*laneHeight)(const ui::VadavuvWidgetSpecV2& spec) = nullptr;
+  // A fixed phone frame's height where it follows the document (a ring stands taller than a
+  // bar); null keeps `phoneFrame`'s.
+  double (*phoneHeight)(const ui::VadavuvWidgetSpecV2& spec) = nullptr;
 };
 
 // Every kind, in `WidgetView` order.

@@ -78,6 +78,17 @@ int mobileFrameHeight(ui::WidgetView v, MobileResizePreset p, int width) {
   return frame.widthShares ? int(std::lround(width * height)) : int(height);
 }
 
+int mobileFrameHeight(const ui::VadavuvWidgetSpecV2& spec, MobileResizePreset p, int width, const QWidget* tile) {
+  const WidgetKindRow& kind = widgetKind(spec.view());
+  const WidgetPhoneFrame& frame = kind.phoneFrame;
+  if (kind.phoneHeight && !frame.resizable) return int(kind.phoneHeight(spec));
+  if (frame.byContent[1] > 0 && tile && tile->hasHeightForWidth()) {
+    const int wanted = tile->heightForWidth(width);
+    if (wanted > 0) return std::clamp(wanted, int(frame.byContent[0]), int(frame.byContent[1]));
+  }
+  return mobileFrameHeight(spec.view(), p, width);
+}
+
 namespace {
 
 QColor green() { return ui::currentTheme().isDark() ? QColor(0x69, 0xF0, 0xAE) : QColor(0x38, 0x8E, 0x3C); }
@@ -317,7 +328,8 @@ void MobileDashboardList::applyFrameHeights() {
   const int width = frameWidth();
   for (const auto& [id, size] : frameSizes_) {
     const auto frame = frames_.find(id);
-    if (frame != frames_.end()) frame->second->setFixedHeight(mobileFrameHeight(size.first, size.second, width));
+    if (frame != frames_.end())
+      frame->second->setFixedHeight(mobileFrameHeight(size.first, size.second, width, frame->second));
   }
 }
 
@@ -389,9 +401,9 @@ void MobileDashboardList::rebuild(bool onlyIfChanged) {
     }
     const auto preset = mobilePresetForHeight(spec.layout.smallScreenHeight);
     auto* tile = buildHomeWidgetTile(controller_, actions_, content_, spec, editing, true, item);
-    tile->setFixedHeight(mobileFrameHeight(spec.view(), preset, width));
+    tile->setFixedHeight(mobileFrameHeight(spec, preset, width, tile));
     frames_[spec.id] = tile;
-    frameSizes_[spec.id] = {spec.view(), preset};
+    frameSizes_[spec.id] = {spec, preset};
     itemColumn->addWidget(tile);
     if (editing && mobileFrameSupportsResize(spec.view())) {
       itemColumn->addSpacing(8);

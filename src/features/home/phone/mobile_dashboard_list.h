@@ -2,6 +2,7 @@
 
 #include "features/home/scope/home_dashboard_scope.h"
 #include "features/home/tile/home_widget_tile.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -25,6 +26,10 @@ bool mobileFrameSupportsResize(ui::WidgetView view);
 // The frame's height at a list width for the view and preset (content-sized views: their
 // fixed middle).
 int mobileFrameHeight(ui::WidgetView view, MobileResizePreset preset, int width);
+// The same for one tile: a ring's own height, and a note as tall as its wrapped text within its
+// view's range.
+int mobileFrameHeight(const ui::VadavuvWidgetSpecV2& spec, MobileResizePreset preset, int width,
+                      const QWidget* tile);
 
 // The phone form of any dashboard: one full-width tile per widget in the phone order; in edit
 // mode a "Reorder" handle above each tile (drag it to another place) and, for the views that
@@ -75,7 +80,7 @@ class MobileDashboardList : public QScrollArea {
   std::function<QWidget*(QWidget*)> emptyState_;
   double bottomPadding_ = 0;
   std::map<QString, QWidget*> frames_;
-  std::map<QString, std::pair<ui::WidgetView, MobileResizePreset>> frameSizes_;
+  std::map<QString, std::pair<ui::VadavuvWidgetSpecV2, MobileResizePreset>> frameSizes_;
   std::vector<QWidget*> items_;
   bool rebuildQueued_ = false;
   struct Built {

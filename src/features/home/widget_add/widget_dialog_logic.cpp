@@ -114,6 +114,12 @@ ui::VadavuvWidgetSpecV2 specForTypeChange(const ui::VadavuvWidgetSpecV2& current
   spec.timeRange = current.timeRange;
   spec.layout = current.layout;
   spec.presentation = ui::WidgetPresentation::defaultFor(view);
+  if (view == WidgetView::clockGraph) {
+    // The view mode its editor shows first: saved as it opened, the clock had none and drew nothing.
+    ui::ClockGraphPresentation clock;
+    clock.viewMode = ui::ClockGraphViewMode::sleepStartAndEnd;
+    spec.presentation = clock;
+  }
   spec.data = defaultDataForView(view);
   if (hidesHeader(view)) spec.content = ui::WidgetContent{QString()};
   return spec;

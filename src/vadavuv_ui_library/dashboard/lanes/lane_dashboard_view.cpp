@@ -97,6 +97,12 @@ std::optional<int> laneTileHeight(WidgetView view) {
   }
 }
 
+std::optional<int> laneTileHeight(const VadavuvWidgetSpecV2& spec) {
+  const auto* progress = spec.presentation.as<ProgressBarPresentation>();
+  if (progress && progress->circular) return 250;
+  return laneTileHeight(spec.view());
+}
+
 LaneDashboardView::LaneDashboardView(LaneDashboardInputs inputs, QWidget* parent)
     : QScrollArea(parent), inputs_(std::move(inputs)) {
   setObjectName(QStringLiteral("laneDashboardView"));
@@ -358,10 +364,12 @@ QWidget* LaneDashboardView::buildTile(const DashboardSectionWidget& item, qint64
   auto* tile = new DashboardWidgetWithActionButtons(std::move(options), parent);
   tile->setObjectName(QStringLiteral("laneTile_") + copy.id);
   tile->setFixedWidth(std::max(120, width));
-  if (const auto height = laneTileHeight(copy.view())) {
+  if (const auto height = laneTileHeight(copy)) {
     tile->setFixedHeight(*height);
   } else {
-    tile->setMinimumHeight(100);
+    // A note is as tall as its wrapped text at the tile's width, never below 100: the section
+    // gives it no more than it asks for, and a bare minimum cut its last lines off.
+    tile->setFixedHeight(std::max(100, tile->heightForWidth(tile->width())));
   }
   return tile;
 }

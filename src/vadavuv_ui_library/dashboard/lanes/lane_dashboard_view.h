@@ -51,6 +51,8 @@ LaneGeometry laneGeometryForWidth(double width, bool isMobile);
 
 // The height a tile of this view gets in a lane (notes and markdown: at least 100, by content).
 std::optional<int> laneTileHeight(WidgetView view);
+// The same for one widget: a progress ring stands 250 high, as its title and ring need.
+std::optional<int> laneTileHeight(const VadavuvWidgetSpecV2& spec);
 
 // Lanes side by side in rows (or stacked on narrow views), each a column of sections, each
 // section rows of full or paired half-width tiles. In edit mode: "+ Add Lane", "Add Section",

@@ -201,7 +201,10 @@ void ClockGraphWidget::relayout() {
       legendArea_->setGeometry(half + 16, (H - h) / 2, std::max(0, W - half - 16), h);
     }
   } else {
-    const int band = W > 0 ? std::min(W, 320) : 280;
+    int band = W > 0 ? std::min(W, 320) : 280;
+    // A tile shorter than the band and the legend gives the clock less room, not the legend:
+    // the legend's averages went below the tile's edge.
+    if (!legend_.empty() && H > 0) band = std::max(0, std::min(band, H - 8 - legendHeight()));
     const int side = std::min(band, W > 0 ? W : band);
     canvas_->setGeometry((W - side) / 2, 0, side, side);
     if (!legend_.empty()) legendArea_->setGeometry(0, band + 8, W, std::min(std::max(0, H - band - 8), legendHeight()));
