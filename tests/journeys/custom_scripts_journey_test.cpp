@@ -374,6 +374,41 @@ TEST_P(CustomScriptsJourney, AnEndlessScriptStopsAtStopAndAHostileOneShowsItsErr
   EXPECT_TRUE(shownText(editor, R"({"code":7})"));
 }
 
+// A failed run's errors stand under their heading in the language shown.
+TEST_P(CustomScriptsJourney, AFailedRunsErrorsAreHeadedInTheLanguageShown) {
+  const struct {
+    const char* language;
+    const char* settings;
+    const char* scripts;
+    const char* name;
+    const char* run;
+    const char* heading;
+  } languages[] = {
+      {"en", "Settings", "Custom Scripts", "Script Name", "Run", "Script Errors:"},
+      {"fi", "Asetukset", "Mukautetut skriptit", "Skriptin nimi", "Suorita", "Skriptin virheet:"},
+  };
+  for (const auto& l : languages) {
+    SCOPED_TRACE(l.language);
+    JourneyDriver app(GetParam());
+    if (QLatin1String(l.language) != QLatin1String("en"))
+      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QString::fromLatin1(l.language));
+    ASSERT_TRUE(app.start());
+    auto* editor = openEditor(app, false, QString::fromUtf8(l.settings), QString::fromUtf8(l.scripts));
+    ASSERT_TRUE(editor);
+    QWidget* window = editor->window();
+    ASSERT_TRUE(app.type(app.find(QString::fromUtf8(l.name), window), "oops"));
+    ASSERT_TRUE(app.clickAt(editor->code(), QPoint(80, 12)));
+    ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(app.typeHere("function oops(session) error('no data') end"));
+    app.settle();
+    ASSERT_TRUE(app.click(QString::fromUtf8(l.run), window));
+    ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
+    EXPECT_FALSE(editor->testRun()->result()->errors.isEmpty());
+    EXPECT_TRUE(shownText(editor, QStringLiteral("<b>") + QString::fromUtf8(l.heading) + QStringLiteral("</b>")))
+        << "the errors are not headed " << l.heading;
+  }
+}
+
 // A scripts file the reader refuses whole (too deep) or in part (an entry of the wrong types):
 // the page says what was left out before a save replaces anything, and after the save where the
 // refused file is kept; entries it could not read stay in the file.

@@ -18,7 +18,9 @@
 #include "navigation/commands/command_row.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 namespace vadavuv::test {
 namespace {
@@ -165,6 +167,29 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
     return false;
   })) << "the palette's search for the tag's name found no tagged run";
   ASSERT_TRUE(app.press(Qt::Key_Escape));
+}
+
+// "Assign Tags" in the Tags list carries the tag icon, and before any type exists its form shows
+// the large tag above the words that say how to begin.
+TEST_P(SessionTagsJourney, TheTagsListsAssignStartsFromTheTagIconAndAnEmptyFormSaysHowToBegin) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Manage tags", "Manage tags")); },
+                            [&](QWidget* dialog) {
+                              auto* assign = app.find<ui::VadavuvTextButton>(QStringLiteral("assignTagsNow"), dialog);
+                              ASSERT_TRUE(assign) << "the Tags list has no \"Assign Tags\"";
+                              EXPECT_EQ(assign->text(), "Assign Tags");
+                              EXPECT_EQ(assign->iconGlyph(), ui::LucideIcon::tag);
+                              ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(assign)); }, [&](QWidget* form) {
+                                auto* icon = app.find<ui::VadavuvIcon>(QStringLiteral("noTagsYetIcon"), form);
+                                ASSERT_TRUE(icon) << "the empty form shows no icon";
+                                EXPECT_EQ(icon->icon(), ui::LucideIcon::tag);
+                                EXPECT_TRUE(JourneyDriver::isShown(icon));
+                                EXPECT_TRUE(app.find("You don't have any tags yet\nCreate a tag to get started", form));
+                                ASSERT_TRUE(app.isPhone() ? app.press(Qt::Key_Escape) : app.click("Cancel", form));
+                              }));
+                              ASSERT_TRUE(app.click("Close", dialog));
+                            }));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionTagsJourney,

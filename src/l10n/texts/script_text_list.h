@@ -54,6 +54,7 @@ VADAVUV_TEXT(scriptHistoricalNote, "Note: Historical data from Start Date to End
 VADAVUV_TEXT(scriptOutput, "Output", "Tuloste")
 VADAVUV_TEXT(scriptRunning, "Running…", "Suoritetaan…")
 VADAVUV_TEXT(scriptLogs, "Script Logs:", "Skriptin lokit:")
+VADAVUV_TEXT(scriptErrors, "Script Errors:", "Skriptin virheet:")
 VADAVUV_TEXT(scriptCode, "Script Code", "Skriptin koodi")
 VADAVUV_TEXT(scriptResult, "Script Result", "Skriptin tulos")
 VADAVUV_TEXT(scriptErrorPrefix, "Error: ", "Virhe: ")

@@ -181,7 +181,7 @@ void ScriptOutputPanel::render(ScriptType type, const ScriptTestRun& run) {
   if (executing) return;
   if (result) {
     if (!result->errors.isEmpty()) {
-      errors_->setText(QStringLiteral("<b>Script Errors:</b><br>") + result->errors.join(QStringLiteral("<br>")).toHtmlEscaped());
+      errors_->setText(QStringLiteral("<b>%1</b><br>").arg(l10n::uiText(l10n::ScriptText::scriptErrors).toHtmlEscaped()) + result->errors.join(QStringLiteral("<br>")).toHtmlEscaped());
       errors_->show();
     }
     if (!result->logs.isEmpty()) {

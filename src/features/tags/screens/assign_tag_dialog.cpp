@@ -19,6 +19,7 @@
 #include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -239,9 +240,16 @@ void AssignTagView::rebuildList() {
   }
   QWidget* host = list_->parentWidget();
   if (availableTags_.empty()) {
-    auto* empty = new QLabel(l10n::uiText(l10n::TagText::assignTagNoTags), host);
+    auto* empty = new QWidget(host);
     empty->setObjectName(QStringLiteral("noTagsYet"));
-    empty->setAlignment(Qt::AlignCenter);
+    auto* column = new QVBoxLayout(empty);
+    column->setAlignment(Qt::AlignCenter);
+    auto* icon = new ui::VadavuvIcon(ui::LucideIcon::tag, 48, empty);
+    icon->setObjectName(QStringLiteral("noTagsYetIcon"));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* words = new QLabel(l10n::uiText(l10n::TagText::assignTagNoTags), empty);
+    words->setAlignment(Qt::AlignCenter);
+    column->addWidget(words);
     list_->addWidget(empty);
   }
   for (const auto& type : availableTags_) {

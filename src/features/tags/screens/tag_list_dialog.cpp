@@ -147,6 +147,7 @@ TagListDialog::TagListDialog(AssignTagServices services, QWidget* parent)
   auto* header = new QHBoxLayout;
   auto* assign = new ui::VadavuvTextButton(l10n::uiText(l10n::TagText::tagsAssignTags), this);
   assign->setObjectName(QStringLiteral("assignTagsNow"));
+  assign->setLeadingIcon(ui::LucideIcon::tag);
   header->addWidget(assign);
   auto* title = new QLabel(l10n::uiText(l10n::TagText::tagsTitle), this);
   title->setAlignment(Qt::AlignCenter);
