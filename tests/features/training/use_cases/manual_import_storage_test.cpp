@@ -320,12 +320,11 @@ std::map<std::pair<QString, qint64>, double> sampleValues(const TrainingSession&
 TEST_F(ManualImportStorageTest, ATenHourRideLoadsBackAsItsFileDecodesWhenFirstImportedShortenedAndImportedAgain) {
   // A first save appends; a second version of the ride replaces the stored rows (times that go,
   // times that stay with new values); the full ride again appends the times that came back.
+  const std::vector<std::uint8_t> whole = tenHourFit();
   const struct {
     const char* name;
     std::vector<std::uint8_t> bytes;
-  } versions[] = {{"first import", tenHourFit()},
-                  {"nine hours, other values", tenHourFit(32'400, 1)},
-                  {"whole ride again", tenHourFit()}};
+  } versions[] = {{"first import", whole}, {"nine hours, other values", tenHourFit(32'400, 1)}, {"whole ride again", whole}};
   for (const auto& version : versions) {
     SCOPED_TRACE(version.name);
     const auto results = import({writeFit("ride.fit", version.bytes)});
