@@ -648,9 +648,11 @@ std::optional<QString> BackendClient::refreshAfterUnauthorized(const std::option
 
 std::shared_ptr<BackendClient> createVadavuvDioClient(std::shared_ptr<RequestLogProvider> requestLog,
                                                       std::shared_ptr<SessionTokenSource> tokens,
-                                                      const VadavuvConfig& config) {
-  return std::make_shared<BackendClient>(BackendClientOptions::fromConfig(config), std::move(tokens),
-                                         std::move(requestLog));
+                                                      const VadavuvConfig& config,
+                                                      std::shared_ptr<HttpTimers> timers) {
+  BackendClientOptions options = BackendClientOptions::fromConfig(config);
+  options.timers = std::move(timers);
+  return std::make_shared<BackendClient>(std::move(options), std::move(tokens), std::move(requestLog));
 }
 
 }  // namespace vadavuv::http

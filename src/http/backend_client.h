@@ -98,9 +98,11 @@ class BackendClient {
   std::shared_ptr<State> state_;
 };
 
-// The process's backend client over the configured base address.
+// The process's backend client over the configured base address; its waits on `timers` (null:
+// QTimer).
 std::shared_ptr<BackendClient> createVadavuvDioClient(std::shared_ptr<RequestLogProvider> requestLog,
                                                       std::shared_ptr<SessionTokenSource> tokens,
-                                                      const VadavuvConfig& config);
+                                                      const VadavuvConfig& config,
+                                                      std::shared_ptr<HttpTimers> timers = nullptr);
 
 }  // namespace vadavuv::http

@@ -140,7 +140,7 @@ void registerBackendServices(AppServices& root, const VadavuvConfig& config) {
     repository = hosted;
   }
   backend.authRepository = repository;
-  auto client = backend.client = http::createVadavuvDioClient(log, repository, config);
+  auto client = backend.client = http::createVadavuvDioClient(log, repository, config, backend.httpTimers);
   // The sign-in objects live for the run, made before the start-up builds what holds them: a
   // sign-out clears them in place.
   auto notifier = backend.authNotifier = std::make_shared<authentication::AuthNotifier>(repository, client);

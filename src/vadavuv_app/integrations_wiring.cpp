@@ -85,7 +85,8 @@ std::shared_ptr<http::BackendClient> ensureBackendClient(AppServices& root) {
   BackendServices& backend = root.backend;
   if (backend.client) return backend.client;
   if (!backend.requestLog) backend.requestLog = std::make_shared<http::RequestLogProvider>();
-  return backend.client = http::createVadavuvDioClient(backend.requestLog, std::make_shared<SignedOutTokens>(), VadavuvConfig::beta());
+  return backend.client = http::createVadavuvDioClient(backend.requestLog, std::make_shared<SignedOutTokens>(), VadavuvConfig::beta(),
+                                                      backend.httpTimers);
 }
 
 // The stores the syncs save to and read, found once: they are open before the integrations are

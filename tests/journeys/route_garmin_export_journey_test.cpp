@@ -11,10 +11,12 @@
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "features/routes/screens/route_detail_page.h"
+#include "http/backend_client.h"
 #include "route_steps.h"
 #include "support/fake_http_server.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
+#include "support/manual_http_timers.h"
 #include "training_file_steps.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -54,6 +56,10 @@ class RouteGarminExportJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(RouteGarminExportJourney, TheRouteGoesToGarminAsACourseAndLaterPressesUpdateIt) {
   JourneyDriver app(GetParam());
+  // A 429 without Retry-After is tried again after the client's default wait: on the test's clock.
+  auto timers = std::make_shared<ManualHttpTimers>();
+  timers->setFireAtOnce([](ManualHttpTimers::Delay delay) { return delay == http::BackendClientOptions{}.defaultRetryAfter; });
+  app.objects().useHttpTimers(timers);
   app.backend().addAccount(QStringLiteral("aino@example.com"), QStringLiteral("secret-pass-1"), QStringLiteral("Aino"))
       .integrations = {QStringLiteral("garmin")};
   ASSERT_TRUE(app.start());
@@ -171,6 +177,7 @@ TEST_P(RouteGarminExportJourney, TheRouteGoesToGarminAsACourseAndLaterPressesUpd
   ASSERT_TRUE(button);
   ASSERT_TRUE(app.click(button));
   ASSERT_TRUE(app.waitFor([&] { return !lastToast(app).isEmpty(); }));
+  EXPECT_EQ(timers->startedCount(http::BackendClientOptions{}.defaultRetryAfter), http::BackendClientOptions{}.rateLimitRetries);
   EXPECT_EQ(lastToast(app),
             QStringLiteral("Export Failed | Too many requests to Garmin. Please wait a few minutes and try again."));
   EXPECT_EQ(storedValue(app, "SELECT garmin_course_id AS v FROM saved_routes"), "c-502");

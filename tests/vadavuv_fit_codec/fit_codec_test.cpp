@@ -101,6 +101,54 @@ TEST(FitCodecBuilder, LongerTextNeedsANewDefinition) {
   EXPECT_EQ(decoded.records()[3].shared<fit::FileIdMessage>()->productName(), "abcdef");
 }
 
+// A shorter text, or the same fields again, go under the definition in force; fewer fields, or
+// a field in another place, get a definition of their own. The file's bytes are its records' own
+// bytes one after another under the header, with the CRC of them all.
+TEST(FitCodecBuilder, ADefinitionIsWrittenOnlyWhereTheOneInForceCannotCarryTheMessage) {
+  struct Step {
+    const char* name;  // null: none
+    int type;          // -1: none
+    bool definition;
+  };
+  const Step steps[] = {{"abcdef", 4, true}, {"ab", 4, false}, {"abcdef", 5, false}, {nullptr, 4, true},
+                        {nullptr, 6, false}, {"abc", -1, true}, {"abcdefg", 4, true}};
+  FitFileBuilder builder;
+  for (const Step& step : steps) {
+    auto m = std::make_shared<FileIdMessage>();
+    if (step.type >= 0) m->setType(step.type);
+    if (step.name) m->setProductName(step.name);
+    builder.add(m);
+  }
+  std::vector<bool> definitions;
+  for (const FitRecord& record : builder.records()) definitions.push_back(record.isDefinition());
+  std::vector<bool> expected;
+  for (const Step& step : steps) {
+    if (step.definition) expected.push_back(true);
+    expected.push_back(false);
+  }
+  EXPECT_EQ(definitions, expected);
+
+  const FitFile file = builder.build();
+  Bytes records;
+  for (const FitRecord& record : file.records()) {
+    records.push_back(recordHeaderToByte(record.header));
+    const Bytes body = messageToBytes(*record.message);
+    records.insert(records.end(), body.begin(), body.end());
+  }
+  Bytes whole = FitFileHeader(static_cast<std::int64_t>(records.size())).toBytes();
+  whole.insert(whole.end(), records.begin(), records.end());
+  const std::uint16_t crc = crc16(whole);
+  whole.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+  whole.push_back(static_cast<std::uint8_t>(crc >> 8));
+  EXPECT_EQ(file.crc(), crc);
+  EXPECT_EQ(file.toBytes(), whole);
+  EXPECT_EQ(builder.fileBytes(), whole);
+  const FitFile decoded = FitFile::fromBytes(whole);
+  ASSERT_EQ(decoded.records().size(), expected.size());
+  EXPECT_EQ(decoded.records()[decoded.records().size() - 1].shared<fit::FileIdMessage>()->productName(), "abcdefg");
+  EXPECT_EQ(decoded.records()[2].shared<fit::FileIdMessage>()->productName(), "ab");
+}
+
 TEST(FitCodecBuilder, TextsAreCutAtACharacterBoundary) {
   auto m = std::make_shared<FileIdMessage>();
   std::string text = std::string(253, 'a') + "\xC3\xA4" + "tail";  // ä straddles byte 254

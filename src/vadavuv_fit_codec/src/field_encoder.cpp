@@ -59,45 +59,53 @@ void setValue(Field& field, const Value& value, const SubField* subField) {
   field.setEncodedValue(0, std::move(encoded));
 }
 
-std::vector<std::uint8_t> encodedValueToBytes(const Field& field, const RawValue& encoded, Endian endian) {
+void appendEncodedValue(std::vector<std::uint8_t>& out, const Field& field, const RawValue& encoded, Endian endian) {
   if (isNull(encoded)) throw FitError(FitErrorKind::argument, "Invalid argument: encodedValue", "encodedValue");
-  std::vector<std::uint8_t> out;
   const BaseType type = field.type();
   switch (type) {
     case BaseType::STRING: {
       const auto* text = std::get_if<std::string>(&encoded);
       if (!text) throw FitError(FitErrorKind::type, "Field " + std::string(field.name()) + " needs a text value");
-      out.assign(text->begin(), text->end());
+      out.insert(out.end(), text->begin(), text->end());
       out.push_back(0);
-      return out;
+      return;
     }
     case BaseType::FLOAT32: {
       const auto d = toDouble(encoded);
       if (!d || isText(encoded)) throw FitError(FitErrorKind::type, "Field " + std::string(field.name()) + " needs a number");
       putUnsigned(out, std::bit_cast<std::uint32_t>(static_cast<float>(*d)), 4, endian);
-      return out;
+      return;
     }
     case BaseType::FLOAT64: {
       const auto d = toDouble(encoded);
       if (!d) throw FitError(FitErrorKind::type, "Field " + std::string(field.name()) + " needs a number");
       putUnsigned(out, std::bit_cast<std::uint64_t>(*d), 8, endian);
-      return out;
+      return;
     }
     default:
       if (isText(encoded)) throw FitError(FitErrorKind::type, "Field " + std::string(field.name()) + " needs a number");
       putUnsigned(out, integerBits(field, encoded), BaseTypeExtension::width(type), endian);
-      return out;
+      return;
   }
+}
+
+std::vector<std::uint8_t> encodedValueToBytes(const Field& field, const RawValue& encoded, Endian endian) {
+  std::vector<std::uint8_t> out;
+  appendEncodedValue(out, field, encoded, endian);
+  return out;
+}
+
+void appendFieldBytes(std::vector<std::uint8_t>& out, const Field& field, Endian endian, std::size_t size) {
+  const std::size_t at = out.size();
+  for (int i = 0; i < field.length(); ++i) appendEncodedValue(out, field, field.encodedValue(i), endian);
+  out.resize(at + static_cast<std::size_t>(field.size()), 0);
+  out.resize(at + size, 0);
 }
 
 std::vector<std::uint8_t> fieldToBytes(const Field& field, Endian endian) {
   std::vector<std::uint8_t> out;
   out.reserve(static_cast<std::size_t>(field.size()));
-  for (int i = 0; i < field.length(); ++i) {
-    const auto bytes = encodedValueToBytes(field, field.encodedValue(i), endian);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-  }
-  out.resize(static_cast<std::size_t>(field.size()), 0);
+  appendFieldBytes(out, field, endian, static_cast<std::size_t>(field.size()));
   return out;
 }
 

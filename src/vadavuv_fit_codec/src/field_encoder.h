@@ -22,8 +22,11 @@ RawValue encodeValue(const Field& field, const Value& value, const SubField* sub
 void setValue(Field& field, const Value& value, const SubField* subField = nullptr);
 // Bytes of one raw value in the field's base type and the given byte order.
 std::vector<std::uint8_t> encodedValueToBytes(const Field& field, const RawValue& encoded, Endian endian);
+void appendEncodedValue(std::vector<std::uint8_t>& out, const Field& field, const RawValue& encoded, Endian endian);
 // All raw values, zero-padded or cut to the field's size.
 std::vector<std::uint8_t> fieldToBytes(const Field& field, Endian endian);
+// The same appended to `out`, then zero-padded or cut to `size` bytes (a definition's size).
+void appendFieldBytes(std::vector<std::uint8_t>& out, const Field& field, Endian endian, std::size_t size);
 
 // A message class's setter: stores a value for a profile field number through the field's valid
 // sub-field; a null value clears the field. FitError(argument) for a number the class lacks.

@@ -57,8 +57,7 @@ std::vector<std::uint8_t> FitFile::toBytes() const {
   std::vector<std::uint8_t> out = header_.toBytes();
   for (const FitRecord& record : records_) {
     out.push_back(recordHeaderToByte(record.header));
-    const auto body = messageToBytes(*record.message);
-    out.insert(out.end(), body.begin(), body.end());
+    appendMessageBytes(out, *record.message);
   }
   const std::uint16_t computed = crc16(out);
   if (crc_ != 0 && crc_ != computed) {

@@ -16,10 +16,14 @@ class FitFileBuilder {
 
   void add(std::shared_ptr<DataMessage> message);
   FitFile build() const;
+  // What build().toBytes() gives, encoded once.
+  std::vector<std::uint8_t> fileBytes() const;
 
   const std::vector<FitRecord>& records() const { return records_; }
 
  private:
+  FitFileHeader header() const;
+
   std::vector<FitRecord> records_;
   std::shared_ptr<DefinitionMessage> inForce_;  // local type 0
 };

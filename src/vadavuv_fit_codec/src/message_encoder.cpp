@@ -32,6 +32,11 @@ FitRecord recordFromMessage(std::shared_ptr<Message> message) {
 std::vector<std::uint8_t> definitionToBytes(const DefinitionMessage& d) {
   std::vector<std::uint8_t> out;
   out.reserve(static_cast<std::size_t>(d.size()));
+  appendDefinitionBytes(out, d);
+  return out;
+}
+
+void appendDefinitionBytes(std::vector<std::uint8_t>& out, const DefinitionMessage& d) {
   out.push_back(0);
   out.push_back(d.endian() == Endian::little ? 0 : 1);
   const auto g = static_cast<std::uint16_t>(d.globalId());
@@ -56,29 +61,25 @@ std::vector<std::uint8_t> definitionToBytes(const DefinitionMessage& d) {
       out.push_back(f.developerDataIndex);
     }
   }
-  return out;
 }
-
-namespace {
-
-void append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
-  out.insert(out.end(), bytes.begin(), bytes.end());
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> dataMessageToBytes(const DataMessage& message) {
   std::vector<std::uint8_t> out;
   out.reserve(static_cast<std::size_t>(message.size()));
+  appendDataMessageBytes(out, message);
+  return out;
+}
+
+void appendDataMessageBytes(std::vector<std::uint8_t>& out, const DataMessage& message) {
   const auto& definition = message.definitionMessage();
   if (!definition) {
     for (const Field& f : message.fields()) {
-      if (f.size() > 0) append(out, fieldToBytes(f, message.endian()));
+      if (f.size() > 0) appendFieldBytes(out, f, message.endian(), static_cast<std::size_t>(f.size()));
     }
     for (const DeveloperField& f : message.developerFields()) {
-      if (f.size() > 0) append(out, fieldToBytes(f, message.endian()));
+      if (f.size() > 0) appendFieldBytes(out, f, message.endian(), static_cast<std::size_t>(f.size()));
     }
-    return out;
+    return;
   }
   for (const FieldDefinition& entry : definition->fieldDefinitions()) {
     const Field* field = message.getField(entry.id);
@@ -94,25 +95,28 @@ std::vector<std::uint8_t> dataMessageToBytes(const DataMessage& message) {
     if (field->size() == 0) {
       throw FitError(FitErrorKind::format, "Field for id: " + std::to_string(entry.id) + " is not valid.");
     }
-    auto bytes = fieldToBytes(*field, message.endian());
-    bytes.resize(entry.size, 0);
-    append(out, bytes);
+    appendFieldBytes(out, *field, message.endian(), entry.size);
   }
   for (const DeveloperFieldDefinition& entry : definition->developerFieldDefinitions()) {
     const DeveloperField* field = message.getDeveloperField(entry.developerDataIndex, entry.id);
     const std::string key = std::to_string(entry.developerDataIndex) + ":" + std::to_string(entry.id);
     if (!field) throw FitError(FitErrorKind::format, "Developer field for id: " + key + " not found.");
     if (field->size() == 0) throw FitError(FitErrorKind::format, "Developer field for id: " + key + " is not valid.");
-    auto bytes = fieldToBytes(*field, message.endian());
-    bytes.resize(entry.size, 0);
-    append(out, bytes);
+    appendFieldBytes(out, *field, message.endian(), entry.size);
   }
-  return out;
 }
 
 std::vector<std::uint8_t> messageToBytes(const Message& message) {
   if (const auto* d = dynamic_cast<const DefinitionMessage*>(&message)) return definitionToBytes(*d);
   return dataMessageToBytes(static_cast<const DataMessage&>(message));
+}
+
+void appendMessageBytes(std::vector<std::uint8_t>& out, const Message& message) {
+  if (message.isDefinition()) {
+    appendDefinitionBytes(out, static_cast<const DefinitionMessage&>(message));
+  } else {
+    appendDataMessageBytes(out, static_cast<const DataMessage&>(message));
+  }
 }
 
 std::shared_ptr<DefinitionMessage> definitionFromDataMessage(const DataMessage& message) {

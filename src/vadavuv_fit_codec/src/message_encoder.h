@@ -20,6 +20,10 @@ std::vector<std::uint8_t> definitionToBytes(const DefinitionMessage& definition)
 // The data bytes in the order of the message's definition (or of its fields without one).
 std::vector<std::uint8_t> dataMessageToBytes(const DataMessage& message);
 std::vector<std::uint8_t> messageToBytes(const Message& message);
+// The same bytes appended to `out`, so that a file's messages are written into one buffer.
+void appendDefinitionBytes(std::vector<std::uint8_t>& out, const DefinitionMessage& definition);
+void appendDataMessageBytes(std::vector<std::uint8_t>& out, const DataMessage& message);
+void appendMessageBytes(std::vector<std::uint8_t>& out, const Message& message);
 
 // The definition a message needs: every field and developer field of non-zero size, in list
 // order. FitError(range) for a field over 255 bytes or more than 255 fields.

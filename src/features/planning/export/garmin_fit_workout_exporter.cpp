@@ -357,7 +357,7 @@ std::vector<std::uint8_t> GarminFitWorkoutExporter::workoutFileBytes(const Plann
     step->setIntensity(2);
     builder.add(step);
   }
-  return builder.build().toBytes();
+  return builder.fileBytes();
 }
 
 QString GarminFitWorkoutExporter::fileName(const PlannedTrainingSession& session, const TrainingSessionTemplate* t) {

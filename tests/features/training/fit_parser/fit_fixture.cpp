@@ -47,7 +47,7 @@ std::vector<std::uint8_t> FitFixture::bytes() const {
     for (const auto& [id, value] : fields) fit::setFieldValue(*m, id, value);
     builder.add(m);
   }
-  return builder.build().toBytes();
+  return builder.fileBytes();
 }
 
 std::int64_t utcMs(const char* iso) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace vadavuv::training {
 namespace {
@@ -105,7 +106,11 @@ TEST(FitParserErrors, DamagedBytesAndMissingTimesRaise) {
 // whose values go past the room the first one made. Parsed alone (its records then read on
 // several threads), it has the same outcomes.
 TEST(FitParserErrors, LargeFilesHaveTheOutcomesOfSmallOnesInTheSameOrder) {
-  const auto file = [](int records, std::int64_t type, bool withSession) {
+  // Each file is written once and copied for every case that spoils it.
+  std::map<std::tuple<int, std::int64_t, bool>, std::vector<std::uint8_t>> written;
+  const auto file = [&written](int records, std::int64_t type, bool withSession) {
+    auto& bytes = written[{records, type, withSession}];
+    if (!bytes.empty()) return bytes;
     FitFixture f;
     f.fileId({{fid::type, i(type)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kStart)}});
     if (withSession) f.session(runSession(kStart, records));
@@ -113,7 +118,8 @@ TEST(FitParserErrors, LargeFilesHaveTheOutcomesOfSmallOnesInTheSameOrder) {
     for (int k = 1; k < records; ++k)
       f.record(recordAt(kStart + k * 1000LL, {{rec::heartRate, i(100 + k % 80)}, {rec::distance, r(k * 3.0)},
                                               {rec::power, i(k % 1000)}, {rec::cadence, i(k % 200)}}));
-    return f.bytes();
+    bytes = f.bytes();
+    return bytes;
   };
   const auto flipCrc = [](std::vector<std::uint8_t>& b) { b.back() ^= 0xFF; };
   // A data record of a local type no definition gave, where the first definition was.

@@ -297,22 +297,26 @@ std::vector<std::uint8_t> tenHourFit(int seconds = 36'000, int shift = 0) {
 
 // Every sample of a session by series and time: the value of the first lap that has one, as
 // the stored type holds it (altitude, distance and speed are single precision).
-std::map<std::pair<QString, qint64>, double> sampleValues(const TrainingSession& s) {
-  std::map<std::pair<QString, qint64>, double> out;
-  const auto add = [&](const char* name, const auto& series, auto value) {
-    for (const auto& e : series) out.emplace(std::pair{QString::fromLatin1(name), e.us}, value(e.value));
+// Keyed by the series' index in kSeriesNames (a number compares faster than a name, and there are
+// hundreds of thousands of samples).
+const char* const kSeriesNames[] = {"hr", "cadence", "power", "altitude", "distance", "speed", "latitude", "longitude"};
+
+std::map<std::pair<int, qint64>, double> sampleValues(const TrainingSession& s) {
+  std::map<std::pair<int, qint64>, double> out;
+  const auto add = [&](int series, const auto& samples, auto value) {
+    for (const auto& e : samples) out.emplace(std::pair{series, e.us}, value(e.value));
   };
   const auto same = [](auto v) { return static_cast<double>(v); };
   const auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
   for (const Lap& lap : s.getLaps()) {
-    add("hr", lap.hrSamples, same);
-    add("cadence", lap.cadenceSamples, same);
-    add("power", lap.powerSamples, same);
-    add("altitude", lap.altitudeSamples, single);
-    add("distance", lap.distanceSamples, single);
-    add("speed", lap.speedSamples, single);
-    add("latitude", lap.positionSamples, [](const Position& p) { return p.lat; });
-    add("longitude", lap.positionSamples, [](const Position& p) { return p.lng; });
+    add(0, lap.hrSamples, same);
+    add(1, lap.cadenceSamples, same);
+    add(2, lap.powerSamples, same);
+    add(3, lap.altitudeSamples, single);
+    add(4, lap.distanceSamples, single);
+    add(5, lap.speedSamples, single);
+    add(6, lap.positionSamples, [](const Position& p) { return p.lat; });
+    add(7, lap.positionSamples, [](const Position& p) { return p.lng; });
   }
   return out;
 }
@@ -320,12 +324,11 @@ std::map<std::pair<QString, qint64>, double> sampleValues(const TrainingSession&
 TEST_F(ManualImportStorageTest, ATenHourRideLoadsBackAsItsFileDecodesWhenFirstImportedShortenedAndImportedAgain) {
   // A first save appends; a second version of the ride replaces the stored rows (times that go,
   // times that stay with new values); the full ride again appends the times that came back.
+  const std::vector<std::uint8_t> whole = tenHourFit();
   const struct {
     const char* name;
     std::vector<std::uint8_t> bytes;
-  } versions[] = {{"first import", tenHourFit()},
-                  {"nine hours, other values", tenHourFit(32'400, 1)},
-                  {"whole ride again", tenHourFit()}};
+  } versions[] = {{"first import", whole}, {"nine hours, other values", tenHourFit(32'400, 1)}, {"whole ride again", whole}};
   for (const auto& version : versions) {
     SCOPED_TRACE(version.name);
     const auto results = import({writeFit("ride.fit", version.bytes)});
@@ -352,7 +355,7 @@ TEST_F(ManualImportStorageTest, ATenHourRideLoadsBackAsItsFileDecodesWhenFirstIm
     for (const auto& [key, value] : expected) {
       const auto it = stored.find(key);
       if ((it == stored.end() || it->second != value) && ++differing <= 5)
-        ADD_FAILURE() << key.first.toStdString() << " at " << key.second << " us: file " << value << ", stored "
+        ADD_FAILURE() << kSeriesNames[key.first] << " at " << key.second << " us: file " << value << ", stored "
                       << (it == stored.end() ? QStringLiteral("none") : QString::number(it->second, 'g', 17)).toStdString();
     }
     EXPECT_EQ(differing, 0);
