@@ -111,5 +111,26 @@ TEST_F(SleepSearchResults, AveragesOfTheLastTwentyEightDays) {
   EXPECT_DOUBLE_EQ(averages["nothing"].get<double>(), 0.0);
 }
 
+// A night whose provider measured no heart rate or score stores 0 for it: the averages are of the
+// nights that hold a value, as the athlete reads them beside a night's own.
+TEST_F(SleepSearchResults, ANightThatMeasuredNothingIsLeftOutOfTheAverages) {
+  const QDateTime now = localTime(2024, 3, 31, 12, 0);
+  OuraSleep measured = ouraNight("measured", "2024-03-30", localTime(2024, 3, 29, 23, 0), localTime(2024, 3, 30, 7, 0));
+  measured.averageHeartRate = 50;
+  measured.sleepScore = 80;
+  OuraSleep other = ouraNight("other", "2024-03-28", localTime(2024, 3, 27, 23, 0), localTime(2024, 3, 28, 7, 0));
+  other.averageHeartRate = 60;
+  other.sleepScore = 0;
+  OuraSleep nothing = ouraNight("nothing", "2024-03-29", localTime(2024, 3, 28, 23, 0), localTime(2024, 3, 29, 7, 0));
+  nothing.averageHeartRate = 0;
+  nothing.sleepScore = 0;
+  store(measured);
+  store(other);
+  store(nothing);
+  const Json averages = getAverageForSleepFields(db(), {"hr_average", "sleep_score"}, now);
+  EXPECT_DOUBLE_EQ(averages["hr_average"].get<double>(), (50 + 60) / 2.0);
+  EXPECT_DOUBLE_EQ(averages["sleep_score"].get<double>(), 80.0);
+}
+
 }  // namespace
 }  // namespace vadavuv::sleep

@@ -168,7 +168,16 @@ Json getAverageForSleepFields(db::Database& database, const QStringList& fields,
   const auto sleeps = getSleepForRange(database, now.addSecs(-kAverageWindowSeconds), now);
   std::vector<Json> maps;
   maps.reserve(sleeps.size());
-  for (const Sleep& s : sleeps) maps.push_back(s.toMap());
+  for (const Sleep& s : sleeps) {
+    Json map = s.toMap();
+    // A provider that measured no heart rate, HRV, breathing or score for a night stores 0: the
+    // night has no value there, and counting it would pull the average toward nothing.
+    for (const QString& field : fields) {
+      const std::string key = field.toStdString();
+      if (map.contains(key) && map[key].is_number() && map[key].get<double>() == 0.0) map[key] = nullptr;
+    }
+    maps.push_back(std::move(map));
+  }
   Json out = Json::object();
   for (const QString& field : fields) {
     const std::string key = field.toStdString();
