@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QObject>
 
 #include <variant>
 
@@ -135,6 +137,35 @@ TEST_F(StoredLapSpeedHealingTest, LapsStoredInKmhTakeMetresASecondOnceAndLapsInM
   EXPECT_FALSE(again.ranBefore);
   EXPECT_EQ(again.lapsHealed, 0);
   expectLapsAsImportedNow(cases, "healed again");
+}
+
+// The pages that show stored data fetch again when it changes: healing that put laps right says
+// so, and a start that found nothing to put right (every new store's first) says nothing.
+TEST_F(StoredLapSpeedHealingTest, OnlyHealingThatChangedLapsAnnouncesAChange) {
+  QObject context;
+  int announced = 0;
+  db_->watch({QStringLiteral("training_session_laps"), QStringLiteral("training_sessions")}, &context,
+             [&] { ++announced; });
+  const auto deliver = [] { QCoreApplication::sendPostedEvents(); };
+
+  ASSERT_EQ(healStoredLapSpeeds(*db_, services()).lapsHealed, 0);
+  deliver();
+  EXPECT_EQ(announced, 0) << "an empty store's check announced a change";
+
+  const TrainingSession run = appleHealthRun("C", 3);
+  saveTrainingSession(*db_, services())(asStoredBefore(run), {});
+  duck_->getConnection()->execute(QStringLiteral("DELETE FROM training_store_checks"));
+  deliver();
+  announced = 0;
+  ASSERT_EQ(healStoredLapSpeeds(*db_, services()).lapsHealed, 1);
+  deliver();
+  EXPECT_GT(announced, 0) << "the laps put right were not announced";
+
+  duck_->getConnection()->execute(QStringLiteral("DELETE FROM training_store_checks"));
+  announced = 0;
+  ASSERT_EQ(healStoredLapSpeeds(*db_, services()).lapsHealed, 0);
+  deliver();
+  EXPECT_EQ(announced, 0) << "a check that put nothing right announced a change";
 }
 
 }  // namespace

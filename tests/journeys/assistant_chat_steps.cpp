@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/home/controllers/home_dashboards.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "l10n/texts/shell_texts.h"
 #include "navigation/sign_in_state.h"
@@ -44,6 +45,12 @@ QWidget* openChat(JourneyDriver& app) {
   widget.layout.width = 4;
   widget.layout.height = 2;
   controller->widgetEdits().placeAndAddNewWidget(widget, std::nullopt, std::nullopt, false);
+  // Stored, as a user's add is when edit mode ends: a reload outside edit mode reads the files
+  // again, and the one the sign-in set off may come after the add.
+  EXPECT_FALSE(controller->dashboards().save().isFailure());
+  // That reload runs here, after the add, wherever the clock would have put it.
+  controller->dashboards().load();
+  EXPECT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading(); }));
   app.settle();
   // The composer rests as the "vadavuv.ai" pill; opened, it leads to the side panel. It shows
   // once the dashboard with its widget is laid out, which a loaded machine may not have done yet.

@@ -12,6 +12,8 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/database/database_opener.h"
 #include "data/vadavuv_database.h"
+#include "features/home/controllers/home_data_refresh.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "navigation/main_navigation.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/app_content.h"
@@ -49,6 +51,22 @@ TEST_P(DriverStartsTheApp, OnATemporaryHomeWithBothStoresOpen) {
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, DriverStartsTheApp,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
+
+// After quiet() Home's fetch for a change of stored data has run: its pause is a timer of Home's
+// controller, which no window holds, and a journey that keeps a tile must not meet it later.
+TEST(JourneyDriverQuiet, RunsHomesFetchForAChangeOfStoredData) {
+  JourneyDriver app(JourneyDriver::desktop());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.goBySidebar({"Home"}));
+  app.quiet();
+  auto home = app.objects().homeController();
+  ASSERT_TRUE(home);
+  const int before = home->dataRefresh().reloads.value();
+  app.database()->notifyChanged(QStringLiteral("training_sessions"), db::ChangeKind::insert);
+  app.quiet();
+  EXPECT_GT(home->dataRefresh().reloads.value(), before) << "the fetch comes after quiet()";
+  EXPECT_FALSE(home->dataRefresh().timer()->isActive());
+}
 
 // Buttons a user could not press are refused, each with its reason; the one in reach is pressed.
 TEST(JourneyDriverPresses, RefusesHiddenDisabledAndCoveredWidgets) {

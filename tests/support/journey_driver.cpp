@@ -38,6 +38,9 @@
 #include "data/vadavuv_database.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "features/home/controllers/home_data_refresh.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "features/home/controllers/home_sign_in_reload.h"
 #include "integrations/base_sync.h"
 #include "integrations/oauth/deep_link_handler.h"
 #include "integrations/oauth/oauth_coordinator.h"
@@ -1065,6 +1068,13 @@ void JourneyDriver::quiet() {
     QThreadPool::globalInstance()->waitForDone();
     settle();
     fireTimers();
+    // Home's reloads wait on timers of its controller, which no window holds: the tiles' fetch
+    // after stored data changed and the dashboards' read after a sign-in.
+    if (auto home = objects_.homeController()) {
+      for (QTimer* pending : {home->dataRefresh().timer(), home->signInReload().timer()}) {
+        if (pending && pending->isActive()) test::fireTimers(pending);
+      }
+    }
     settle();
   }
 }

@@ -33,8 +33,10 @@ StoredLapSpeedHealing healStoredLapSpeeds(db::Database& database, const Training
   result.ranBefore =
       !connection->query(QStringLiteral("SELECT 1 FROM training_store_checks WHERE name = $1"), {check}).rows.empty();
   if (result.ranBefore) return result;
-  result.lapsHealed = static_cast<int>(database.execute(QString::fromLatin1(kHealLapSpeeds), {},
-                                                        {QStringLiteral("training_session_laps")}, db::ChangeKind::update));
+  result.lapsHealed = static_cast<int>(database.execute(QString::fromLatin1(kHealLapSpeeds)));
+  // Announced only when a lap changed: at a first start with nothing to put right, every page
+  // that shows stored data would fetch it again for nothing.
+  if (result.lapsHealed > 0) database.notifyChanged(QStringLiteral("training_session_laps"), db::ChangeKind::update);
   connection->execute(QStringLiteral("INSERT OR IGNORE INTO training_store_checks VALUES ($1)"), {check});
   if (result.lapsHealed > 0)
     getLogger().info(QStringLiteral("Stored laps of Polar account exports and Apple Health keep their speeds in m/s: %1 "

@@ -50,6 +50,8 @@ class BasicCalendarWidget : public QWidget {
   const BasicCalendarConfiguration& configuration() const { return configuration_; }
   const QDate& anchor() const { return anchor_; }
   QString title() const;
+  // The sessions it was given, before the show flags.
+  const SessionsByDay& sessions() const { return sessions_; }
   // The sessions drawn for a day (after the show flags).
   std::vector<CalendarSession> sessionsOn(const QDate& day) const;
   const MetricsByDay& metrics() const { return metrics_; }

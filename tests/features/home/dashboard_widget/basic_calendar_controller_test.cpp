@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <stdexcept>
 
 namespace vadavuv::home {
@@ -273,6 +275,37 @@ TEST(BasicCalendarController, TheWeeksDisplayMenuHoldsThroughNewDataAndStartsAfr
   c->showPeriod(day.addDays(7));
   ASSERT_TRUE(test::pumpUntil([&] { return host.calendar() && host.calendar() != before && !c->isLoading(); }));
   EXPECT_EQ(host.calendar()->weekDisplay(), (ui::BasicCalendarWidget::WeekDisplay{true, true, true, true, true}));
+}
+
+// A fetch again that answers what the calendar draws (a refresh after a change elsewhere in the
+// store): the calendar and the block under the pointer stay; a new answer builds it anew.
+TEST(BasicCalendarController, AFetchAgainWithTheSameAnswerKeepsTheCalendarUnderThePointer) {
+  const QDate day(2024, 3, 19);
+  auto rows = std::make_shared<std::vector<Json>>(std::vector<Json>{trainingRow("a", QDateTime(day, QTime(8, 0)), 600)});
+  BasicCalendarSources sources;
+  sources.trainingRows = [rows](const QDateTime&, const QDateTime&) { return *rows; };
+  ui::BasicCalendarPresentation p;
+  p.viewMode = ui::BasicCalendarViewMode::week;
+  auto c = std::make_shared<BasicCalendarQueryController>(calendarSpec(p), sources, kCalendarNow);
+  BasicCalendarWithQuery host(c);
+  c->fetchData();
+  ASSERT_TRUE(test::pumpUntil([&] { return host.calendar() != nullptr; }));
+  QPointer<ui::BasicCalendarWidget> before = host.calendar();
+  QPointer<QWidget> block = before->findChild<QWidget*>("weekCompletedBlock");
+  ASSERT_TRUE(block);
+
+  c->fetchData();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(host.calendar(), before.data()) << "the same answer built the calendar anew";
+  EXPECT_TRUE(block) << "the block under the pointer went away";
+  EXPECT_EQ(host.state(), ui::components::WidgetStateView::State::data);
+
+  rows->push_back(trainingRow("b", QDateTime(day, QTime(18, 0)), 900));
+  c->fetchData();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(host.calendar());
+  EXPECT_NE(host.calendar(), before.data()) << "the new answer is not drawn";
+  EXPECT_EQ(host.calendar()->sessionsOn(day).size(), 2u);
 }
 
 // The rows of the training range reader on a store the session writer filled, not hand-made ones.

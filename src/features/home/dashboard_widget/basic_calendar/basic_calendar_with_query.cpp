@@ -3,13 +3,26 @@
 #include "features/home/dashboard_widget/basic_calendar/basic_calendar_query_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace vadavuv::home {
+namespace {
+
+// The values and the texts they are written in (a changed unit writes the same value anew).
+bool sameMetrics(const ui::MetricsByDay& a, const ui::MetricsByDay& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end(),
+                                            [](const auto& m, const auto& n) { return m == n && m.text == n.text; });
+  });
+}
+
+}  // namespace
 
 BasicCalendarWithQuery::BasicCalendarWithQuery(std::shared_ptr<BasicCalendarQueryController> controller, QWidget* parent)
     : WidgetStateView(parent), controller_(std::move(controller)) {
@@ -46,6 +59,14 @@ void BasicCalendarWithQuery::refresh() {
   }
   const auto& c = *controller_;
   if (showLoadingOrError(c)) return;
+  // A fetch again that answers what is drawn (a refresh after a change elsewhere in the store)
+  // keeps the calendar: built anew it would drop the block under the pointer and its card.
+  if (calendar_ && calendar_->anchor() == c.anchor() && calendar_->configuration() == c.configuration() &&
+      calendar_->sessions() == c.sessionsByDay() && sameMetrics(calendar_->metrics(), c.dailyMetrics()) &&
+      calendar_->dayTags() == c.tagsByDay() && calendar_->today() == QDate::currentDate()) {
+    showData();
+    return;
+  }
   // New data for the period shown (the metrics' answer after the sessions', a sync) keeps the
   // week's display menu as the user left it; another period starts it afresh.
   std::optional<ui::BasicCalendarWidget::WeekDisplay> display;
