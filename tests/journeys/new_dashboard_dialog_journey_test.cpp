@@ -1,10 +1,14 @@
 // Home › Add dashboard on a phone: the + sheet's "Add dashboard" opens the dialog, whose title and
-// texts fit its card at 500 px (a wrapped label given the height its lines need).
+// texts fit its card at 500 px (a wrapped label given the height its lines need). At either width
+// the dialog opens with the keys in its Name field: Enter on it empty says the name is needed, and
+// a name typed at once and Enter store the dashboard.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 
+#include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/add_dashboard_dialog_content.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -52,6 +56,43 @@ TEST(NewDashboardDialogJourney, ItsTitleAndTextsFitTheCardOnAPhone) {
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
                              {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetDashboard", sheet)); }, check}));
 }
+
+class NewDashboardNameJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(NewDashboardNameJourney, TheNameFieldHasTheKeysWhenTheDialogOpens) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  app.settle();
+  const auto inside = [&](QWidget* dialog) {
+    auto* name = dialog->findChild<ui::VadavuvDenseTextField*>(QStringLiteral("dashboardName"));
+    ASSERT_TRUE(name) << "the dialog shows no Name field";
+    ASSERT_TRUE(app.press(Qt::Key_Return));
+    app.settle();
+    EXPECT_EQ(name->errorText().toStdString(), "Dashboard name cannot be empty") << "Enter on the empty name";
+    ASSERT_TRUE(JourneyDriver::isShown(dialog));
+    ASSERT_TRUE(app.typeHere(QStringLiteral("Hill repeats")));
+    ASSERT_TRUE(app.press(Qt::Key_Return));
+    app.settle();
+    if (JourneyDriver::isShown(dialog)) {
+      ADD_FAILURE() << "Enter after the typed name left the dialog open";
+      ASSERT_TRUE(app.click("Cancel", dialog));
+    }
+  };
+  if (app.isPhone()) {
+    QWidget* plus = app.find("phoneAddButton");
+    ASSERT_TRUE(plus) << "the phone form shows no + button";
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
+                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetDashboard", sheet)); }, inside}));
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("createDashboardButton")); }, inside));
+  }
+  QStringList names;
+  for (const auto& d : app.objects().dashboardRepository()->loadDashboards()) names << d.name;
+  EXPECT_TRUE(names.contains(QStringLiteral("Hill repeats"))) << names.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, NewDashboardNameJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
 }  // namespace
 }  // namespace vadavuv::test

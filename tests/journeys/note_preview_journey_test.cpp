@@ -1,10 +1,15 @@
 // Home › Add widget › Note: what the user types into the note shows in the dialog's preview as it
-// is typed, and the dialog's Save keeps it, without the field's own save button being pressed.
+// is typed, and the dialog's Save keeps it, without the field's own save button being pressed. The
+// note's field is as wide as its column lets it be, up to 500 px (on a phone the column stands
+// 400 px wide, centred).
 // A long note and a progress ring on a lane dashboard stand whole in their tiles, in the lanes
 // and in the phone's list: the lane gave a note 100 px and the phone list a ring 140, both cut.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLayout>
+
+#include <algorithm>
 
 #include "features/home/controllers/home_dashboards.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -44,6 +49,16 @@ TEST_P(NotePreviewJourney, TheTypedNoteShowsInThePreviewAndIsSaved) {
     app.settle();
     auto* field = app.find<ui::VadavuvTextFieldWithSave>("noteContentField", dialog);
     ASSERT_TRUE(field) << "the note dialog shows no note field";
+    QWidget* section = app.find("widgetManualEditSection", dialog);
+    ASSERT_TRUE(section);
+    if (app.isPhone()) {
+      QWidget* room = section->parentWidget();
+      const QMargins margins = room->layout()->contentsMargins();
+      const int roomWidth = room->contentsRect().width() - margins.left() - margins.right();
+      EXPECT_EQ(section->width(), std::min(400, roomWidth)) << "the edit column on a phone";
+    }
+    EXPECT_GE(field->width(), std::min(500, section->width()) - 2) << "the note field in a "
+                                                                     << section->width() << " px column";
     ASSERT_TRUE(app.type(field->field()->editor(), text));
     app.settle();
     EXPECT_EQ(previewNote(dialog), text) << "the preview shows \"" << previewNote(dialog).toStdString() << "\"";

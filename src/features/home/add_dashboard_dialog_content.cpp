@@ -15,7 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/graph_texts.h"
@@ -24,6 +26,30 @@
 namespace vadavuv::home {
 
 using dashboard::DashboardLayoutType;
+
+namespace {
+
+// Gives `field` the keys once its dialog or page is up. Focus given while the content is still
+// being built was lost: the window that opened took it for its first button instead.
+class FocusWhenShown : public QObject {
+ public:
+  FocusWhenShown(QWidget* shown, QWidget* field) : QObject(shown), field_(field) { shown->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, field_, [field = field_] {
+        if (field && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+      });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> field_;
+};
+
+}  // namespace
 
 AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalizations* texts, bool phone,
                                                      CreateDashboardCallback onCreate, QWidget* parent)
@@ -54,6 +80,7 @@ AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalization
   });
   connect(name_, &ui::OutlinedTextFieldBase::submitted, this, [this](const QString&) { createDashboard(); });
   manualColumn->addWidget(name_);
+  new FocusWhenShown(this, name_);
   if (!phone) {
     manualColumn->addWidget(training::styledLabel(l10n::uiText(l10n::HomeText::homeLayoutType), theme.bodyMedium.withWeight(700), manual));
     layoutGroup_ = new QButtonGroup(this);

@@ -7,6 +7,7 @@
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 #include "common_components/graph/graph_metric_list/series_popovers.h"
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,29 @@ TEST(CompactSeriesTitle, NamesTheSeriesOrItsChildren) {
   EXPECT_EQ(compactSeriesTitle(in), "Stacked bar (1 child metric)");
   in.isSubRow = true;  // a child row is no composite parent
   EXPECT_EQ(compactSeriesTitle(in), "Distance");
+}
+
+// In Finnish the count of a composite series' children is Finnish as well as its type.
+TEST(CompactSeriesTitle, CountsTheChildrenInFinnish) {
+  SeriesRowInputs in;
+  in.series = newGraphSeries("k", 0xFF000000, 0);
+  in.series.children = {newGraphSeries("c1", 0, 0), newGraphSeries("c2", 0, 1)};
+  struct Case {
+    GraphType type;
+    std::size_t children;
+    const char* title;
+  };
+  const Case cases[] = {{GraphType::range, 2, "Vaihteluväli (2 vaihteluvälin mittaria)"},
+                        {GraphType::range, 1, "Vaihteluväli (1 vaihteluvälin mittari)"},
+                        {GraphType::stackedBar, 1, "Pinottu pylväs (1 alimittari)"},
+                        {GraphType::stackedBar, 2, "Pinottu pylväs (2 alimittaria)"}};
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  for (const Case& c : cases) {
+    in.series.type = c.type;
+    in.series.children.resize(c.children, newGraphSeries("c", 0, 0));
+    EXPECT_EQ(compactSeriesTitle(in), QString::fromUtf8(c.title));
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(GraphDataSelector, ChildrenAreAddedUpToTwoForARangeAndMovedByIndex) {

@@ -69,10 +69,12 @@ class ElidedTitle : public QLabel {
 
 QString compactSeriesTitle(const SeriesRowInputs& in) {
   if (in.shouldHideParentNameField()) {
-    const auto n = in.series.children.size();
-    QString noun = in.series.type == GraphType::range ? QStringLiteral("range metric") : QStringLiteral("child metric");
-    if (n != 1) noun += QLatin1Char('s');
-    return QStringLiteral("%1 (%2 %3)").arg(graphTypeLabel(in.series.type)).arg(n).arg(noun);
+    const auto n = static_cast<qsizetype>(in.series.children.size());
+    const bool range = in.series.type == GraphType::range;
+    const QString count =
+        n == 1 ? l10n::uiText(range ? l10n::GraphText::graphOneRangeMetric : l10n::GraphText::graphOneChildMetric)
+               : l10n::uiText(range ? l10n::GraphText::graphRangeMetricCount : l10n::GraphText::graphChildMetricCount).arg(n);
+    return QStringLiteral("%1 (%2)").arg(graphTypeLabel(in.series.type), count);
   }
   if (!in.series.name.isEmpty()) return in.series.name;
   if (!in.series.metric.isEmpty()) return in.series.metric;

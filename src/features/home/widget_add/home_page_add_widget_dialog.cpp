@@ -452,8 +452,14 @@ void AddEditWidgetDialog::buildLayout() {
     innerColumn->addWidget(tabBar(inner), 0, Qt::AlignHCenter);
     QWidget* pane = tab_ == 0 ? static_cast<QWidget*>(manual_) : assistantChat(this, services_, mode_, inner);
     if (tab_ != 0) manual_->setParent(inner), manual_->hide();
+    // Centred at up to 400 px, but as wide as that when the room allows: held by its alignment
+    // alone the pane shrank to its content, a note's field to a third of the phone.
     pane->setMaximumWidth(400);
-    innerColumn->addWidget(pane, 0, Qt::AlignHCenter);
+    auto* paneRow = new QHBoxLayout;
+    paneRow->addStretch();
+    paneRow->addWidget(pane, 1);
+    paneRow->addStretch();
+    innerColumn->addLayout(paneRow);
     innerColumn->addStretch();
     column->addWidget(scrolling(inner, body_), 1);
   } else if (mode_ == dashboard::LayoutMode::wide) {

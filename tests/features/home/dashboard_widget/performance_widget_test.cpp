@@ -1,5 +1,6 @@
 #include "support/event_driving.h"
 #include "l10n/texts/home_texts.h"
+#include "l10n/app_localizations.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/performance/pmc_data.h"
@@ -91,6 +92,23 @@ TEST(PmcData, HistoryProjectionAndPeakComeFromTheSeries) {
   EXPECT_TRUE(empty.formHistory.empty());
   EXPECT_EQ(empty.peakFitness, 0);
   EXPECT_FALSE(empty.peakDate);
+}
+
+// In Finnish the days of the peak row and of the projections are Finnish too.
+TEST(PmcFormTexts, DaysReadFinnishInFinnish) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  PmcData data;
+  data.fitness = 40.2;
+  data.peakFitness = 52.4;
+  data.peakDate = QDate(2026, 11, 3);
+  const QString peak = peakFitnessText(data, QDate(2026, 11, 15));
+  const QString lead7 = projectionDaysText(7);
+  const QString lead14 = projectionDaysText(14);
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_EQ(peak, QStringLiteral("Huippukunto: 52 CTL · 12 pv sitten"));
+  EXPECT_EQ(lead7, QStringLiteral("+7 pv "));
+  EXPECT_EQ(lead14, QStringLiteral("+14 pv "));
+  EXPECT_EQ(projectionDaysText(7), QStringLiteral("+7d "));
 }
 
 TEST(PerformanceWidget, WithoutAnAnalyticalStoreTheLoadPaneSaysSo) {

@@ -250,9 +250,10 @@ QWidget* PmcWidgetContent::buildDataView(const PmcData& data) {
         .arg(ink(formCategoryQColor(training::formCategoryOf(tsb))).name(), formatProjection(tsb).toHtmlEscaped());
   };
   projection->setTextFormat(Qt::RichText);
-  projection->setText(QStringLiteral("<span style=\"color:%1\">+7d </span>%2<span style=\"color:%1\">"
-                                     "&nbsp;&nbsp;&nbsp;+14d </span>%3")
-                          .arg(ink(faded(onSurface, 0.7)).name(QColor::HexArgb), coloured(data.projectedForm7d),
+  projection->setText(QStringLiteral("<span style=\"color:%1\">%2</span>%3<span style=\"color:%1\">"
+                                     "&nbsp;&nbsp;&nbsp;%4</span>%5")
+                          .arg(ink(faded(onSurface, 0.7)).name(QColor::HexArgb), projectionDaysText(7).toHtmlEscaped(),
+                               coloured(data.projectedForm7d), projectionDaysText(14).toHtmlEscaped(),
                                coloured(data.projectedForm14d)));
   column->addLayout(projectionRow);
 

@@ -82,9 +82,11 @@ QString peakFitnessText(const PmcData& data, const QDate& today) {
   if (isAtPeak(data)) return l10n::uiText(l10n::HomeText::homePmcAtPeak) + peak + QStringLiteral(" CTL)");
   QString text = l10n::uiText(l10n::HomeText::homePmcPeakFitness) + peak + QStringLiteral(" CTL");
   if (const auto days = data.daysSincePeak(today))
-    text += QStringLiteral(" · ") + QString::number(*days) + QStringLiteral("d ago");
+    text += QStringLiteral(" · ") + l10n::uiText(l10n::HomeText::homePmcDaysAgo).arg(*days);
   return text;
 }
+
+QString projectionDaysText(int days) { return l10n::uiText(l10n::HomeText::homePmcDaysAhead).arg(days); }
 
 SparklineGeometry sparklineGeometry(const std::vector<double>& values, double w, double h) {
   SparklineGeometry out;

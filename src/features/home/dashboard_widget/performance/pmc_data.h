@@ -45,6 +45,8 @@ QString formatProjection(double tsb);
 bool isAtPeak(const PmcData& data);
 // "At peak fitness (52 CTL)" or "Peak fitness: 52 CTL · 12d ago".
 QString peakFitnessText(const PmcData& data, const QDate& today);
+// The projection's lead-in: "+7d ", in Finnish "+7 pv ".
+QString projectionDaysText(int days);
 
 // The sparkline in a w × h box: the zero line's y when the values cross zero, and the points.
 struct SparklineGeometry {
