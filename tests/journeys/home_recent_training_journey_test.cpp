@@ -47,6 +47,15 @@ TrainingCardWithFuture* readCard(JourneyDriver& app) {
   return card;
 }
 
+// Imports a ride of yesterday into the started app and returns its stored id, empty when it
+// failed. The card reads the week up to now from the machine's clock, so the ride is yesterday's.
+QString importYesterdaysRide(JourneyDriver& app, const QTemporaryDir& files) {
+  const std::int64_t yesterday = QDateTime::currentDateTimeUtc().addDays(-1).toMSecsSinceEpoch();
+  const QString ride = writeSportFit(files.path(), yesterday, "yesterday_ride.fit", 2, 32000);
+  if (ride.isEmpty() || !importTrainingFile(app, ride)) return {};
+  return storedSessionId(app);
+}
+
 QStringList labelTexts(QWidget* within) {
   QStringList texts;
   for (auto* label : within->findChildren<QLabel*>()) texts << label->text();
@@ -58,12 +67,7 @@ TEST_P(HomeRecentTrainingJourney, TheCardShowsThisWeeksRideAfterARestartAndOpens
   ASSERT_TRUE(app.start());
   QTemporaryDir files;
   ASSERT_TRUE(files.isValid());
-  // The card reads the week up to now from the machine's clock: the ride is yesterday's.
-  const std::int64_t yesterday = QDateTime::currentDateTimeUtc().addDays(-1).toMSecsSinceEpoch();
-  const QString ride = writeSportFit(files.path(), yesterday, "yesterday_ride.fit", 2, 32000);
-  ASSERT_FALSE(ride.isEmpty());
-  ASSERT_TRUE(importTrainingFile(app, ride));
-  const QString id = storedSessionId(app);
+  const QString id = importYesterdaysRide(app, files);
   ASSERT_FALSE(id.isEmpty());
   ASSERT_TRUE(importNoticeGone(app));
   if (app.isPhone()) ASSERT_TRUE(app.goByTabBar("Home"));
@@ -126,11 +130,7 @@ TEST_P(HomeRecentTrainingJourney, InFinnishTheCardsCaptionsReadFinnish) {
   ASSERT_TRUE(app.start());
   QTemporaryDir files;
   ASSERT_TRUE(files.isValid());
-  const std::int64_t yesterday = QDateTime::currentDateTimeUtc().addDays(-1).toMSecsSinceEpoch();
-  const QString ride = writeSportFit(files.path(), yesterday, "yesterday_ride.fit", 2, 32000);
-  ASSERT_FALSE(ride.isEmpty());
-  ASSERT_TRUE(importTrainingFile(app, ride));
-  ASSERT_FALSE(storedSessionId(app).isEmpty());
+  ASSERT_FALSE(importYesterdaysRide(app, files).isEmpty());
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   ASSERT_TRUE(app.waitForFirst<home::HomePage>());
