@@ -21,6 +21,9 @@
 #include "support/journey_driver.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "data/vadavuv_database.h"
+#include "journeys/finnish_text_checks.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 
 #include <nlohmann/json.hpp>
 
@@ -262,6 +265,51 @@ TEST_P(AssistantApprovalsJourney, AQuitWithAnApprovalCardOpenKeepsTheTurnAsCutWi
   ASSERT_EQ(answer["pendingToolCalls"].size(), 1u) << "the pending call was dropped";
   EXPECT_EQ(answer["pendingToolCalls"][0]["id"], "w1");
   EXPECT_TRUE(assistant.toolResults().empty()) << "the call ran";
+}
+
+// In Finnish a metric query waiting for the user reads Finnish, its summary too: the date range
+// with its length, the aggregation, the limit and the date combining (these were English).
+TEST_P(AssistantApprovalsJourney, InFinnishAMetricQuerysSummaryReadsFinnish) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  FakeAssistantBackend::Turn query;
+  query.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+               FakeAssistantBackend::toolInstruction("vadavuv_query",
+                                                     Json{{"variables", {"sleep.score"}},
+                                                          {"dateRange", {{"type", "pastRolling7days"}}},
+                                                          {"rollup", {{"type", "max"}, {"timeframe", "week"}}},
+                                                          {"limit", 10},
+                                                          {"performDateCombining", true}},
+                                                     "q1");
+  query.afterToolResults = FakeAssistantBackend::delta("Valmis.") + FakeAssistantBackend::done();
+  assistant.queueTurn(query);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(signInToChat(app));
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
+  ASSERT_TRUE(chat) << "no assistant chat opened";
+
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Paras unipisteeni viikoittain?"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatApprove", chat) != nullptr; })) << "no approval card";
+  app.settle();
+  ASSERT_TRUE(app.click("agentChatApprovalDetails", chat));
+  app.settle();
+  QWidget* card = app.find("agentChatApprovalCard", chat);
+  ASSERT_TRUE(card);
+  // The call's own name, written out in capitals, is a name.
+  expectNoEnglish(card, QStringLiteral("metric query card"), {QStringLiteral("query")});
+  QStringList shown;
+  for (auto* label : card->findChildren<QLabel*>()) {
+    if (JourneyDriver::isShown(label)) shown << label->text();
+  }
+  const QString all = shown.join(QLatin1Char('\n'));
+  // The last seven days begin at the start of the seventh day back: 7 whole days before today's
+  // end, whatever the hour now.
+  EXPECT_TRUE(all.contains(QStringLiteral("7 päivää)"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("10 tulosta"))) << all.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantApprovalsJourney,

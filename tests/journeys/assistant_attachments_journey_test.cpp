@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "account_export_steps.h"
@@ -14,6 +15,10 @@
 #include "data/vadavuv_database.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/mention_text_editing_controller.h"
+#include "journeys/finnish_text_checks.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/chat_texts.h"
+#include "platform/preferences_store.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
@@ -236,6 +241,41 @@ TEST_P(AssistantAttachmentsJourney, ThePickerGoesThroughEveryKindAndPagesThrough
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatAttachment_" + runs[0], chat) != nullptr; })) << "the run shows no chip";
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatAttachment_" + night, chat) != nullptr; })) << "the night shows no chip";
   EXPECT_EQ(composerChips(chat), 2);
+}
+
+// In Finnish the picker's rows read Finnish: a run's, a night's and a day's details (a day's
+// steps were "steps" in both languages).
+TEST_P(AssistantAttachmentsJourney, InFinnishThePickersRowsReadFinnish) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  // The records come in first (the import's steps read English), then the language is chosen.
+  const bench::GeneratedExports exports = writeSmallExport(app);
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report)) << report.toStdString();
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(signInToChat(app));
+
+  QWidget* chat = openMetricsChat(app);
+  ASSERT_TRUE(chat) << "the Metrics page opened no chat";
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("agentChatAttach", chat)); }, [&](QWidget* picker) {
+    for (const l10n::ChatText kind : {l10n::ChatText::chatKindTraining, l10n::ChatText::chatKindSleep, l10n::ChatText::chatKindActivity}) {
+      const QString label = l10n::uiText(kind);
+      chooseKind(app, picker, label);
+      ASSERT_TRUE(app.waitFor([&] { return !shownRows(picker).empty(); })) << label.toStdString() << " never came in";
+      // A run is titled by its sport as the records name it.
+      expectNoEnglish(picker, label, {QStringLiteral("cycling"), QStringLiteral("running")});
+    }
+    // A day's steps in Finnish words.
+    const std::vector<QWidget*> days = shownRows(picker);
+    ASSERT_FALSE(days.empty());
+    QStringList texts;
+    for (auto* label : days[0]->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral(" askelta"))) << texts.join(" | ").toStdString();
+    ASSERT_TRUE(app.click(app.isPhone() ? "sheetClose" : "attachmentPickerClose", picker));
+  }));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantAttachmentsJourney,

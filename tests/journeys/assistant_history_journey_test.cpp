@@ -173,8 +173,20 @@ TEST_P(AssistantHistoryJourney, ClearAllConversationsEmptiesTheChatAndTheHistory
   const QString id = askAndKeep(t, "How far did I run?", "Ten kilometres.");
   ASSERT_FALSE(id.isEmpty());
 
-  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatOptions", chat)); },
-                             {[&](QWidget* menu) { ASSERT_TRUE(app.click("Clear All Conversations", menu)); },
+  QWidget* options = app.find("agentChatOptions", chat);
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(options)); },
+                             {[&](QWidget* menu) {
+                                // On a desktop the menu hangs below its button, 236 px wide and ending
+                                // at the button's right edge, over the chat rather than beside it.
+                                if (!app.isPhone()) {
+                                  const QRect button(options->mapToGlobal(QPoint(0, 0)), options->size());
+                                  EXPECT_EQ(menu->width(), 236);
+                                  EXPECT_NEAR(menu->geometry().right(), button.right(), 1);
+                                  EXPECT_GE(menu->geometry().top(), button.bottom());
+                                }
+                                ASSERT_TRUE(app.click("Clear All Conversations", menu));
+                              },
                               [&](QWidget* dialog) {
                                 EXPECT_TRUE(app.find("Remove all conversations from this chat? They stay in Chat History.", dialog));
                                 ASSERT_TRUE(app.click("Clear All", dialog));

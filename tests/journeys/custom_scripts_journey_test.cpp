@@ -748,7 +748,8 @@ TEST_P(CustomScriptsJourney, AChosenPolarSessionShowsTheStartItsMatchShowed) {
 }
 
 // The pre-calculated metrics block opens its form by its + and closes it again with a save; the
-// metrics the text reads stand under "Used metrics" as outlined names; in both languages.
+// metrics the text reads stand under "Used metrics" as outlined names; a run without a chosen
+// session says so; in both languages.
 TEST_P(CustomScriptsJourney, APreCalculatedMetricIsAddedByItsPlusAndTheUsedMetricsAreOutlined) {
   const struct {
     const char* language;
@@ -761,13 +762,16 @@ TEST_P(CustomScriptsJourney, APreCalculatedMetricIsAddedByItsPlusAndTheUsedMetri
     const char* lookback;
     const char* save;
     const char* used;
+    const char* run;
+    const char* noSession;
   } languages[] = {
       {"en", "Settings", "Custom Scripts", "Add Pre-calculated Metric", "No pre-calculated metrics defined. Click + to add metrics",
        "You can add both regular metrics (e.g., sleep.hrv_average) and custom metrics (e.g., custom.fitness_ctl)",
-       "Metric Name", "Lookback Days", "Save Metric", "Used metrics"},
+       "Metric Name", "Lookback Days", "Save Metric", "Used metrics", "Run", "No training session selected for testing"},
       {"fi", "Asetukset", "Mukautetut skriptit", "Lisää esilaskettu metriikka", "Esilaskettuja metriikoita ei ole määritetty. Lisää + -painikkeella",
        "Voit lisätä sekä tavallisia metriikoita (esim. sleep.hrv_average) että mukautettuja metriikoita (esim. custom.fitness_ctl)",
-       "Metriikan nimi", "Päiviä taaksepäin", "Tallenna metriikka", "Käytetyt metriikat"},
+       "Metriikan nimi", "Päiviä taaksepäin", "Tallenna metriikka", "Käytetyt metriikat", "Suorita",
+       "Testattavaa harjoitusta ei ole valittu"},
   };
   for (const auto& l : languages) {
     SCOPED_TRACE(l.language);
@@ -811,6 +815,10 @@ TEST_P(CustomScriptsJourney, APreCalculatedMetricIsAddedByItsPlusAndTheUsedMetri
     for (auto* chip : editor->findChildren<ui::components::OutlinedText*>())
       outlined = outlined || (JourneyDriver::isShown(chip) && chip->text() == "training.distance");
     EXPECT_TRUE(outlined) << "training.distance is not shown outlined";
+
+    ASSERT_TRUE(app.click(app.find(QString::fromUtf8(l.run), window)));
+    EXPECT_TRUE(app.waitFor([&] { return shownText(editor, QString::fromUtf8(l.noSession)); }))
+        << "a run without a session does not say so";
   }
 }
 

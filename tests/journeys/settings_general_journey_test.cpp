@@ -17,6 +17,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_credential_store.h"
+#include "journeys/finnish_text_checks.h"
 #include "journeys/settings_general_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_config/storage_names.h"
@@ -70,6 +71,17 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
     // The preferences card speaks the chosen language.
     EXPECT_TRUE(app.waitForWidget("Kieli"));
   }
+  // And so does the rest of the page, at once: not only the card the choice was made in. (The
+  // date format's toast was raised before, in English; a phone's page bar is the shell's.)
+  app.settle();
+  PageCheck page;
+  page.skip = [](const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+      if (w->objectName().startsWith(QLatin1String("toast")) || w->objectName() == QLatin1String("pushedPageTitleBar")) return true;
+    }
+    return false;
+  };
+  expectPageReadsFinnish(app.window(), QStringLiteral("General after choosing Suomi"), page);
   auto theme = app.objects().themeNotifier();
   ASSERT_TRUE(app.waitFor([&] { return theme->activeTheme() && theme->activeTheme()->dateFormat == "dd.MM.yyyy"; }));
   auto preferences = platform::preferencesStore();

@@ -85,3 +85,8 @@ VADAVUV_TEXT(scriptJsonExpand, "Expand %1", "Laajenna %1")
 VADAVUV_TEXT(scriptNoResultVariables, "No result variables defined. Click + to add variables that this script will output. You can then use the metrics as custom metrics like \"custom.my_metric\".", "Tulosmuuttujia ei ole määritetty. Lisää + -painikkeella muuttujat, jotka skripti palauttaa. Niitä voi sitten käyttää mukautettuina metriikkoina, kuten \"custom.my_metric\".")
 VADAVUV_TEXT(scriptNoPreCalculated, "No pre-calculated metrics defined. Click + to add metrics with optional lookback days. The metrics will be available in your script as a List where each item contains the metric data for different time periods.", "Esilaskettuja metriikoita ei ole määritetty. Lisää + -painikkeella metriikoita ja halutessasi päivät taaksepäin. Skripti saa ne listana, jonka jokainen alkio sisältää metriikan tiedot eri ajanjaksolta.")
 VADAVUV_TEXT(scriptPreCalculatedKinds, "You can add both regular metrics (e.g., sleep.hrv_average) and custom metrics (e.g., custom.fitness_ctl)", "Voit lisätä sekä tavallisia metriikoita (esim. sleep.hrv_average) että mukautettuja metriikoita (esim. custom.fitness_ctl)")
+// A test run that cannot start, and one that failed: shown in the editor's output.
+VADAVUV_TEXT(scriptTestNoSession, "No training session selected for testing", "Testattavaa harjoitusta ei ole valittu")
+VADAVUV_TEXT(scriptTestNoRange, "Date range not properly configured for date-type script testing", "Päivämääräskriptin testiaikaväliä ei ole asetettu oikein")
+VADAVUV_TEXT(scriptTestEndBeforeStart, "End date must be after start date", "Loppupäivän on oltava alkupäivän jälkeen")
+VADAVUV_TEXT(scriptTestFailed, "Error executing script: ", "Virhe skriptin suorituksessa: ")

@@ -932,6 +932,31 @@ TEST(AgentMessageView, TheLatestThinkingStepShowsItsTitleByStatusKeyInTheUsersLa
   EXPECT_EQ(shownThinkingTitle(m), "-") << "the plan takes the thinking steps' place";
 }
 
+// An answer's processing time under it: milliseconds below a second, else seconds to one
+// decimal (a decimal comma in Finnish), after "Processed in".
+TEST(AgentMessageView, TheProcessingTimeReadsInMillisecondsBelowASecondElseInSeconds) {
+  struct Case {
+    const char* locale;
+    qint64 ms;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"en", 850, "Processed in 850ms"},  {"en", 999, "Processed in 999ms"},  {"en", 1000, "Processed in 1.0s"},
+      {"en", 1234, "Processed in 1.2s"},  {"fi", 850, "Käsitelty ajassa 850 ms"}, {"fi", 1234, "Käsitelty ajassa 1,2 s"},
+  };
+  for (const auto& c : cases) {
+    l10n::AppLocalizations::setCurrentLocale(c.locale);
+    AgentMessage m = assistantMessage("Done", false);
+    m.processingTimeMs = c.ms;
+    AgentMessageWidget view(m, nullptr);
+    view.resize(600, 400);
+    QStringList texts;
+    for (auto* label : view.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(c.expected)) << c.locale << " " << c.ms << ": " << texts.join(" | ").toStdString();
+  }
+  l10n::AppLocalizations::clearCurrent();
+}
+
 TEST(AgentMessageView, ALongThinkingStepIsCutAtThreeLinesAndOpensOnRequest) {
   AgentMessage m = assistantMessage("", true);
   QString details;

@@ -186,7 +186,7 @@ QStringList attachmentRowSecondary(const AgentAttachment& a, const QWidget* cont
     out << dateText(d->date, context);
     if (d->integration) out << *d->integration;
     if (d->caloriesBurned && *d->caloriesBurned > 0) out << QString::number(*d->caloriesBurned) + QStringLiteral(" kcal");
-    if (d->steps && *d->steps >= 1) out << QString::number(*d->steps) + QStringLiteral(" steps");
+    if (d->steps && *d->steps >= 1) out << l10n::uiText(l10n::CommonText::searchResultSteps).arg(*d->steps);
   } else if (const auto* w = a.as<WidgetAttachment>()) {
     if (w->widgetType) out << *w->widgetType;
   } else if (const auto* t = a.as<TrainingSessionTemplateAttachment>()) {

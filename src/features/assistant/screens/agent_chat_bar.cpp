@@ -12,9 +12,11 @@
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace vadavuv::assistant {
@@ -99,6 +101,18 @@ void AgentChatBar::showOptions(QWidget* anchor) {
     if (self) self->trigger(Action::clearAll, at);
   };
   items.push_back(clear);
+  if (anchor && !ui::app_layout::isMobileSize(this)) {
+    // 236 px wide, ending at the button's right edge and kept 12 px inside the window.
+    constexpr int kWidth = 236;
+    constexpr int kInset = 12;
+    QWidget* window = anchor->window();
+    const QPoint corner = anchor->mapTo(window, QPoint(anchor->width(), anchor->height()));
+    const int left = std::max(kInset, std::min(corner.x() - kWidth, window->width() - kWidth - kInset));
+    QPointer<QMenu> menu = ui::convertMenuItemsToContextMenu(items, anchor);
+    ui::showMenu(anchor, menu, QPoint(left, corner.y()), ui::VadavuvMenuPlacement{kWidth, kWidth, QPoint(), false});
+    if (menu) menu->deleteLater();
+    return;
+  }
   const QRect place = anchor ? QRect(anchor->mapTo(anchor->window(), QPoint(0, anchor->height())), QSize(1, 1)) : QRect();
   ui::showVadavuvContextMenu(anchor ? anchor : this, items, place);
 }

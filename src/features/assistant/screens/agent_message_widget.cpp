@@ -462,7 +462,10 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   layout->addWidget(remove);
   if (message_.processingTimeMs && message_.type != AgentMessageType::user) {
     layout->addSpacing(6);
-    layout->addWidget(chat_parts::selectableLabel(QStringLiteral("%1 s").arg(l10n::formatFixed(double(*message_.processingTimeMs) / 1000.0, 1)),
+    const qint64 ms = *message_.processingTimeMs;
+    const QString took = ms > 999 ? l10n::uiText(l10n::ChatText::chatSeconds).arg(l10n::formatFixed(double(ms) / 1000.0, 1))
+                                  : l10n::uiText(l10n::ChatText::chatMilliseconds).arg(ms);
+    layout->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatProcessedIn).arg(took),
                                 ui::currentTheme().labelSmall, ui::currentTheme().colorScheme.onSurfaceVariant, row));
   }
   return row;

@@ -1,5 +1,6 @@
 #include "features/assistant/screens/query_parameter_visualizer.h"
 
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/tags/metric_chip.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
@@ -71,6 +72,8 @@ QString presetLabel(ui::VadavuvTimeRangeQuickSelection preset, const QString& ty
 
 qint64 wholeDays(const QDateTime& start, const QDateTime& end) { return start.msecsTo(end) / 86400000; }
 
+QString days(qint64 n) { return l10n::uiText(l10n::ChatText::querySummaryDays).arg(n); }
+
 }  // namespace
 
 QString formatMetricName(const QString& name) {
@@ -127,16 +130,18 @@ QString formatRollup(const Json& arguments) {
   }
   if (type.isEmpty()) type = QStringLiteral("avg");
   if (timeframe.isEmpty()) timeframe = QStringLiteral("day");
-  static const std::vector<std::pair<QStringList, QString>> frames = {
-      {{"second"}, "Per Second"}, {{"fivesecond", "5second"}, "Per 5 Seconds"}, {{"min", "minute"}, "Per Minute"},
-      {{"fivemin", "5min"}, "Per 5 Minutes"}, {{"hour"}, "Hourly"}, {{"day"}, "Daily"}, {{"week"}, "Weekly"},
-      {{"month"}, "Monthly"}, {{"year"}, "Yearly"}};
-  static const std::vector<std::pair<QStringList, QString>> types = {
-      {{"avg", "average"}, "Average"}, {{"min", "minimum"}, "Minimum"}, {{"max", "maximum"}, "Maximum"},
-      {{"sum"}, "Sum"}, {{"count"}, "Count"}};
-  auto label = [](const std::vector<std::pair<QStringList, QString>>& table, const QString& text) {
+  using l10n::ChatText;
+  static const std::vector<std::pair<QStringList, ChatText>> frames = {
+      {{"second"}, ChatText::rollupPerSecond}, {{"fivesecond", "5second"}, ChatText::rollupPerFiveSeconds},
+      {{"min", "minute"}, ChatText::rollupPerMinute}, {{"fivemin", "5min"}, ChatText::rollupPerFiveMinutes},
+      {{"hour"}, ChatText::rollupHourly}, {{"day"}, ChatText::rollupDaily}, {{"week"}, ChatText::rollupWeekly},
+      {{"month"}, ChatText::rollupMonthly}, {{"year"}, ChatText::rollupYearly}};
+  static const std::vector<std::pair<QStringList, ChatText>> types = {
+      {{"avg", "average"}, ChatText::rollupAverage}, {{"min", "minimum"}, ChatText::rollupMinimum},
+      {{"max", "maximum"}, ChatText::rollupMaximum}, {{"sum"}, ChatText::rollupSum}, {{"count"}, ChatText::rollupCount}};
+  auto label = [](const std::vector<std::pair<QStringList, ChatText>>& table, const QString& text) {
     for (const auto& [names, l] : table) {
-      if (names.contains(text.toLower())) return l;
+      if (names.contains(text.toLower())) return l10n::uiText(l);
     }
     return text;
   };
@@ -152,13 +157,12 @@ QString formatDateRange(const Json& dateRange, const QDateTime& now, const QWidg
     const auto chosen = preset.value_or(ui::VadavuvTimeRangeQuickSelection::pastRolling28Days);
     const DateTimeRange range = ui::vadavuvWidgetTimeRangeFromQuickSelection(chosen).toDateTimeRangeAt(now);
     return presetLabel(chosen, typed) + QStringLiteral(" (") + date(range.start) + QStringLiteral(" - ") + date(range.end) +
-           QStringLiteral(", ") + QString::number(wholeDays(range.start, range.end)) + QStringLiteral(" days)");
+           QStringLiteral(", ") + days(wholeDays(range.start, range.end)) + QStringLiteral(")");
   }
   const auto start = parseIso(memberText(dateRange, "start"));
   const auto end = parseIso(memberText(dateRange, "end"));
   if (!start || !end) return textOf(dateRange);
-  return date(*start) + QStringLiteral(" - ") + date(*end) + QStringLiteral(" (") + QString::number(wholeDays(*start, *end)) +
-         QStringLiteral(" days)");
+  return date(*start) + QStringLiteral(" - ") + date(*end) + QStringLiteral(" (") + days(wholeDays(*start, *end)) + QStringLiteral(")");
 }
 
 }  // namespace query_summary
@@ -246,21 +250,22 @@ VadavuvQueryParameterVisualizerWidget::VadavuvQueryParameterVisualizerWidget(con
       names << textOf(*variables);
     }
     // The metric names as written, each on its domain's colour.
-    section(0xE2A2, QStringLiteral("Metrics"), QString(), new ui::VadavuvMetricChipList(names, 1.1, 6, 6));
+    section(0xE2A2, l10n::uiText(l10n::ChatText::querySummaryMetrics), QString(), new ui::VadavuvMetricChipList(names, 1.1, 6, 6));
   }
   if (const Json* range = member(arguments, "dateRange")) {
-    section(0xE063, QStringLiteral("Date Range: "), formatDateRange(*range, now, this), nullptr);
+    section(0xE063, l10n::uiText(l10n::ChatText::querySummaryDateRange), formatDateRange(*range, now, this), nullptr);
   }
   if (const Json* filters = member(arguments, "filters"); filters && filters->is_array() && !filters->empty()) {
     QStringList texts;
     for (const auto& f : *filters) texts << (f.is_object() ? formatFilter(f) : textOf(f));
-    section(0xE460, QStringLiteral("Filters"), QString(), chips(texts));
+    section(0xE460, l10n::uiText(l10n::ChatText::querySummaryFilters), QString(), chips(texts));
   }
-  if (hasRollup(arguments)) section(0xE2A2, QStringLiteral("Aggregation: "), formatRollup(arguments), nullptr);
-  if (const Json* limit = member(arguments, "limit")) section(0xE0EF, QStringLiteral("Limit: "), textOf(*limit) + QStringLiteral(" results"), nullptr);
+  if (hasRollup(arguments)) section(0xE2A2, l10n::uiText(l10n::ChatText::querySummaryAggregation), formatRollup(arguments), nullptr);
+  if (const Json* limit = member(arguments, "limit")) section(0xE0EF, l10n::uiText(l10n::ChatText::querySummaryLimit), l10n::uiText(l10n::ChatText::querySummaryResults).arg(textOf(*limit)), nullptr);
   if (const Json* combining = member(arguments, "performDateCombining")) {
-    section(0xE154, QStringLiteral("Date Combining: "),
-            combining->is_boolean() && combining->get<bool>() ? QStringLiteral("Enabled") : QStringLiteral("Disabled"), nullptr);
+    section(0xE154, l10n::uiText(l10n::ChatText::querySummaryDateCombining),
+            l10n::uiText(combining->is_boolean() && combining->get<bool>() ? l10n::ChatText::querySummaryEnabled : l10n::ChatText::querySummaryDisabled),
+            nullptr);
   }
 }
 

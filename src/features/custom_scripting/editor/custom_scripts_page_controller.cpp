@@ -3,6 +3,7 @@
 #include "core/query_row.h"
 #include "features/custom_scripting/repository/custom_script_use_cases.h"
 #include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
+#include "l10n/texts/script_texts.h"
 #include "scripting/lua_sandbox.h"
 #include "utils/date_time.h"
 #include "utils/uuid.h"
@@ -53,7 +54,7 @@ metrics::CustomScriptEvaluateResult CustomScriptsPageController::executeScript(c
     const auto evaluator = makeEvaluator_();
     if (script.scriptType == ScriptType::session) {
       if (!inputs.contains("selectedSession") || !inputs["selectedSession"].is_object())
-        return {Json::object(), {QStringLiteral("No training session selected for testing")}, {}};
+        return {Json::object(), {l10n::uiText(l10n::ScriptText::scriptTestNoSession)}, {}};
       Json session = inputs["selectedSession"];
       session["test_mode"] = true;
       session["execution_time"] = DateTime::now().toIso8601String().toStdString();
@@ -79,13 +80,13 @@ metrics::CustomScriptEvaluateResult CustomScriptsPageController::executeScript(c
     }
     const auto start = inputs.contains("startDate") ? core::dateTimeOf(inputs["startDate"]) : std::nullopt;
     const auto end = inputs.contains("endDate") ? core::dateTimeOf(inputs["endDate"]) : std::nullopt;
-    if (!start || !end) return {Json::object(), {QStringLiteral("Date range not properly configured for date-type script testing")}, {}};
+    if (!start || !end) return {Json::object(), {l10n::uiText(l10n::ScriptText::scriptTestNoRange)}, {}};
     if (end->microseconds() < start->microseconds())
-      return {Json::object(), {QStringLiteral("End date must be after start date")}, {}};
+      return {Json::object(), {l10n::uiText(l10n::ScriptText::scriptTestEndBeforeStart)}, {}};
     return evaluator->evaluateScriptForDateRange(copy, {start->toQDateTime(), end->toQDateTime()});
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error executing script in settings: ") + QString::fromUtf8(e.what()));
-    return {Json::object(), {QStringLiteral("Error executing script: ") + QString::fromUtf8(e.what())}, {}};
+    return {Json::object(), {l10n::uiText(l10n::ScriptText::scriptTestFailed) + QString::fromUtf8(e.what())}, {}};
   }
 }
 
