@@ -138,6 +138,39 @@ TEST_P(PlanningTemplatesJourney, ASearchNarrowsTheListATagIsKeptAndDeleteRemoves
   ASSERT_TRUE(app.waitFor([&] { return fileTitles(app) == left; })) << fileTitles(app).join(", ").toStdString();
 }
 
+// A card's header opens the template's structure under it, and closes it again.
+TEST_P(PlanningTemplatesJourney, ACardsHeaderOpensItsStructure) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  planning::TrainingSessionTemplate t("tpl-hills", "Hill Repeats", planning::WorkoutType::run, QDateTime::currentDateTime());
+  planning::WorkoutStep step;
+  step.name = "Climb";
+  step.length = {planning::LengthUnit::second, 600};
+  t.structure = {step};
+  app.objects().templateRepository()->saveTemplate(t);
+  ASSERT_TRUE(goToPlanning(app)) << "Planning shows no planning page";
+  QWidget* list = nullptr;
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.click("Templates"));
+    auto* sheet = app.first<planning::PlanningTemplatesSheet>();
+    ASSERT_TRUE(sheet) << "Templates opens no templates sheet";
+    list = app.find("templateSheetList", sheet);
+  } else {
+    list = app.first<planning::PlanningPage>()->sidebar();
+  }
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(app.waitFor([&] { return cardOf(app, list, "Hill Repeats") != nullptr; }));
+  const auto structureShown = [&] {
+    auto* card = cardOf(app, list, "Hill Repeats");
+    return card && app.find("Structure", card) && app.find("templatePhaseCard", card);
+  };
+  EXPECT_FALSE(structureShown()) << "the card starts open";
+  ASSERT_TRUE(app.click("templateHeader", cardOf(app, list, "Hill Repeats")));
+  EXPECT_TRUE(app.waitFor(structureShown)) << "the header does not open the structure";
+  ASSERT_TRUE(app.click("templateHeader", cardOf(app, list, "Hill Repeats")));
+  EXPECT_TRUE(app.waitFor([&] { return !structureShown(); })) << "the header does not close the structure";
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningTemplatesJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
 
