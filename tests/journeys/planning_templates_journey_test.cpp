@@ -4,6 +4,7 @@
 // (once, whatever its case); a confirmed Delete takes the template out of the file and the list.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -146,6 +147,12 @@ TEST_P(PlanningTemplatesJourney, ACardsHeaderOpensItsStructure) {
   planning::WorkoutStep step;
   step.name = "Climb";
   step.length = {planning::LengthUnit::second, 600};
+  planning::IntensityTarget target;
+  target.unit = planning::IntensityUnit::heartRate;
+  target.value = 145;
+  target.minValue = 140;
+  target.maxValue = 150;
+  step.intensityTarget = target;
   t.structure = {step};
   app.objects().templateRepository()->saveTemplate(t);
   ASSERT_TRUE(goToPlanning(app)) << "Planning shows no planning page";
@@ -167,6 +174,15 @@ TEST_P(PlanningTemplatesJourney, ACardsHeaderOpensItsStructure) {
   EXPECT_FALSE(structureShown()) << "the card starts open";
   ASSERT_TRUE(app.click("templateHeader", cardOf(app, list, "Hill Repeats")));
   EXPECT_TRUE(app.waitFor(structureShown)) << "the header does not open the structure";
+  // The step's line is longer than its narrow card: it ends in an ellipsis, whole on hover.
+  const QString whole = "600 second @ 140-150 heartRate";
+  QLabel* detail = nullptr;
+  for (auto* label : app.find("templatePhaseCard", cardOf(app, list, "Hill Repeats"))->findChildren<QLabel*>())
+    if (label->toolTip() == whole || label->text() == whole) detail = label;
+  ASSERT_TRUE(detail) << "the phase card has no line for the step's length and target";
+  EXPECT_TRUE(detail->text().endsWith(QChar(0x2026))) << detail->text().toStdString();
+  EXPECT_LE(detail->fontMetrics().horizontalAdvance(detail->text()), detail->contentsRect().width())
+      << "the line is cut off at the card's edge";
   ASSERT_TRUE(app.click("templateHeader", cardOf(app, list, "Hill Repeats")));
   EXPECT_TRUE(app.waitFor([&] { return !structureShown(); })) << "the header does not close the structure";
 }

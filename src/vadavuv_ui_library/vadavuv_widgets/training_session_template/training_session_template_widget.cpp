@@ -122,11 +122,12 @@ class PhaseCard : public QWidget {
     layout->setContentsMargins(12 + 4, 8, 12, 8);
     layout->setSpacing(2);
     QFont titleFont = theme.bodySmall.withWeight(600).withSize(12).font();
-    layout->addWidget(styledLabel(phaseCardTitle(step), titleFont, theme.colorScheme.onSurface, this));
+    layout->addWidget(fitted(styledLabel(phaseCardTitle(step), titleFont, theme.colorScheme.onSurface, this)));
     QFont detailFont = theme.bodySmall.withSize(11).font();
-    layout->addWidget(styledLabel(phaseCardDetail(step), detailFont, withOpacity(theme.colorScheme.onSurface, 0.7), this));
+    layout->addWidget(
+        fitted(styledLabel(phaseCardDetail(step), detailFont, withOpacity(theme.colorScheme.onSurface, 0.7), this)));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(120);
+    setFixedWidth(kWidth);
   }
 
  protected:
@@ -145,6 +146,20 @@ class PhaseCard : public QWidget {
   }
 
  private:
+  static constexpr int kWidth = 120;
+  static constexpr int kTextWidth = kWidth - (12 + 4) - 12;
+
+  // The card is narrow: a line longer than it ends in an ellipsis and shows whole on hover.
+  static QLabel* fitted(QLabel* label) {
+    const QString whole = label->text();
+    const QString shown = label->fontMetrics().elidedText(whole, Qt::ElideRight, kTextWidth);
+    if (shown != whole) {
+      label->setText(shown);
+      label->setToolTip(whole);
+    }
+    return label;
+  }
+
   QColor color_;
 };
 
