@@ -103,6 +103,36 @@ TEST_P(PlanningDeleteLanguageJourney, DeletionsAskAndAnswerInFinnish) {
   EXPECT_TRUE(app.waitFor([&] { return templatesFile(app).empty(); })) << "the template is still in its file";
 }
 
+// A planned session whose template is gone stands in the week under the Finnish word for unknown.
+TEST_P(PlanningDeleteLanguageJourney, ASessionWithoutItsTemplateIsNamedInFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  const QDate today = QDate::currentDate();
+  app.objects().plannedSessionRepository()->savePlannedSession(
+      planning::PlannedTrainingSession("planned-orphan", "tpl-gone", QDateTime(today, QTime(11, 0)), QDateTime::currentDateTime()));
+  const QString planningName = uiText(l10n::ShellText::pagePlanning);
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(planningName) : app.goBySidebar({planningName}));
+  auto* page = app.first<planning::PlanningPage>();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); }));
+  ASSERT_TRUE(app.click(app.find("modeWeek")));
+  app.settle();
+  auto* week = app.first<planning::WeekCalendarView>();
+  ASSERT_TRUE(week);
+  planning::HoverableSessionWidget* block = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* column = weekColumn(week, today);
+    auto blocks = column && weekSlot(column, QTime(11, 0)) ? plannedBlocksIn(weekSlot(column, QTime(11, 0)))
+                                                         : std::vector<planning::HoverableSessionWidget*>{};
+    block = blocks.empty() ? nullptr : blocks.front();
+    return block != nullptr;
+  }));
+  EXPECT_TRUE(app.find("Tuntematon", block)) << "the block does not name its missing template in Finnish";
+  EXPECT_FALSE(app.find("Unknown", block)) << "the block names its missing template in English";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PlanningDeleteLanguageJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
