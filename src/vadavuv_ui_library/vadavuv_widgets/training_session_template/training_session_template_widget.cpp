@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_template/training_session_template_widget.h"
 
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
@@ -286,7 +287,7 @@ QWidget* TrainingSessionTemplateWidget::buildExpandedContent() {
   layout->setSpacing(0);
   if (data_.structure.empty()) return content;
   const auto& theme = currentTheme();
-  auto* heading = styledLabel(QStringLiteral("Structure"), theme.labelLarge.withWeight(600).font(), theme.colorScheme.onSurface, content);
+  auto* heading = styledLabel(l10n::uiText(l10n::PlanningText::templateStructure), theme.labelLarge.withWeight(600).font(), theme.colorScheme.onSurface, content);
   heading->setObjectName(QStringLiteral("templateStructureHeading"));
   layout->addWidget(heading);
   layout->addSpacing(8);
