@@ -103,6 +103,63 @@ TEST_P(PlanningDeleteLanguageJourney, DeletionsAskAndAnswerInFinnish) {
   EXPECT_TRUE(app.waitFor([&] { return templatesFile(app).empty(); })) << "the template is still in its file";
 }
 
+// A planned session whose template is gone stands in the week under the Finnish word for unknown;
+// a template card opened in the list heads its steps in Finnish.
+TEST_P(PlanningDeleteLanguageJourney, AMissingTemplateAndACardsStructureReadFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  const QDate today = QDate::currentDate();
+  app.objects().plannedSessionRepository()->savePlannedSession(
+      planning::PlannedTrainingSession("planned-orphan", "tpl-gone", QDateTime(today, QTime(11, 0)), QDateTime::currentDateTime()));
+  const QString planningName = uiText(l10n::ShellText::pagePlanning);
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(planningName) : app.goBySidebar({planningName}));
+  auto* page = app.first<planning::PlanningPage>();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.waitFor([&] { return page->findChild<planning::CalendarState*>()->loadedRange(planning::CalendarViewMode::month).has_value(); }));
+  ASSERT_TRUE(app.click(app.find("modeWeek")));
+  app.settle();
+  auto* week = app.first<planning::WeekCalendarView>();
+  ASSERT_TRUE(week);
+  planning::HoverableSessionWidget* block = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* column = weekColumn(week, today);
+    auto blocks = column && weekSlot(column, QTime(11, 0)) ? plannedBlocksIn(weekSlot(column, QTime(11, 0)))
+                                                         : std::vector<planning::HoverableSessionWidget*>{};
+    block = blocks.empty() ? nullptr : blocks.front();
+    return block != nullptr;
+  }));
+  EXPECT_TRUE(app.find("Tuntematon", block)) << "the block does not name its missing template in Finnish";
+  EXPECT_FALSE(app.find("Unknown", block)) << "the block names its missing template in English";
+
+  planning::TrainingSessionTemplate t("tpl-hills", "Hill Repeats", planning::WorkoutType::run, QDateTime::currentDateTime());
+  planning::WorkoutStep step;
+  step.name = "Climb";
+  step.length = {planning::LengthUnit::second, 600};
+  t.structure = {step};
+  app.objects().templateRepository()->saveTemplate(t);
+  QWidget* list = nullptr;
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.click(uiText(l10n::PlanningText::planningTemplates)));
+    auto* sheet = app.first<planning::PlanningTemplatesSheet>();
+    ASSERT_TRUE(sheet);
+    list = app.find("templateSheetList", sheet);
+  } else {
+    list = page->sidebar();
+  }
+  ASSERT_TRUE(list);
+  QWidget* header = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    QWidget* card = app.find("templateCard_tpl-hills", list);
+    header = card ? app.find("templateHeader", card) : nullptr;
+    return header != nullptr;
+  })) << "the stored template shows no card";
+  ASSERT_TRUE(app.click(header));
+  EXPECT_TRUE(app.waitFor([&] { return app.find("Rakenne", app.find("templateCard_tpl-hills", list)) != nullptr; }))
+      << "the card's steps are not headed in Finnish";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PlanningDeleteLanguageJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

@@ -4,6 +4,7 @@
 // (once, whatever its case); a confirmed Delete takes the template out of the file and the list.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -136,6 +137,54 @@ TEST_P(PlanningTemplatesJourney, ASearchNarrowsTheListATagIsKeptAndDeleteRemoves
   }
   const QStringList left = app.isPhone() ? QStringList{"Tempo Run", "Long Ride"} : QStringList{"Long Ride", "Tempo Run"};
   ASSERT_TRUE(app.waitFor([&] { return fileTitles(app) == left; })) << fileTitles(app).join(", ").toStdString();
+}
+
+// A card's header opens the template's structure under it, and closes it again.
+TEST_P(PlanningTemplatesJourney, ACardsHeaderOpensItsStructure) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  planning::TrainingSessionTemplate t("tpl-hills", "Hill Repeats", planning::WorkoutType::run, QDateTime::currentDateTime());
+  planning::WorkoutStep step;
+  step.name = "Climb";
+  step.length = {planning::LengthUnit::second, 600};
+  planning::IntensityTarget target;
+  target.unit = planning::IntensityUnit::heartRate;
+  target.value = 145;
+  target.minValue = 140;
+  target.maxValue = 150;
+  step.intensityTarget = target;
+  t.structure = {step};
+  app.objects().templateRepository()->saveTemplate(t);
+  ASSERT_TRUE(goToPlanning(app)) << "Planning shows no planning page";
+  QWidget* list = nullptr;
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.click("Templates"));
+    auto* sheet = app.first<planning::PlanningTemplatesSheet>();
+    ASSERT_TRUE(sheet) << "Templates opens no templates sheet";
+    list = app.find("templateSheetList", sheet);
+  } else {
+    list = app.first<planning::PlanningPage>()->sidebar();
+  }
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(app.waitFor([&] { return cardOf(app, list, "Hill Repeats") != nullptr; }));
+  const auto structureShown = [&] {
+    auto* card = cardOf(app, list, "Hill Repeats");
+    return card && app.find("Structure", card) && app.find("templatePhaseCard", card);
+  };
+  EXPECT_FALSE(structureShown()) << "the card starts open";
+  ASSERT_TRUE(app.click("templateHeader", cardOf(app, list, "Hill Repeats")));
+  EXPECT_TRUE(app.waitFor(structureShown)) << "the header does not open the structure";
+  // The step's line is longer than its narrow card: it ends in an ellipsis, whole on hover.
+  const QString whole = "600 second @ 140-150 heartRate";
+  QLabel* detail = nullptr;
+  for (auto* label : app.find("templatePhaseCard", cardOf(app, list, "Hill Repeats"))->findChildren<QLabel*>())
+    if (label->toolTip() == whole || label->text() == whole) detail = label;
+  ASSERT_TRUE(detail) << "the phase card has no line for the step's length and target";
+  EXPECT_TRUE(detail->text().endsWith(QChar(0x2026))) << detail->text().toStdString();
+  EXPECT_LE(detail->fontMetrics().horizontalAdvance(detail->text()), detail->contentsRect().width())
+      << "the line is cut off at the card's edge";
+  ASSERT_TRUE(app.click("templateHeader", cardOf(app, list, "Hill Repeats")));
+  EXPECT_TRUE(app.waitFor([&] { return !structureShown(); })) << "the header does not close the structure";
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningTemplatesJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

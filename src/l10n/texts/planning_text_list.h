@@ -198,6 +198,7 @@ VADAVUV_TEXT(templateOpenExportFolder, "Click to open export folder in file expl
 VADAVUV_TEXT(templateFitExportPath, "FIT Export Path", "FIT-viennin polku")
 VADAVUV_TEXT(templatePreview, "Preview", "Esikatselu")
 VADAVUV_TEXT(templateSessionStructure, "Session Structure", "Harjoituksen rakenne")
+VADAVUV_TEXT(templateStructure, "Structure", "Rakenne")
 VADAVUV_TEXT(templateAddPhase, "Add Phase", "Lisää vaihe")
 VADAVUV_TEXT(templateNoPhases, "No Phases Yet", "Vaiheita ei vielä ole")
 VADAVUV_TEXT(templateAddPhasesHint, "Add phases to structure your workout", "Jäsennä harjoituksesi lisäämällä vaiheita")

@@ -5,6 +5,7 @@
 #include "l10n/period_format.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/notice_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -200,7 +201,8 @@ QString formatTimeSlot(const QDateTime& t) { return t.toString(QStringLiteral("H
 TrainingSessionTemplate templateOrPlaceholder(const PlanningScreenContext& ctx, const QString& templateId) {
   if (ctx.planning)
     if (auto t = ctx.planning->templateById(templateId)) return *t;
-  return TrainingSessionTemplate(QString(), QStringLiteral("Unknown"), WorkoutType::other, QDateTime());
+  return TrainingSessionTemplate(QString(), l10n::uiText(l10n::PlanningText::linkUnknownTemplate), WorkoutType::other,
+                                 QDateTime());
 }
 
 PlannedTrainingSession plannedSessionFor(const PlanningScreenContext& ctx, const QString& id, const QString& templateId,

@@ -193,8 +193,8 @@ void TemplateListItem::loadTags() {
     view_->deleteLater();
   }
   view_ = new ui::TrainingSessionTemplateWidget(template_.id, toTrainingSessionTemplateData(template_, std::move(tags)), this);
-  // The card is the drag source: presses go to it.
-  view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The card is the drag source: the view takes no press of its own, so presses and moves reach
+  // the card, while a click on the view's header still opens its structure.
   cardHolder_->addWidget(view_);
 }
 

@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_template/training_session_template_widget.h"
 
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
@@ -122,11 +123,12 @@ class PhaseCard : public QWidget {
     layout->setContentsMargins(12 + 4, 8, 12, 8);
     layout->setSpacing(2);
     QFont titleFont = theme.bodySmall.withWeight(600).withSize(12).font();
-    layout->addWidget(styledLabel(phaseCardTitle(step), titleFont, theme.colorScheme.onSurface, this));
+    layout->addWidget(fitted(styledLabel(phaseCardTitle(step), titleFont, theme.colorScheme.onSurface, this)));
     QFont detailFont = theme.bodySmall.withSize(11).font();
-    layout->addWidget(styledLabel(phaseCardDetail(step), detailFont, withOpacity(theme.colorScheme.onSurface, 0.7), this));
+    layout->addWidget(
+        fitted(styledLabel(phaseCardDetail(step), detailFont, withOpacity(theme.colorScheme.onSurface, 0.7), this)));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedWidth(120);
+    setFixedWidth(kWidth);
   }
 
  protected:
@@ -145,6 +147,20 @@ class PhaseCard : public QWidget {
   }
 
  private:
+  static constexpr int kWidth = 120;
+  static constexpr int kTextWidth = kWidth - (12 + 4) - 12;
+
+  // The card is narrow: a line longer than it ends in an ellipsis and shows whole on hover.
+  static QLabel* fitted(QLabel* label) {
+    const QString whole = label->text();
+    const QString shown = label->fontMetrics().elidedText(whole, Qt::ElideRight, kTextWidth);
+    if (shown != whole) {
+      label->setText(shown);
+      label->setToolTip(whole);
+    }
+    return label;
+  }
+
   QColor color_;
 };
 
@@ -271,7 +287,7 @@ QWidget* TrainingSessionTemplateWidget::buildExpandedContent() {
   layout->setSpacing(0);
   if (data_.structure.empty()) return content;
   const auto& theme = currentTheme();
-  auto* heading = styledLabel(QStringLiteral("Structure"), theme.labelLarge.withWeight(600).font(), theme.colorScheme.onSurface, content);
+  auto* heading = styledLabel(l10n::uiText(l10n::PlanningText::templateStructure), theme.labelLarge.withWeight(600).font(), theme.colorScheme.onSurface, content);
   heading->setObjectName(QStringLiteral("templateStructureHeading"));
   layout->addWidget(heading);
   layout->addSpacing(8);
