@@ -1,9 +1,6 @@
 #include "features/settings_pages/settings_page.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include "l10n/locale_provider.h"
 
 #include "features/settings_pages/desktop_settings_page.h"
 #include "features/settings_pages/mobile/settings_page_mobile.h"
@@ -19,16 +16,6 @@ SettingsPage::SettingsPage(SettingsPageServices services, QWidget* parent)
   new ui::WindowWidthWatcher(this, [this] {
     if (isVisible()) updateForm();
   });
-  // The language is chosen on this page: all of it is written again in the new one, not only the
-  // card of the choice. Later, so that the dropdown that chose it has finished with its signal.
-  if (services_.locale) {
-    connect(services_.locale.get(), &l10n::LocaleProvider::changed, this, [this] {
-      stale_ = true;
-      QTimer::singleShot(0, this, [this] {
-        if (isVisible()) updateForm();
-      });
-    });
-  }
 }
 
 void SettingsPage::showEvent(QShowEvent* event) {
@@ -38,8 +25,7 @@ void SettingsPage::showEvent(QShowEvent* event) {
 
 void SettingsPage::updateForm() {
   const bool phone = ui::app_layout::isMobileSize(this);
-  if (form_ && phone == phone_ && !stale_) return;
-  stale_ = false;
+  if (form_ && phone == phone_) return;
   phone_ = phone;
   QWidget* next = phone ? static_cast<QWidget*>(new SettingsPageMobile(services_))
                         : buildDesktopSettingsPage(services_);

@@ -29,7 +29,6 @@ class SettingsPage : public QWidget {
   QVBoxLayout* layout_;
   QWidget* form_ = nullptr;
   bool phone_ = false;
-  bool stale_ = false;
 };
 
 }  // namespace vadavuv::settings
