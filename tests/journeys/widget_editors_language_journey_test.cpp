@@ -23,6 +23,7 @@
 
 #include <set>
 
+#include "common_components/widgets/column_chip/column_chip.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "journeys/dashboard_widget_steps.h"
@@ -120,6 +121,15 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
       ASSERT_TRUE(app.waitForWidget(kind.editor, dialog)) << type.toStdString() << " shows no " << kind.editor;
       settleDialog(app);
       expectEditorReadsFinnish(dialog, where);
+      // The table's columns are named as its header names them, not by the catalogue's English.
+      if (QLatin1String(kind.editor) == QLatin1String("dataTableWidgetEditor")) {
+        QWidget* chips = app.find("columnChips", dialog);
+        ASSERT_TRUE(chips) << "the table editor shows no column chips";
+        QStringList labels;
+        for (auto* chip : chips->findChildren<ui::components::ColumnChip*>())
+          if (JourneyDriver::isShown(chip)) labels << chip->label();
+        EXPECT_TRUE(labels.contains(QStringLiteral("Aloitusaika"))) << labels.join(", ").toStdString();
+      }
       // The time range typed by hand, a row the desktop's toggle opens.
       if (QWidget* typed = app.find("textRowToggle", dialog); typed && JourneyDriver::isShown(typed)) {
         ASSERT_TRUE(app.click(typed));

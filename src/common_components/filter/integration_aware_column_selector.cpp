@@ -3,6 +3,7 @@
 #include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "core/canonical_metrics.h"
+#include "l10n/app_localizations.h"
 #include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -88,6 +89,9 @@ void IntegrationAwareColumnSelector::setSelectedColumns(QStringList columns) {
 }
 
 QString IntegrationAwareColumnSelector::columnChipLabel(const QString& column) const {
+  // The catalogue's descriptions are English only: another language names the column as its table header does.
+  const auto* language = l10n::AppLocalizations::of();
+  if (language && language->localeName() != QLatin1String("en")) return getVariableFieldName(column);
   std::optional<VadavuvQueryableMetric> entry;
   for (const auto& m : offered_)
     if (m.variable == column) entry = m;

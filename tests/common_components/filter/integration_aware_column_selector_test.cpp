@@ -3,6 +3,7 @@
 #include "common_components/queryable_metrics_dropdown/queryable_metrics_dropdown.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "core/canonical_metrics.h"
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,18 @@ TEST(IntegrationAwareColumnSelector, ChipsPutRequiredColumnsFirstAndOnlyOthersCa
   ASSERT_EQ(reported.size(), 2u);
   EXPECT_EQ(reported[1].last(), "training.distance");
   EXPECT_EQ(selector.picker()->shownText(), "Add column");
+}
+
+TEST(IntegrationAwareColumnSelector, FinnishChipsNameTheColumnsAsTheTableHeaderDoes) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  IntegrationAwareColumnSelector selector(db::DomainType::training,
+                                          {"training.start_time", "tags", "training.distance", "custom.my_metric"}, {},
+                                          {"training.start_time"});
+  QStringList labels;
+  for (const auto* chip : selector.chips()) labels << chip->label();
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+  // Required first, then the others in the order of their names.
+  EXPECT_EQ(labels, (QStringList{"Aloitusaika", "My_metric", "Tunnisteet", "Matka"}));
 }
 
 TEST(IntegrationAwareColumnSelector, ShortensDescriptions) {
