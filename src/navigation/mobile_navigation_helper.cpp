@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "l10n/app_localizations.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::navigation {
@@ -9,6 +10,16 @@ namespace vadavuv::navigation {
 void MobileNavigationHelper::to(PageNavigator* navigator, QWidget* screen, const QString& title,
                                 std::vector<QWidget*> actions) {
   push(navigator, screen, title, std::move(actions));
+}
+
+void MobileNavigationHelper::to(PageNavigator* navigator, QWidget* screen, l10n::TextKey title) {
+  if (!navigator) {
+    push(navigator, screen, l10n::uiText(title));
+    return;
+  }
+  auto* page = new MaterialPageWithActions(l10n::uiText(title), screen);
+  page->setTitleText(title);
+  navigator->push(page);
 }
 
 void MobileNavigationHelper::pushDetailScreen(PageNavigator* navigator, QWidget* screen, const QString& title) {

@@ -15,6 +15,8 @@ namespace vadavuv::navigation {
 class MobileNavigationHelper {
  public:
   static void to(PageNavigator* navigator, QWidget* screen, const QString& title, std::vector<QWidget*> actions = {});
+  // The same, titled by a text that follows a change of language while the page is open.
+  static void to(PageNavigator* navigator, QWidget* screen, l10n::TextKey title);
   // A screen opened in detail on a phone-sized window: pushed, and a detail window again once
   // the window is wide.
   static void pushDetailScreen(PageNavigator* navigator, QWidget* screen, const QString& title);

@@ -72,6 +72,20 @@ MaterialPageWithActions::MaterialPageWithActions(const QString& title, QWidget* 
 
 QString MaterialPageWithActions::title() const { return title_->text(); }
 
+void MaterialPageWithActions::setTitleText(l10n::TextKey title) {
+  titleText_ = title;
+  title_->setText(l10n::uiText(title));
+}
+
+void MaterialPageWithActions::changeEvent(QEvent* event) {
+  // The shell builds its pages again on a language change; a pushed page stays, so its bar follows.
+  if (event->type() == QEvent::LanguageChange) {
+    back_->setTooltipText(l10n::uiText(l10n::ShellText::back));
+    if (titleText_) title_->setText(l10n::uiText(*titleText_));
+  }
+  QWidget::changeEvent(event);
+}
+
 QWidget* MaterialPageWithActions::takeChild() {
   QWidget* child = child_;
   child_ = nullptr;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "l10n/text_key.h"
+
 class QLabel;
 class QStackedLayout;
 class QHBoxLayout;
@@ -44,8 +46,11 @@ class MaterialPageWithActions : public QWidget {
   ui::VadavuvIconButton* backButton() const { return back_; }
   // The actions shown in the title bar, in order.
   std::vector<QWidget*> actions() const;
+  // The title is this text, read again when the language changes.
+  void setTitleText(l10n::TextKey title);
 
  protected:
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -53,6 +58,7 @@ class MaterialPageWithActions : public QWidget {
   QWidget* child_;
   ui::VadavuvIconButton* back_;
   QHBoxLayout* actionsLayout_;
+  std::optional<l10n::TextKey> titleText_;
   bool detailScreen_ = false;
 };
 

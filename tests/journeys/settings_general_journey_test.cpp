@@ -71,16 +71,18 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
     // The preferences card speaks the chosen language.
     EXPECT_TRUE(app.waitForWidget("Kieli"));
   }
-  // And so does the rest of the page, at once: not only the card the choice was made in. (The
-  // date format's toast was raised before, in English; a phone's page bar is the shell's.)
+  // And so does the rest of the page, at once: not only the card the choice was made in, and on a
+  // phone the bar of the page it was made in too. (The date format's toast was raised before, in
+  // English.)
   app.settle();
   PageCheck page;
   page.skip = [](const QWidget* w) {
     for (; w; w = w->parentWidget()) {
-      if (w->objectName().startsWith(QLatin1String("toast")) || w->objectName() == QLatin1String("pushedPageTitleBar")) return true;
+      if (w->objectName().startsWith(QLatin1String("toast"))) return true;
     }
     return false;
   };
+  if (app.isPhone()) EXPECT_EQ(pushedTitle(app), QStringLiteral("Yleiset"));
   expectPageReadsFinnish(app.window(), QStringLiteral("General after choosing Suomi"), page);
   auto theme = app.objects().themeNotifier();
   ASSERT_TRUE(app.waitFor([&] { return theme->activeTheme() && theme->activeTheme()->dateFormat == "dd.MM.yyyy"; }));

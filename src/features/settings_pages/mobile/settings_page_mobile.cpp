@@ -65,33 +65,33 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
   layout->setContentsMargins(0, 0, 0, 0);
 
   QPointer<QWidget> self(this);
-  const auto push = [self](std::function<QWidget*()> build, QString title) {
-    return [self, build = std::move(build), title = std::move(title)] {
+  const auto push = [self](std::function<QWidget*()> build, l10n::TextKey title) {
+    return [self, build = std::move(build), title] {
       if (QWidget* screen = build()) navigation::MobileNavigationHelper::to(navigation::PageNavigator::ofWindow(self), screen, title);
     };
   };
   auto notifier = services.login ? services.login->notifier : nullptr;
   std::function<void()> openAccount = [services, notifier, push] {
     if (notifier && notifier->userInfo()) push([services] { return buildAccountSettingsMobile(services); },
-                                              l10n::uiText(l10n::SettingsText::settingsAccount))();
+                                              l10n::SettingsText::settingsAccount)();
   };
   std::vector<QWidget*> main;
   main.push_back(navigationRow(l10n::uiText(l10n::SettingsText::settingsGeneral), 57684, QString(),
                                push([services] { return buildGeneralSettingsMobile(services); },
-                                    l10n::uiText(l10n::SettingsText::settingsGeneral))));
+                                    l10n::SettingsText::settingsGeneral)));
   main.push_back(navigationRow(l10n::uiText(l10n::SettingsText::settingsAthlete), 57400, QString(),
                                push([services] { return buildAthleteSettingsMobile(services); },
-                                    l10n::uiText(l10n::SettingsText::settingsAthlete))));
+                                    l10n::SettingsText::settingsAthlete)));
   if (services.customMetricsPage)
     main.push_back(navigationRow(l10n::uiText(l10n::SettingsText::settingsCustomMetrics), 57745, l10n::uiText(l10n::SettingsText::settingsCustomMetricsAbout),
-                                 push(services.customMetricsPage, l10n::uiText(l10n::SettingsText::settingsCustomMetrics))));
+                                 push(services.customMetricsPage, l10n::SettingsText::settingsCustomMetrics)));
   if (services.tagsPage)
     main.push_back(navigationRow(l10n::uiText(l10n::TagText::tagsTitle), 57727, l10n::uiText(l10n::SettingsText::settingsTagsAbout),
-                                 push(services.tagsPage, l10n::uiText(l10n::TagText::tagsTitle))));
+                                 push(services.tagsPage, l10n::TagText::tagsTitle)));
   if (services.customScriptsPage)
     main.push_back(navigationRow(l10n::uiText(l10n::SettingsText::settingsCustomScripts), 57548,
                                  l10n::uiText(l10n::SettingsText::settingsCustomScriptsAbout),
-                                 push(services.customScriptsPage, l10n::uiText(l10n::SettingsText::settingsCustomScripts))));
+                                 push(services.customScriptsPage, l10n::SettingsText::settingsCustomScripts)));
 
   ui::IosSettingsListTile::Options version;
   version.title = l10n::uiText(l10n::SettingsText::settingsVersion);
@@ -105,7 +105,7 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
       new ui::IosSettingsSection(QString(), main),
       new ui::IosSettingsSection(
           QString(), {navigationRow(l10n::uiText(l10n::SettingsText::settingsLicenses), 57548, QString(),
-                                    push([] { return new licenses::LicensesPage; }, l10n::uiText(l10n::SettingsText::settingsLicenses)))}),
+                                    push([] { return new licenses::LicensesPage; }, l10n::SettingsText::settingsLicenses))}),
       new ui::IosSettingsSection(QString(), {versionRow}),
   };
   const QString attribution = fontAttribution(QApplication::font().family());
