@@ -43,5 +43,30 @@ TEST(WidgetEditorHeightJourney, AScrollingEditorFillsTheEditingColumn) {
   }
 }
 
+// The same editors on a phone, where the dialog's page scrolls past the preview: each editor's own
+// scrolling part is tall enough to work in, not the band the preview left (about 70 px).
+TEST(WidgetEditorHeightJourney, OnAPhoneAScrollingEditorIsTallEnoughToWorkIn) {
+  JourneyDriver app(JourneyDriver::phone());
+  ASSERT_TRUE(app.start());
+  const std::pair<l10n::TextKey, const char*> kinds[] = {{l10n::HomeText::homeKindDataTable, "dataTableWidgetEditor"},
+                                                      {l10n::HomeText::homeKindClockGraph, "clockGraphEditor"},
+                                                      {l10n::HomeText::homeKindProgressBar, "progressBarEditor"}};
+  for (const auto& [kind, name] : kinds) {
+    SCOPED_TRACE(name);
+    addWidget(app, [&](QWidget* dialog) {
+      chooseWidgetType(app, dialog, l10n::uiText(kind));
+      QWidget* editor = app.waitForWidget(QString::fromLatin1(name), dialog);
+      ASSERT_TRUE(editor);
+      app.settle();
+      auto* scroll = editor->findChild<QScrollArea*>();
+      ASSERT_TRUE(scroll && JourneyDriver::isShown(scroll));
+      EXPECT_GE(scroll->height(), 400) << "the editor's sections scroll in a band of " << scroll->height() << " px";
+      ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+    });
+    if (HasFatalFailure()) return;
+    app.settle();
+  }
+}
+
 }  // namespace
 }  // namespace vadavuv::test

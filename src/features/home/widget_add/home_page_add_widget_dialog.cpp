@@ -444,6 +444,8 @@ void AddEditWidgetDialog::buildLayout() {
   };
 
   if (mode_ == dashboard::LayoutMode::narrow) {
+    // Under the preview the page scrolls on to an editor a user can work in.
+    manual_->setScrollingEditorMinimumHeight(480);
     auto* inner = new QWidget;
     auto* innerColumn = new QVBoxLayout(inner);
     innerColumn->addWidget(typeChoice_.build(inner, true, selectedView_));

@@ -54,6 +54,11 @@ void WidgetManualEditSection::setWidget(const ui::VadavuvWidgetSpecV2& widget) {
   }
 }
 
+void WidgetManualEditSection::setScrollingEditorMinimumHeight(int height) {
+  scrollingEditorMinimumHeight_ = height;
+  if (scrollingEditor_) scrollingEditor_->setMinimumHeight(height);
+}
+
 void WidgetManualEditSection::report(const ui::VadavuvWidgetSpecV2& spec) {
   widget_ = spec;
   if (onWidgetChanged_) onWidgetChanged_(spec);
@@ -80,6 +85,7 @@ void WidgetManualEditSection::rebuild() {
   const WidgetKindRow& kind = widgetKind(view);
   const auto current = [this] { return widget_; };
   bool fills = false;
+  QWidget* scrolling = nullptr;
   if (kind.editorForm == WidgetEditorForm::none) {
     // The Performance widget has nothing to set by design, also while being added: it says so
     // rather than that it cannot be edited.
@@ -91,6 +97,7 @@ void WidgetManualEditSection::rebuild() {
   } else if (kind.editorForm == WidgetEditorForm::own) {
     WidgetEditor e = kind.editor(WidgetEditorRequest{services_, controllers_, widget_, current, onChanged, editor});
     fills = e.fills;
+    if (fills) scrolling = e.widget;
     column->addWidget(e.widget, fills ? 1 : 0);
     handOver_ = std::move(e.setSpec);
   } else {
@@ -101,6 +108,7 @@ void WidgetManualEditSection::rebuild() {
       // An editor that scrolls its own sections takes the rest of the height: sized by its hint it
       // stopped part-way down, scrolling, above an empty band.
       fills = e.fills || e.widget->findChild<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+      if (fills) scrolling = e.widget;
       column->addWidget(e.widget, fills ? 1 : 0);
       handOver_ = [header, setSpec = std::move(e.setSpec)](const ui::VadavuvWidgetSpecV2& spec) {
         header->setWidget(spec);
@@ -115,6 +123,8 @@ void WidgetManualEditSection::rebuild() {
     }
   }
   if (!fills) column->addStretch();
+  scrollingEditor_ = scrolling;
+  if (scrolling) scrolling->setMinimumHeight(scrollingEditorMinimumHeight_);
   editor_ = editor;
   layout_->addWidget(editor_);
 }

@@ -4,6 +4,7 @@
 
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,9 @@ class WidgetManualEditSection : public QWidget {
 
   void setWidget(const ui::VadavuvWidgetSpecV2& widget);
   QWidget* editor() const { return editor_; }
+  // An editor that scrolls its own sections is at least this tall: where the page around it
+  // scrolls too (a phone), it would otherwise get only the band left under the preview.
+  void setScrollingEditorMinimumHeight(int height);
 
  private:
   void rebuild();
@@ -45,6 +49,8 @@ class WidgetManualEditSection : public QWidget {
   OnWidgetChanged onWidgetChanged_;
   QVBoxLayout* layout_;
   QWidget* editor_ = nullptr;
+  QPointer<QWidget> scrollingEditor_;
+  int scrollingEditorMinimumHeight_ = 0;
   std::function<void(const ui::VadavuvWidgetSpecV2&)> handOver_;
 };
 
