@@ -1,5 +1,7 @@
 // Metrics › Save View: the page's graphs saved under a typed name into the saved views file,
-// brought back from the view picker after the page changed, and deleted from it again.
+// brought back from the view picker after the page changed, and deleted from it again. And a new
+// user's Metrics page: its two graphs, with nothing stored, say so in the user's language instead
+// of drawing empty plots with a legend of zeros.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,10 +10,17 @@
 
 #include <algorithm>
 
+#include "common_components/graph/multidata/graph_frame_chart.h"
+#include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "utils/json.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
 namespace vadavuv::test {
@@ -95,6 +104,42 @@ TEST_P(MetricsSavedViewJourney, AViewIsSavedBroughtBackAndDeleted) {
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(remove)); },
                             [&](QWidget* dialog) { ASSERT_TRUE(app.click("Delete", dialog)); }));
   EXPECT_TRUE(app.waitFor([&] { return storedViews(app).empty(); })) << "the deleted view is still stored";
+}
+
+// Each graph of the page reached by the sidebar or the pages sheet, in the language chosen: its
+// empty state once its fetch has come back without rows, and no chart drawn.
+void expectGraphsSayTheyHaveNoData(JourneyDriver& app) {
+  const QString metrics = l10n::uiText(l10n::ShellText::pageMetrics);
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(metrics)
+                            : app.goBySidebar({l10n::uiText(l10n::ShellText::pageExplore), metrics}));
+  auto* page = app.waitForFirst<metrics::MetricsExplorerPage>();
+  ASSERT_TRUE(page);
+  const QString noData = l10n::uiText(l10n::GraphText::graphModifyMetrics);
+  auto saysNoData = [&] {
+    if (page->frames().size() != 2u) return false;
+    for (auto* frame : page->frames()) {
+      auto* chart = app.first<ui::components::GraphFrameChart>(frame);
+      if (!chart || !chart->showsEmptyState() || chart->emptyText() != noData) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(app.waitFor(saysNoData)) << "the graphs do not say " << noData.toStdString();
+  QWidget* text = app.find(noData, page);
+  EXPECT_TRUE(text && JourneyDriver::isShown(text));
+  for (auto* frame : page->frames())
+    EXPECT_EQ(app.first<ui::ChartView>(frame), nullptr) << "an empty chart is drawn beside the message";
+}
+
+TEST_P(MetricsSavedViewJourney, ANewUsersGraphsSayTheyHaveNoDataInBothLanguages) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  expectGraphsSayTheyHaveNoData(app);
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+  EXPECT_EQ(l10n::uiText(l10n::GraphText::graphModifyMetrics),
+            QStringLiteral("Valituille mittareille ei ole vielä tietoja tällä aikavälillä"));
+  expectGraphsSayTheyHaveNoData(app);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, MetricsSavedViewJourney,

@@ -701,6 +701,11 @@ void BasicGraphWidget::rebuild() {
   chart_->replotNow();
 }
 
+bool BasicGraphWidget::drawsAnyRow() const {
+  return std::any_of(processed_.begin(), processed_.end(),
+                     [](const ui::VadavuvVariableWithData& s) { return !s.seriesData.empty(); });
+}
+
 QString BasicGraphWidget::legendText() const { return legend_->isHidden() ? QString() : legend_->text(); }
 
 void BasicGraphWidget::setCorrelationData(std::optional<ui::CorrelationDisplayData> data) {

@@ -65,6 +65,9 @@ class BasicGraphWidget : public QWidget {
   const ui::GraphConfiguration& configuration() const { return configuration_; }
   QString legendText() const;
   ui::RichLegendWidget* legend() const { return legend_; }
+  // Whether any series, as drawn under the configuration, has a row; the graph frames show their
+  // empty state instead of a chart without one.
+  bool drawsAnyRow() const;
 
   // The bucket nearest the chart x under a position of this widget; none without rows.
   std::optional<GraphContextMenuData> dataAtPosition(const QPoint& position) const;

@@ -173,6 +173,7 @@ VADAVUV_TEXT(queryTimeRange, "Time Range", "Aikaväli")
 VADAVUV_TEXT(editorShowTitle, "Show title", "Näytä otsikko")
 VADAVUV_TEXT(editorHeader, "Header", "Otsake")
 VADAVUV_TEXT(graphModifyMetrics, "No data yet for the selected metrics in this time range", "Valituille mittareille ei ole vielä tietoja tällä aikavälillä")
+VADAVUV_TEXT(graphFrameNoMetrics, "No metrics to display. Select a timerange and metrics to display graph.", "Ei näytettäviä mittareita. Valitse aikaväli ja mittarit, niin kaavio piirretään.")
 // The samples widget's session choice.
 VADAVUV_TEXT(samplesWidgetSession, "Session", "Harjoitus")
 VADAVUV_TEXT(samplesWidgetChooseSession, "Choose a session", "Valitse harjoitus")

@@ -19,12 +19,9 @@ namespace vadavuv::ui::components {
 
 class BasicGraphWidget;
 
-inline constexpr const char* kGraphFrameEmptyText =
-    "No metrics to display. Select a timerange and metrics to display graph.";
-
 // The chart of a graph frame and of its full-screen views: the chart with rotated date and
 // category labels and no context menu, or the bike over the empty-state text when there is no
-// data.
+// data: no series at all, or series of which none has a row to draw.
 class GraphFrameChart : public QWidget {
   Q_OBJECT
 

@@ -350,6 +350,41 @@ TEST(DataGraphWithControlButtonsTest, EmptyDataShowsTheEmptyStateInTheFrameAndFu
   view->close();
 }
 
+// Series that came back without a row (no data in the range, or values the axis cannot place):
+// the frame and its full-screen view say so instead of drawing an empty plot with zeros.
+TEST(DataGraphWithControlButtonsTest, SeriesWithoutRowsShowTheEmptyStateNotAnEmptyChart) {
+  const auto v = series("a", "training.distance");
+  struct Case {
+    const char* what;
+    std::vector<VadavuvVariableWithData> data;
+    XAxisType axis;
+  };
+  VadavuvVariableWithData noRows;
+  noRows.variable = v;
+  const std::vector<Case> cases = {
+      {"no rows in the range", {noRows}, XAxisType::date},
+      {"day values on the hours-of-the-day axis", dataFor(v), XAxisType::intraDay},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Host host;
+    auto config = graphOf({v});
+    config.xAxisType = c.axis;
+    auto frame = desktopFrame(host.inputs(config, c.data));
+    ASSERT_NE(frame->chart(), nullptr);
+    EXPECT_TRUE(frame->chart()->showsEmptyState());
+    EXPECT_EQ(frame->chart()->emptyText(), QStringLiteral("No data yet for the selected metrics in this time range"));
+    EXPECT_EQ(frame->chart()->graph(), nullptr);
+    frame->showFullScreenGraph();
+    auto* view = frame->findChild<QDialog*>("graphFullScreen");
+    ASSERT_NE(view, nullptr);
+    auto* shown = view->findChild<GraphFrameChart*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->showsEmptyState());
+    view->close();
+  }
+}
+
 TEST(DataGraphWithControlButtonsTest, TheChartRotatesDateLabelsAndHasNoContextMenu) {
   Host host;
   const auto v = series("a", "training.distance");
