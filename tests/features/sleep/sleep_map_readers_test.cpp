@@ -1,6 +1,8 @@
 #include "features/sleep/model/sleep_map_readers.h"
 
 #include "core/query_row.h"
+#include "features/sleep/model/sleep_mappers.h"
+#include "features/sleep/sleep_store_fixture.h"
 #include "support/local_time.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -35,11 +37,12 @@ class SleepParsers : public ::testing::Test {
 
 TEST_F(SleepParsers, OuraOneCharacterPerFiveMinutes) {
   const QDateTime start = localTime(2024, 3, 9, 23, 0);
+  // Oura's digits: 1 deep, 2 light, 3 REM, 4 awake.
   EXPECT_EQ(parseOuraHypnogram(QStringLiteral("1234"), start),
-            (Hypnogram{{localTime(2024, 3, 9, 23, 0), SleepPhase::rem},
+            (Hypnogram{{localTime(2024, 3, 9, 23, 0), SleepPhase::deep},
                        {localTime(2024, 3, 9, 23, 5), SleepPhase::light},
-                       {localTime(2024, 3, 9, 23, 10), SleepPhase::light},
-                       {localTime(2024, 3, 9, 23, 15), SleepPhase::deep}}));
+                       {localTime(2024, 3, 9, 23, 10), SleepPhase::rem},
+                       {localTime(2024, 3, 9, 23, 15), SleepPhase::awake}}));
   EXPECT_EQ(parseOuraHypnogram(QStringLiteral("0x"), start),
             (Hypnogram{{localTime(2024, 3, 9, 23, 0), SleepPhase::awake}, {localTime(2024, 3, 9, 23, 5), SleepPhase::awake}}));
   EXPECT_EQ(log->warnings, QStringList{"Invalid Oura phase at position 1: \"x\" (code 120), defaulting to awake"});
@@ -47,6 +50,24 @@ TEST_F(SleepParsers, OuraOneCharacterPerFiveMinutes) {
   EXPECT_TRUE(parseOuraHypnogram(QString(10'001, QLatin1Char('2')), start).empty());
   EXPECT_EQ(log->errors, QStringList{"Oura hypnogram too long: 10001 chars, max is 10000"});
   EXPECT_EQ(parseOuraHypnogram(QString(10'000, QLatin1Char('2')), start).size(), 10'000u);
+}
+
+// The clock graph reads a night's stages from its query row, the details and the workbench from its
+// stored row (or the store, which saves the same reading): one Oura night shows the same stages on
+// every screen.
+TEST_F(SleepParsers, AnOuraNightsStagesReadTheSameFromItsQueryRowAndItsStoredRow) {
+  const QDateTime start = localTime(2024, 3, 9, 23, 0);
+  const QString phases = QStringLiteral("4422211133");
+  OuraSleep row = testing::ouraNight("o1", "2024-03-10", start, start.addSecs(3000));
+  row.sleepPhase5Min = phases;
+  const Sleep stored = sleepFromOura(row);
+  const Json queryRow{{"sleep.id", "o1"}, {"integration", "oura"}, {"sleep.date", "2024-03-10"},
+                      {"sleep.start_time", start.toMSecsSinceEpoch()},
+                      {"sleep.end_time", start.addSecs(3000).toMSecsSinceEpoch()},
+                      {"sleep.sleep_phase", phases.toStdString()}};
+  const Sleep queried = sleepFromMap(queryRow);
+  ASSERT_EQ(stored.hypnogram.size(), std::size_t(phases.size()));
+  EXPECT_EQ(queried.hypnogram, stored.hypnogram);
 }
 
 TEST_F(SleepParsers, PolarClockTimesFallOnTheNightsDays) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vadavuv::sleep {
 namespace {
 
@@ -139,6 +141,27 @@ TEST(SleepMappers, OuraClockCountsAnAfterMidnightStartFromTheMidnightBefore) {
   EXPECT_EQ(s.hypnogram.begin()->second, SleepPhase::awake);
   EXPECT_EQ(s.hypnogram.rbegin()->first, localTime(2024, 3, 9, 23, 15));
   EXPECT_EQ(s.hypnogram.rbegin()->second, SleepPhase::light);
+}
+
+// Oura writes 255 for a five-minute step without a heart-rate reading; the store keeps the items
+// as sent. The night's highest heart rate is that of its readings, and the series the charts draw
+// holds the readings alone.
+TEST(SleepMappers, OuraNoReadingMarkIsNoHeartRate) {
+  const OuraSleep row = ouraNight("o1", "2024-03-10", localTime(2024, 3, 10, 1, 0), localTime(2024, 3, 10, 7, 0));
+  duck::SleepSamplesData stored;
+  stored.hrSamples = intSeries({52, 255, 48, 61, 255});
+  stored.hrvSamples = intSeries({40, 255});  // HRV has no such mark: 255 ms counts
+  const Sleep s = sleepFromOura(row, &stored);
+  const IntSleepSeries readings = intSeries({52, 255, 48, 61, 255});
+  IntSleepSeries expected;
+  for (const auto& [when, bpm] : readings)
+    if (bpm != 255) expected[when] = bpm;
+  qint64 highest = 0;
+  for (const auto& [when, bpm] : expected) highest = std::max<qint64>(highest, bpm);
+  EXPECT_EQ(s.hrMax, highest);
+  EXPECT_EQ(s.hrSamples, expected);
+  EXPECT_EQ(s.hrvMax, 255);
+  EXPECT_EQ(s.hrvSamples.size(), 2u);
 }
 
 TEST(SleepMappers, AppleHealthNightInSecondsWithItsSourceAndStages) {

@@ -330,12 +330,14 @@ Hypnogram parseOuraHypnogram(const QString& text, const QDateTime& startTime) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     SleepPhase phase = SleepPhase::awake;
+    // Oura's digits (1 deep, 2 light, 3 REM, 4 awake), read as the store and the row mapper read
+    // them, so the clock graph shows a night's stages as its details do.
     switch (c.unicode()) {
       case u'0': phase = SleepPhase::awake; break;
-      case u'1': phase = SleepPhase::rem; break;
-      case u'2':
-      case u'3': phase = SleepPhase::light; break;
-      case u'4': phase = SleepPhase::deep; break;
+      case u'1': phase = SleepPhase::deep; break;
+      case u'2': phase = SleepPhase::light; break;
+      case u'3': phase = SleepPhase::rem; break;
+      case u'4': phase = SleepPhase::awake; break;
       default:
         getLogger().warning(QStringLiteral("Invalid Oura phase at position %1: \"%2\" (code %3), defaulting to awake")
                                 .arg(i)

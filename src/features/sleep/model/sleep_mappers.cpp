@@ -9,6 +9,7 @@
 #include "features/sleep/model/sleep_map_readers.h"
 
 #include <cmath>
+#include <map>
 
 namespace vadavuv::sleep {
 
@@ -267,6 +268,9 @@ Sleep sleepFromOura(const OuraSleep& row, const duck::SleepSamplesData* duckDbSa
     for (const auto& p : duck::ouraPhasesFromFiveMinuteText(row.sleepPhase5Min, row.bedtimeStart))
       h.sleepPhaseSamples[p.timestamp] = static_cast<SleepPhase>(p.phase);
   }
+  // 255 is Oura's mark for a step without a heart-rate reading (the saver's extremes skip it too);
+  // the store keeps the items as sent.
+  std::erase_if(h.hrSamples, [](const auto& sample) { return sample.second == 255; });
   s.duration = row.totalSleepDuration;
   s.totalTimeInBed = row.timeInBed;
   s.remDuration = row.remSleepDuration;
