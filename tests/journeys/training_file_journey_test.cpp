@@ -27,6 +27,12 @@
 #include "support/journey_driver.h"
 #include "vadavuv_app/training_wiring.h"
 #include "journeys/training_file_steps.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/shell_texts.h"
+#include "platform/preferences_store.h"
+
+#include <optional>
 
 namespace vadavuv::test {
 namespace {
@@ -250,6 +256,36 @@ TEST_P(TrainingFileJourney, AMultiFileImportIsTitledByItsOutcomeAndARepeatStores
   app.fireTimers();
   ASSERT_TRUE(importTrainingFile(app, first));
   EXPECT_TRUE(noticeShows(app, QStringLiteral("This session is already stored")));
+  EXPECT_EQ(storedSessions(app).size(), 2u);
+  app.fireTimers();
+
+  // Files that hold no activity (a course, a settings file) picked together: nothing went in and
+  // nothing was there before, and the notice says so in the language shown.
+  const auto noActivity = [&](int type, const char* name) {
+    training::testing::FitFixture fit;
+    fit.fileId({{training::testing::fid::type, training::testing::i(type)}, {training::testing::fid::manufacturer, training::testing::i(1)},
+                {training::testing::fid::timeCreated, training::testing::i(today.toMSecsSinceEpoch())}});
+    return writeFitFile(fit, files.path(), QString::fromLatin1(name));
+  };
+  const QStringList withoutActivity{noActivity(6, "course.fit"), noActivity(2, "settings.fit")};
+  ASSERT_TRUE(importTrainingFiles(app, withoutActivity));
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("Nothing imported")));
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("None of the 2 files holds an activity")));
+  app.fireTimers();
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+  std::optional<::testing::AssertionResult> chosen;
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        EXPECT_TRUE(app.goByMenu({l10n::uiText(l10n::ShellText::menuFile), l10n::uiText(l10n::ShellText::menuImportTrainingFile)}));
+      },
+      [&](QWidget* picker) {
+        chosen = app.chooseFile(picker, QStringLiteral("\"%1\" \"%2\"").arg(withoutActivity[0], withoutActivity[1]));
+      }));
+  ASSERT_TRUE(chosen && *chosen);
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("Mitään ei tuotu")));
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("Yksikään 2 tiedostosta ei sisällä harjoitusta")));
   EXPECT_EQ(storedSessions(app).size(), 2u);
 }
 

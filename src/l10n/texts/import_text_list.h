@@ -63,3 +63,5 @@ VADAVUV_TEXT(importAlreadyStoredMany, "%1 already stored", "%1 oli jo tallennett
 VADAVUV_TEXT(importNothingNew, "No new sessions: %1 already stored", "Ei uusia harjoituksia: %1 oli jo tallennettu")
 VADAVUV_TEXT(importSomeFailedTitle, "Some files not imported", "Osa tiedostoista jäi tuomatta")
 VADAVUV_TEXT(importAllFailedTitle, "Import failed", "Tuonti epäonnistui")
+VADAVUV_TEXT(importNothingTitle, "Nothing imported", "Mitään ei tuotu")
+VADAVUV_TEXT(importNoActivityMany, "None of the %1 files holds an activity", "Yksikään %1 tiedostosta ei sisällä harjoitusta")

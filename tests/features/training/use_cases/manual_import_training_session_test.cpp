@@ -194,6 +194,8 @@ TEST_F(ManualImportTest, ARunIsTitledByItsOutcomeAndStoredSessionsAreNotImported
   const QString garmin = writeFit("garmin.fit", rideFit(1));
   const QString other = writeFit("other.fit", rideFit(263));
   const QString broken = writeFit("broken.fit", corrupt);
+  FitFixture course;
+  course.fileId({{fid::type, i(6)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kImportStart)}});
   struct Case {
     const char* name;
     QStringList paths;
@@ -208,6 +210,8 @@ TEST_F(ManualImportTest, ARunIsTitledByItsOutcomeAndStoredSessionsAreNotImported
       {"all stored", {garmin, garmin}, {garminId}, "info", "Already stored", "No new sessions: 2 already stored", 0},
       {"stored and refused", {garmin, broken}, {garminId}, "error", "Some files not imported",
        "No new sessions: 1 already stored, refused 1 file:", 0},
+      {"only files without an activity", {writeFit("course.fit", course.bytes()), write("notes.txt", "hello")}, {}, "info",
+       "Nothing imported", "None of the 2 files holds an activity", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

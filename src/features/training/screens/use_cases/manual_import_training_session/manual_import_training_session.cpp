@@ -194,6 +194,12 @@ void ManualImportTrainingSession::endRun() {
 
 void ManualImportTrainingSession::showRunSummary() {
   if (!notices_) return;
+  // Every file skipped (courses, settings, other kinds): nothing went in and nothing was there.
+  if (runImported_ == 0 && runStored_ == 0 && runRefused_.isEmpty()) {
+    notices_->showInfo(l10n::uiText(l10n::ImportText::importNothingTitle),
+                       l10n::uiText(l10n::ImportText::importNoActivityMany).arg(runFiles_));
+    return;
+  }
   QStringList parts;
   if (runImported_ == 0 && runStored_ > 0) {
     parts << l10n::uiText(l10n::ImportText::importNothingNew).arg(runStored_);
