@@ -199,6 +199,12 @@ TEST_P(StartupNoticesLanguageJourney, ADatabaseThatWillNotOpenIsToldInTheLanguag
                                  "different location in settings.");
   EXPECT_TRUE(app.waitFor([&] { return shownNotices().contains(title + ": " + unwritable.arg(file)); }))
       << shownNotices().join("\n").toStdString();
+  // The long path and its advice are read whole on the phone too.
+  app.settle();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (auto* message : top->findChildren<QLabel*>(QStringLiteral("notificationMessage")))
+      if (JourneyDriver::isShown(message) && message->text() == unwritable.arg(file))
+        EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the notice is cut off";
 }
 
 INSTANTIATE_TEST_SUITE_P(FormsAndLanguages, StartupNoticesLanguageJourney,
