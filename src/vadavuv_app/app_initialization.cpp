@@ -1,6 +1,7 @@
 #include "vadavuv_app/app_initialization.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <exception>
@@ -14,6 +15,7 @@
 #include "data/database/database_file_check.h"
 #include "data/database/database_opener.h"
 #include "data/database/opened_stores.h"
+#include "data/database/sqlite_damage.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -22,6 +24,7 @@
 #include "features/training/data/training_services.h"
 #include "integrations/history_archives/export_archive.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/notice_texts.h"
 #include "l10n/texts/settings_texts.h"
 #include "platform/preferences_store.h"
 #include "platform/settings_preferences_store.h"
@@ -141,6 +144,37 @@ void openRelationalDatabase(AppServices& root, DamagedDatabasePrompt* prompt) {
   if (!root.database) checkRelationalDatabaseFile(prompt);
   root.database = registerDefaultDatabase(root);
   getLogger().info("SQLite database initialized");
+}
+
+// The notice of a relational file that would not open, in the words of the language shown.
+std::pair<QString, QString> databaseNotOpenedTexts(const QString& path, const QString& failure) {
+  using l10n::NoticeText;
+  const QString title = l10n::uiText(NoticeText::databaseNotOpenedTitle);
+  if (failure.startsWith(QLatin1String("Cannot access database file at ")))
+    return {title, l10n::uiText(NoticeText::databaseNotWritable).arg(path)};
+  static const QRegularExpression newer(QStringLiteral("^Cannot migrate from version (\\d+) to version \\d+"));
+  if (const auto m = newer.match(failure); m.hasMatch())
+    return {title, l10n::uiText(NoticeText::databaseNewerVersion).arg(path, m.captured(1))};
+  return {title, l10n::uiText(NoticeText::databaseNotOpened).arg(path, failure)};
+}
+
+// The relational file opens (created, upgraded) here rather than at a page's first query: a file
+// that will not open would otherwise leave every page empty with nothing said. A damaged file is
+// reported by its own notice.
+void checkRelationalDatabaseOpens(AppServices& root, std::vector<StartupNotice>& notices) {
+  if (!root.database) return;
+  try {
+    root.database->open();
+  } catch (const db::DatabaseException& e) {
+    if (db::isDamageCode(e.sqliteCode())) return;
+    QString path = root.database->filePath();
+    if (path.isEmpty()) path = db::defaultDatabasePath(settings::getVadavuvAppDirectory());
+    const QString failure = e.message();
+    getLogger().error(QStringLiteral("The database did not open"), failure);
+    const auto texts = databaseNotOpenedTexts(path, failure);
+    notices.push_back({texts.first, texts.second, /*isFault=*/true,
+                       [path, failure] { return databaseNotOpenedTexts(path, failure); }});
+  }
 }
 
 // DuckDB's words for a file it could not open, as the user reads them.
@@ -370,6 +404,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     }
     showDamageFoundAfterStart(root);
     openRelationalDatabase(root, prompt);
+    if (!windowId) checkRelationalDatabaseOpens(root, notices);
     openAnalyticalDatabaseAndWorkers(root, prompt, notices);
     reconcileStores(root, notices);
     markStoresOpened(root);

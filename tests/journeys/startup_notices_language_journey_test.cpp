@@ -1,13 +1,18 @@
 // What the window says at its start and in its notices reads in the chosen language, English or
 // Finnish: the page shown while the stores open, the notice of stored settings that could not be
 // read, the notice of a session the service ended (whose "Sign in" opens the sign-in form), and
-// why a disconnect of an integration failed.
+// why a disconnect of an integration failed, and a database file that would not open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include "app_settings/repository/file_settings_repository.h"
+#include "data/database/database_opener.h"
+#include "data/table/sqlite_connection.h"
+#include "data/vadavuv_database.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "l10n/texts/account_texts.h"
@@ -157,6 +162,49 @@ TEST_P(StartupNoticesLanguageJourney, AFailedDisconnectSaysWhyInTheLanguage) {
                 : QStringLiteral("Disconnect Failed: Could not disconnect Garmin Connect: The service could not be reached");
   EXPECT_TRUE(app.waitFor([&] { return shownNotices().contains(expected); })) << shownNotices().join("\n").toStdString();
   EXPECT_EQ(app.backend().account("maija@example.com")->integrations, QStringList{"garmin"});
+}
+
+// A database file the start cannot open is told, not met as empty pages: one written by a newer
+// version is left as it is, and one that cannot be written names its place and what to do.
+TEST_P(StartupNoticesLanguageJourney, ADatabaseThatWillNotOpenIsToldInTheLanguage) {
+  ASSERT_TRUE(app.start());
+  const QString file = QDir(app.appFolder()).filePath(db::getDatabaseFileName());
+  ASSERT_TRUE(restartInLanguage([&] {
+    db::VadavuvDatabase newer(file);
+    newer.execute(QStringLiteral("PRAGMA user_version = 37"));
+    newer.close();
+  }));
+  const QString title = finnish() ? QStringLiteral("Tietokantaa ei avattu") : QStringLiteral("Database not opened");
+  const QString newerText =
+      finnish() ? QStringLiteral("Tietokantatiedoston %1 on kirjoittanut Vadavuvin uudempi versio (skeemaversio 37). "
+                                 "Sitä ei muuteta: päivitä Vadavuv nähdäksesi sen tiedot.")
+                : QStringLiteral("The database file %1 was written by a newer version of Vadavuv (schema version 37). "
+                                 "It is left as it is: update Vadavuv to see what it holds.");
+  EXPECT_TRUE(app.waitFor([&] { return shownNotices().contains(title + ": " + newerText.arg(file)); }))
+      << shownNotices().join("\n").toStdString();
+
+  ASSERT_TRUE(restartInLanguage([&] {
+    {
+      db::SqliteConnection stored(file, db::SqliteConnection::Mode::readOnly, 0);
+      EXPECT_EQ(stored.userVersion(), 37) << "the newer file was changed";
+    }
+    for (const char* companion : {"", "-wal", "-shm"}) QFile::remove(file + QLatin1String(companion));
+    // A folder where the file should be: it cannot be written, whoever runs the test.
+    ASSERT_TRUE(QDir().mkpath(file));
+  }));
+  const QString unwritable =
+      finnish() ? QStringLiteral("Tietokantatiedostoa %1 ei voi käyttää. Tarkista sovelluksen oikeudet tai valitse "
+                                 "asetuksista toinen sijainti.")
+                : QStringLiteral("Cannot access database file at %1. Please check app permissions or choose a "
+                                 "different location in settings.");
+  EXPECT_TRUE(app.waitFor([&] { return shownNotices().contains(title + ": " + unwritable.arg(file)); }))
+      << shownNotices().join("\n").toStdString();
+  // The long path and its advice are read whole on the phone too.
+  app.settle();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (auto* message : top->findChildren<QLabel*>(QStringLiteral("notificationMessage")))
+      if (JourneyDriver::isShown(message) && message->text() == unwritable.arg(file))
+        EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the notice is cut off";
 }
 
 INSTANTIATE_TEST_SUITE_P(FormsAndLanguages, StartupNoticesLanguageJourney,

@@ -1,5 +1,8 @@
 #include "common_components/notifications/floating_notifications.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,7 +129,19 @@ FloatingNotifications::FloatingNotifications(QWidget* child, std::shared_ptr<Not
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   connect(controller_.get(), &NotificationController::changed, this, &FloatingNotifications::rebuild);
+  // A card's text settles after it is first placed (its style, the wrap at its final width): the
+  // column is placed again then, or a long message is cut off.
+  column_->installEventFilter(this);
   rebuild();
+}
+
+bool FloatingNotifications::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == column_ && event->type() == QEvent::LayoutRequest) {
+    const bool handled = QWidget::eventFilter(watched, event);
+    placeColumn();
+    return handled;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FloatingNotifications::rebuild() {
@@ -152,7 +167,10 @@ void FloatingNotifications::rebuild() {
 void FloatingNotifications::placeColumn() {
   if (child_) child_->setGeometry(rect());
   column_->adjustSize();
-  const QSize size = column_->sizeHint().boundedTo(QSize(width() - 2 * kMargin, height() - 2 * kMargin));
+  // Narrower than its cards' own width (a phone), the wrapped messages need more lines.
+  const int columnWidth = std::min(column_->sizeHint().width(), width() - 2 * kMargin);
+  const int wanted = column_->hasHeightForWidth() ? column_->heightForWidth(columnWidth) : column_->sizeHint().height();
+  const QSize size(columnWidth, std::min(wanted, height() - 2 * kMargin));
   // Above the phone's tab bar, which stays pressable.
   const int bar = noticeBottomBarInset(child_ ? child_.data() : this);
   column_->setGeometry(width() - kMargin - size.width(), height() - kMargin - bar - size.height(), size.width(),

@@ -64,5 +64,19 @@ VADAVUV_TEXT(damagedDatabaseAfterStart,
              "changes it; at the next start Vadavuv checks it again.",
              "Vadavuvin siitä näyttämät tiedot voivat olla puutteellisia tai puuttua. Ota tiedostosta kopio ennen kuin "
              "mikään muu muuttaa sitä; seuraavalla käynnistyskerralla Vadavuv tarkistaa sen uudelleen.")
+// A database file that would not open at start (not damaged): %1 the file; %2 the version it
+// records, or the failure's own text.
+VADAVUV_TEXT(databaseNotOpenedTitle, "Database not opened", "Tietokantaa ei avattu")
+VADAVUV_TEXT(databaseNotWritable,
+             "Cannot access database file at %1. Please check app permissions or choose a different location in settings.",
+             "Tietokantatiedostoa %1 ei voi käyttää. Tarkista sovelluksen oikeudet tai valitse asetuksista toinen sijainti.")
+VADAVUV_TEXT(databaseNewerVersion,
+             "The database file %1 was written by a newer version of Vadavuv (schema version %2). It is left as it is: "
+             "update Vadavuv to see what it holds.",
+             "Tietokantatiedoston %1 on kirjoittanut Vadavuvin uudempi versio (skeemaversio %2). Sitä ei muuteta: "
+             "päivitä Vadavuv nähdäksesi sen tiedot.")
+VADAVUV_TEXT(databaseNotOpened,
+             "The database file %1 could not be opened (%2). It is left as it is; what it holds is not shown until it opens.",
+             "Tietokantatiedostoa %1 ei voitu avata (%2). Sitä ei muuteta, eikä sen tietoja näytetä ennen kuin se aukeaa.")
 VADAVUV_TEXT(damagedDatabaseStartFresh, "Start with a fresh database", "Aloita uudella tietokannalla")
 VADAVUV_TEXT(damagedDatabaseQuit, "Quit", "Lopeta")
