@@ -1,7 +1,9 @@
 #include "http/api_error.h"
 
+#include "http/api_error_texts.h"
 #include "http/proxy_error_code.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "http/http_client_error.h"
@@ -128,7 +130,17 @@ QString proxyErrorCodeOf(const HttpResponse& answer) {
   return proxyErrorCodeForStatus(answer.status);
 }
 
+namespace {
+// Read by the syncs' threads; set once while the application starts.
+std::atomic<ProxyErrorTexts> proxyErrorTexts{nullptr};
+}  // namespace
+
+void setProxyErrorTexts(ProxyErrorTexts texts) { proxyErrorTexts.store(texts); }
+
 QString getUserFriendlyMessage(const QString& errorCode, const QString& serviceName) {
+  if (const ProxyErrorTexts texts = proxyErrorTexts.load()) {
+    if (QString text = texts(errorCode, serviceName); !text.isEmpty()) return text;
+  }
   struct Row {
     const char* code;
     const char* text;

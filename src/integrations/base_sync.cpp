@@ -9,6 +9,7 @@
 #include "http/cancel_token.h"
 #include "http/http_client_error.h"
 #include "l10n/texts/account_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -163,7 +164,7 @@ void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exc
   if (error) {
     if (hooks_.reconnectMessage) {
       if (auto message = hooks_.reconnectMessage(error, integration.name()); message && hooks_.toast) {
-        hooks_.toast(integration.name() + QStringLiteral(" Sync Error"), *message, true);
+        hooks_.toast(l10n::uiText(l10n::IntegrationText::syncErrorTitle).arg(integration.name()), *message, true);
       }
     }
     if (hooks_.isUnreachable && hooks_.isUnreachable(error) && hooks_.notice) {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QStringList>
 
+#include <utility>
+
 #include "authentication/auth_notifier.h"
 #include "navigation/commands/command_services.h"
 #include "navigation/commands/global_command_service.h"
@@ -23,6 +25,8 @@
 #include "features/training/model/session_model.h"
 #include "vadavuv_app/training_wiring.h"
 #include "http/api_error.h"
+#include "http/api_error_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "http/backend_client.h"
 #include "http/http_client_error.h"
 #include "http/request_log.h"
@@ -154,7 +158,29 @@ void onUiThreadWithWindow(std::shared_ptr<navigation::DialogHost> dialogs, std::
       Qt::QueuedConnection);
 }
 
+// The proxy's refusals in the language in effect; codes it does not name keep the client's text.
+QString proxyErrorText(const QString& code, const QString& service) {
+  using l10n::IntegrationText;
+  static const std::pair<const char*, IntegrationText> rows[] = {
+      {"integrationNotActive", IntegrationText::proxyConnectFirst},
+      {"integrationTokenExpired", IntegrationText::proxyConnectionExpired},
+      {"integrationUnauthorized", IntegrationText::proxyConnectionExpired},
+      {"integrationForbidden", IntegrationText::proxyMorePermissions},
+      {"rateLimitExceeded", IntegrationText::proxyTooManyRequests},
+      {"providerApiError", IntegrationText::proxyServiceUnavailable},
+      {"invalidProxyPath", IntegrationText::proxyInvalidRequest},
+      {"badRequest", IntegrationText::proxyInvalidRequest},
+      {"resourceNotFound", IntegrationText::proxyNotFound},
+      {"versionConflict", IntegrationText::proxyErrorWith},
+  };
+  if (code == QLatin1String("proxyError")) return l10n::uiText(IntegrationText::proxyUnexpected);
+  for (const auto& [name, text] : rows)
+    if (code == QLatin1String(name)) return l10n::uiText(text).arg(service);
+  return l10n::uiText(IntegrationText::proxyErrorWith).arg(service);
+}
+
 integrations::SyncDispatcherHooks dispatcherHooks(AppServices* root) {
+  http::setProxyErrorTexts(proxyErrorText);
   integrations::SyncDispatcherHooks hooks;
   hooks.reconnectMessage = integrations::reconnectMessageFor;
   // An unreachable backend is told once by the client's reachability notice, not per run.

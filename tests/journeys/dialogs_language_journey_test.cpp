@@ -50,8 +50,10 @@
 #include "platform/secure_credential_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/backup_wiring.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_calendar/training_session_calendar_widget.h"
 
 namespace vadavuv::test {
@@ -243,7 +245,14 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
     EXPECT_TRUE(app.find(uiText(PlanningText::linkCurrentLinks), dialog));
     expectNoEnglish(dialog, QStringLiteral("harjoituksen linkit"), {QStringLiteral("Tempo"), QStringLiteral("Run")});
     expectNothingCut(dialog, QStringLiteral("link_manage_") + (app.isPhone() ? "phone" : "desktop"));
-    ASSERT_TRUE(app.click("unlinkButton", dialog));
+    // The day's only run is taken: a large icon marks that nothing is left to link, and Unlink
+    // shows its unlink icon.
+    auto* none = dialog->findChild<ui::VadavuvIcon*>(QStringLiteral("noAvailableSessionsIcon"));
+    EXPECT_TRUE(none && JourneyDriver::isShown(none)) << "no icon marks the empty day";
+    auto* unlink = dialog->findChild<ui::VadavuvButton*>(QStringLiteral("unlinkButton"));
+    ASSERT_TRUE(unlink);
+    EXPECT_EQ(unlink->iconGlyph(), ui::LucideIcon::unlink) << "Unlink shows no unlink icon";
+    ASSERT_TRUE(app.click(unlink));
   });
   if (HasFatalFailure()) return;
   ASSERT_TRUE(app.waitFor([&] { return !links->getLinkedTrainingSession("plan-1").has_value(); }))

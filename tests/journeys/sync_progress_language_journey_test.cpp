@@ -82,6 +82,33 @@ TEST_P(SyncProgressLanguageJourney, AGarminRefreshReportsItsProgressInFinnish) {
     for (const QString& line : lines) EXPECT_FALSE(line.contains(english)) << line.toStdString();
 }
 
+
+// Garmin's connection gone at the backend: the sync after the sign-in ends in the reconnect
+// notice, its title and its request in Finnish (both were English whatever the language).
+TEST_P(SyncProgressLanguageJourney, AConnectionToRenewIsToldInFinnish) {
+  JourneyDriver app(GetParam());
+  app.backend().addAccount(kEmail, kPassword, "Sanna");
+  app.backend().account(kEmail)->integrations = {"garmin"};
+  app.backend().backend().route("/api/garmin/data", [](const FakeHttpRequest&) {
+    return FakeHttpResponse{403, R"({"errorCode":"integrationNotActive","message":"Garmin is not connected"})"};
+  });
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(app.signIn(kEmail, kPassword));
+  const QString title = uiText(IntegrationText::syncErrorTitle).arg(QStringLiteral("garmin"));
+  ui::VadavuvToast* notice = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (auto* toast : top->findChildren<ui::VadavuvToast*>())
+        if (toast->title() == title) notice = toast;
+    return notice != nullptr;
+  })) << "no reconnect notice";
+  EXPECT_EQ(notice->message(), uiText(IntegrationText::proxyConnectFirst).arg(QStringLiteral("garmin")));
+  EXPECT_TRUE(englishIn(notice->title() + QLatin1Char(' ') + notice->message()).isEmpty())
+      << notice->title().toStdString() << " | " << notice->message().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SyncProgressLanguageJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

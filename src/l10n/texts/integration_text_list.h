@@ -273,4 +273,14 @@ VADAVUV_TEXT(syncProcessingActivity, "Processing activity data...", "Käsitellä
 // Garmin's refusals that a workout's and a route's export share.
 VADAVUV_TEXT(garminRefusalAuthenticationExpired, "Garmin authentication expired. Please reconnect your Garmin account.", "Garmin-tunnistautuminen on vanhentunut. Yhdistä Garmin-tilisi uudelleen.")
 VADAVUV_TEXT(garminRefusalTooManyRequests, "Too many requests to Garmin. Please wait a few minutes and try again.", "Liian monta pyyntöä Garminille. Odota muutama minuutti ja yritä uudelleen.")
-
+// The backend proxy's refusals, %1 the service ("Oura", "Polar", "Garmin" or its registry name).
+VADAVUV_TEXT(proxyConnectFirst, "Please connect your %1 account first", "Yhdistä ensin palvelun %1 tili", "%1 the service")
+VADAVUV_TEXT(proxyConnectionExpired, "Your %1 connection has expired. Please reconnect.", "Yhteys palveluun %1 on vanhentunut. Yhdistä uudelleen.", "%1 the service")
+VADAVUV_TEXT(proxyMorePermissions, "You need to grant additional permissions for %1", "Anna palvelulle %1 lisää käyttöoikeuksia", "%1 the service")
+VADAVUV_TEXT(proxyTooManyRequests, "Too many requests to %1. Please try again in a few moments.", "Liian monta pyyntöä palveluun %1. Yritä hetken kuluttua uudelleen.", "%1 the service")
+VADAVUV_TEXT(proxyServiceUnavailable, "The %1 service is temporarily unavailable. Please try again.", "Palvelu %1 ei ole juuri nyt käytettävissä. Yritä uudelleen.", "%1 the service")
+VADAVUV_TEXT(proxyInvalidRequest, "Invalid request to %1 API", "Virheellinen pyyntö palvelun %1 rajapintaan", "%1 the service")
+VADAVUV_TEXT(proxyNotFound, "Resource not found in %1", "Tietoa ei löytynyt palvelusta %1", "%1 the service")
+VADAVUV_TEXT(proxyErrorWith, "An error occurred with %1", "Palvelussa %1 tapahtui virhe", "%1 the service")
+VADAVUV_TEXT(proxyUnexpected, "An unexpected error occurred. Please try again later.", "Tapahtui odottamaton virhe. Yritä myöhemmin uudelleen.")
+VADAVUV_TEXT(syncErrorTitle, "%1 Sync Error", "%1: synkronointivirhe", "%1 the integration's name")

@@ -10,6 +10,10 @@
 #include "features/training/data/save_session.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -128,7 +132,10 @@ TEST_F(LinkingDialogTest, ALinkedSessionOpensToManageItsLinkAndNeverOffersASecon
   EXPECT_TRUE(texts.contains("Manual"));
   dialog.tapCandidate(0);
   EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton")), nullptr);
-  dialog.findChild<QAbstractButton*>(QStringLiteral("unlinkButton"))->click();
+  auto* unlink = dialog.findChild<ui::VadavuvButton*>(QStringLiteral("unlinkButton"));
+  ASSERT_NE(unlink, nullptr);
+  EXPECT_EQ(unlink->iconGlyph(), ui::LucideIcon::unlink) << "Unlink carries no unlink icon";
+  unlink->click();
   EXPECT_FALSE(links->isPlannedSessionLinked(QStringLiteral("p")));
 }
 
@@ -140,6 +147,11 @@ TEST_F(LinkingDialogTest, ADayWithoutSessionsAndAMissingTemplateSayWhatIsThere) 
   EXPECT_TRUE(texts.contains("No Available Sessions"));
   EXPECT_TRUE(texts.contains("No unlinked training sessions found on 2024-05-04."));
   EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton")), nullptr);
+  // The empty day is marked by a large icon in the muted text colour above its heading.
+  auto* icon = dialog.findChild<ui::VadavuvIcon*>(QStringLiteral("noAvailableSessionsIcon"));
+  ASSERT_NE(icon, nullptr) << "no icon marks the empty day";
+  EXPECT_GE(icon->iconSize(), 40);
+  EXPECT_EQ(icon->effectiveColor(), ui::currentTheme().colorScheme.onSurfaceVariant);
 }
 
 TEST_F(LinkingDialogTest, FitsAPhoneWindowAndKeepsItsSizeOnADesktop) {

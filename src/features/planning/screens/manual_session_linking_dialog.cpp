@@ -16,6 +16,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -213,6 +214,7 @@ void ManualSessionLinkingDialog::rebuild() {
     body_->addWidget(sessionCard(existing_->trainingSession, false, existing_->sessionLink));
     auto* unlink = new ui::VadavuvButton(uiText(PlanningText::linkUnlink), content_);
     unlink->setObjectName(QStringLiteral("unlinkButton"));
+    unlink->setIcon(ui::LucideIcon::unlink);
     unlink->setOnPressed([this] { unlinkSession(); });
     body_->addWidget(unlink, 0, Qt::AlignLeft);
     auto* line = new QFrame(content_);
@@ -222,7 +224,13 @@ void ManualSessionLinkingDialog::rebuild() {
     body_->addWidget(linkingLabel(uiText(PlanningText::linkAlreadyLinkedNote), content_));
   }
   if (available_.empty()) {
-    body_->addWidget(linkingLabel(uiText(PlanningText::linkNoAvailable), content_, QStringLiteral("font-weight:600;")));
+    auto* icon = new ui::VadavuvIcon(ui::LucideIcon::calendar, 48, content_);
+    icon->setObjectName(QStringLiteral("noAvailableSessionsIcon"));
+    icon->setColor(ui::currentTheme().colorScheme.onSurfaceVariant);
+    body_->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* heading = linkingLabel(uiText(PlanningText::linkNoAvailable), content_, QStringLiteral("font-weight:600;"));
+    heading->setAlignment(Qt::AlignCenter);
+    body_->addWidget(heading);
     auto* none = linkingLabel(
         uiText(PlanningText::linkNoneOnDay).arg(ui::DateFormatHelper::formatDate(this, planned_.scheduledDate)), content_);
     none->setAlignment(Qt::AlignCenter);
