@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 #include "account_export_steps.h"
 #include "integrations/sync_loading_controller.h"
@@ -75,7 +78,9 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
            ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select, dialog)); },
                                      [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
            app.settle();
-           for (const TextKey kind : {IntegrationText::historyKindHrZones, IntegrationText::historyKindPowerZones}) {
+           // With its zones the Garmin export brings its nights, whose merge reports its progress.
+           for (const TextKey kind : {IntegrationText::historyKindHrZones, IntegrationText::historyKindPowerZones,
+                                      IntegrationText::historyKindSleep}) {
              if (!zones) break;
              auto* box = app.find<ui::VadavuvCheckbox>(uiText(kind), dialog);
              ASSERT_TRUE(box) << "the form offers no " << uiText(kind).toStdString();
@@ -163,7 +168,13 @@ TEST_P(AccountExportLanguageJourney, TheProviderChoiceTheFormItsReportAndItsNoti
     EXPECT_TRUE(englishIn(line).isEmpty()) << "the status \"" << line.toStdString() << "\" reads English";
     for (const QString& step : englishSteps)
       EXPECT_FALSE(line.startsWith(step)) << "the status \"" << line.toStdString() << "\" reads English";
+    // Finnish sets a space between a number and its per cent sign.
+    EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\d%"))))
+        << "the status \"" << line.toStdString() << "\" writes its per cent the English way";
   }
+  EXPECT_TRUE(std::any_of(statusLines.begin(), statusLines.end(),
+                          [](const QString& line) { return line.startsWith(QStringLiteral("Yhdistetään unitietoja... ")); }))
+      << statusLines.join(QStringLiteral(" | ")).toStdString();
   EXPECT_FALSE(toasts.isEmpty()) << "the imports showed no notice";
   for (const QString& toast : toasts)
     EXPECT_TRUE(englishIn(toast).isEmpty()) << "the notice \"" << toast.toStdString() << "\" reads English ("

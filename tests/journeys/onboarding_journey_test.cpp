@@ -329,6 +329,14 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   EXPECT_TRUE(app.find("Tämän integraation yhdistäminen vaatii kirjautumisen"));
   EXPECT_TRUE(app.find("Yhdistä Intervals.icu"));
   EXPECT_TRUE(app.find("Intervals.icu on monipuolinen harjoitusalusta. Yhdistä henkilökohtaisella API-avaimellasi synkronoidaksesi harjoitukset ja hyvinvointitiedot."));
+  // Switching Intervals.icu on asks for the key in Finnish; Escape leaves it unconnected.
+  QWidget* intervals = app.find("onboardingIntegration_intervals");
+  ASSERT_TRUE(intervals);
+  ASSERT_TRUE(app.withModal([&] { EXPECT_TRUE(app.click(app.find("onboardingIntegrationSwitch", intervals))); },
+                            [&](QWidget* form) {
+                              EXPECT_TRUE(app.find("Anna Intervals.icu Athlete ID ja henkilökohtainen API-avaimesi yhdistääksesi tilin.", form));
+                              EXPECT_TRUE(app.press(Qt::Key_Escape));
+                            }));
   step("integraatiot");
   ASSERT_TRUE(app.click("Jatka"));
   ASSERT_TRUE(app.waitForWidget("Määritä harjoitusalueesi"));

@@ -94,7 +94,7 @@ VADAVUV_TEXT(wizardDisconnectNamed, "Disconnect %1", "Katkaise %1")
 VADAVUV_TEXT(wizardSignInToConnect, "Sign in required to connect this integration", "Tämän integraation yhdistäminen vaatii kirjautumisen")
 // The integrations step's connection and disconnection.
 VADAVUV_TEXT(wizardIntervalsTitle, "Connect Intervals.icu", "Yhdistä Intervals.icu")
-VADAVUV_TEXT(wizardIntervalsBody, "Enter your Intervals.icu Athlete ID and personal API key to connect your account.", "Anna Intervals.icun urheilijatunnuksesi ja henkilökohtainen API-avaimesi yhdistääksesi tilisi.")
+VADAVUV_TEXT(wizardIntervalsBody, "Enter your Intervals.icu Athlete ID and personal API key to connect your account.", "Anna Intervals.icu Athlete ID ja henkilökohtainen API-avaimesi yhdistääksesi tilin.")
 VADAVUV_TEXT(wizardContinueInBrowser, "Continue in browser", "Jatka selaimessa")
 VADAVUV_TEXT(wizardFinishInBrowser, "Finish the connection in your browser, then return to Vadavuv.", "Viimeistele yhdistäminen selaimessasi ja palaa sitten Vadavuviin.")
 VADAVUV_TEXT(wizardConnectionTimedOut, "Connection Timed Out", "Yhteys aikakatkaistiin")

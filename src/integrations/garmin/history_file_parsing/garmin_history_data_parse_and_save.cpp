@@ -575,8 +575,7 @@ class GarminHistoryImportRun {
                                 [&] {
                                   ++c;
                                   if (c % 5 == 0 || c == m) {
-                                    progress(0.7 + 0.15 * double(c) / double(m),
-                                             QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, sleepKind);
+                                    progress(0.7 + 0.15 * double(c) / double(m), text.arg(percent(double(c) / m)), c, m, sleepKind);
                                   }
                                 });
       nights.report(sleepReport);
@@ -606,7 +605,7 @@ class GarminHistoryImportRun {
     auto advance = [&] {
       ++c;
       if (c % 5 == 0 || c == m) {
-        progress(base + 0.15 * double(c) / double(m), QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, kind);
+        progress(base + 0.15 * double(c) / double(m), text.arg(percent(double(c) / m)), c, m, kind);
       }
     };
     // Days go in groups: one commit per group, a failed day refused alone.
