@@ -25,6 +25,7 @@
 #include "support/fake_vadavuv_backend.h"
 #include "assistant_chat_steps.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 
 #include <nlohmann/json.hpp>
 
@@ -479,14 +480,14 @@ TEST_P(AssistantChatJourney, ARejectedWriteCarriesItsInstructionsAndDontAskAgain
 
   // The notice says so; the user waits for it to go (on a phone it lies over the composer).
   ASSERT_TRUE(app.waitFor([&] {
-    auto* toaster = ui::VadavuvToaster::of(app.window());
-    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Auto-approval Enabled";
+    const auto toast = test::shownToast(app.window());
+    return toast && toast->title == "Auto-approval Enabled";
   }));
-  EXPECT_EQ(ui::VadavuvToaster::of(app.window())->currentToast()->message(),
+  EXPECT_EQ(test::shownToast(app.window())->message,
             "AI tool calls will now be approved automatically. You can change this in Settings.");
   app.fireTimers(ui::VadavuvToaster::of(app.window()));
   app.settle();
-  ASSERT_TRUE(app.waitFor([&] { return !ui::VadavuvToaster::of(app.window())->currentToast(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::shownToast(app.window()); }));
 
   // The third write runs without asking.
   ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Added."; }));

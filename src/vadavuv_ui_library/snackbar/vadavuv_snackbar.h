@@ -79,8 +79,6 @@ class VadavuvToaster : public QObject {
   bool updateLasting(const VadavuvToast* toast, const QString& message);
   // The lasting toast, if still on screen, goes after the usual time.
   void endLasting(const VadavuvToast* toast);
-  // The toast on screen, null when none.
-  VadavuvToast* currentToast() const { return current_; }
   void hideToast();
 
   void setDurationMs(int ms) { durationMs_ = ms; }
