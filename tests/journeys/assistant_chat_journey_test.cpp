@@ -26,6 +26,7 @@
 #include "assistant_chat_steps.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
+#include "support/rendered_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -206,7 +207,7 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   auto* body = app.find<ui::VadavuvMarkdownBody>("agentChatAssistantText", chat);
   ASSERT_TRUE(body);
   EXPECT_EQ(body->markdownText(), "Your **average pace** was $\\frac{25}{5}$ min/km.");
-  EXPECT_EQ(body->formulaImageCount(), 1) << "the formula is not typeset";
+  EXPECT_EQ(typesetFormulasShown(*body->document()), 1) << "the formula is not typeset";
   EXPECT_TRUE(body->plainText().startsWith("Your average pace was")) << body->plainText().toStdString();
   EXPECT_TRUE(app.find("agentChatWidget", chat)) << "the embedded widget is not shown";
   // The follow-up question goes into the composer, not to the assistant.
