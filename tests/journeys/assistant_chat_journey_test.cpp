@@ -55,7 +55,7 @@ assistant::AgentChatApp* askFromThePalette(JourneyDriver& app, const QString& qu
   if (!app.waitFor([&] {
         ask = nullptr;
         for (auto* row : palette->rows())
-          if (JourneyDriver::isShown(row) && row->isAskLine() && row->accessibleDescription() == "Ask: " + question) ask = row;
+          if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row) && row->accessibleDescription() == "Ask: " + question) ask = row;
         return ask != nullptr;
       }))
     return nullptr;
@@ -157,7 +157,7 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   ASSERT_TRUE(app.waitFor([&] {
     ask = nullptr;
     for (auto* row : palette->rows()) {
-      if (JourneyDriver::isShown(row) && row->isAskLine() && row->accessibleDescription() == "Ask: " + question) ask = row;
+      if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row) && row->accessibleDescription() == "Ask: " + question) ask = row;
     }
     return ask != nullptr;
   })) << "no \"Ask vadavuv.ai\" line for the question";
@@ -301,7 +301,7 @@ TEST_P(AssistantChatJourney, SignedOutTheNoticeSignsInAndKeepsTheQuestion) {
     ui::components::CommandRow* ask = nullptr;
     ASSERT_TRUE(app.waitFor([&] {
       for (auto* row : palette->rows())
-        if (JourneyDriver::isShown(row) && row->isAskLine()) ask = row;
+        if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row)) ask = row;
       return ask != nullptr;
     }));
     ASSERT_TRUE(app.click(ask));
@@ -528,7 +528,7 @@ TEST(AssistantChatNarrowJourney, ThePalettesQuestionOpensTheAssistantPageWhoseCh
   ASSERT_TRUE(app.waitFor([&] {
     ask = nullptr;
     for (auto* row : palette->rows())
-      if (JourneyDriver::isShown(row) && row->isAskLine()) ask = row;
+      if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row)) ask = row;
     return ask != nullptr;
   }));
   ASSERT_TRUE(app.click(ask));
