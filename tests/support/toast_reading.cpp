@@ -31,6 +31,9 @@ QString labelText(const QWidget* toast, const char* name) {
 
 }  // namespace
 
+QString toastTitle(const QWidget* toast) { return labelText(toast, "toastTitle"); }
+QString toastMessage(const QWidget* toast) { return labelText(toast, "toastMessage"); }
+
 std::optional<ShownToast> shownToast(const QWidget* context) {
   QList<QWidget*> tops;
   if (context) {
@@ -54,8 +57,8 @@ std::optional<ShownToast> shownToast(const QWidget* context) {
     if (modal && toast->window() == modal) front = toast;
   }
   ShownToast read;
-  read.title = labelText(front, "toastTitle");
-  read.message = labelText(front, "toastMessage");
+  read.title = toastTitle(front);
+  read.message = toastMessage(front);
   // The middle of the top edge: one pixel of the border, whole.
   const QImage drawn = front->grab().toImage();
   if (!drawn.isNull()) read.border = drawn.pixelColor(drawn.width() / 2, 0);

@@ -19,6 +19,10 @@ struct ShownToast {
   QPointer<QWidget> widget;
 };
 
+// A toast's title and message as they read on it.
+QString toastTitle(const QWidget* toast);
+QString toastMessage(const QWidget* toast);
+
 // The notice on screen over `context`'s window: on the window itself, a sheet in it or a dialog
 // of it; the one in front when several show. Without a context: over any window of the
 // application. None when no notice shows.

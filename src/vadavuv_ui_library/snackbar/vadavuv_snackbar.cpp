@@ -56,7 +56,7 @@ QColor snackbarBorderColor(SnackbarType type) {
 
 VadavuvToast::VadavuvToast(const QString& title, const QString& message, SnackbarType type,
                            QWidget* action, QWidget* parent)
-    : QWidget(parent), title_(title), message_(message), type_(type), action_(action) {
+    : QWidget(parent), message_(message), type_(type), action_(action) {
   setObjectName(QStringLiteral("toast"));
   setAttribute(Qt::WA_TranslucentBackground);
   const auto& kit = currentComponentKit();
