@@ -217,7 +217,7 @@ TEST_F(LoginScreensTest, RegistrationChecksTheFormFirstThenSignsUpAndCreatesTheR
   // Through the view: "Create an account", the form, the toast-and-back on success.
   LoginView view(services, true);
   child<ui::VadavuvTextButton>(&view, "create_account_button")->click();
-  RegisterView* form = view.registerView();
+  RegisterView* form = test::namedChild<RegisterView>(&view, QStringLiteral("registerView"));
   ASSERT_TRUE(form);
   int closed = 0;
   QObject::connect(&view, &LoginView::closeRequested, [&] { ++closed; });
@@ -230,7 +230,7 @@ TEST_F(LoginScreensTest, RegistrationChecksTheFormFirstThenSignsUpAndCreatesTheR
   child<ui::VadavuvButton>(form, "register_submit_button")->click();
   ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
   test::processPendingEvents();
-  EXPECT_FALSE(view.registerView());
+  EXPECT_FALSE(test::namedChild<RegisterView>(&view, QStringLiteral("registerView")));
   // One creation, with the address, and one read of the new profile: the user is signed in.
   const auto creations = fake.backend().requestsTo("/api/user");
   ASSERT_EQ(creations.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(LoginScreensTest, RegistrationChecksTheFormFirstThenSignsUpAndCreatesTheR
 
   // The same address again: the service's code becomes the text under the confirmation field.
   child<ui::VadavuvTextButton>(&view, "create_account_button")->click();
-  form = view.registerView();
+  form = test::namedChild<RegisterView>(&view, QStringLiteral("registerView"));
   type(child<ui::VadavuvTextField>(form, "register_email_field"), "new@example.com");
   type(child<ui::VadavuvTextField>(form, "register_password_field"), "abcdef");
   type(child<ui::VadavuvTextField>(form, "register_confirm_password_field"), "abcdef");
@@ -300,7 +300,7 @@ TEST_F(LoginScreensTest, RegistrationSaysToCheckTheEmailOrOffersRetryWhenTheReco
   fake.signUpForm = test::FakeVadavuvBackend::SignUpForm::bareUser;
   fake.signUpNeedsConfirmation = true;
   QTest::mouseClick(child<ui::VadavuvTextButton>(view, "create_account_button"), Qt::LeftButton);
-  RegisterView* form = view->registerView();
+  RegisterView* form = test::namedChild<RegisterView>(view, QStringLiteral("registerView"));
   ASSERT_TRUE(form);
   std::optional<bool> toldToConfirm;
   QObject::connect(form, &RegisterView::registered, [&] { toldToConfirm = form->controller().awaitsConfirmation(); });
@@ -317,7 +317,7 @@ TEST_F(LoginScreensTest, RegistrationSaysToCheckTheEmailOrOffersRetryWhenTheReco
   fake.signUpNeedsConfirmation = false;
   fake.backend().route("/api/user", test::FakeHttpResponse{503, "down", "text/plain"});
   QTest::mouseClick(child<ui::VadavuvTextButton>(view, "create_account_button"), Qt::LeftButton);
-  form = view->registerView();
+  form = test::namedChild<RegisterView>(view, QStringLiteral("registerView"));
   ASSERT_TRUE(form);
   fill(form, "new@example.com");
   QTest::mouseClick(child<ui::VadavuvButton>(form, "register_submit_button"), Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "common_components/snackbar/app_snackbar.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "support/toast_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,17 @@ TEST(AppSnackbarTest, ShowsTheKitToastWithTheTypeColourAndNoAction) {
   window.resize(900, 700);
   window.show();
   auto* child = new QWidget(&window);
-  auto* toaster = ui::VadavuvToaster::install(&window);
+  ui::VadavuvToaster::install(&window);
 
   ASSERT_TRUE(showVadavuvErrorSnackbar(child, "Error", "Could not connect"));
-  ASSERT_NE(toaster->currentToast(), nullptr);
-  EXPECT_EQ(toaster->currentToast()->title(), "Error");
-  EXPECT_EQ(toaster->currentToast()->borderColor(), ui::snackbarBorderColor(ui::SnackbarType::error));
+  auto notice = test::shownToast(&window);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->title, "Error");
+  EXPECT_EQ(notice->border, ui::snackbarBorderColor(ui::SnackbarType::error));
   ASSERT_TRUE(showVadavuvInfoSnackbar(child, "Info", "Connected"));
-  EXPECT_EQ(toaster->currentToast()->borderColor(), ui::snackbarBorderColor(ui::SnackbarType::info));
+  notice = test::shownToast(&window);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->border, ui::snackbarBorderColor(ui::SnackbarType::info));
 
   QWidget orphan;
   EXPECT_FALSE(showVadavuvSuccessSnackbar(&orphan, "Success", "Saved"));

@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "support/toast_reading.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -63,7 +64,7 @@ TEST(FloatingNotifications, CardsFollowTheControllerAtTheBottomRight) {
 TEST(FloatingNotifications, AToastStandsAboveTheOpenNoticesInsteadOfCoveringThem) {
   auto controller = std::make_shared<NotificationController>();
   auto* page = new QWidget;
-  ui::VadavuvToaster* toaster = ui::VadavuvToaster::install(page);
+  ui::VadavuvToaster::install(page);
   FloatingNotifications view(page, controller);
   view.resize(900, 700);
   view.show();
@@ -72,8 +73,9 @@ TEST(FloatingNotifications, AToastStandsAboveTheOpenNoticesInsteadOfCoveringThem
   ASSERT_TRUE(ui::showVadavuvErrorSnackbar(page, "Sync Failed",
                                            "Polar Flow could not be synced: the service did not answer in time, "
                                            "so nothing was fetched this time around"));
-  ui::VadavuvToast* toast = toaster->currentToast();
-  ASSERT_NE(toast, nullptr);
+  ASSERT_TRUE(test::shownToast(&view));
+  const QPointer<QWidget> toast = test::shownToast(&view)->widget;
+  ASSERT_TRUE(toast);
   const QRect column = view.column()->geometry();
   EXPECT_FALSE(toast->geometry().intersects(column)) << "the toast covers the notice";
   EXPECT_LT(toast->geometry().bottom(), column.top());

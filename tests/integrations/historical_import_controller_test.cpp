@@ -30,6 +30,7 @@
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
 #include "support/event_driving.h"
+#include "support/toast_reading.h"
 #include "utils/thread_scheduling.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
@@ -79,11 +80,17 @@ class HistoricalImportControllerTest : public ::testing::Test {
   void runImport(HistoricalImportController& c) {
     c.selectedPath.set(QStringLiteral("/exports/export.zip"));
     c.importHistoricalData(&host);
-    const QPointer<ui::VadavuvToast> started = toast();
+    const QPointer<QWidget> started = shownNotice();
     ASSERT_TRUE(test::pumpUntil([&] { return !c.state.isImporting(); }));
-    ASSERT_TRUE(test::pumpUntil([&] { return toast() && toast() != started.data(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return shownNotice() && shownNotice() != started.data(); }));
   }
-  ui::VadavuvToast* toast() { return ui::VadavuvToaster::of(&host)->currentToast(); }
+  // The notice on the host as the user reads it; the notice itself, to tell one from the next.
+  std::optional<test::ShownToast> toast() { return test::shownToast(&host); }
+  QWidget* shownNotice() { return noticeOn(&host); }
+  static QWidget* noticeOn(const QWidget* window) {
+    const auto shown = test::shownToast(window);
+    return shown ? shown->widget.data() : nullptr;
+  }
 
   std::shared_ptr<IntegrationScreenServices> services = std::make_shared<IntegrationScreenServices>();
   std::shared_ptr<SyncLoadingController> status = std::make_shared<SyncLoadingController>(
@@ -261,10 +268,10 @@ TEST_F(HistoricalImportControllerTest, AFinishedImportToastsItsHeadlineAndSaysWh
   report = reportOf({{"trainingSession", 3, 0}});
   runImport(c);
   EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Imported 3 training sessions"));
-  ASSERT_NE(toast(), nullptr);
-  EXPECT_EQ(toast()->title(), QStringLiteral("Import Complete"));
-  EXPECT_EQ(toast()->message(), c.state.importStatusText());
-  EXPECT_EQ(toast()->type(), ui::SnackbarType::success);
+  ASSERT_TRUE(toast());
+  EXPECT_EQ(toast()->title, QStringLiteral("Import Complete"));
+  EXPECT_EQ(toast()->message, c.state.importStatusText());
+  EXPECT_EQ(toast()->border, ui::snackbarBorderColor(ui::SnackbarType::success));
   EXPECT_FALSE(status->isSyncing());
   EXPECT_TRUE(status->getLastSyncTimestamp(GarminIntegration()).has_value());
   EXPECT_EQ(c.state.importFilesText(), QStringLiteral("2 / 4 · Training Session Data"));
@@ -273,9 +280,9 @@ TEST_F(HistoricalImportControllerTest, AFinishedImportToastsItsHeadlineAndSaysWh
     HistoricalImportController& again = make(provider);
     report = reportOf({{"trainingSession", 0, 3}});
     runImport(again);
-    ASSERT_NE(toast(), nullptr);
-    EXPECT_EQ(toast()->message(), QStringLiteral("Import completed with no new data found"));
-    EXPECT_EQ(toast()->type(), ui::SnackbarType::info);
+    ASSERT_TRUE(toast());
+    EXPECT_EQ(toast()->message, QStringLiteral("Import completed with no new data found"));
+    EXPECT_EQ(toast()->border, ui::snackbarBorderColor(ui::SnackbarType::info));
     EXPECT_EQ(again.state.importStatusText(), QStringLiteral("Import completed with no new data found"));
     EXPECT_FALSE(status->isSyncing());
   }
@@ -345,30 +352,30 @@ TEST_F(HistoricalImportControllerTest, TheEndsToastComesAfterTheEndOnTheToasterO
     auto* context = new QWidget(windowGoes ? other : &host);
     c.selectedPath.set(QStringLiteral("/exports/export.zip"));
     c.importHistoricalData(context);
-    const QPointer<ui::VadavuvToast> started = toast();
-    QPointer<ui::VadavuvToast> atTheEnd;
+    const QPointer<QWidget> started = shownNotice();
+    QPointer<QWidget> atTheEnd;
     bool ended = false;
     QObject::connect(&c, &HistoricalImportController::importEnded, [&] {
       ended = true;
-      atTheEnd = windowGoes ? ui::VadavuvToaster::of(other)->currentToast() : toast();
+      atTheEnd = windowGoes ? noticeOn(other) : shownNotice();
       if (windowGoes) delete other;
       else delete context;
     });
     ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
     if (!windowGoes) {
       EXPECT_EQ(atTheEnd.data(), started.data()) << "the end's toast was made in the turn that ended the import";
-      ASSERT_TRUE(test::pumpUntil([&] { return toast() && toast() != started.data(); }));
-      EXPECT_EQ(toast()->title(), QStringLiteral("Import Complete"));
-      EXPECT_EQ(toast()->message(), QStringLiteral("Imported 3 training sessions"));
-      EXPECT_EQ(toast()->window(), &host);
+      ASSERT_TRUE(test::pumpUntil([&] { return shownNotice() && shownNotice() != started.data(); }));
+      EXPECT_EQ(toast()->title, QStringLiteral("Import Complete"));
+      EXPECT_EQ(toast()->message, QStringLiteral("Imported 3 training sessions"));
+      EXPECT_EQ(shownNotice()->window(), &host);
       delete other;
     } else {
-      const QPointer<ui::VadavuvToast> before = toast();
+      const QPointer<QWidget> before = shownNotice();
       // Timers run in the order they are due: once this one has run, the toast's would have.
       bool later = false;
       QTimer::singleShot(100, &host, [&] { later = true; });
       ASSERT_TRUE(test::pumpUntil([&] { return later; }));
-      EXPECT_EQ(toast(), before.data()) << "the toast of a window that went showed on another";
+      EXPECT_EQ(shownNotice(), before.data()) << "the toast of a window that went showed on another";
     }
   }
 }
@@ -390,9 +397,9 @@ TEST_F(HistoricalImportControllerTest, AnImportThatRanOutOfMemoryForSomeFilesSay
   EXPECT_FALSE(text.contains(QStringLiteral("bad_alloc"))) << text.toStdString();
   EXPECT_EQ(c.state.importStatusText(),
             QStringLiteral("Imported 16 training sessions. 4 could not be imported: there was not enough memory"));
-  ASSERT_NE(toast(), nullptr);
-  EXPECT_EQ(toast()->title(), QStringLiteral("Import Incomplete"));
-  EXPECT_EQ(toast()->type(), ui::SnackbarType::error);
+  ASSERT_TRUE(toast());
+  EXPECT_EQ(toast()->title, QStringLiteral("Import Incomplete"));
+  EXPECT_EQ(toast()->border, ui::snackbarBorderColor(ui::SnackbarType::error));
   EXPECT_FALSE(status->isSyncing());
 }
 
@@ -468,12 +475,12 @@ TEST_F(HistoricalImportControllerTest, StartingWithoutAPathOrADataTypeOnlyShowsA
   HistoricalImportController& c = make(HistoryImportProvider::garmin);
   c.importHistoricalData(&host);
   EXPECT_EQ(c.importError(), HistoryImportError::noFileSelected);
-  EXPECT_EQ(toast()->title(), QStringLiteral("Error"));
-  EXPECT_EQ(toast()->message(), QStringLiteral("Please select a Garmin Connect export zip file or folder"));
+  EXPECT_EQ(toast()->title, QStringLiteral("Error"));
+  EXPECT_EQ(toast()->message, QStringLiteral("Please select a Garmin Connect export zip file or folder"));
   c.selectedPath.set(QStringLiteral("/x.zip"));
   c.option(0).set(false);
   c.importHistoricalData(&host);
-  EXPECT_EQ(toast()->message(), QStringLiteral("Please select at least one data type to import"));
+  EXPECT_EQ(toast()->message, QStringLiteral("Please select at least one data type to import"));
   EXPECT_FALSE(c.state.isImporting());
   EXPECT_TRUE(requests.empty());
   EXPECT_FALSE(status->isSyncing());
@@ -491,8 +498,8 @@ TEST_F(HistoricalImportControllerTest, AFailedRunSaysWhyFinishesTheSyncAndStores
   };
   runImport(c);
   EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Import failed: Selected file is not a zip file"));
-  EXPECT_EQ(toast()->title(), QStringLiteral("Import Failed"));
-  EXPECT_EQ(toast()->message(), QStringLiteral("Error importing data: Selected file is not a zip file"));
+  EXPECT_EQ(toast()->title, QStringLiteral("Import Failed"));
+  EXPECT_EQ(toast()->message, QStringLiteral("Error importing data: Selected file is not a zip file"));
   EXPECT_FALSE(status->isSyncing());
   EXPECT_FALSE(status->getLastSyncTimestamp(PolarIntegration()).has_value());
 }

@@ -13,6 +13,7 @@
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
 #include "support/training_storage_fixture.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::integrations {
@@ -204,10 +205,11 @@ TEST(OuraErrorNotice, OnlyTheCodesTheUserMustActOnShowIt) {
     toaster->hideToast();
     EXPECT_EQ(ui::components::handleOuraError(&window, c.code, http::getUserFriendlyMessage(c.code, "Oura")), c.shown)
         << c.code;
-    EXPECT_EQ(toaster->currentToast() != nullptr, c.shown) << c.code;
-    if (c.shown) {
-      EXPECT_EQ(toaster->currentToast()->title(), "Oura Sync Error");
-      EXPECT_EQ(toaster->currentToast()->message(), http::getUserFriendlyMessage(c.code, "Oura"));
+    const auto toast = test::shownToast(&window);
+    EXPECT_EQ(toast.has_value(), c.shown) << c.code;
+    if (c.shown && toast) {
+      EXPECT_EQ(toast->title, "Oura Sync Error");
+      EXPECT_EQ(toast->message, http::getUserFriendlyMessage(c.code, "Oura"));
     }
   }
   EXPECT_EQ(toaster->durationMs(), ui::VadavuvToaster::kDefaultDurationMs);

@@ -10,6 +10,7 @@
 #include "authentication/auth_sign_in_state.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 
 #include <QMainWindow>
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -74,8 +75,8 @@ TEST(AccountDeletionJourney, TheBlockAsksThenDeletesTheAccountAndSignsOut) {
   ASSERT_TRUE(app.waitFor([&] { return !auth->userInfo().has_value(); })) << app.log().join('\n').toStdString();
   EXPECT_FALSE(app.backend().account(kEmail)) << "the backend still holds the account";
   ASSERT_TRUE(app.waitFor([&] {
-    auto* toaster = ui::VadavuvToaster::of(app.window());
-    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Account deleted";
+    const auto toast = test::shownToast(app.window());
+    return toast && toast->title == "Account deleted";
   }));
   EXPECT_TRUE(app.waitFor([&] { return app.find("deleteAccountButton") == nullptr; })) << "the block stays after the deletion";
 }

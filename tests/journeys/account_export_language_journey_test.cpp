@@ -23,6 +23,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
@@ -46,7 +47,7 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
   // Every notice on screen now, as "title | message".
   void noteToasts() {
     for (QWidget* top : QApplication::topLevelWidgets())
-      for (auto* toast : top->findChildren<ui::VadavuvToast*>()) toasts.insert(toast->title() + " | " + toast->message());
+      for (auto* toast : top->findChildren<ui::VadavuvToast*>()) toasts.insert(toastTitle(toast) + " | " + toastMessage(toast));
   }
 
   // Tiedosto › Tuo tilin vientitiedosto… › `provider`: the picker and the form read Finnish; with

@@ -25,6 +25,8 @@
 #include "support/fake_vadavuv_backend.h"
 #include "assistant_chat_steps.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
+#include "support/rendered_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +55,7 @@ assistant::AgentChatApp* askFromThePalette(JourneyDriver& app, const QString& qu
   if (!app.waitFor([&] {
         ask = nullptr;
         for (auto* row : palette->rows())
-          if (JourneyDriver::isShown(row) && row->isAskLine() && row->accessibleDescription() == "Ask: " + question) ask = row;
+          if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row) && row->accessibleDescription() == "Ask: " + question) ask = row;
         return ask != nullptr;
       }))
     return nullptr;
@@ -155,7 +157,7 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   ASSERT_TRUE(app.waitFor([&] {
     ask = nullptr;
     for (auto* row : palette->rows()) {
-      if (JourneyDriver::isShown(row) && row->isAskLine() && row->accessibleDescription() == "Ask: " + question) ask = row;
+      if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row) && row->accessibleDescription() == "Ask: " + question) ask = row;
     }
     return ask != nullptr;
   })) << "no \"Ask vadavuv.ai\" line for the question";
@@ -205,7 +207,7 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   auto* body = app.find<ui::VadavuvMarkdownBody>("agentChatAssistantText", chat);
   ASSERT_TRUE(body);
   EXPECT_EQ(body->markdownText(), "Your **average pace** was $\\frac{25}{5}$ min/km.");
-  EXPECT_EQ(body->formulaImageCount(), 1) << "the formula is not typeset";
+  EXPECT_EQ(typesetFormulasShown(*body->document()), 1) << "the formula is not typeset";
   EXPECT_TRUE(body->plainText().startsWith("Your average pace was")) << body->plainText().toStdString();
   EXPECT_TRUE(app.find("agentChatWidget", chat)) << "the embedded widget is not shown";
   // The follow-up question goes into the composer, not to the assistant.
@@ -299,7 +301,7 @@ TEST_P(AssistantChatJourney, SignedOutTheNoticeSignsInAndKeepsTheQuestion) {
     ui::components::CommandRow* ask = nullptr;
     ASSERT_TRUE(app.waitFor([&] {
       for (auto* row : palette->rows())
-        if (JourneyDriver::isShown(row) && row->isAskLine()) ask = row;
+        if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row)) ask = row;
       return ask != nullptr;
     }));
     ASSERT_TRUE(app.click(ask));
@@ -479,14 +481,14 @@ TEST_P(AssistantChatJourney, ARejectedWriteCarriesItsInstructionsAndDontAskAgain
 
   // The notice says so; the user waits for it to go (on a phone it lies over the composer).
   ASSERT_TRUE(app.waitFor([&] {
-    auto* toaster = ui::VadavuvToaster::of(app.window());
-    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Auto-approval Enabled";
+    const auto toast = test::shownToast(app.window());
+    return toast && toast->title == "Auto-approval Enabled";
   }));
-  EXPECT_EQ(ui::VadavuvToaster::of(app.window())->currentToast()->message(),
+  EXPECT_EQ(test::shownToast(app.window())->message,
             "AI tool calls will now be approved automatically. You can change this in Settings.");
   app.fireTimers(ui::VadavuvToaster::of(app.window()));
   app.settle();
-  ASSERT_TRUE(app.waitFor([&] { return !ui::VadavuvToaster::of(app.window())->currentToast(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::shownToast(app.window()); }));
 
   // The third write runs without asking.
   ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Added."; }));
@@ -526,7 +528,7 @@ TEST(AssistantChatNarrowJourney, ThePalettesQuestionOpensTheAssistantPageWhoseCh
   ASSERT_TRUE(app.waitFor([&] {
     ask = nullptr;
     for (auto* row : palette->rows())
-      if (JourneyDriver::isShown(row) && row->isAskLine()) ask = row;
+      if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row)) ask = row;
     return ask != nullptr;
   }));
   ASSERT_TRUE(app.click(ask));

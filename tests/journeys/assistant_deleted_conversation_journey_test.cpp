@@ -75,7 +75,7 @@ assistant::AgentChatApp* askFromThePalette(JourneyDriver& app, const QString& qu
   if (!app.waitFor([&] {
         ask = nullptr;
         for (auto* row : palette->rows())
-          if (JourneyDriver::isShown(row) && row->isAskLine() && row->accessibleDescription() == line) ask = row;
+          if (JourneyDriver::isShown(row) && app.find(l10n::uiText(l10n::ShellText::askAssistant), row) && row->accessibleDescription() == line) ask = row;
         return ask != nullptr;
       }))
     return nullptr;

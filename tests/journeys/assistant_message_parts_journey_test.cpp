@@ -21,6 +21,7 @@
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
+#include "support/rendered_text.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <nlohmann/json.hpp>
@@ -112,7 +113,7 @@ TEST_P(AssistantMessagePartsJourney, ToolProgressFormulasAndTheApprovalCardWhere
   // One formula, the one between dollars; the brackets read as words.
   auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(shownIn(view, "agentChatAssistantText"));
   ASSERT_TRUE(body);
-  EXPECT_EQ(body->formulaImageCount(), 1);
+  EXPECT_EQ(typesetFormulasShown(*body->document()), 1);
   EXPECT_TRUE(body->document()->toPlainText().startsWith("Pace is (d/t), or ")) << body->document()->toPlainText().toStdString();
   ASSERT_EQ(assistant.toolResults().size(), 1u);
   EXPECT_EQ(assistant.toolResults()[0].body["result"]["result"]["averageSpeed"], 11.2) << assistant.toolResults()[0].body.dump();

@@ -15,6 +15,7 @@
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 #include "support/manual_http_timers.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
@@ -189,7 +190,7 @@ TEST_P(AssistantTurnsJourney, RetryAfterARateLimitWaitsForItsRetryAfterAndSaysWh
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatSend", chat) != nullptr; }));
   // The rate limit's own notice goes first.
   app.fireTimers(ui::VadavuvToaster::of(app.window()));
-  ASSERT_TRUE(app.waitFor([&] { return !ui::VadavuvToaster::of(app.window())->currentToast(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !test::shownToast(app.window()); }));
 
   const int starts = assistant.sessionStarts();
   const size_t streamed = assistant.streamRequests().size();
@@ -197,8 +198,8 @@ TEST_P(AssistantTurnsJourney, RetryAfterARateLimitWaitsForItsRetryAfterAndSaysWh
   ASSERT_FALSE(answers.isEmpty());
   ASSERT_TRUE(app.click(app.find("agentChatRetry", answers.back())));
   ASSERT_TRUE(app.waitFor([&] {
-    auto* toast = ui::VadavuvToaster::of(app.window())->currentToast();
-    return toast && toast->message() == "The assistant asked to wait: this goes out in 30 s.";
+    const auto toast = test::shownToast(app.window());
+    return toast && toast->message == "The assistant asked to wait: this goes out in 30 s.";
   })) << "the chat does not say when the retry goes out";
   timers->advance(std::chrono::seconds(29));
   app.settle();

@@ -19,6 +19,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -67,7 +68,7 @@ TEST_P(AthleteFormRefusalsJourney, CalculatedZonesFollowTheRuleAndARefusedPaceRe
   QSet<QString> toasts;
   const auto noteToasts = [&] {
     for (QWidget* top : QApplication::topLevelWidgets())
-      for (auto* toast : top->findChildren<ui::VadavuvToast*>()) toasts.insert(toast->title() + " | " + toast->message());
+      for (auto* toast : top->findChildren<ui::VadavuvToast*>()) toasts.insert(toastTitle(toast) + " | " + toastMessage(toast));
   };
 
   for (const char* locale : {"en", "fi"}) {

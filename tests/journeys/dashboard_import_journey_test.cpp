@@ -22,6 +22,7 @@
 #include "l10n/texts/home_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
@@ -193,7 +194,7 @@ TEST_P(DashboardImportJourney, ACopiedDashboardReadsBackAndItsNoticeSpeaksTheUse
                                 app.settle();
                                 for (QWidget* top : QApplication::topLevelWidgets())
                                   for (auto* toast : top->findChildren<ui::VadavuvToast*>())
-                                    shown << toast->title() + QStringLiteral(" | ") + toast->message();
+                                    shown << toastTitle(toast) + QStringLiteral(" | ") + toastMessage(toast);
                                 EXPECT_TRUE(JourneyDriver::isShown(dialog)) << "copying closed the dashboard's export";
                                 ASSERT_TRUE(app.press(Qt::Key_Escape));
                               }));
@@ -235,7 +236,7 @@ TEST_P(DashboardImportJourney, ACopiedWidgetIsSaidSoAfterItsDialogCloses) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (!JourneyDriver::isShown(top)) continue;
       for (auto* toast : top->findChildren<ui::VadavuvToast*>())
-        if (JourneyDriver::isShown(toast)) shown << toast->message();
+        if (JourneyDriver::isShown(toast)) shown << toastMessage(toast);
     }
     EXPECT_TRUE(shown.contains(notice)) << "shown: " << shown.join(QStringLiteral("; ")).toStdString();
     const Json copied = Json::parse(QApplication::clipboard()->text().toStdString(), nullptr, false);

@@ -17,6 +17,7 @@
 #include "journeys/http_api_steps.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
+#include "support/toast_reading.h"
 #include "utils/json_reader.h"
 #include "utils/stored_json_file.h"
 #include "vadavuv_app/startup_services.h"
@@ -97,14 +98,15 @@ TEST_P(FullDiskJourney, WhatWasAnsweredAsSavedIsThereAndWhatWasRefusedSaidSo) {
     auto* toaster = ui::VadavuvToaster::of(app.window());
     ASSERT_TRUE(toaster);
     EXPECT_TRUE(app.waitFor([&] {
-      return toaster->currentToast() && toaster->currentToast()->message().contains("No space left on device");
+      const auto toast = test::shownToast(app.window());
+      return toast && toast->message.contains("No space left on device");
     })) << "the window never said the dashboard was not saved";
     EXPECT_EQ(controller->selectedDashboardName(), firstDashboard);
     // The notice goes when its time is up (on a phone it stands over the + button).
     app.fireTimers(toaster);
     EXPECT_TRUE(app.waitFor([&] {
       app.settle();
-      return !toaster->currentToast();
+      return !test::shownToast(app.window());
     }));
   }
   EXPECT_FALSE(storedDashboardNames(app).contains("Intervals"));
@@ -179,14 +181,15 @@ TEST_P(FullDiskJourney, AViewSavedOntoAFullDiskIsSaidNotSavedAndSavesOnceThereIs
     saveView("Long runs");
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_TRUE(app.waitFor([&] {
-      return toaster->currentToast() && toaster->currentToast()->message().contains("No space left on device");
+      const auto toast = test::shownToast(app.window());
+      return toast && toast->message.contains("No space left on device");
     })) << "the page never said the view was not saved";
   }
   EXPECT_FALSE(storedViewNames().contains("Long runs"));
   app.fireTimers(toaster);
   EXPECT_TRUE(app.waitFor([&] {
     app.settle();
-    return !toaster->currentToast();
+    return !test::shownToast(app.window());
   }));
 
   saveView("Long runs");

@@ -557,7 +557,7 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     ASSERT_TRUE(month);
     auto* cell = dayCell(month, day);
     ASSERT_TRUE(cell);
-    const auto markers = cell->markers();
+    const auto markers = cell->findChildren<ui::SessionMarker*>(QStringLiteral("sessionMarker"), Qt::FindDirectChildrenOnly);
     for (std::size_t k = 0; k < performed.size(); ++k)
       if (performed[k].start.date() == day) {
         EXPECT_TRUE(std::any_of(markers.begin(), markers.end(), [&](ui::SessionMarker* m) {
@@ -617,7 +617,7 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     ASSERT_TRUE(month);
     auto* cell = dayCell(month, d);
     ASSERT_TRUE(cell);
-    EXPECT_TRUE(cell->markers().empty());
+    EXPECT_TRUE(cell->findChildren<ui::SessionMarker*>(QStringLiteral("sessionMarker"), Qt::FindDirectChildrenOnly).empty());
     ASSERT_TRUE(app.waitFor([&] {
       month = monthCalendar();
       cell = month ? dayCell(month, d) : nullptr;

@@ -12,6 +12,7 @@
 #include "navigation/commands/command_row.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::test {
@@ -28,7 +29,7 @@ class ToastWatch : public QObject {
   ~ToastWatch() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show)
-      if (auto* toast = qobject_cast<ui::VadavuvToast*>(watched)) seen_.insert(toast->title() + " | " + toast->message());
+      if (auto* toast = qobject_cast<ui::VadavuvToast*>(watched)) seen_.insert(toastTitle(toast) + " | " + toastMessage(toast));
     return false;
   }
 
@@ -81,8 +82,8 @@ class IntegrationRefreshJourney : public ::testing::TestWithParam<QSize> {
     bool shown = false;
     for (QWidget* top : QApplication::topLevelWidgets()) {
       for (auto* toast : top->findChildren<ui::VadavuvToast*>()) {
-        seen.insert(toast->title() + " | " + toast->message());
-        if (toast->title() == title && (message.isEmpty() || toast->message() == message)) shown = true;
+        seen.insert(toastTitle(toast) + " | " + toastMessage(toast));
+        if (toastTitle(toast) == title && (message.isEmpty() || toastMessage(toast) == message)) shown = true;
       }
     }
     return shown;

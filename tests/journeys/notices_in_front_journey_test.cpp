@@ -10,6 +10,7 @@
 #include "features/planning/screens/planning_page.h"
 #include "journeys/planning_steps.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::test {
@@ -29,7 +30,7 @@ class ToastWatch : public QObject {
   // takes the user's input (no modal dialog over it), the topmost widget at its centre.
   std::string seen(const QString& title) const {
     for (const auto& toast : shown) {
-      if (!toast || toast->title() != title || !JourneyDriver::isShown(toast)) continue;
+      if (!toast || toastTitle(toast) != title || !JourneyDriver::isShown(toast)) continue;
       QWidget* window = toast->window();
       if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
         return "shown in a window under the open dialog";

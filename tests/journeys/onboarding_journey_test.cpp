@@ -23,6 +23,7 @@
 #include "support/fake_vadavuv_backend.h"
 #include "journeys/finnish_text_checks.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/vadavuv_app.h"
@@ -147,9 +148,8 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
   })) << app.log().filter("armin").join("\n").toStdString();
   EXPECT_EQ(app.backend().account("aino@example.com")->integrations, QStringList{"garmin"});
   EXPECT_TRUE(app.waitFor([&] {
-    auto* toaster = ui::VadavuvToaster::of(app.window());
-    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Connected" &&
-           toaster->currentToast()->message() == "Garmin Connect connected successfully.";
+    const auto toast = test::shownToast(app.window());
+    return toast && toast->title == "Connected" && toast->message == "Garmin Connect connected successfully.";
   })) << "the connection was not announced";
   EXPECT_FALSE(app.find("Connect Garmin Connect", app.find("onboardingIntegration_garmin")));
 
@@ -178,9 +178,8 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
   EXPECT_TRUE(switchedOn(app.find("onboardingIntegration_garmin")));
   ASSERT_TRUE(confirmDisconnect("Disconnect"));
   ASSERT_TRUE(app.waitFor([&] {
-    auto* toaster = ui::VadavuvToaster::of(app.window());
-    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Disconnected" &&
-           toaster->currentToast()->message() == "Garmin Connect disconnected successfully.";
+    const auto toast = test::shownToast(app.window());
+    return toast && toast->title == "Disconnected" && toast->message == "Garmin Connect disconnected successfully.";
   })) << "the disconnection was not announced";
   EXPECT_TRUE(app.backend().account("aino@example.com")->integrations.isEmpty());
   EXPECT_TRUE(garminCard("Connect Garmin Connect", false)) << "the card does not show Garmin switched off";
@@ -193,16 +192,15 @@ TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
                               ASSERT_TRUE(app.click("Connect", dialog));
                             }));
   ASSERT_TRUE(app.waitFor([&] {
-    auto* toaster = ui::VadavuvToaster::of(app.window());
-    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Connection Failed";
+    const auto toast = test::shownToast(app.window());
+    return toast && toast->title == "Connection Failed";
   })) << "the failed connection was not said: " << [&] {
-    auto* toaster = ui::VadavuvToaster::of(app.window());
-    return toaster && toaster->currentToast() ? (toaster->currentToast()->title() + " / " + toaster->currentToast()->message()).toStdString()
-                                              : std::string("no toast");
+    const auto toast = test::shownToast(app.window());
+    return toast ? (toast->title + " / " + toast->message).toStdString() : std::string("no toast");
   }() << app.log().filter("armin").join("\n").toStdString();
   {
     // The flow's own words for what the backend answered.
-    const QString said = ui::VadavuvToaster::of(app.window())->currentToast()->message();
+    const QString said = test::shownToast(app.window()) ? test::shownToast(app.window())->message : QString();
     EXPECT_TRUE(said.startsWith("HTTP 503: ") && said.contains("/api/garmin/oauth2/connect")) << said.toStdString();
   }
   app.backend().backendDown = false;

@@ -17,6 +17,7 @@
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 #include "support/manual_http_timers.h"
+#include "support/toast_reading.h"
 #include "training_file_steps.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -47,9 +48,9 @@ routes::RouteDetailPage* shownRoutePage(JourneyDriver& app) {
 
 // The toast that came last, as "title | message"; empty until one shows.
 QString lastToast(JourneyDriver& app) {
-  auto* toaster = ui::VadavuvToaster::of(app.window());
-  if (!toaster || !toaster->currentToast()) return QString();
-  return toaster->currentToast()->title() + QStringLiteral(" | ") + toaster->currentToast()->message();
+  const auto toast = test::shownToast(app.window());
+  if (!toast) return QString();
+  return toast->title + QStringLiteral(" | ") + toast->message;
 }
 
 class RouteGarminExportJourney : public ::testing::TestWithParam<QSize> {};

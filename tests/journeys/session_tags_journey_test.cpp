@@ -17,6 +17,7 @@
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -52,7 +53,7 @@ QStringList storedTypeNames(JourneyDriver& app) {
 bool toastShown(const QString& title, const QString& message) {
   for (QWidget* top : QApplication::topLevelWidgets())
     for (auto* toast : top->findChildren<ui::VadavuvToast*>())
-      if (toast->title() == title && toast->message() == message) return true;
+      if (toastTitle(toast) == title && toastMessage(toast) == message) return true;
   return false;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/preferences_store.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::test {
@@ -62,12 +63,12 @@ TEST_P(SyncProgressLanguageJourney, AGarminRefreshReportsItsProgressInFinnish) {
   ASSERT_TRUE(app.waitFor([&] {
     for (QWidget* top : QApplication::topLevelWidgets())
       for (auto* toast : top->findChildren<ui::VadavuvToast*>())
-        if (toast->title() == uiText(IntegrationText::refreshSyncCompleteTitle) ||
-            toast->title() == uiText(IntegrationText::refreshSyncFailedTitle))
+        if (toastTitle(toast) == uiText(IntegrationText::refreshSyncCompleteTitle) ||
+            toastTitle(toast) == uiText(IntegrationText::refreshSyncFailedTitle))
           done = toast;
     return done != nullptr;
   })) << "the refresh told no end";
-  lines << done->message();
+  lines << toastMessage(done);
 
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_TRUE(lines.contains(uiText(IntegrationText::syncFetchingFileList))) << lines.join(" | ").toStdString();

@@ -31,6 +31,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::test {
@@ -80,8 +81,8 @@ int filesDoneShown() {
   static const QRegularExpression done(QStringLiteral("(\\d+)(?: of |/)%1 ").arg(kFiles));
   for (QWidget* top : QApplication::topLevelWidgets()) {
     for (auto* toast : top->findChildren<ui::VadavuvToast*>()) {
-      if (!toast->isVisible() || toast->title() != uiText(l10n::ImportText::importImporting)) continue;
-      const auto match = done.match(toast->message());
+      if (!toast->isVisible() || toastTitle(toast) != uiText(l10n::ImportText::importImporting)) continue;
+      const auto match = done.match(toastMessage(toast));
       if (match.hasMatch()) return match.captured(1).toInt();
     }
   }
@@ -205,7 +206,7 @@ TEST_P(TrainingFolderImportJourney, QuitHalfWayKeepsWholeSessionsAndTheSecondImp
   const QString summary = uiText(l10n::ImportText::importImportedMany).arg(kFiles - static_cast<int>(kept.size()));
   EXPECT_TRUE(app.waitFor([&] {
     for (auto* toast : app.window()->findChildren<ui::VadavuvToast*>())
-      if (toast->isVisible() && toast->message().startsWith(summary)) return true;
+      if (toast->isVisible() && toastMessage(toast).startsWith(summary)) return true;
     return false;
   })) << "no notice says " << summary.toStdString();
   EXPECT_TRUE(app.waitFor([&] {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -316,7 +317,13 @@ TEST_F(CommandPalette, OpensOnceListsAskFirstAndReopensAfterClosing) {
             QStringList({"Ask vadavuv.ai", "Create new dashboard", "Open dashboard",
                          "Import training file (.tcx, .fit)", "Open settings", "Refresh settings"}));
   EXPECT_EQ(dialog->rows()[0]->accessibleDescription(), "Open AI chat to ask anything about your data");
-  EXPECT_TRUE(dialog->rows()[0]->isAskLine());
+  // The ask line stands out: its name in the accent colour, a command's in the text colour.
+  const auto nameColour = [&](std::size_t row) {
+    auto* name = dialog->rows()[row]->findChild<QLabel*>(QStringLiteral("commandName"));
+    return name ? name->palette().color(QPalette::WindowText) : QColor();
+  };
+  EXPECT_TRUE(nameColour(0).isValid());
+  EXPECT_NE(nameColour(0), nameColour(1));
   EXPECT_EQ(dialog->panel()->width(), 640);
   EXPECT_EQ(dialog->panel()->y(), 120);
   // Escape closes without running anything.

@@ -176,6 +176,9 @@ TEST_F(DetailWindowFrame, HandlesResize) {
     }
     return nullptr;
   };
+  // The border it rests with, which a resize turns to the primary colour while it lasts.
+  const QColor restingBorder = window->borderColor();
+  const qreal restingWidth = window->borderWidth();
   drag(handle(ResizeDirection::left), QPoint(4, 300), QPoint(2000, 0));
   EXPECT_EQ(rectAt(0), edges(836, 79, 1036, 739));  // 200 wide, right edge kept
   drag(handle(ResizeDirection::topLeft), QPoint(4, 4), QPoint(-5000, -5000));
@@ -185,7 +188,8 @@ TEST_F(DetailWindowFrame, HandlesResize) {
   // A vertical edge ignores sideways movement.
   drag(handle(ResizeDirection::bottom), QPoint(100, 4), QPoint(40, 10));
   EXPECT_EQ(rectAt(0), edges(8, 28, 1026, 769));
-  EXPECT_FALSE(window->isResizing());
+  EXPECT_EQ(window->borderColor(), restingBorder) << "the frame still looks resized";
+  EXPECT_EQ(window->borderWidth(), restingWidth);
 }
 
 TEST_F(DetailWindowFrame, SnapMenuListsPositionsAndSnaps) {

@@ -12,6 +12,7 @@
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/window_sheet.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "support/toast_reading.h"
 
 namespace vadavuv::navigation {
 namespace {
@@ -246,16 +247,17 @@ TEST(MainNavigationController, DashboardRefreshRunsOnHomeOnlyOnceAtATimeAndRepor
   EXPECT_TRUE(controller.isRefreshingDashboard());
   dashboard->done(QStringLiteral("sync failed"));
   EXPECT_FALSE(controller.isRefreshingDashboard());
-  ASSERT_TRUE(toaster->currentToast());
-  EXPECT_EQ(toaster->currentToast()->title(), "Dashboard");
-  EXPECT_EQ(toaster->currentToast()->message(), "Could not refresh dashboard data.");
-  EXPECT_EQ(toaster->currentToast()->type(), ui::SnackbarType::error);
+  const auto toast = test::shownToast(&host);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->title, "Dashboard");
+  EXPECT_EQ(toast->message, "Could not refresh dashboard data.");
+  EXPECT_EQ(toast->border, ui::snackbarBorderColor(ui::SnackbarType::error));
 
   controller.runDashboardRefreshAction();  // runs again after a failure
   EXPECT_EQ(dashboard->runs, 2);
   toaster->hideToast();
   dashboard->done(std::nullopt);
-  EXPECT_FALSE(toaster->currentToast());
+  EXPECT_FALSE(test::shownToast(&host));
 }
 
 TEST(MainNavigationController, ResumeNotifiesAndAsksForFocusOnlyWhenItIsMissing) {

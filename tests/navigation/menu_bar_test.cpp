@@ -12,6 +12,7 @@
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/navigation_test_support.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "support/toast_reading.h"
 
 namespace vadavuv::navigation {
 namespace {
@@ -120,11 +121,11 @@ TEST(MacOSPlatformMenuBar, ItemsRunTheCoordinatorOperations) {
   EXPECT_EQ(f.palette->contexts, std::vector<QWidget*>{&f.host});
 
   f.action("Help", "Vadavuv Help")->trigger();
-  auto* toast = ui::VadavuvToaster::of(&f.host)->currentToast();
+  const auto toast = test::shownToast(&f.host);
   ASSERT_TRUE(toast);
-  EXPECT_EQ(toast->title(), "Vadavuv Help");
-  EXPECT_EQ(toast->message(), "Help menu integration is coming soon. Use Command Palette for now.");
-  EXPECT_EQ(toast->type(), ui::SnackbarType::info);
+  EXPECT_EQ(toast->title, "Vadavuv Help");
+  EXPECT_EQ(toast->message, "Help menu integration is coming soon. Use Command Palette for now.");
+  EXPECT_EQ(toast->border, ui::snackbarBorderColor(ui::SnackbarType::info));
 }
 
 TEST(GlobalMenuActionCoordinator, OperationsWithoutTheirServicesDoNothing) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVariantAnimation>
@@ -123,12 +124,20 @@ TEST(SyncStatus, NothingToHoverWhileIdleAndTheTooltipClosesWithTheSync) {
   sync->syncing = {"garmin"};
   sync->setBusy(true);
   EXPECT_EQ(status->size(), QSize(20, 20));
+  // Hovered, it is outlined in the primary colour (the middle of its top edge) and its tooltip shows.
+  const QColor primary = ui::currentTheme().colorScheme.primary;
+  const auto outline = [&] { return status->grab().toImage().pixelColor(status->width() / 2, 0); };
+  const auto tooltip = [&] { return window.findChild<QWidget*>(QStringLiteral("syncProgressTooltip")); };
+  EXPECT_NE(outline(), primary);
+  EXPECT_FALSE(tooltip());
   QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(902, 12));
   QApplication::sendEvent(status, &enter);
-  EXPECT_TRUE(status->isHovering());
-  ASSERT_TRUE(status->tooltip());
+  EXPECT_EQ(outline(), primary);
+  ASSERT_TRUE(tooltip());
+  EXPECT_TRUE(tooltip()->isVisible());
   sync->setBusy(false);
-  EXPECT_FALSE(status->tooltip());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(tooltip());
   EXPECT_EQ(status->size(), QSize(0, 0));
 }
 

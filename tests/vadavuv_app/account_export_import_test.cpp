@@ -43,6 +43,7 @@
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "support/toast_reading.h"
 
 namespace vadavuv::app {
 namespace {
@@ -148,11 +149,11 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(start->isVisible());
     EXPECT_TRUE(start->isEnabled());
     start->click();
-    const auto shownToast = [&form]() -> ui::VadavuvToast* {
-      auto* toaster = ui::VadavuvToaster::of(&form);
-      return toaster ? toaster->currentToast() : nullptr;
+    const auto shownToast = [&form]() -> QWidget* {
+      const auto toast = test::shownToast(&form);
+      return toast ? toast->widget.data() : nullptr;
     };
-    const QPointer<ui::VadavuvToast> started = shownToast();
+    const QPointer<QWidget> started = shownToast();
     EXPECT_TRUE(controller.state.isImporting());
     EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("historicalImportClose"))->isEnabled()) << "reads Importing...";
     EXPECT_TRUE(waitUntil([&] { return !controller.state.isImporting(); }, 60000));
@@ -206,10 +207,10 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
     filesText = dialog.findChild<QLabel*>(QStringLiteral("historicalImportFiles"))->text();
     statusText = controller.state.importStatusText();
     // The notices show while the dialog is open, on the dialog the user is looking at.
-    if (auto* toaster = ui::VadavuvToaster::of(&dialog); toaster && toaster->currentToast()) {
-      toastTitle = toaster->currentToast()->title();
-      toastMessage = toaster->currentToast()->message();
-      toastOnTheDialog = toaster->currentToast()->window() == dialog.window() && toaster->currentToast()->isVisible();
+    if (const auto toast = test::shownToast(&dialog)) {
+      toastTitle = toast->title;
+      toastMessage = toast->message;
+      toastOnTheDialog = toast->widget->window() == dialog.window() && toast->widget->isVisible();
     }
   })) << "File › Import Account Export… opened no Garmin import dialog";
   EXPECT_EQ(toastTitle, QStringLiteral("Import Complete"));

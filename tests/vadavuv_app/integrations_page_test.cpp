@@ -22,6 +22,7 @@
 #include "navigation/page_table.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/widget_test_helpers.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/app_services.h"
@@ -192,16 +193,16 @@ TEST_P(IntegrationsPageShellTest, TheWebFlowSaysWhetherABrowserOpenedAndElseOffe
     ui::testing::sendClick(web);
     settleShell();
     EXPECT_EQ(asked, QStringList{QStringLiteral("garmin")});
-    auto* toast = ui::VadavuvToaster::of(info)->currentToast();
-    ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->title(), QString::fromLatin1(c.title));
+    const auto toast = test::shownToast(info);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->title, QString::fromLatin1(c.title));
     if (c.browserOpens) {
-      EXPECT_FALSE(toast->message().contains(address.toString()));
+      EXPECT_FALSE(toast->message.contains(address.toString()));
       continue;
     }
-    EXPECT_TRUE(toast->message().contains(address.toString())) << toast->message().toStdString();
-    EXPECT_FALSE(toast->message().contains(QStringLiteral("was opened"))) << toast->message().toStdString();
-    auto* copy = toast->findChild<QWidget*>(QStringLiteral("copyWebFlowAddress"));
+    EXPECT_TRUE(toast->message.contains(address.toString())) << toast->message.toStdString();
+    EXPECT_FALSE(toast->message.contains(QStringLiteral("was opened"))) << toast->message.toStdString();
+    auto* copy = toast->widget->findChild<QWidget*>(QStringLiteral("copyWebFlowAddress"));
     ASSERT_NE(copy, nullptr);
     QGuiApplication::clipboard()->clear();
     ui::testing::sendClick(copy);
@@ -231,14 +232,14 @@ TEST_P(IntegrationsPageShellTest, AFailedManualSyncShowsItsReason) {
   });
   ui::testing::sendClick(sync);
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-  ui::VadavuvToast* toast = nullptr;
+  std::optional<test::ShownToast> toast;
   EXPECT_TRUE(waitUntil([&] {
     settleShell();
-    toast = ui::VadavuvToaster::of(info) ? ui::VadavuvToaster::of(info)->currentToast() : nullptr;
-    return toast && toast->title() == QStringLiteral("Sync Failed");
+    toast = test::shownToast(info);
+    return toast && toast->title == QStringLiteral("Sync Failed");
   })) << "no notice of the failed run";
   if (toast) {
-    EXPECT_TRUE(toast->message().startsWith(QStringLiteral("Garmin Connect could not be synced: "))) << toast->message().toStdString();
+    EXPECT_TRUE(toast->message.startsWith(QStringLiteral("Garmin Connect could not be synced: "))) << toast->message.toStdString();
   }
   controller->connected.set(false);
   settleShell();

@@ -16,6 +16,7 @@
 #include "support/event_driving.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
+#include "support/toast_reading.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/command_palette_wiring.h"
 #include "vadavuv_app/app_services.h"
@@ -86,9 +87,10 @@ class ToastHost {
   }
   // Waits for the export's toast (it is written on the pool) and gives its title and message.
   QString awaitToast() {
-    const bool shown = app::testing::waitUntil([&] { return toaster->currentToast() != nullptr; }, 60000);
+    const bool shown = app::testing::waitUntil([&] { return test::shownToast(&host).has_value(); }, 60000);
     if (!shown) return QStringLiteral("no toast");
-    const QString text = toaster->currentToast()->title() + QStringLiteral(": ") + toaster->currentToast()->message();
+    const auto toast = test::shownToast(&host);
+    const QString text = toast->title + QStringLiteral(": ") + toast->message;
     toaster->hideToast();
     return text;
   }

@@ -80,6 +80,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_repository.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+#include "support/toast_reading.h"
 
 namespace vadavuv::app {
 namespace {
@@ -242,16 +243,17 @@ TEST(VadavuvAppRoot, FailedSignInCheckShowsTheLocalOnlySnackBar) {
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   auto* toaster = root.content()->findChild<ui::VadavuvToaster*>();
   ASSERT_TRUE(toaster);
-  ASSERT_TRUE(waitUntil([&] { return toaster->currentToast() != nullptr; }));
-  EXPECT_EQ(toaster->currentToast()->title(), "Authentication Error");
-  EXPECT_EQ(toaster->currentToast()->message(), "Failed to check sign-in state. Running in local-only mode.");
-  EXPECT_EQ(toaster->currentToast()->type(), ui::SnackbarType::error);
+  ASSERT_TRUE(waitUntil([&] { return test::shownToast(&root).has_value(); }));
+  const auto toast = test::shownToast(&root);
+  EXPECT_EQ(toast->title, "Authentication Error");
+  EXPECT_EQ(toast->message, "Failed to check sign-in state. Running in local-only mode.");
+  EXPECT_EQ(toast->border, ui::snackbarBorderColor(ui::SnackbarType::error));
 
   // Each rebuild of the content while there is no sign-in shows it again.
   toaster->hideToast();
-  ASSERT_EQ(toaster->currentToast(), nullptr);
+  ASSERT_FALSE(test::shownToast(&root));
   root.content()->rebuild();
-  EXPECT_TRUE(waitUntil([&] { return toaster->currentToast() != nullptr; }));
+  EXPECT_TRUE(waitUntil([&] { return test::shownToast(&root).has_value(); }));
 }
 
 TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
@@ -261,7 +263,8 @@ TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(root.content()->findChild<ui::VadavuvToaster*>()->currentToast(), nullptr);
+  ASSERT_TRUE(root.content()->findChild<ui::VadavuvToaster*>());
+  EXPECT_FALSE(test::shownToast(&root));
 }
 
 // The real sequence in a build without a sign-in service: no "Authentication Error", neither at
@@ -275,10 +278,9 @@ TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
-  auto* toaster = root.content()->findChild<ui::VadavuvToaster*>();
-  ASSERT_TRUE(toaster);
+  ASSERT_TRUE(root.content()->findChild<ui::VadavuvToaster*>());
   QCoreApplication::processEvents();
-  EXPECT_EQ(toaster->currentToast(), nullptr);
+  EXPECT_FALSE(test::shownToast(&root));
 
   auto athlete = root.initializationData()->athleteSettingsNotifier;
   ASSERT_TRUE(athlete && athlete->isLoaded());
@@ -287,7 +289,7 @@ TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
   athlete->updateSettings(changed);
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  EXPECT_EQ(toaster->currentToast(), nullptr);
+  EXPECT_FALSE(test::shownToast(&root));
 }
 
 // The real sequence makes the main window's services once, with its shell: the palette, the
@@ -757,10 +759,10 @@ TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   Q_EMIT root.initializationData()->settingsNotifier->snackbarRequested("Backup", "Backup completed",
                                                                          settings::SnackbarKind::success);
-  auto* toast = root.content()->findChild<ui::VadavuvToaster*>()->currentToast();
+  const auto toast = test::shownToast(&root);
   ASSERT_TRUE(toast);
-  EXPECT_EQ(toast->message(), "Backup completed");
-  EXPECT_EQ(toast->type(), ui::SnackbarType::success);
+  EXPECT_EQ(toast->message, "Backup completed");
+  EXPECT_EQ(toast->border, ui::snackbarBorderColor(ui::SnackbarType::success));
 }
 
 // One nested file must not lock the user out: the real start-up over a configuration file, the

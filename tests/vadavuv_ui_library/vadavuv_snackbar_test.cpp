@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "support/event_driving.h"
+#include "support/toast_reading.h"
 
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -71,8 +72,10 @@ TEST(SnackbarWindowTest, WithoutAContextTheNoticeGoesToAVisibleWindowWithAToaste
   window.show();
   EXPECT_EQ(VadavuvToaster::of(nullptr), toaster);
   EXPECT_TRUE(showVadavuvInfoSnackbar(nullptr, "Imported", "Session imported successfully"));
-  ASSERT_NE(toaster->currentToast(), nullptr);
-  EXPECT_EQ(toaster->currentToast()->message(), "Session imported successfully");
+  const auto notice = test::shownToast(&window);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->message, "Session imported successfully");
+  EXPECT_TRUE(host->isAncestorOf(notice->widget));
 }
 
 // A dialog of the application is a window of its own over the main one, beside the page that
@@ -93,16 +96,20 @@ TEST(SnackbarWindowTest, ADialogOverTheWindowShowsItsNoticesWhileOpenAndTheWindo
   VadavuvToaster* shown = VadavuvToaster::of(form);
   ASSERT_NE(shown, nullptr);
   EXPECT_NE(shown, toaster);
-  ASSERT_NE(shown->currentToast(), nullptr);
-  EXPECT_EQ(shown->currentToast()->window(), &dialog);
-  EXPECT_TRUE(shown->currentToast()->isVisible());
-  EXPECT_TRUE(dialog.rect().contains(shown->currentToast()->geometry()));
+  const auto onDialog = test::shownToast(form);
+  ASSERT_TRUE(onDialog);
+  EXPECT_EQ(onDialog->title, "Import Started");
+  EXPECT_EQ(onDialog->widget->window(), &dialog);
+  EXPECT_TRUE(onDialog->widget->isVisible());
+  EXPECT_TRUE(dialog.rect().contains(onDialog->widget->geometry()));
   EXPECT_EQ(VadavuvToaster::of(form), shown) << "one toaster per dialog";
 
   dialog.hide();
   EXPECT_TRUE(showVadavuvSuccessSnackbar(form, "Import Complete", "Imported 3 training sessions"));
-  ASSERT_NE(toaster->currentToast(), nullptr);
-  EXPECT_EQ(toaster->currentToast()->message(), "Imported 3 training sessions");
+  const auto onWindow = test::shownToast(&window);
+  ASSERT_TRUE(onWindow);
+  EXPECT_EQ(onWindow->message, "Imported 3 training sessions");
+  EXPECT_EQ(onWindow->widget->window(), &window);
 
   // A dialog of a window without a toaster has none either.
   QWidget other;
@@ -117,22 +124,23 @@ TEST_F(SnackbarTest, NewNoticeReplacesThePreviousAndRestartsTheTimer) {
   ASSERT_NE(timer, nullptr);
   toaster->setDurationMs(60'000);
   ASSERT_TRUE(showVadavuvSuccessSnackbar(child, "Success", "Saved"));
-  QPointer<VadavuvToast> first = toaster->currentToast();
-  ASSERT_TRUE(first);
+  ASSERT_TRUE(test::shownToast(&window));
+  const QPointer<QWidget> first = test::shownToast(&window)->widget;
   EXPECT_TRUE(timer->isActive());
 
   toaster->setDurationMs(3'600'000);
   ASSERT_TRUE(showVadavuvErrorSnackbar(child, "Error", "Could not save"));
-  VadavuvToast* second = toaster->currentToast();
-  ASSERT_NE(second, first.data());
-  EXPECT_EQ(second->title(), "Error");
-  EXPECT_EQ(second->message(), "Could not save");
+  const auto second = test::shownToast(&window);
+  ASSERT_TRUE(second);
+  ASSERT_NE(second->widget, first.data());
+  EXPECT_EQ(second->title, "Error");
+  EXPECT_EQ(second->message, "Could not save");
   EXPECT_TRUE(first.isNull() || first->isHidden());
   // The second notice has its whole time: at most a minute was left of the first one's.
   EXPECT_GT(timer->remainingTime(), 60'000);
 
   test::fireTimers(toaster);
-  EXPECT_EQ(toaster->currentToast(), nullptr);
+  EXPECT_FALSE(test::shownToast(&window));
   EXPECT_FALSE(timer->isActive());
 }
 
@@ -140,9 +148,11 @@ TEST_F(SnackbarTest, NewNoticeReplacesThePreviousAndRestartsTheTimer) {
 TEST_F(SnackbarTest, TextsThatLookLikeMarkupShowAsWritten) {
   const QString name = QStringLiteral("<b>run</b><a href=\"x\">.fit</a>");
   ASSERT_TRUE(showVadavuvErrorSnackbar(child, name, QStringLiteral("Could not read <i>") + name));
-  ASSERT_NE(toaster->currentToast(), nullptr);
+  const auto notice = test::shownToast(&window);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->title, name);
   for (const char* id : {"toastTitle", "toastMessage"}) {
-    auto* label = toaster->currentToast()->findChild<QLabel*>(id);
+    auto* label = notice->widget->findChild<QLabel*>(id);
     ASSERT_NE(label, nullptr) << id;
     EXPECT_EQ(label->textFormat(), Qt::PlainText) << id;
   }
@@ -161,7 +171,8 @@ TEST_F(SnackbarTest, BorderColourByType) {
   }
   ThemeController::instance().setDarkMode(true);
   showVadavuvSnackbar(child, "Imported", "Session imported successfully", SnackbarType::success);
-  EXPECT_EQ(toaster->currentToast()->borderColor().rgba(), 0xFF69F0AEu);
+  ASSERT_TRUE(test::shownToast(&window));
+  EXPECT_EQ(test::shownToast(&window)->border.rgba(), 0xFF69F0AEu);
 }
 
 TEST_F(SnackbarTest, ActionButtonRunsItsAction) {
@@ -170,18 +181,21 @@ TEST_F(SnackbarTest, ActionButtonRunsItsAction) {
   view->setOnPressed([&] { ++opened; });
   showVadavuvSnackbar(child, "Imported", "Session imported successfully", SnackbarType::success,
                       view);
-  ASSERT_EQ(toaster->currentToast()->action(), view);
-  EXPECT_EQ(view->parentWidget(), toaster->currentToast());
+  const auto notice = test::shownToast(&window);
+  ASSERT_TRUE(notice);
+  ASSERT_EQ(view->parentWidget(), notice->widget);
+  EXPECT_TRUE(view->isVisible());
   testing::sendClick(view);
   EXPECT_EQ(opened, 1);
 }
 
 TEST_F(SnackbarTest, ToastSitsInsideTheWindow) {
   showVadavuvInfoSnackbar(child, "Info", "Something happened");
-  const QRect r = toaster->currentToast()->geometry();
-  EXPECT_TRUE(window.rect().contains(r));
+  const auto notice = test::shownToast(&window);
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(window.rect().contains(notice->widget->geometry()));
   window.resize(300, 400);
-  EXPECT_TRUE(window.rect().contains(toaster->currentToast()->geometry()));
+  EXPECT_TRUE(window.rect().contains(notice->widget->geometry()));
 }
 
 // The toast is laid out from a small picture of its corners and edges: at every size, and in a

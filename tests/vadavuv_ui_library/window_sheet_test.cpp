@@ -37,9 +37,9 @@ TEST_F(WindowSheetTest, ItCoversItsWindowAndKeepsItsShareOfTheHeight) {
   EXPECT_EQ(sheet->geometry(), window.rect());
   EXPECT_EQ(sheet->panel()->geometry(), QRect(0, 600 - 510, 400, 510));
   sheet->setHeightFraction(2.0);
-  EXPECT_DOUBLE_EQ(sheet->heightFraction(), 0.95);
+  EXPECT_EQ(sheet->panel()->geometry(), QRect(0, 600 - 570, 400, 570)) << "above the highest height";
   sheet->setHeightFraction(0.1);
-  EXPECT_DOUBLE_EQ(sheet->heightFraction(), 0.5);
+  EXPECT_EQ(sheet->panel()->geometry(), QRect(0, 600 - 300, 400, 300)) << "below the lowest height";
 }
 
 // A press on the backdrop closes it and Escape does; a press on the panel does not.

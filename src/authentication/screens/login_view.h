@@ -72,8 +72,6 @@ class LoginView : public QWidget {
 
   LoginViewController& controller() const { return *controller_; }
   bool isDialogMode() const { return dialogMode_; }
-  // The registration form while it is shown, else null.
-  RegisterView* registerView() const { return registerView_; }
 
  Q_SIGNALS:
   // A sign-in or registration succeeded: the dialog or page closes.

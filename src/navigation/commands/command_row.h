@@ -18,7 +18,6 @@ class CommandRow : public QWidget {
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
   // The "Ask vadavuv.ai" line is drawn with an accent border.
-  bool isAskLine() const { return ask_; }
   QString name() const { return name_; }
 
   std::function<void()> onHover;

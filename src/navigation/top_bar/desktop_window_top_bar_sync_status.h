@@ -39,9 +39,6 @@ class DesktopWindowTopBarSyncStatus : public QWidget {
   explicit DesktopWindowTopBarSyncStatus(std::shared_ptr<SyncProgressSource> source, QWidget* parent = nullptr);
   ~DesktopWindowTopBarSyncStatus() override;
 
-  bool isHovering() const { return hovering_; }
-  QWidget* tooltip() const { return tooltip_; }
-
   // Where the 400-px tooltip goes for an indicator at `topLeft` of `size` in a window `windowWidth` wide.
   static QPoint tooltipPosition(QPoint topLeft, QSize size, int windowWidth);
   // The tooltip's content for the source's current state.

@@ -40,7 +40,6 @@ class VadavuvResizableWindow : public QWidget {
   bool isActive() const { return active_; }
   bool isFloating() const { return floating_; }
   bool isDragging() const;
-  bool isResizing() const { return resizing_; }
   QWidget* content() const { return content_; }
 
   // The look for the present state (dragging or resizing, active, plain).

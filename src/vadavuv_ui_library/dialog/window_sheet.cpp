@@ -55,8 +55,6 @@ WindowSheet::WindowSheet(QWidget* context, Heights heights)
 
 int WindowSheet::areaHeight() const { return std::max(1, height()); }
 
-double WindowSheet::heightFraction() const { return static_cast<double>(panel_->height()) / areaHeight(); }
-
 void WindowSheet::setHeightFraction(double fraction) {
   fraction_ = std::clamp(fraction, heights_.minimum, heights_.maximum);
   placePanel();

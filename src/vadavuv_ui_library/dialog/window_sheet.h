@@ -34,8 +34,6 @@ class WindowSheet : public QWidget {
   // Where the content goes, under the grab handle.
   QVBoxLayout* column() const { return column_; }
   Heights heights() const { return heights_; }
-  // The panel's height now, as a fraction of the window's.
-  double heightFraction() const;
   void setHeightFraction(double fraction);
   // Shows the sheet over everything else of its window, the focus inside it.
   void open();

@@ -56,7 +56,8 @@ QColor snackbarBorderColor(SnackbarType type) {
 
 VadavuvToast::VadavuvToast(const QString& title, const QString& message, SnackbarType type,
                            QWidget* action, QWidget* parent)
-    : QWidget(parent), title_(title), message_(message), type_(type), action_(action) {
+    : QWidget(parent), message_(message), type_(type), action_(action) {
+  setObjectName(QStringLiteral("toast"));
   setAttribute(Qt::WA_TranslucentBackground);
   const auto& kit = currentComponentKit();
   auto* row = new QHBoxLayout(this);

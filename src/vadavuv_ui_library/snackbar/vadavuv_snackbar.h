@@ -36,10 +36,6 @@ class VadavuvToast : public QWidget {
   VadavuvToast(const QString& title, const QString& message, SnackbarType type,
                QWidget* action = nullptr, QWidget* parent = nullptr);
 
-  QString title() const { return title_; }
-  QString message() const { return message_; }
-  SnackbarType type() const { return type_; }
-  QWidget* action() const { return action_; }
   QColor borderColor() const { return snackbarBorderColor(type_); }
   // A new message in place (a run's progress); the toaster fits the toast to it.
   void setMessage(const QString& message);
@@ -48,7 +44,6 @@ class VadavuvToast : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QString title_;
   QString message_;
   SnackbarType type_;
   QWidget* action_;
@@ -79,8 +74,6 @@ class VadavuvToaster : public QObject {
   bool updateLasting(const VadavuvToast* toast, const QString& message);
   // The lasting toast, if still on screen, goes after the usual time.
   void endLasting(const VadavuvToast* toast);
-  // The toast on screen, null when none.
-  VadavuvToast* currentToast() const { return current_; }
   void hideToast();
 
   void setDurationMs(int ms) { durationMs_ = ms; }

@@ -13,6 +13,7 @@
 #include "l10n/app_localizations.h"
 #include "support/event_driving.h"
 #include "support/manual_http_timers.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
@@ -1121,8 +1122,9 @@ TEST(AgentChat, TheInformationTellsWhatIsSentAndKeptAndOpensThePrivacyPolicy) {
   ASSERT_TRUE(toaster);
   AgentChatPrivacySheet::openPolicy(&chat, f.store->access());
   processPendingEvents();
-  ASSERT_TRUE(toaster->currentToast());
-  EXPECT_EQ(toaster->currentToast()->message(), "Could not open privacy policy link");
+  const auto toast = test::shownToast(&chat);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->message, "Could not open privacy policy link");
 }
 
 TEST(AgentChat, TheAppBarSpeaksFinnishWhenTheAppDoes) {

@@ -7,6 +7,7 @@
 #include "features/assistant/state/agent_chat_state.h"
 #include "support/event_driving.h"
 #include "support/manual_http_timers.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include <QApplication>
@@ -244,7 +245,7 @@ TEST(PlanHeader, AnExpandedPlanShowsItsRowsUpToTheBound) {
 
 TEST(PlanHeader, TheCopiedPlanHasAHeadingARuleAndOneSignedLinePerStep) {
   QWidget window;
-  auto* toaster = ui::VadavuvToaster::install(&window);
+  ui::VadavuvToaster::install(&window);
   window.resize(700, 300);
   auto* header = new AgentPlanProgressHeader(&window);
   header->setPlan("m1", {step("Read", done), step("Compare", running), step("Write", waiting)}, true);
@@ -260,8 +261,9 @@ TEST(PlanHeader, TheCopiedPlanHasAHeadingARuleAndOneSignedLinePerStep) {
   EXPECT_EQ(QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts).size(), 5);
   // Copying does not fold the card.
   EXPECT_TRUE(header->isExpanded());
-  ASSERT_TRUE(toaster->currentToast());
-  EXPECT_EQ(toaster->currentToast()->message(), "Plan copied to clipboard");
+  const auto toast = test::shownToast(&window);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->message, "Plan copied to clipboard");
 }
 
 // The chat's card follows the conversation: a plan that finishes folds once, and after the user

@@ -31,6 +31,7 @@
 #include "support/event_driving.h"
 #include "support/fake_assistant_backend.h"
 #include "support/manual_http_timers.h"
+#include "support/toast_reading.h"
 #include "features/assistant/api/assistant_backend.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
@@ -656,11 +657,11 @@ TEST_F(HomePageTest, WhatTheLoadLeftOutIsNoticedOnTheDesktopAndThePhoneForm) {
     }
     auto& p = open(width);
     EXPECT_EQ(controller->currentDashboardWidgets().size(), 1u) << width;
-    auto* toaster = ui::VadavuvToaster::of(&p);
-    ASSERT_TRUE(toaster);
-    ASSERT_TRUE(toaster->currentToast()) << width;
-    EXPECT_EQ(toaster->currentToast()->title(), "Dashboards");
-    EXPECT_EQ(toaster->currentToast()->message(),
+    ASSERT_TRUE(ui::VadavuvToaster::of(&p));
+    const auto toast = test::shownToast(&p);
+    ASSERT_TRUE(toast) << width;
+    EXPECT_EQ(toast->title, "Dashboards");
+    EXPECT_EQ(toast->message,
               "The dashboard \"default\" was loaded without what could not be read: the field \"isPublic\" (not true or "
               "false).");
     EXPECT_TRUE(controller->notices().pending().empty());

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "support/toast_reading.h"
 
 namespace vadavuv::onboarding {
 namespace {
@@ -238,10 +239,10 @@ TEST_F(IntegrationsStepTest, SignedOutTheServicesWaitForASignInAndIntervalsWorks
   flip(step, "intervals", "Disconnect");
   EXPECT_EQ(calls, QStringList({"disconnect intervals"}));
   EXPECT_FALSE(switchOf(step, "intervals")->isChecked());
-  auto* toaster = ui::VadavuvToaster::of(&window);
-  ASSERT_TRUE(toaster && toaster->currentToast());
-  EXPECT_EQ(toaster->currentToast()->title(), "Disconnected");
-  EXPECT_EQ(toaster->currentToast()->message(), "Intervals.icu disconnected successfully.");
+  const auto toast = test::shownToast(&window);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->title, "Disconnected");
+  EXPECT_EQ(toast->message, "Intervals.icu disconnected successfully.");
 
   // Switched on: the key form under the step's own words, and the statuses read once it closed.
   calls.clear();

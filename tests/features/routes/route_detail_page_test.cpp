@@ -5,6 +5,7 @@
 #include "features/training/screens/components/map/route_map_widget.h"
 #include "route_page_fixture.h"
 #include "support/event_driving.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -246,7 +247,7 @@ TEST_P(RouteDetailExportTest, TheExportResultIsReported) {
     return GetParam().answer();
   };
   QWidget host;
-  auto* toaster = ui::VadavuvToaster::install(&host);
+  ui::VadavuvToaster::install(&host);
   auto p = page(route, s);
   p->setParent(&host);
   auto* button = p->findChild<ui::VadavuvIconButton*>(QStringLiteral("garminExportButton"));
@@ -259,9 +260,10 @@ TEST_P(RouteDetailExportTest, TheExportResultIsReported) {
   loop.exec();
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(showsExporting(p.get()));
-  ASSERT_NE(toaster->currentToast(), nullptr);
-  EXPECT_EQ(toaster->currentToast()->title(), QString::fromUtf8(GetParam().title));
-  EXPECT_EQ(toaster->currentToast()->message(), QString::fromUtf8(GetParam().message));
+  const auto toast = test::shownToast(&host);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->title, QString::fromUtf8(GetParam().title));
+  EXPECT_EQ(toast->message, QString::fromUtf8(GetParam().message));
   p->setParent(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/settings_pages/settings_custom_metrics_page.h"
 #include "support/event_driving.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
@@ -116,13 +117,14 @@ TEST(SettingsCustomMetricsPage, AFailedDeleteSaysSoAndKeepsTheMetric) {
   auto store = std::make_shared<RefusingDeleteStore>(dir.path());
   store->saveCustomMetric(metric("a", "custom.load", CustomMetricType::calculation));
   PageFixture f(store);
-  auto* toaster = ui::VadavuvToaster::install(&f.window);
+  ui::VadavuvToaster::install(&f.window);
   auto* page = f.open(1600);
   EXPECT_FALSE(page->deleteMetric(f.controller->metrics()[0]));
-  ASSERT_TRUE(toaster->currentToast());
-  EXPECT_EQ(toaster->currentToast()->type(), ui::SnackbarType::error);
-  EXPECT_EQ(toaster->currentToast()->title(), "Failed to delete metric");
-  EXPECT_EQ(toaster->currentToast()->message(), "disk full");
+  const auto toast = vadavuv::test::shownToast(&f.window);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->border, ui::snackbarBorderColor(ui::SnackbarType::error));
+  EXPECT_EQ(toast->title, "Failed to delete metric");
+  EXPECT_EQ(toast->message, "disk full");
   EXPECT_EQ(f.controller->metrics().size(), 1u);
 }
 

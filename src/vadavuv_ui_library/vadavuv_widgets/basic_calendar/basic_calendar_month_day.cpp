@@ -317,8 +317,6 @@ void BasicCalendarMonthDay::setToday(const QDate& today) {
   update();
 }
 
-std::vector<SessionMarker*> BasicCalendarMonthDay::markers() const { return markers_; }
-
 QString BasicCalendarMonthDay::tagCountText() const {
   const int n = totalTagCount(daySessions_);
   return n > 0 ? QStringLiteral("+") + QString::number(n) : QString();

@@ -102,12 +102,10 @@ class BasicCalendarMonthDay : public QWidget {
   bool isToday() const { return dayDate_ == today_; }
   bool isFuture() const { return dayDate_ > today_; }
 
-  std::vector<SessionMarker*> markers() const;
   // "+3"; empty when the sessions carry no tag.
   QString tagCountText() const;
   QStringList metricTexts() const;
 
-  bool isOverlayOpen() const { return isOverlayOpen_; }
   // The popup's panel; null when none is shown.
   QWidget* overlay() const { return panel_.data(); }
   std::optional<int> hoveredSessionIndex() const { return hoveredSessionIndex_; }

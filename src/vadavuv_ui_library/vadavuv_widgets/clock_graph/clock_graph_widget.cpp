@@ -191,8 +191,7 @@ void ClockGraphWidget::relayout() {
   const int W = width();
   const int H = height();
   const int S = std::max(0, std::min(W, H));
-  sideBySide_ = W > H + 60;
-  if (sideBySide_) {
+  if (W > H + 60) {  // side by side
     const int half = W / 2;
     const int side = std::min(S, half);
     canvas_->setGeometry((half - side) / 2, (H - side) / 2, side, side);

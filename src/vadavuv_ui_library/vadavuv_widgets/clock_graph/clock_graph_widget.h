@@ -33,7 +33,6 @@ class ClockGraphWidget : public QWidget {
   const std::vector<ClockGraphData>& effectiveDataWithAverages() const { return drawn_; }
   // The linear painter draws only when the display is linear and there are curves.
   bool usesLinearPainter() const;
-  bool isSideBySide() const { return sideBySide_; }
   QRect graphBox() const;
   QRect legendBox() const;
   bool hasLegend() const { return !legend_.empty(); }
@@ -67,7 +66,6 @@ class ClockGraphWidget : public QWidget {
   QScrollArea* legendArea_;
   QVariantAnimation* fade_;
   double opacity_ = 0;
-  bool sideBySide_ = false;
   std::optional<QPointF> hoverPosition_;
   std::optional<QDateTime> hoverTime_;
 };

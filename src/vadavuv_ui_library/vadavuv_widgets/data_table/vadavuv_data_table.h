@@ -58,7 +58,6 @@ class VadavuvDataTable : public QWidget {
   QString cellText(int row, int column) const;
   QColor rowColor(int row) const;
   bool sortAscending() const { return sortAscending_; }
-  std::optional<QString> highlightedRowId() const { return highlightedRowId_; }
   bool isPhoneSize() const;
   QTableView* view() const { return view_; }
   QAbstractItemModel* model() const;

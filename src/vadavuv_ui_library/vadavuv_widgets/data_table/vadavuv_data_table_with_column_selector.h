@@ -43,7 +43,6 @@ class VadavuvDataTableWithColumnSelector : public QWidget {
   void setShowTags(bool showTags);
 
   const QStringList& selectedColumns() const { return selected_; }
-  const std::vector<VadavuvQueryableMetric>& availableColumns() const { return available_; }
   bool showTags() const { return showTags_; }
   VadavuvDataTable* table() const { return table_; }
 

@@ -111,7 +111,6 @@ void VadavuvMarkdownBody::setMarkdownText(const QString& text) {
 }
 
 void VadavuvMarkdownBody::rebuild() {
-  formulaImages_ = 0;
   // Nothing to show yet (a new body): no document to make.
   if (text_.isEmpty() && document()->isEmpty()) {
     images_.clear();
@@ -140,7 +139,6 @@ void VadavuvMarkdownBody::rebuild() {
   }
   images_.clear();
   for (const auto& [url, image] : images) images_[url.toString()] = image;
-  formulaImages_ = int(images.size());
   // Imported into a document without a layout and shown when complete: the importer inserts
   // piece by piece, and a shown document would lay its paragraph out again after every piece.
   auto* doc = new QTextDocument(this);

@@ -39,7 +39,6 @@ class VadavuvMarkdownBody : public QTextBrowser {
   void setStyleSheetData(const VadavuvMarkdownStyleSheet& style);
   // The text as shown, formulas as their source.
   QString plainText() const;
-  int formulaImageCount() const { return formulaImages_; }
 
   // Where followed links go (the desktop's browser unless set).
   static void setLinkOpener(std::function<void(const QUrl&)> opener);
@@ -64,7 +63,6 @@ class VadavuvMarkdownBody : public QTextBrowser {
   QString text_;
   std::map<QString, QImage> images_;
   VadavuvMarkdownStyleSheet style_;
-  int formulaImages_ = 0;
   int lastHeight_ = -1;
   // Heights of the current document by width: a layout asks the same few widths again and again.
   mutable std::map<int, int> heights_;

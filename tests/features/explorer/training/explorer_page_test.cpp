@@ -15,6 +15,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "support/training_storage_fixture.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
@@ -404,7 +405,7 @@ TEST_F(ExplorerPageTest, FindSimilarSessionsSpeaksTheLanguageInEffect) {
   auto page = makePage();
   auto menu = menuServices();
   menu.findSimilar = [](const QString&, QWidget*) { throw std::runtime_error("no store"); };
-  ui::VadavuvToaster* toaster = ui::VadavuvToaster::install(page.get());
+  ui::VadavuvToaster::install(page.get());
   const Json row = sessionRow("s", 1714804200, "RUNNING");
   struct Case {
     const char* locale;
@@ -420,10 +421,10 @@ TEST_F(ExplorerPageTest, FindSimilarSessionsSpeaksTheLanguageInEffect) {
     const ui::VadavuvMenuItem* similar = find(items, QString::fromUtf8(c.label));
     ASSERT_NE(similar, nullptr) << c.locale;
     similar->onTap();
-    ui::VadavuvToast* toast = toaster->currentToast();
-    ASSERT_NE(toast, nullptr) << c.locale;
-    EXPECT_EQ(toast->title(), QString::fromUtf8(c.title)) << c.locale;
-    EXPECT_EQ(toast->message(), QString::fromUtf8(c.message)) << c.locale;
+    const auto toast = test::shownToast(page.get());
+    ASSERT_TRUE(toast) << c.locale;
+    EXPECT_EQ(toast->title, QString::fromUtf8(c.title)) << c.locale;
+    EXPECT_EQ(toast->message, QString::fromUtf8(c.message)) << c.locale;
   }
   l10n::AppLocalizations::clearCurrent();
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common_components/data_display/labeled_data.h"
 #include "features/activity/activity_test_rows.h"
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
@@ -52,6 +53,17 @@ QString statusOf(const QWidget& card) {
   return status && !status->isHidden() ? status->text() : QString();
 }
 
+// Each figure as shown: its label, value and average, top to bottom.
+std::vector<QStringList> figuresOf(const QWidget& card) {
+  std::vector<QStringList> figures;
+  for (const QWidget* figure : card.findChildren<ui::components::LabeledData*>()) {
+    QStringList texts;
+    for (const QLabel* text : figure->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) texts << text->text();
+    figures.push_back(texts);
+  }
+  return figures;
+}
+
 TEST(SleepCard, ShowsOnlyTheFiguresTheNightHas) {
   Sleep s;
   s.hrAvg = 55;
@@ -64,9 +76,7 @@ TEST(SleepCard, ShowsOnlyTheFiguresTheNightHas) {
   };
   SleepCard card(s, averages, {});
   ASSERT_TRUE(test::pumpUntil([&] { return statusOf(card).isEmpty(); }));
-  ASSERT_EQ(card.figures().size(), 2u);
-  EXPECT_EQ(card.figures()[0], std::make_tuple(QString("hr"), QString("55"), QString("56")));
-  EXPECT_EQ(card.figures()[1], std::make_tuple(QString("hrv"), QString("42"), QString("41")));
+  EXPECT_EQ(figuresOf(card), (std::vector<QStringList>{{"hr", "55", "56"}, {"hrv", "42", "41"}}));
   ASSERT_EQ(headerOf(card).size(), 3);
   EXPECT_EQ(headerOf(card)[1], "7h 35m");
   EXPECT_EQ(headerOf(card)[2], "Garmin");
@@ -77,7 +87,7 @@ TEST(SleepCard, ShowsOnlyTheFiguresTheNightHas) {
   SleepCard finnish(s, averages, {});
   ASSERT_TRUE(test::pumpUntil([&] { return statusOf(finnish).isEmpty(); }));
   QStringList labels;
-  for (const auto& figure : finnish.figures()) labels << std::get<0>(figure);
+  for (const QStringList& figure : figuresOf(finnish)) labels << figure.value(0);
   EXPECT_EQ(labels, (QStringList{"syke", "hrv", "hengitys/min", "pisteet"}));
   ASSERT_EQ(headerOf(finnish).size(), 3);
   EXPECT_EQ(headerOf(finnish)[1], "7 h 35 min");

@@ -172,7 +172,8 @@ TEST_F(QuickTrimViewTest, ApplyHandsOverTheCopyOfTheRangeShown) {
 TEST_F(QuickTrimViewTest, DraggingAHandleMovesTheRange) {
   auto view = make();
   view->show();
-  TrimRangeSlider* slider = view->slider();
+  auto* slider = view->findChild<TrimRangeSlider*>(QStringLiteral("trimRangeSlider"));
+  ASSERT_TRUE(slider);
   mouse(slider, QEvent::MouseButtonPress, slider->xForValue(0.0));
   mouse(slider, QEvent::MouseMove, slider->xForValue(0.3));
   mouse(slider, QEvent::MouseButtonRelease, slider->xForValue(0.5));

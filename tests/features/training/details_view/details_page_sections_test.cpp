@@ -20,6 +20,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
+#include "support/toast_reading.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
@@ -252,7 +253,7 @@ TEST_F(DetailsPageSectionsTest, TagSessionOpensTheAssignDialogAndToastsOnlyWhenI
     assignStores = stores;
     assignRequests.clear();
     auto page = openPage(session);
-    auto* toaster = ui::VadavuvToaster::install(page.get());
+    ui::VadavuvToaster::install(page.get());
     ui::setContextMenuOpenHookForTesting([](QWidget* w) {
       auto* menu = qobject_cast<QMenu*>(w);
       ASSERT_NE(menu, nullptr);
@@ -266,8 +267,8 @@ TEST_F(DetailsPageSectionsTest, TagSessionOpensTheAssignDialogAndToastsOnlyWhenI
     ASSERT_EQ(assignRequests.size(), 1u);
     EXPECT_EQ(assignRequests[0].first, session.id);
     EXPECT_EQ(assignRequests[0].second, session.startTime.toQDateTime());
-    const ui::VadavuvToast* toast = toaster->currentToast();
-    const QString shown = toast ? toast->title() + " | " + toast->message() : QString();
+    const auto toast = test::shownToast(page.get());
+    const QString shown = toast ? toast->title + " | " + toast->message : QString();
     EXPECT_EQ(shown, stores ? QStringLiteral("Success | Tags assigned") : QString());
   }
 }

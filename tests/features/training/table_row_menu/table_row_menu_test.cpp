@@ -11,6 +11,7 @@
 #include "l10n/texts/explorer_texts.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
+#include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include <QFile>
@@ -185,13 +186,13 @@ TEST_F(TableRowMenuTest, FailureNoticesShowInFinnishWhenTheFailureHappens) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QWidget window;
-    auto* toaster = ui::VadavuvToaster::install(&window);
+    ui::VadavuvToaster::install(&window);
     c.fail(window);
-    ASSERT_NE(toaster->currentToast(), nullptr);
-    EXPECT_EQ(toaster->currentToast()->title(), QString::fromUtf8(c.title));
-    EXPECT_TRUE(toaster->currentToast()->message().startsWith(QString::fromUtf8(c.message)))
-        << toaster->currentToast()->message().toStdString();
-    EXPECT_EQ(toaster->currentToast()->type(), ui::SnackbarType::error);
+    const auto toast = test::shownToast(&window);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->title, QString::fromUtf8(c.title));
+    EXPECT_TRUE(toast->message.startsWith(QString::fromUtf8(c.message))) << toast->message.toStdString();
+    EXPECT_EQ(toast->border, ui::snackbarBorderColor(ui::SnackbarType::error));
   }
   l10n::AppLocalizations::clearCurrent();
   EXPECT_TRUE(getTrainingSessionById(*db_, services(), s.id)().has_value());

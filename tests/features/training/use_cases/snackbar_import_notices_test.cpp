@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include "support/event_driving.h"
+#include "support/toast_reading.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -16,20 +17,21 @@ namespace {
 TEST(SnackbarImportNotices, ToastsOnTheHostWithAViewButton) {
   QWidget host;
   host.resize(800, 600);
-  auto* toaster = ui::VadavuvToaster::install(&host);
+  ui::VadavuvToaster::install(&host);
   SnackbarImportNotices notices([&host] { return &host; });
 
   notices.showError("Error", "ride.fit: no activity in file");
-  ASSERT_NE(toaster->currentToast(), nullptr);
-  EXPECT_EQ(toaster->currentToast()->type(), ui::SnackbarType::error);
-  EXPECT_EQ(toaster->currentToast()->message(), "ride.fit: no activity in file");
+  const auto error = test::shownToast(&host);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->border, ui::snackbarBorderColor(ui::SnackbarType::error));
+  EXPECT_EQ(error->message, "ride.fit: no activity in file");
 
   int opened = 0;
   notices.showSuccess("Imported", "Session imported successfully", "View Session", [&] { ++opened; });
-  auto* toast = toaster->currentToast();
-  ASSERT_NE(toast, nullptr);
-  EXPECT_EQ(toast->type(), ui::SnackbarType::success);
-  auto* button = qobject_cast<QAbstractButton*>(toast->action());
+  const auto toast = test::shownToast(&host);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->border, ui::snackbarBorderColor(ui::SnackbarType::success));
+  auto* button = toast->widget->findChild<QAbstractButton*>();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), "View Session");
   button->click();
@@ -40,12 +42,13 @@ TEST(SnackbarImportNotices, ToastsOnTheHostWithAViewButton) {
 TEST(SnackbarImportNotices, WithoutAnOpenerTheSuccessToastHasNoAction) {
   QWidget host;
   host.resize(800, 600);
-  auto* toaster = ui::VadavuvToaster::install(&host);
+  ui::VadavuvToaster::install(&host);
   SnackbarImportNotices notices([&host] { return &host; });
   notices.showSuccess("Imported", "Session imported successfully", "View Session", {});
-  ASSERT_NE(toaster->currentToast(), nullptr);
-  EXPECT_EQ(toaster->currentToast()->message(), "Session imported successfully");
-  EXPECT_EQ(toaster->currentToast()->action(), nullptr);
+  const auto toast = test::shownToast(&host);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->message, "Session imported successfully");
+  EXPECT_EQ(toast->widget->findChild<QAbstractButton*>(), nullptr);
 }
 
 }  // namespace
@@ -60,33 +63,36 @@ TEST(SnackbarImportNotices, TheRunsNoticeLastsUpdatesInPlaceAndComesBackWhenRepl
   QWidget host;
   host.resize(800, 600);
   host.show();
-  auto* toaster = ui::VadavuvToaster::install(&host);
+  ui::VadavuvToaster::install(&host);
   SnackbarImportNotices notices([&host] { return &host; });
+  const auto shown = [&host]() -> QWidget* {
+    const auto toast = test::shownToast(&host);
+    return toast ? toast->widget.data() : nullptr;
+  };
 
   notices.showProgress("Importing", "Importing 50 sessions");
-  QPointer<ui::VadavuvToast> toast = toaster->currentToast();
+  const QPointer<QWidget> toast = shown();
   ASSERT_TRUE(toast);
   test::fireTimers(&host);  // the time any other notice stays
-  ASSERT_EQ(toaster->currentToast(), toast) << "the run's notice went while the run goes";
+  ASSERT_EQ(shown(), toast) << "the run's notice went while the run goes";
   notices.updateProgress("Importing", "Importing 50 sessions\n12 of 50 files done, 3 already stored");
-  EXPECT_EQ(toaster->currentToast(), toast) << "a new toast for each file";
-  EXPECT_EQ(toast->message(), "Importing 50 sessions\n12 of 50 files done, 3 already stored");
-  auto* text = toast->findChild<QLabel*>("toastMessage");
-  ASSERT_TRUE(text);
-  EXPECT_EQ(text->text(), toast->message());
+  EXPECT_EQ(shown(), toast) << "a new toast for each file";
+  ASSERT_TRUE(test::shownToast(&host));
+  EXPECT_EQ(test::shownToast(&host)->message, "Importing 50 sessions\n12 of 50 files done, 3 already stored");
   EXPECT_GE(toast->height(), toast->layout()->totalHeightForWidth(toast->width())) << "the second line is cut off";
 
   ui::showVadavuvSnackbar(&host, "Sync", "Garmin synchronised", ui::SnackbarType::success);
   notices.updateProgress("Importing", "Importing 50 sessions\n13 of 50 files done, 3 already stored");
-  ASSERT_TRUE(toaster->currentToast());
-  EXPECT_EQ(toaster->currentToast()->title(), "Importing");
-  EXPECT_EQ(toaster->currentToast()->message(), "Importing 50 sessions\n13 of 50 files done, 3 already stored");
+  const auto back = test::shownToast(&host);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->title, "Importing");
+  EXPECT_EQ(back->message, "Importing 50 sessions\n13 of 50 files done, 3 already stored");
 
   notices.endProgress();
-  const QPointer<ui::VadavuvToast> last = toaster->currentToast();
+  const QPointer<QWidget> last = shown();
   test::fireTimers(&host);
   test::processPendingEvents();
-  EXPECT_FALSE(toaster->currentToast()) << "the notice stays after the run";
+  EXPECT_FALSE(test::shownToast(&host)) << "the notice stays after the run";
   EXPECT_FALSE(last && last->isVisible());
 }
 

@@ -17,6 +17,8 @@
 #include <QVariantAnimation>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vadavuv::ui {
 namespace {
 
@@ -353,6 +355,12 @@ TEST(BasicCalendarDayPage, SessionCardsMetricsAndTagChips) {
 
 
 namespace {
+// The session markers a day's cell shows, in the order of its sessions.
+std::vector<SessionMarker*> markersOf(const QWidget& cell) {
+  const auto found = cell.findChildren<SessionMarker*>(QStringLiteral("sessionMarker"), Qt::FindDirectChildrenOnly);
+  return {found.begin(), found.end()};
+}
+
 CalendarSession daySession(const QString& id, const QString& sport, bool completed, int tags = 0) {
   CalendarSession s;
   s.id = id;
@@ -408,17 +416,17 @@ TEST(BasicCalendarMonthDay, FourMarkersATagCounterAndCompactMetrics) {
   BasicCalendarMonthDay cell(day, six, five, {}, &window);
   cell.setGeometry(100, 300, 120, 110);
   window.show();
-  ASSERT_EQ(cell.markers().size(), 4u);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(cell.markers()[i]->session().id, six[i].id);
+  ASSERT_EQ(markersOf(cell).size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(markersOf(cell)[i]->session().id, six[i].id);
   EXPECT_EQ(cell.tagCountText(), "+3") << "the fifth and sixth sessions' tags are counted too";
   EXPECT_EQ(cell.metricTexts(), (QStringList{"1", "3", "4"})) << "the first four are taken before empty values are dropped";
   // The markers stand under the day number, 1 px apart, inside the cell.
-  const QRect first = cell.markers()[0]->geometry(), second = cell.markers()[1]->geometry();
+  const QRect first = markersOf(cell)[0]->geometry(), second = markersOf(cell)[1]->geometry();
   EXPECT_EQ(second.left() - first.right(), 2);
   auto* more = cell.findChild<QToolButton*>(QStringLiteral("monthDayMore"));
   ASSERT_TRUE(more);
   EXPECT_GT(first.top(), more->geometry().bottom());
-  for (auto* m : cell.markers()) EXPECT_TRUE(cell.rect().contains(m->geometry()));
+  for (auto* m : markersOf(cell)) EXPECT_TRUE(cell.rect().contains(m->geometry()));
 
   BasicCalendarMonthDay bare(day, {daySession("s", "run", true)}, std::nullopt, {}, &window);
   EXPECT_EQ(bare.tagCountText(), "");
@@ -430,6 +438,12 @@ TEST(BasicCalendarMonthDay, FourMarkersATagCounterAndCompactMetrics) {
   EXPECT_TRUE(bare.isFuture());
   bare.setToday(day.addDays(1));
   EXPECT_FALSE(bare.isFuture() || bare.isToday());
+}
+
+// Whether a day's popup stands in the window, as the user sees it.
+bool popupShown(const QWidget& window) {
+  const auto popups = window.findChildren<QWidget*>(QStringLiteral("calendarDayPopup"));
+  return std::any_of(popups.begin(), popups.end(), [](const QWidget* popup) { return popup->isVisible(); });
 }
 
 TEST(BasicCalendarMonthDay, TapsToggleThePopupWhichListsTheDay) {
@@ -444,7 +458,7 @@ TEST(BasicCalendarMonthDay, TapsToggleThePopupWhichListsTheDay) {
   cell = new BasicCalendarMonthDay(day, six, std::vector<BasicCalendarMetric>{{"Sleep", 28800}, {"HRV", QStringLiteral("N/A")}},
                                    [&] {
                                      ++taps;
-                                     openWhenTapped = cell->isOverlayOpen();
+                                     openWhenTapped = popupShown(window);
                                    },
                                    &window);
   cell->setGeometry(100, 300, 120, 110);
@@ -452,14 +466,14 @@ TEST(BasicCalendarMonthDay, TapsToggleThePopupWhichListsTheDay) {
   QApplication::processEvents();
 
   // A marker's tap is its own.
-  QTest::mouseClick(cell->markers()[0], Qt::LeftButton, {}, QPoint(8, 8));
-  EXPECT_FALSE(cell->isOverlayOpen());
+  QTest::mouseClick(markersOf(*cell)[0], Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_FALSE(popupShown(window));
   EXPECT_EQ(taps, 0);
 
   QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(6, 6));
   EXPECT_EQ(taps, 1);
   EXPECT_FALSE(openWhenTapped) << "the cell's own tap runs before the popup opens";
-  ASSERT_TRUE(cell->isOverlayOpen());
+  ASSERT_TRUE(popupShown(window));
   QWidget* panel = cell->overlay();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->geometry().topLeft(), dayPopupPosition(QRect(100, 300, 120, 110), window.size()) + QPoint(6, 6));
@@ -491,12 +505,12 @@ TEST(BasicCalendarMonthDay, TapsToggleThePopupWhichListsTheDay) {
 
   // A press on the popup stays in it; one beside it closes it and reaches nothing else.
   QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(100, 150));
-  EXPECT_TRUE(cell->isOverlayOpen());
+  EXPECT_TRUE(popupShown(window));
   auto* layer = window.findChild<QWidget*>("calendarOverlayCatcher");
   ASSERT_TRUE(layer);
   QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(cell->geometry().center()));
   QApplication::processEvents();
-  EXPECT_FALSE(cell->isOverlayOpen());
+  EXPECT_FALSE(popupShown(window));
   EXPECT_FALSE(cell->overlay());
   EXPECT_EQ(taps, 1) << "the press that closed the popup did not tap the cell under it";
 
@@ -504,7 +518,7 @@ TEST(BasicCalendarMonthDay, TapsToggleThePopupWhichListsTheDay) {
   auto* more = cell->findChild<QToolButton*>(QStringLiteral("monthDayMore"));
   ASSERT_TRUE(more);
   QTest::mouseClick(more, Qt::LeftButton);
-  EXPECT_TRUE(cell->isOverlayOpen());
+  EXPECT_TRUE(popupShown(window));
   EXPECT_EQ(taps, 1);
   cell->toggleOverlay();
   QApplication::processEvents();
@@ -527,12 +541,17 @@ TEST(BasicCalendarMonthDay, TapsToggleThePopupWhichListsTheDay) {
   EXPECT_FALSE(emptyLayer);
 
   // A cell that is not laid out counts as open with no popup; the next toggle only closes it.
-  BasicCalendarMonthDay hidden(day, six, std::nullopt, {});
-  hidden.toggleOverlay();
-  EXPECT_TRUE(hidden.isOverlayOpen());
-  EXPECT_FALSE(hidden.overlay());
-  hidden.toggleOverlay();
-  EXPECT_FALSE(hidden.isOverlayOpen());
+  // Laid out afterwards, it shows the popup on the toggle after that.
+  auto* hidden = new BasicCalendarMonthDay(day, six, std::nullopt, {});
+  hidden->toggleOverlay();
+  EXPECT_FALSE(hidden->overlay());
+  hidden->setParent(&window);
+  hidden->setGeometry(300, 300, 120, 110);
+  hidden->show();
+  hidden->toggleOverlay();
+  EXPECT_FALSE(popupShown(window)) << "the toggle after the unseen one opened a popup";
+  hidden->toggleOverlay();
+  EXPECT_TRUE(popupShown(window));
 }
 
 TEST(BasicCalendarMonthDay, TheGridGivesEveryDayACellThatOpensItsPopup) {
@@ -550,8 +569,8 @@ TEST(BasicCalendarMonthDay, TheGridGivesEveryDayACellThatOpensItsPopup) {
   EXPECT_EQ(window.findChildren<BasicCalendarMonthDay*>().size(), 42u);
   ASSERT_TRUE(monthCell(calendar, day));
   EXPECT_TRUE(monthCell(calendar, day)->isToday());
-  ASSERT_EQ(monthCell(calendar, day)->markers().size(), 1u);
-  EXPECT_EQ(monthCell(calendar, day)->markers()[0]->color().rgba(), 0xFF43A047u);
+  ASSERT_EQ(markersOf(*monthCell(calendar, day)).size(), 1u);
+  EXPECT_EQ(markersOf(*monthCell(calendar, day))[0]->color().rgba(), 0xFF43A047u);
   EXPECT_EQ(monthCell(calendar, day)->tagCountText(), "+1");
   EXPECT_FALSE(monthCell(calendar, QDate(2025, 5, 1)));
   // A day of the month before opens its popup too.

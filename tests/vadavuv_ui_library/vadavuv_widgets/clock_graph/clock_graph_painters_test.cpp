@@ -187,7 +187,8 @@ TEST(ClockGraphWidget, LayoutLegendAndLinearFallback) {
     ClockGraphWidget w(config(ClockFormat::hour24), {p}, legend);
     w.resize(c.size);
     w.show();
-    EXPECT_EQ(w.isSideBySide(), c.sideBySide) << c.size.width();
+    // The legend beside the clock on a wide tile, under it otherwise.
+    EXPECT_EQ(w.legendBox().left() > w.graphBox().right(), c.sideBySide) << c.size.width();
     EXPECT_EQ(w.graphBox().width(), std::min(c.side, c.size.height())) << c.size.width();
     EXPECT_TRUE(w.hasLegend());
     EXPECT_FALSE(w.legendBox().intersects(w.graphBox()));

@@ -362,8 +362,16 @@ TEST_F(DataTableTest, RowMenuHighlightsItsRowWhileOpen) {
   VadavuvDataTableConfig config;
   std::vector<QString> seenDuringBuild;
   VadavuvDataTable* t = nullptr;
+  // The rows drawn in the open menu's tint: the selection colour at 18 %.
+  const auto highlighted = [&] {
+    QStringList ids;
+    for (int r = 0; r < t->rowCount(); ++r) {
+      if (t->rowColor(r).alpha() == qRound(0.18 * 255)) ids << QString::fromStdString(t->rowAt(r)["id"].get<std::string>());
+    }
+    return ids.join(',');
+  };
   config.menuItemsBuilder = [&](const Json&) {
-    seenDuringBuild.push_back(t->highlightedRowId().value_or("none"));
+    seenDuringBuild.push_back(highlighted());
     VadavuvMenuItem item;
     item.label = "Entry";
     return std::vector<VadavuvMenuItem>{item};
@@ -372,19 +380,16 @@ TEST_F(DataTableTest, RowMenuHighlightsItsRowWhileOpen) {
   t = table.get();
   table->setRows({row({{"id", "a"}}), row({{"id", "b"}})});
   table->show();
-  std::optional<QString> highlightedWhileShown;
-  QColor colorWhileShown;
+  QString highlightedWhileShown;
   setContextMenuOpenHookForTesting([&](QWidget* menu) {
-    highlightedWhileShown = t->highlightedRowId();
-    colorWhileShown = t->rowColor(1);
+    highlightedWhileShown = highlighted();
     QTimer::singleShot(0, menu, [menu] { menu->close(); });
   });
   table->openRowMenu(1, QPoint(10, 10));
   setContextMenuOpenHookForTesting({});
   EXPECT_EQ(seenDuringBuild, std::vector<QString>{"b"});
   EXPECT_EQ(highlightedWhileShown, QString("b"));
-  EXPECT_EQ(colorWhileShown.alpha(), qRound(0.18 * 255));
-  EXPECT_FALSE(table->highlightedRowId());
+  EXPECT_EQ(highlighted(), QString()) << "the tint stayed after the menu closed";
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ std::vector<VadavuvQueryableMetric> metrics(const QStringList& names) {
   return out;
 }
 
+QStringList headers(const VadavuvDataTable& table) {
+  QStringList out;
+  for (int c = 0; c < static_cast<int>(table.columns().size()); ++c) out << table.headerText(c);
+  return out;
+}
+
 Json row(const QStringList& keys) {
   Json r = Json::object();
   for (const auto& k : keys) r[k.toStdString()] = 1;
@@ -35,14 +41,12 @@ TEST(DataTableWithColumnSelectorTest, StartsFromTheFirstFiveAvailableMetrics) {
 TEST(DataTableWithColumnSelectorTest, WithoutMetricsTheFirstRowOffersItsKeysAndTheRoutePreview) {
   VadavuvDataTableWithColumnSelectorConfig config;
   config.trainingDomain = true;
-  config.selectedColumns = {"training.distance"};
+  config.selectedColumns = {"training.duration", "position_samples", "training.pace", "training.distance"};
   VadavuvDataTableWithColumnSelector selector(config);
   selector.setRows({row({"training.distance", "training.duration"})});
-  QStringList offered;
-  for (const auto& m : selector.availableColumns()) offered << m.variable;
-  EXPECT_EQ(offered, (QStringList{"training.distance", "training.duration", "position_samples"}));
-  EXPECT_EQ(selector.availableColumns().back().description, "Route Preview");
-  EXPECT_EQ(selector.availableColumns().back().kind, MetricKind::sample);
+  EXPECT_EQ(selector.selectedColumns(), (QStringList{"training.duration", "position_samples", "training.distance"}))
+      << "only what the first row offers stays";
+  EXPECT_TRUE(headers(*selector.table()).contains("Route Preview")) << headers(*selector.table()).join('|').toStdString();
 }
 
 TEST(DataTableWithColumnSelectorTest, RemovingReportsOnceAndNewRowsDropUnavailableSilently) {
@@ -59,9 +63,10 @@ TEST(DataTableWithColumnSelectorTest, RemovingReportsOnceAndNewRowsDropUnavailab
   EXPECT_EQ(selector.selectedColumns(), QStringList{"x"});
   EXPECT_EQ(reports.size(), 1u);
 
+  const QStringList shown = headers(*selector.table());
   selector.setRows({});
   EXPECT_EQ(selector.selectedColumns(), QStringList{"x"});
-  EXPECT_EQ(selector.availableColumns().size(), 1u);
+  EXPECT_EQ(headers(*selector.table()), shown) << "no rows took the columns away";
 }
 
 }  // namespace

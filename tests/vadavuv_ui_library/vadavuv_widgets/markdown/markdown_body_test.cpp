@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/math_segments.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/tex_typesetter.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+#include "support/rendered_text.h"
 
 #include <QApplication>
 #include <QTextBlock>
@@ -170,7 +171,7 @@ TEST(MarkdownBody, AnImageNeverReadsAFileOnlyTheFormulasOwn) {
     body.setMarkdownText("A ![picture](" + name + ") and $x^2$");
     body.show();
     body.repaint();
-    EXPECT_EQ(body.formulaImageCount(), 1);
+    EXPECT_EQ(test::typesetFormulasShown(*body.document()), 1);
     const QVariant loaded = body.document()->resource(QTextDocument::ImageResource, QUrl(name));
     EXPECT_TRUE(loaded.value<QImage>().isNull()) << name.toStdString() << " was read";
   }
@@ -180,7 +181,7 @@ TEST(MarkdownBody, FormulasBecomeImagesInReadingOrderAndUnknownOnesShowTheirSour
   VadavuvMarkdownBody body;
   body.resize(400, 100);
   body.setMarkdownText("Speed $\\frac{d}{t}$ then $\\weird{x}$ and **bold** `code`");
-  EXPECT_EQ(body.formulaImageCount(), 1);
+  EXPECT_EQ(test::typesetFormulasShown(*body.document()), 1);
   const QString shown = body.document()->toPlainText();
   // The image stands where the formula was; the unknown one reads as written.
   EXPECT_TRUE(shown.startsWith("Speed ")) << shown.toStdString();
@@ -190,7 +191,7 @@ TEST(MarkdownBody, FormulasBecomeImagesInReadingOrderAndUnknownOnesShowTheirSour
   const int oneLine = body.heightForWidth(400);
   body.setMarkdownText("One\n\nTwo\n\nThree\n\nFour");
   EXPECT_GT(body.heightForWidth(400), oneLine);
-  EXPECT_EQ(body.formulaImageCount(), 0);
+  EXPECT_EQ(test::typesetFormulasShown(*body.document()), 0);
 }
 
 // Shown at the width it was built at, a body keeps its layout; a new width wraps it anew, in

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace vadavuv::sleep {
 namespace {
@@ -96,16 +98,17 @@ void SleepCard::showAverages(const std::optional<std::map<QString, double>>& ave
     auto it = averages->find(QString::fromLatin1(key));
     return sleepCardWhole(it == averages->end() ? 0.0 : it->second);
   };
-  figures_.emplace_back(l10n::uiText(l10n::SleepText::sleepCardHr), QString::number(sleep_.hrAvg), avg("hr_average"));
+  std::vector<std::tuple<QString, QString, QString>> figures;  // label, value, average
+  figures.emplace_back(l10n::uiText(l10n::SleepText::sleepCardHr), QString::number(sleep_.hrAvg), avg("hr_average"));
   // "hrv" is a name, in Finnish too.
-  figures_.emplace_back(QStringLiteral("hrv"), QString::number(sleep_.hrvAvg), avg("hrv_average"));
+  figures.emplace_back(QStringLiteral("hrv"), QString::number(sleep_.hrvAvg), avg("hrv_average"));
   if (sleep_.breathingAvg)
-    figures_.emplace_back(l10n::uiText(l10n::SleepText::sleepCardBreathing), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
+    figures.emplace_back(l10n::uiText(l10n::SleepText::sleepCardBreathing), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
   if (sleep_.sleepScore)
-    figures_.emplace_back(l10n::uiText(l10n::SleepText::sleepCardScore), QString::number(*sleep_.sleepScore), avg("sleep_score"));
+    figures.emplace_back(l10n::uiText(l10n::SleepText::sleepCardScore), QString::number(*sleep_.sleepScore), avg("sleep_score"));
   auto* flow = new ui::FlowLayout(figuresRow_, 0, 8);
   flow->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [label, value, average] : figures_) {
+  for (const auto& [label, value, average] : figures) {
     auto* item = new ui::components::LabeledData(label, value, average, ui::components::DataOrientation::vertical, figuresRow_);
     item->setContentsMargins(16, 0, 16, 0);
     flow->addWidget(item);

@@ -41,8 +41,6 @@ class SleepCard : public QWidget {
   SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSleep openFullScreen, QWidget* parent = nullptr);
 
   const Sleep& sleep() const { return sleep_; }
-  // (label, value, average text) of each figure shown.
-  std::vector<std::tuple<QString, QString, QString>> figures() const { return figures_; }
   ui::VadavuvIconButton* openButton() const { return open_; }
 
  Q_SIGNALS:
@@ -55,7 +53,6 @@ class SleepCard : public QWidget {
   QStackedLayout* stack_ = nullptr;
   QLabel* status_ = nullptr;
   QWidget* figuresRow_ = nullptr;
-  std::vector<std::tuple<QString, QString, QString>> figures_;
   ui::VadavuvIconButton* open_ = nullptr;
 };
 

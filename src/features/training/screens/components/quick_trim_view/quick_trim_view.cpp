@@ -207,6 +207,7 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   column->addLayout(times);
 
   slider_ = new TrimRangeSlider(this);
+  slider_->setObjectName(QStringLiteral("trimRangeSlider"));
   slider_->setProfile(sessionProfile(session_, startTime_, endTime_));
   slider_->setLabelFormatter([this](double f) {
     return formatTrimDuration(std::chrono::milliseconds(std::llround(totalDurationMs() * f)));

@@ -73,7 +73,6 @@ class QuickTrimView : public QWidget {
   // Hands the copy of the range shown to the apply callback; nothing before the first copy.
   void applyTrim();
 
-  TrimRangeSlider* slider() const { return slider_; }
   TrainingMultiValueGraphWithSettings* graph() const { return graph_; }
   TrainingSessionMap* map() const { return map_; }
   // Moves the graph's trim shading to the slider now instead of after 80 ms of rest.
