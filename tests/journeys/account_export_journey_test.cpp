@@ -34,10 +34,9 @@
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "journeys/sleep_explorer_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/sleep_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -324,8 +323,7 @@ TEST_P(AccountExportJourney, ANightsDetailsPageSpeaksFinnish) {
   const bench::GeneratedExports exports = writeSmallExport(app);
   QString report;
   ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Uni")) : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));
   auto* explorerPage = app.first<SleepExplorerPageWithDrawer>();

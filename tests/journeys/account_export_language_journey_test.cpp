@@ -16,12 +16,11 @@
 #include "account_export_steps.h"
 #include "integrations/sync_loading_controller.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/integration_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -133,8 +132,7 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
 TEST_P(AccountExportLanguageJourney, TheProviderChoiceTheFormItsReportAndItsNoticesSpeakFinnish) {
   ASSERT_TRUE(app.start());
   const bench::GeneratedExports exports = writeSmallExport(app);
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   // The status lines each import shows while it runs, as the top bar and the form read them.
   QStringList statusLines;

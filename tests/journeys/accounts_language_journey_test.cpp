@@ -23,12 +23,11 @@
 #include "features/sleep/sync/sleep_sync_services.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "journeys/sleep_explorer_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/account_texts.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/sleep_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -48,8 +47,7 @@ using l10n::uiText;
 
 ::testing::AssertionResult startInFinnish(JourneyDriver& app) {
   if (auto ok = app.start(); !ok) return ok;
-  return app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); });
+  return restartInFinnish(app);
 }
 
 // A field's error as the user reads it under the field: Finnish and the expected text.
@@ -154,8 +152,7 @@ TEST_P(AccountsLanguageJourney, ANightsDetailsAreTitledWithTheFinnishKindOfSleep
   const QDateTime bed(night.addDays(-1), QTime(23, 0));
   sleep::savePolarEntity(*app.database(),
                          sleep::testing::polarNight(night.toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)), false);
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Uni"))
                             : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));
@@ -205,8 +202,7 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
   ASSERT_TRUE(app.start());
   for (int d = 1; d <= 2; ++d)
     sleep::saveSleep({*app.database(), app.analytical().get()}, polarNightWithSamples(QDate::currentDate().addDays(-d)), true);
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Uni"))
                             : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));

@@ -14,10 +14,9 @@
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/activity_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 
@@ -50,8 +49,7 @@ class ActivityDetailsLanguageJourney : public ::testing::TestWithParam<QSize> {}
 TEST_P(ActivityDetailsLanguageJourney, ADaysActivityReadsFinnish) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   const QDate day = QDate::currentDate();
   // Today has no stored activity yet: the palette's command says so in Finnish.
   ASSERT_TRUE(app.goByPalette(QStringLiteral("aktiivisuus"), uiText(l10n::ShellText::openTodaysActivityCommand)));

@@ -22,8 +22,7 @@
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "data/vadavuv_database.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
+#include "journeys/language_steps.h"
 
 #include <nlohmann/json.hpp>
 
@@ -285,8 +284,7 @@ TEST_P(AssistantApprovalsJourney, InFinnishAMetricQuerysSummaryReadsFinnish) {
   assistant.queueTurn(query);
   app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   ASSERT_TRUE(signInToChat(app));
   auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
   ASSERT_TRUE(chat) << "no assistant chat opened";

@@ -16,9 +16,8 @@
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/mention_text_editing_controller.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/chat_texts.h"
-#include "platform/preferences_store.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
@@ -254,8 +253,7 @@ TEST_P(AssistantAttachmentsJourney, InFinnishThePickersRowsReadFinnish) {
   const bench::GeneratedExports exports = writeSmallExport(app);
   QString report;
   ASSERT_TRUE(importAccountExport(app, exports.polarZip, report)) << report.toStdString();
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   ASSERT_TRUE(signInToChat(app));
 
   QWidget* chat = openMetricsChat(app);

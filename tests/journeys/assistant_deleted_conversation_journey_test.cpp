@@ -10,16 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "journeys/language_steps.h"
 #include "assistant_chat_steps.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/screens/agent_chat_app.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/chat_texts.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
-#include "platform/preferences_store.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/fake_http_server.h"
@@ -110,7 +109,7 @@ void AssistantDeletedConversationJourney::deleteWhileStreaming(const Words& word
   ASSERT_TRUE(app.start());
   if (QString::fromLatin1(words.language) != "en") {
     const QString language = QString::fromLatin1(words.language);
-    ASSERT_TRUE(app.restart([language] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, language); }));
+    ASSERT_TRUE(restartInLanguage(app, language));
     app.settle();
   }
   ASSERT_TRUE(signInToChat(app));

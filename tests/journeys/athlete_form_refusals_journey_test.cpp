@@ -12,12 +12,11 @@
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/notice_texts.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -74,8 +73,7 @@ TEST_P(AthleteFormRefusalsJourney, CalculatedZonesFollowTheRuleAndARefusedPaceRe
   for (const char* locale : {"en", "fi"}) {
     SCOPED_TRACE(locale);
     if (QLatin1String(locale) == QLatin1String("fi")) {
-      ASSERT_TRUE(app.restart(
-          [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+      ASSERT_TRUE(restartInFinnish(app));
     }
     const int maximum = QLatin1String(locale) == QLatin1String("fi") ? 193 : 150;
     athlete::AthleteSettingsView* form = nullptr;

@@ -9,14 +9,13 @@
 
 #include <cmath>
 
+#include "journeys/language_steps.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
@@ -128,7 +127,7 @@ TEST_P(AthleteResetJourney, TheResetAsksInTheLanguageAndOnlyItsResetStoresTheEst
   JourneyDriver app(JourneyDriver::phone());
   ASSERT_TRUE(app.start());
   const QString language = QString::fromLatin1(GetParam());
-  ASSERT_TRUE(app.restart([&] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, language); }));
+  ASSERT_TRUE(restartInLanguage(app, language));
   ASSERT_TRUE(app.goByTabBar(l10n::uiText(l10n::ShellText::navSettings)));
   ASSERT_TRUE(app.click(l10n::uiText(l10n::SettingsText::settingsAthlete)));
   ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));

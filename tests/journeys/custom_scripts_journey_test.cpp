@@ -31,14 +31,13 @@
 #include "features/custom_scripting/screens/script_code_field.h"
 #include "features/custom_scripting/screens/script_metrics_form.h"
 #include "common_components/data_display/labeled_data.h"
-#include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
 #include "features/custom_scripting/screens/script_output_panel.h"
 #include "features/custom_scripting/screens/script_test_run.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "local_http_api/local_http_api_server.h"
 #include "app_settings/settings_model/settings_model.h"
 #include "journeys/http_api_steps.h"
+#include "journeys/language_steps.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "training_file_steps.h"
@@ -391,7 +390,7 @@ TEST_P(CustomScriptsJourney, AFailedRunsErrorsAreHeadedInTheLanguageShown) {
     SCOPED_TRACE(l.language);
     JourneyDriver app(GetParam());
     if (QLatin1String(l.language) != QLatin1String("en"))
-      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QString::fromLatin1(l.language));
+      chooseLanguageAtStart(QString::fromLatin1(l.language));
     ASSERT_TRUE(app.start());
     auto* editor = openEditor(app, false, QString::fromUtf8(l.settings), QString::fromUtf8(l.scripts));
     ASSERT_TRUE(editor);
@@ -717,7 +716,7 @@ TEST_P(CustomScriptsJourney, AChosenPolarSessionShowsTheStartItsMatchShowed) {
   SCOPED_TRACE(l.language);
   JourneyDriver app(GetParam());
   if (QLatin1String(l.language) != QLatin1String("en"))
-    platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QString::fromLatin1(l.language));
+    chooseLanguageAtStart(QString::fromLatin1(l.language));
   ASSERT_TRUE(app.start());
   const Json exercise = Json::parse(R"({"id": "polar-715", "start_time": "2024-01-10T07:15:00",
     "start_time_utc_offset": 120, "duration": "PT40M", "sport": "RUNNING", "detailed_sport_info": "RUNNING",
@@ -777,7 +776,7 @@ TEST_P(CustomScriptsJourney, APreCalculatedMetricIsAddedByItsPlusAndTheUsedMetri
     SCOPED_TRACE(l.language);
     JourneyDriver app(GetParam());
     if (QLatin1String(l.language) != QLatin1String("en"))
-      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QString::fromLatin1(l.language));
+      chooseLanguageAtStart(QString::fromLatin1(l.language));
     ASSERT_TRUE(app.start());
     auto* editor = openEditor(app, false, QString::fromUtf8(l.settings), QString::fromUtf8(l.scripts));
     ASSERT_TRUE(editor);

@@ -8,9 +8,8 @@
 
 #include "data/vadavuv_database.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
 #include "support/damaged_files.h"
 #include "support/journey_driver.h"
 
@@ -37,7 +36,7 @@ TEST_P(DamagedDatabaseJourney, AFinnishStartAsksAboutADamagedFileInFinnish) {
   ASSERT_TRUE(app.withModals(
       [&] {
         ASSERT_TRUE(app.restart([&] {
-          platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi"));
+          chooseLanguageAtStart(QStringLiteral("fi"));
           // A new process: no language is chosen yet when start-up meets the file.
           l10n::AppLocalizations::clearCurrent();
           damageFile(sqlite, Damage::garbage);

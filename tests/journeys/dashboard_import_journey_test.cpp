@@ -18,9 +18,8 @@
 #include "features/home/import/import_dashboard_dialog.h"
 #include "features/home/import/parse_dashboard_json.h"
 #include "journeys/dashboard_widget_steps.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/home_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
 #include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
@@ -136,8 +135,7 @@ TEST_P(DashboardImportJourney, EachFailureReadsAsTheDialogSaysAndAGoodFileIsStor
 // lead-in, and a refused file says why in Finnish.
 TEST_P(DashboardImportJourney, TheRefusalsReadFinnishInAFinnishRun) {
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.quiet();
   const QStringList before = storedNames();
   const QString notUtf8 = writeFile(QStringLiteral("rikki.json"), QByteArray("{\"a\": \xff\xfe []}", 12));
@@ -205,8 +203,7 @@ TEST_P(DashboardImportJourney, ACopiedDashboardReadsBackAndItsNoticeSpeaksTheUse
   };
   copyAndRead(QStringLiteral("Export dashboard"), QStringLiteral("Export dashboard"),
               QStringLiteral("Copied | Dashboard \"%1\" configuration copied to clipboard"));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.quiet();
   // The search is typed without its last letters: the keys typed are plain ASCII.
   copyAndRead(QStringLiteral("Vie koontin"), QStringLiteral("Vie koontinäyttö"),
@@ -247,8 +244,7 @@ TEST_P(DashboardImportJourney, ACopiedWidgetIsSaidSoAfterItsDialogCloses) {
         << "the copied widget is none of the dashboard's";
   };
   copyAndRead(QStringLiteral("Export widget"), QStringLiteral("Widget configuration copied to clipboard"));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.quiet();
   copyAndRead(QStringLiteral("Vie widget"), QStringLiteral("Widgetin asetukset kopioitu leikepöydälle"));
 }

@@ -18,10 +18,9 @@
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/tag_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -57,8 +56,7 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
     app.fireTimers();
     app.settle();
   }
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading() && controller->currentDashboardWidgets().size() == 1; }))

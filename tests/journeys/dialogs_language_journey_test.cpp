@@ -35,10 +35,10 @@
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/week_calendar_view.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "journeys/planning_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/planning_texts.h"
 #include "l10n/texts/settings_texts.h"
@@ -64,13 +64,6 @@ using l10n::uiText;
 using l10n::ExplorerText;
 using l10n::PlanningText;
 using l10n::SettingsText;
-
-::testing::AssertionResult restartInFinnish(JourneyDriver& app, const std::function<void()>& alsoWhileStopped = {}) {
-  return app.restart([&] {
-    platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi"));
-    if (alsoWhileStopped) alsoWhileStopped();
-  });
-}
 
 // Every shown label of `root` whose Finnish text is cut: narrower than its one line, or lower than
 // its wrapped lines need. With VADAVUV_JOURNEY_PICTURES set, `root` is also saved there as

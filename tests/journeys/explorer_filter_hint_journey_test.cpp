@@ -5,11 +5,10 @@
 
 #include <QPlainTextEdit>
 
+#include "journeys/language_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -23,8 +22,7 @@ TEST_P(ExplorerFilterHintJourney, TheSidebarsFilterHintKeepsToItsLine) {
   JourneyDriver app(JourneyDriver::desktop());
   ASSERT_TRUE(app.start());
   if (language != QLatin1String("en")) {
-    ASSERT_TRUE(app.restart(
-        [&] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, language); }));
+    ASSERT_TRUE(restartInLanguage(app, language));
   }
   app.settle();
   using l10n::ShellText;

@@ -5,14 +5,13 @@
 
 #include <QFile>
 
+#include "journeys/language_steps.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -28,8 +27,7 @@ class FinnishAthleteNumbersJourney : public ::testing::TestWithParam<QSize> {};
 TEST_P(FinnishAthleteNumbersJourney, ASpaceForTheCommaIsRefusedAndTheCommaIsSavedWithThePoint) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   auto notifier = app.objects().athleteSettingsNotifier();
   ASSERT_TRUE(notifier);

@@ -12,13 +12,12 @@
 #include <QTableView>
 
 #include "features/explorer/training/session_explorer_page.h"
+#include "journeys/language_steps.h"
 #include "journeys/settings_general_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/settings_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
@@ -38,8 +37,7 @@ class FinnishDatesAndVariablesJourney : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), QDateTime(day, QTime(7, 0)).toMSecsSinceEpoch(),
                                                     QStringLiteral("run.fit"))));
-    ASSERT_TRUE(app.restart(
-        [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+    ASSERT_TRUE(restartInFinnish(app));
     app.settle();
   }
   static ::testing::AssertionResult openSessions(JourneyDriver& app) {

@@ -14,11 +14,10 @@
 
 #include "data/vadavuv_database.h"
 #include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/number_format.h"
 #include "l10n/texts/explorer_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -49,8 +48,7 @@ TEST_P(FinnishNumbersJourney, SessionDetailsShowStoredFiguresWithADecimalComma) 
   const QString path = writeTrackRunFit(app.home(), QStringLiteral("track_numbers.fit"), start.constData());
   ASSERT_FALSE(path.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, path));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
 
   const auto rows = app.database()->select(QStringLiteral("SELECT total_distance FROM training_sessions"));

@@ -10,9 +10,8 @@
 #include <string>
 #include <tuple>
 
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
@@ -45,9 +44,7 @@ bool liesInside(const QWidget* inner, const QWidget* outer) {
 TEST_P(HistoryImportRangeJourney, TheDateRangeShowsItsDatesWhole) {
   ASSERT_TRUE(app.start());
   if (language() != QLatin1String("en")) {
-    ASSERT_TRUE(app.restart([this] {
-      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, language());
-    }));
+    ASSERT_TRUE(restartInLanguage(app, language()));
   }
   app.settle();
   const QString tab = l10n::uiText(l10n::ShellText::navIntegrations);

@@ -10,20 +10,17 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "journeys/language_steps.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/home_page.h"
-#include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/model/workout_step.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "l10n/calendar_names.h"
-#include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "support/journey_driver.h"
 #include "training_file_steps.h"
@@ -316,8 +313,7 @@ TEST_P(HomeCalendarWidgetsJourney, TheSleepQualityCalendarShowsItsWholeMonthTitl
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("fi")}) {
     SCOPED_TRACE(language.toStdString());
     if (language == QLatin1String("fi")) {
-      ASSERT_TRUE(app.restart(
-          [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+      ASSERT_TRUE(restartInFinnish(app));
     }
     auto* home = app.waitForFirst<home::HomePage>();
     ASSERT_TRUE(home);
@@ -432,8 +428,7 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
   EXPECT_TRUE(stored) << "no dashboard file holds a week calendar starting on Monday";
 
   // In Finnish the week's display menu reads Finnish and still hides the planned session.
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.quiet();
   home = app.waitForFirst<home::HomePage>();
   ASSERT_TRUE(home);

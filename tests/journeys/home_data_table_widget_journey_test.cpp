@@ -23,13 +23,12 @@
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/dashboard_widget_steps.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/home_texts.h"
 #include "l10n/texts/tag_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 
@@ -252,8 +251,7 @@ TEST_P(HomeDataTableWidgetJourney, TheSportColumnShowsTheSportsNameInEnglishAndF
     app.settle();
   }
 
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   EXPECT_TRUE(app.waitFor([&] { return shownSport(app) == QStringLiteral("Juoksu"); }))
       << "in Finnish the tile shows \"" << shownSport(app).toStdString() << "\" for the run";

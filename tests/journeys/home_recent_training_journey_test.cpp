@@ -9,14 +9,13 @@
 #include <QTemporaryDir>
 
 
+#include "journeys/language_steps.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/training/screens/components/training_session_card.h"
 #include "features/training/screens/details_view/training_session_details.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/home_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "dashboard_widget_steps.h"
 #include "training_file_steps.h"
@@ -131,8 +130,7 @@ TEST_P(HomeRecentTrainingJourney, InFinnishTheCardsCaptionsReadFinnish) {
   QTemporaryDir files;
   ASSERT_TRUE(files.isValid());
   ASSERT_FALSE(importYesterdaysRide(app, files).isEmpty());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   ASSERT_TRUE(app.waitForFirst<home::HomePage>());
   addWidget(app, [&](QWidget* dialog) {
     chooseWidgetType(app, dialog, l10n::uiText(l10n::HomeText::homeKindRecentTraining));

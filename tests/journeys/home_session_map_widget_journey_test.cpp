@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "journeys/language_steps.h"
 #include "common_components/filter/filter_input.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
@@ -23,8 +24,6 @@
 #include "features/home/home_page.h"
 #include "features/training/screens/components/map/multi_session_map.h"
 #include "features/training/screens/details_view/training_session_details.h"
-#include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "training_file_steps.h"
 #include "dashboard_widget_steps.h"
@@ -143,8 +142,7 @@ TEST_P(HomeSessionMapWidgetJourney, InFinnishTheMapsEditorAndItsRouteCardsReadFi
   ASSERT_TRUE(app.start());
   importRunAndRide(app);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
 
   addWidget(app, [&](QWidget* dialog) {

@@ -8,10 +8,9 @@
 #include "local_http_api/local_http_api_server.h"
 #include "app_settings/settings_model/settings_model.h"
 #include "journeys/http_api_steps.h"
+#include "journeys/language_steps.h"
 #include "journeys/settings_general_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/settings_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "vadavuv_app/startup_services.h"
@@ -88,8 +87,7 @@ TEST_P(HttpApiRequestLogJourney, TheStateAndTheLogReadInTheLanguage) {
     SCOPED_TRACE(language);
     const bool finnish = QLatin1String(language) == QLatin1String("fi");
     if (finnish) {
-      ASSERT_TRUE(app.restart(
-          [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+      ASSERT_TRUE(restartInFinnish(app));
     }
     const quint16 port = startLocalHttpApi(app);
     ASSERT_NE(port, 0);

@@ -6,10 +6,9 @@
 #include <QMainWindow>
 
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/integration_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -33,8 +32,7 @@ class IntegrationPagesLanguageJourney : public ::testing::TestWithParam<QSize> {
 
 TEST_P(IntegrationPagesLanguageJourney, ThePagesTheirNotesAndTheImportDialogSpeakFinnish) {
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   const QString tab = uiText(ShellText::navIntegrations);
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar(tab) : app.goBySidebar({tab}));

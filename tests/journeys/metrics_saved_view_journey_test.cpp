@@ -10,14 +10,13 @@
 
 #include <algorithm>
 
+#include "journeys/language_steps.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/graph_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "utils/json.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -134,8 +133,7 @@ TEST_P(MetricsSavedViewJourney, ANewUsersGraphsSayTheyHaveNoDataInBothLanguages)
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   expectGraphsSayTheyHaveNoData(app);
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   EXPECT_EQ(l10n::uiText(l10n::GraphText::graphModifyMetrics),
             QStringLiteral("Valituille mittareille ei ole vielä tietoja tällä aikavälillä"));

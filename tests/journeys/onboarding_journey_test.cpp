@@ -18,10 +18,9 @@
 #include <QRadioButton>
 #include <QUrlQuery>
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
-#include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
 #include "support/fake_vadavuv_backend.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -302,7 +301,7 @@ TEST_P(OnboardingJourney, TheWizardsTextsReadWholeInTheTextFace) {
 TEST_P(OnboardingJourney, TheWizardInFinnish) {
   JourneyDriver app(GetParam());
   app.setNewUser(true);
-  platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, "fi");
+  chooseLanguageAtStart(QStringLiteral("fi"));
   ASSERT_TRUE(app.start());
   const auto step = [&](const char* where) {
     auto* wizard = app.first<onboarding::OnboardingWizardScreen>();

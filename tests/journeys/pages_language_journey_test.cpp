@@ -34,9 +34,9 @@
 #include "journeys/assistant_chat_steps.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/chat_texts.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/explorer_texts.h"
@@ -46,7 +46,6 @@
 #include "navigation/commands/command_row.h"
 #include "navigation/ios/ios_tab_bar.h"
 #include "navigation/sidebar/sidebar_item.h"
-#include "platform/preferences_store.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
@@ -257,8 +256,7 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
   const QString old = writeRunFit(app.home(), longAgo, QStringLiteral("old_run.fit"));
   ASSERT_FALSE(old.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, old));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
 
   const Page pages[] = {
@@ -344,8 +342,7 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
   assistant.queueTurn(turn);
   app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
 
   QWidget* chat = openFinnishChat(app);

@@ -11,11 +11,10 @@
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
-#include "l10n/locale_provider.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -119,7 +118,7 @@ TEST_P(PaletteSearchJourney, NoUnconnectedIntegrationsRefreshIsOfferedInEitherLa
     SCOPED_TRACE(l.language);
     JourneyDriver app(GetParam());
     if (QLatin1String(l.language) != QLatin1String("en"))
-      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QString::fromLatin1(l.language));
+      chooseLanguageAtStart(QString::fromLatin1(l.language));
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(app.openPaletteAndSearch(QString::fromUtf8(l.search)));
     QStringList rows;

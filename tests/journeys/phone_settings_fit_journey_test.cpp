@@ -7,11 +7,10 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "journeys/language_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 
@@ -54,9 +53,7 @@ class PhoneSettingsFitJourney : public ::testing::TestWithParam<const char*> {
 TEST_P(PhoneSettingsFitJourney, TheRowsStayInsideTheWindowWithTheirTextsWhole) {
   ASSERT_TRUE(app.start());
   if (language() != QLatin1String("en")) {
-    ASSERT_TRUE(app.restart([this] {
-      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, language());
-    }));
+    ASSERT_TRUE(restartInLanguage(app, language()));
   }
   app.settle();
   const QString settings = l10n::uiText(l10n::ShellText::navSettings);

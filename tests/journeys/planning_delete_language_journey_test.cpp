@@ -15,13 +15,12 @@
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/screens/week_calendar_view.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "journeys/planning_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/planning_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -42,8 +41,7 @@ void confirmInFinnish(JourneyDriver& app, QWidget* dialog, const QString& questi
 TEST_P(PlanningDeleteLanguageJourney, DeletionsAskAndAnswerInFinnish) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
   const QDate today = QDate::currentDate();
   app.objects().plannedSessionRepository()->savePlannedSession(
@@ -108,8 +106,7 @@ TEST_P(PlanningDeleteLanguageJourney, DeletionsAskAndAnswerInFinnish) {
 TEST_P(PlanningDeleteLanguageJourney, AMissingTemplateAndACardsStructureReadFinnish) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   const QDate today = QDate::currentDate();
   app.objects().plannedSessionRepository()->savePlannedSession(
       planning::PlannedTrainingSession("planned-orphan", "tpl-gone", QDateTime(today, QTime(11, 0)), QDateTime::currentDateTime()));

@@ -10,10 +10,9 @@
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/screens/multi_level_calendar_widget.h"
 #include "features/planning/screens/planning_page.h"
+#include "journeys/language_steps.h"
 #include "journeys/planning_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/planning_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -33,9 +32,7 @@ TEST_P(PlanningTitleFitJourney, TheWeekAcrossNewYearIsTitledWholeInBothLanguages
   for (const char* language : {"en", "fi"}) {
     SCOPED_TRACE(language);
     if (QLatin1String(language) == QLatin1String("fi")) {
-      ASSERT_TRUE(app.restart([] {
-        platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi"));
-      }));
+      ASSERT_TRUE(restartInFinnish(app));
       app.settle();
     }
     const bool finnish = QLatin1String(language) == QLatin1String("fi");

@@ -18,12 +18,11 @@
 #include "features/planning/screens/month_calendar_view.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/week_calendar_view.h"
+#include "journeys/language_steps.h"
 #include "journeys/planning_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -217,8 +216,7 @@ TEST_P(PlanningWeekPointerJourney, MonthBarsOfDoneSessionsNameTheSportInFinnish)
   const QDate today = QDate::currentDate();
   ASSERT_TRUE(importTrainingFile(
       app, writeSportFit(app.home(), QDateTime(today, QTime(6, 0)).toMSecsSinceEpoch(), QStringLiteral("swim.fit"), 5, 1500)));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   const QString planning = l10n::uiText(l10n::ShellText::pagePlanning);
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(planning) : app.goBySidebar({planning}));
   auto* month = app.first<planning::MonthCalendarView>();

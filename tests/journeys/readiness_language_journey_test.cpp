@@ -8,9 +8,8 @@
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/home_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -46,8 +45,7 @@ TEST_P(ReadinessLanguageJourney, TheTilesLevelAndAdviceReadFinnish) {
   app.quiet();
   app.settle();
 
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   home::ReadinessWidgetContent* readiness = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     readiness = app.first<home::ReadinessWidgetContent>();

@@ -20,10 +20,9 @@
 #include "features/sleep/sync/sleep_write_back.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/home_texts.h"
 #include "l10n/texts/sleep_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -57,8 +56,7 @@ class RecentSleepLanguageJourney : public ::testing::TestWithParam<QSize> {};
 TEST_P(RecentSleepLanguageJourney, TheTileAndTheNightInFullScreenReadFinnish) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));

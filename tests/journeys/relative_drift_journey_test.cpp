@@ -14,13 +14,12 @@
 
 #include <cmath>
 
+#include "journeys/language_steps.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/screens/details_view/training_session_details.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/explorer_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "training_file_steps.h"
 
@@ -121,8 +120,7 @@ TEST_P(RelativeDriftJourney, InFinnishTheCardReadsFinnishWithDecimalCommas) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(importTrainingFile(app, writeRide(app.home())));
   ASSERT_TRUE(importNoticeGone(app));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   setAthlete(app);
   if (HasFatalFailure()) return;

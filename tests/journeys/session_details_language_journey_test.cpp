@@ -27,16 +27,15 @@
 #include "features/training/screens/components/quick_trim_view/trim_range_slider.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/graph_texts.h"
 #include "l10n/texts/route_texts.h"
 #include "l10n/texts/session_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
@@ -194,8 +193,7 @@ TEST_P(SessionDetailsLanguageJourney, TheDetailsPageItsMenusAndDialogsSpeakFinni
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(importTrackRun(app, 2, QStringLiteral("track_recent.fit")));
   ASSERT_TRUE(importTrackRun(app, 9, QStringLiteral("track_older.fit")));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
 
   training::TrainingSessionDetails* details = openFromExplorer(app);
@@ -315,8 +313,7 @@ TEST_P(SessionDetailsLanguageJourney, ARouteSavedFromTheDetailsPageSpeaksFinnish
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(importTrackRun(app, 2, QStringLiteral("track_route.fit")));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
 
   training::TrainingSessionDetails* details = openFromExplorer(app);

@@ -13,8 +13,8 @@
 #include <QRegularExpression>
 #include <set>
 
+#include "journeys/language_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/desktop_sidebar_navigation.h"
@@ -22,7 +22,6 @@
 #include "navigation/main_navigation.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
@@ -108,7 +107,7 @@ class ShellLanguageJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(ShellLanguageJourney, TheShellSpeaksFinnish) {
   JourneyDriver app(GetParam());
-  platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, "fi");
+  chooseLanguageAtStart(QStringLiteral("fi"));
   ASSERT_TRUE(app.start());
   app.settle();
   auto* shell = app.window()->findChild<navigation::BaseNavigation*>();

@@ -13,10 +13,9 @@
 #include "features/sleep/sleep_store_fixture.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "journeys/sleep_explorer_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/sleep_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "support/sleep_side_list_parts.h"
 
@@ -35,8 +34,7 @@ TEST_P(SleepNotFoundLanguageJourney, ANightGoneFromTheStoreIsNotFoundInFinnish) 
   const QDateTime bed(night.addDays(-1), QTime(23, 0));
   sleep::savePolarEntity(*app.database(),
                          sleep::testing::polarNight(night.toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)), false);
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Uni"))
                             : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));

@@ -9,12 +9,12 @@
 #include <QFile>
 #include <QLabel>
 
+#include "journeys/language_steps.h"
 #include "app_settings/repository/file_settings_repository.h"
 #include "data/database/database_opener.h"
 #include "data/table/sqlite_connection.h"
 #include "data/vadavuv_database.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/account_texts.h"
 #include "l10n/texts/integration_texts.h"
 #include "l10n/texts/notice_texts.h"
@@ -71,8 +71,7 @@ class StartupNoticesLanguageJourney : public ::testing::TestWithParam<Form> {
   // Starts again with the journey's language chosen, after `whileStopped`.
   ::testing::AssertionResult restartInLanguage(const std::function<void()>& whileStopped = {}) {
     return app.restart([&] {
-      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey,
-                                              QString::fromLatin1(GetParam().language));
+      chooseLanguageAtStart(QString::fromLatin1(GetParam().language));
       if (whileStopped) whileStopped();
     });
   }

@@ -14,10 +14,9 @@
 #include "platform/cloud_drive_locator.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/backup_wiring.h"
 
@@ -157,8 +156,7 @@ TEST_P(StorageSwitchJourney, InFinnishTheComparisonReadsFinnishAndDecidingLaterK
   using l10n::uiText;
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   if (app.isPhone()) {
     ASSERT_TRUE(app.goByTabBar(uiText(l10n::ShellText::navSettings)));
     ASSERT_TRUE(app.click(app.waitForWidget(uiText(SettingsText::settingsGeneral))));

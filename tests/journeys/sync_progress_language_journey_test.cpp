@@ -10,10 +10,9 @@
 
 #include "integrations/sync_loading_controller.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/integration_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
@@ -37,8 +36,7 @@ TEST_P(SyncProgressLanguageJourney, AGarminRefreshReportsItsProgressInFinnish) {
   app.backend().backend().route("/api/garmin/data",
                                 [](const FakeHttpRequest&) { return FakeHttpResponse{200, R"({"data":[]})"}; });
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   ASSERT_TRUE(app.signIn(kEmail, kPassword));
   auto status = app.objects().syncStatus();
   ASSERT_TRUE(status);
@@ -94,20 +92,19 @@ TEST_P(SyncProgressLanguageJourney, AConnectionToRenewIsToldInFinnish) {
     return FakeHttpResponse{403, R"({"errorCode":"integrationNotActive","message":"Garmin is not connected"})"};
   });
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   ASSERT_TRUE(app.signIn(kEmail, kPassword));
   const QString title = uiText(IntegrationText::syncErrorTitle).arg(QStringLiteral("garmin"));
   ui::VadavuvToast* notice = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     for (QWidget* top : QApplication::topLevelWidgets())
       for (auto* toast : top->findChildren<ui::VadavuvToast*>())
-        if (toast->title() == title) notice = toast;
+        if (toastTitle(toast) == title) notice = toast;
     return notice != nullptr;
   })) << "no reconnect notice";
-  EXPECT_EQ(notice->message(), uiText(IntegrationText::proxyConnectFirst).arg(QStringLiteral("garmin")));
-  EXPECT_TRUE(englishIn(notice->title() + QLatin1Char(' ') + notice->message()).isEmpty())
-      << notice->title().toStdString() << " | " << notice->message().toStdString();
+  const QString message = toastMessage(notice);
+  EXPECT_EQ(message, uiText(IntegrationText::proxyConnectFirst).arg(QStringLiteral("garmin")));
+  EXPECT_TRUE(englishIn(title + QLatin1Char(' ') + message).isEmpty()) << title.toStdString() << " | " << message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SyncProgressLanguageJourney,

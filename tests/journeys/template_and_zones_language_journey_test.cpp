@@ -19,14 +19,13 @@
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/state/planning_state.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/metrics_texts.h"
 #include "l10n/texts/planning_texts.h"
 #include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "navigation/mobile/speed_dial_fab.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 
@@ -38,11 +37,6 @@ using l10n::ShellText;
 using l10n::PlanningText;
 using l10n::SettingsText;
 using l10n::uiText;
-
-::testing::AssertionResult restartInFinnish(JourneyDriver& app) {
-  return app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); });
-}
 
 // Suunnittelu › "Uusi pohja": the sidebar's button on a desktop, the speed dial's first item on
 // a phone; the editor once it shows.

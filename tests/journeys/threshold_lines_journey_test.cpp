@@ -22,15 +22,14 @@
 #include "features/training/screens/components/graph/graph_toolbar.h"
 #include "features/training/screens/components/graph/training_multi_value_graph.h"
 #include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/graph_texts.h"
 #include "l10n/texts/session_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -156,8 +155,7 @@ TEST_P(ThresholdLinesJourney, APanelLineIsListedWithItsValueAndDeletedAfterAskin
   training::TrainingSessionDetails* details = nullptr;
   if (finnish) {
     // The next start in Finnish; the run opened from the sessions explorer's row menu.
-    ASSERT_TRUE(app.restart(
-        [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+    ASSERT_TRUE(restartInFinnish(app));
     details = openFirstSessionFromExplorer(app);
     ASSERT_TRUE(details) << "the explorer's row menu opens no details page";
   } else {

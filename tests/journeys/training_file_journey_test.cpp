@@ -26,11 +26,10 @@
 #include "features/training/screens/use_cases/manual_import_training_session/snackbar_import_notices.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/training_wiring.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 
 #include <optional>
 
@@ -272,8 +271,7 @@ TEST_P(TrainingFileJourney, AMultiFileImportIsTitledByItsOutcomeAndARepeatStores
   EXPECT_TRUE(noticeShows(app, QStringLiteral("Nothing imported")));
   EXPECT_TRUE(noticeShows(app, QStringLiteral("None of the 2 files holds an activity")));
   app.fireTimers();
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   std::optional<::testing::AssertionResult> chosen;
   ASSERT_TRUE(app.withModal(

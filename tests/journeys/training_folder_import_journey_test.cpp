@@ -24,12 +24,11 @@
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/home_texts.h"
 #include "l10n/texts/import_texts.h"
 #include "l10n/texts/shell_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -155,9 +154,7 @@ TEST_P(TrainingFolderImportJourney, QuitHalfWayKeepsWholeSessionsAndTheSecondImp
   JourneyDriver app(GetParam().size);
   ASSERT_TRUE(app.start());
   if (QLatin1String(GetParam().language) == QLatin1String("fi")) {
-    ASSERT_TRUE(app.restart([] {
-      platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi"));
-    }));
+    ASSERT_TRUE(restartInFinnish(app));
   }
   const QString folder = QDir(app.home()).filePath(QStringLiteral("rides"));
   ASSERT_TRUE(QDir().mkpath(folder));

@@ -9,7 +9,7 @@
 #include "app_settings/repository/app_update_preferences.h"
 #include "app_update/app_update_service.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "platform/preferences_store.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
@@ -108,8 +108,7 @@ TEST_P(UpdateNoticeJourney, LaterClosesTheAnnouncementForTheRunAndTheNextStartAs
   announcedThenLater(app, kEnglish);
   if (HasFatalFailure()) return;
 
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   announcedThenLater(app, kFinnish);
 }
 

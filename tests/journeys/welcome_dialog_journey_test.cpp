@@ -8,9 +8,8 @@
 #include "features/onboarding/screens/onboarding_wizard_screen.h"
 #include "features/onboarding/screens/welcome_dialog.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/locale_provider.h"
+#include "journeys/language_steps.h"
 #include "l10n/texts/common_texts.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -43,7 +42,7 @@ TEST(WelcomeDialogJourney, HelpOpensTheGuideAndItsOnboardingClosesOnFinish) {
 // In Finnish the guide reads Finnish: its title, sections, rows and Close.
 TEST(WelcomeDialogJourney, TheGuideInFinnish) {
   JourneyDriver app(JourneyDriver::desktop());
-  platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, "fi");
+  chooseLanguageAtStart(QStringLiteral("fi"));
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(l10n::uiText(l10n::CommonText::helpAndGettingStarted))); },
                             [&](QWidget* dialog) {

@@ -28,11 +28,10 @@
 #include "features/home/home_page.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/language_steps.h"
 #include "journeys/training_file_steps.h"
-#include "l10n/locale_provider.h"
 #include "l10n/texts/home_texts.h"
 #include "navigation/sidebar/sidebar_item.h"
-#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
 
@@ -105,8 +104,7 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
   const QString run = writeRunFit(app.home(), yesterday, QStringLiteral("run.fit"));
   ASSERT_FALSE(run.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, run));
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   auto controller = app.objects().homeController();
   ASSERT_TRUE(controller);
   ASSERT_TRUE(app.waitFor([&] { return !controller->dashboards().isLoading(); }));
@@ -202,8 +200,7 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
 TEST_P(WidgetEditorsLanguageJourney, TheGraphEditorAndItsSeriesSpeakFinnish) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.restart(
-      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  ASSERT_TRUE(restartInFinnish(app));
   settleDialog(app);
   const QString type = l10n::uiText(l10n::HomeText::homeKindGraph);
   ASSERT_EQ(type, QStringLiteral("Kaavio"));
