@@ -1,7 +1,8 @@
-// Home › Add widget on the desktop, for the editors that scroll their own sections (data table,
-// clock graph, progress bar): the editor runs down to the foot of the dialog's editing column.
-// Sized by its hint it stopped part-way down, its last sections behind a scroll bar above an
-// empty band.
+// Home › Add widget, for the editors that scroll their own sections (data table, clock graph,
+// progress bar). On the desktop the editor runs down to the foot of the dialog's editing column:
+// sized by its hint it stopped part-way down, its last sections behind a scroll bar above an
+// empty band. On a phone, where the dialog's page scrolls on past the preview, the editor's own
+// scrolling part is tall enough to work in, not the band the preview left.
 #include <gtest/gtest.h>
 
 #include <QScrollArea>
@@ -14,8 +15,10 @@
 namespace vadavuv::test {
 namespace {
 
-TEST(WidgetEditorHeightJourney, AScrollingEditorFillsTheEditingColumn) {
-  JourneyDriver app(JourneyDriver::desktop());
+class WidgetEditorHeightJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(WidgetEditorHeightJourney, AScrollingEditorHasTheRoomToWorkIn) {
+  JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   const std::pair<l10n::TextKey, const char*> kinds[] = {{l10n::HomeText::homeKindDataTable, "dataTableWidgetEditor"},
                                                       {l10n::HomeText::homeKindClockGraph, "clockGraphEditor"},
@@ -27,12 +30,14 @@ TEST(WidgetEditorHeightJourney, AScrollingEditorFillsTheEditingColumn) {
       QWidget* editor = app.waitForWidget(QString::fromLatin1(name), dialog);
       ASSERT_TRUE(editor);
       app.settle();
-      QWidget* section = app.find("widgetManualEditSection", dialog);
-      ASSERT_TRUE(section);
       auto* scroll = editor->findChild<QScrollArea*>();
       ASSERT_TRUE(scroll && JourneyDriver::isShown(scroll));
-      const int bottom = scroll->mapTo(section, QPoint(0, scroll->height())).y();
-      if (scroll->verticalScrollBar()->maximum() > 0) {
+      if (app.isPhone()) {
+        EXPECT_GE(scroll->height(), 400) << "the editor's sections scroll in a band of " << scroll->height() << " px";
+      } else if (scroll->verticalScrollBar()->maximum() > 0) {
+        QWidget* section = app.find("widgetManualEditSection", dialog);
+        ASSERT_TRUE(section);
+        const int bottom = scroll->mapTo(section, QPoint(0, scroll->height())).y();
         EXPECT_GE(bottom, section->height() - 24)
             << "the editor stops " << section->height() - bottom << " px above the column's foot while it scrolls";
       }
@@ -43,30 +48,8 @@ TEST(WidgetEditorHeightJourney, AScrollingEditorFillsTheEditingColumn) {
   }
 }
 
-// The same editors on a phone, where the dialog's page scrolls past the preview: each editor's own
-// scrolling part is tall enough to work in, not the band the preview left (about 70 px).
-TEST(WidgetEditorHeightJourney, OnAPhoneAScrollingEditorIsTallEnoughToWorkIn) {
-  JourneyDriver app(JourneyDriver::phone());
-  ASSERT_TRUE(app.start());
-  const std::pair<l10n::TextKey, const char*> kinds[] = {{l10n::HomeText::homeKindDataTable, "dataTableWidgetEditor"},
-                                                      {l10n::HomeText::homeKindClockGraph, "clockGraphEditor"},
-                                                      {l10n::HomeText::homeKindProgressBar, "progressBarEditor"}};
-  for (const auto& [kind, name] : kinds) {
-    SCOPED_TRACE(name);
-    addWidget(app, [&](QWidget* dialog) {
-      chooseWidgetType(app, dialog, l10n::uiText(kind));
-      QWidget* editor = app.waitForWidget(QString::fromLatin1(name), dialog);
-      ASSERT_TRUE(editor);
-      app.settle();
-      auto* scroll = editor->findChild<QScrollArea*>();
-      ASSERT_TRUE(scroll && JourneyDriver::isShown(scroll));
-      EXPECT_GE(scroll->height(), 400) << "the editor's sections scroll in a band of " << scroll->height() << " px";
-      ASSERT_TRUE(app.click("widgetDialogSave", dialog));
-    });
-    if (HasFatalFailure()) return;
-    app.settle();
-  }
-}
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, WidgetEditorHeightJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
 }  // namespace
 }  // namespace vadavuv::test
