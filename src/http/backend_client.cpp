@@ -182,6 +182,8 @@ struct BackendClient::State {
     bool tooSlow = false;
     bool cancelled = false;
     bool tooLarge = false;
+    bool requestSent = false;
+    bool secureConnectionFailed = false;
   };
   static QNetworkRequest networkRequest(const HttpRequest& request, const QUrl& url, const std::optional<QString>& token);
   static HttpRequestLog logEntry(const HttpRequest& request, const QUrl& url, const QNetworkRequest& netRequest);
@@ -286,8 +288,12 @@ BackendClient::State::ReplyWait BackendClient::State::waitForReply(QNetworkReply
     }
   });
   QObject::connect(reply, &QNetworkReply::requestSent, &loop, [&] {
+    wait.requestSent = true;
     connected();
     armTransferTimer();
+  });
+  QObject::connect(reply, &QNetworkReply::errorOccurred, &loop, [&](QNetworkReply::NetworkError code) {
+    if (code == QNetworkReply::SslHandshakeFailedError) wait.secureConnectionFailed = true;
   });
   QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64, qint64) { armTransferTimer(); });
   QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
@@ -344,6 +350,9 @@ std::optional<HttpClientError> BackendClient::State::failureOf(const ReplyWait& 
                     QStringLiteral("Could not connect to %1 within %2 s")
                         .arg(host)
                         .arg(options.connectTimeout.count() / 1000));
+  } else if (wait.transferTimedOut && !request.body.isEmpty() && !wait.requestSent) {
+    failure.emplace(HttpClientError::Kind::sendTimeout,
+                    QStringLiteral("The request to %1 was not sent within %2 s").arg(host).arg(options.transferTimeout.count() / 1000));
   } else if (wait.transferTimedOut) {
     failure.emplace(HttpClientError::Kind::transferTimeout,
                     QStringLiteral("%1 did not answer within %2 s").arg(host).arg(options.transferTimeout.count() / 1000));
@@ -363,6 +372,9 @@ std::optional<HttpClientError> BackendClient::State::failureOf(const ReplyWait& 
                     QStringLiteral("The answer from %1 is larger than %2 MiB")
                         .arg(host)
                         .arg(request.maxBodyBytes / (1024 * 1024)));
+  } else if (wait.secureConnectionFailed) {
+    failure.emplace(HttpClientError::Kind::badCertificate,
+                    QStringLiteral("The secure connection to %1 failed: %2").arg(host, transportText));
   } else if (!statusAttribute.isValid()) {
     failure.emplace(HttpClientError::Kind::noConnection, transportText);
   } else if (cut) {

@@ -10,6 +10,8 @@ bool HttpClientError::isUnreachable() const {
     case Kind::noConnection:
     case Kind::connectTimeout:
     case Kind::transferTimeout:
+    case Kind::sendTimeout:
+    case Kind::badCertificate:
     case Kind::serverError:
       return true;
     case Kind::invalidUrl:

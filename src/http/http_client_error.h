@@ -18,6 +18,8 @@ class HttpClientError : public std::runtime_error {
     noConnection,     // refused, host unknown, connection dropped without an answer
     connectTimeout,   // the connection was not made within the connect time
     transferTimeout,  // no progress within the transfer time
+    sendTimeout,      // the transfer time ran out before the request's body was out
+    badCertificate,   // the secure connection failed: a certificate refused or no TLS at all
     serverError,      // status 500 or above
     tooLarge,         // the answer passed the request's size cap
     cancelled,

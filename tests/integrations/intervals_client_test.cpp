@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include "platform/secure_credential_store.h"
 #include "support/fake_http_server.h"
 #include "support/manual_http_timers.h"
@@ -113,6 +116,33 @@ TEST_F(IntervalsClientTest, StatusesAndShapesBecomeTheirTexts) {
   auto hanging = IntervalsApiClient::withCredentials("k", "i42", options);
   EXPECT_EQ(hanging->listEvents(QDateTime::currentDateTime(), QDateTime::currentDateTime()).error().message,
             "Request timeout - the server took too long to respond");
+  // The same time run out before a body was out is the send's, not the answer's: a peer that
+  // takes the connection but reads nothing, and a body larger than the connection can hold.
+  QTcpServer deaf;
+  ASSERT_TRUE(deaf.listen(QHostAddress::LocalHost));
+  IntervalsClientOptions toDeaf = options;
+  toDeaf.siteUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(deaf.serverPort()));
+  auto uploading = IntervalsApiClient::withCredentials("k", "i42", toDeaf);
+  const QString hugeName(24 * 1024 * 1024, QLatin1Char('a'));
+  EXPECT_EQ(uploading->createWorkout(hugeName, "Ride", "t1", std::nullopt, std::nullopt).error().message,
+            "Upload timeout - failed to send the request");
+
+  // A server that answers a secure connection's greeting in plain text: the secure connection
+  // fails, told as the certificate's.
+  QTcpServer plain;
+  ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+  QObject::connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+    while (QTcpSocket* socket = plain.nextPendingConnection()) {
+      socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+      socket->disconnectFromHost();
+    }
+  });
+  IntervalsClientOptions secure = options;
+  secure.siteUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(plain.serverPort()));
+  secure.timers = timers;
+  auto tls = IntervalsApiClient::withCredentials("k", "i42", secure);
+  EXPECT_EQ(tls->listEvents(QDateTime::currentDateTime(), QDateTime::currentDateTime()).error().message,
+            "SSL certificate error");
 }
 
 TEST_F(IntervalsClientTest, OperationsOwnSpecialStatusesAndCreatesAcceptCreated) {

@@ -31,6 +31,10 @@ QString intervalsClientErrorText(const http::HttpClientError& error) {
       return QStringLiteral("Connection timeout - check your internet connection");
     case Kind::transferTimeout:
       return QStringLiteral("Request timeout - the server took too long to respond");
+    case Kind::sendTimeout:
+      return QStringLiteral("Upload timeout - failed to send the request");
+    case Kind::badCertificate:
+      return QStringLiteral("SSL certificate error");
     case Kind::noConnection:
       return QStringLiteral("Connection error - check your internet connection");
     case Kind::cancelled:
