@@ -298,13 +298,13 @@ TEST_P(AssistantChatJourney, SignedOutTheNoticeSignsInAndKeepsTheQuestion) {
     ASSERT_TRUE(app.openPaletteAndSearch(question));
     ui::components::CommandDialog* palette = app.shownPalette();
     ASSERT_TRUE(palette);
-    ui::components::CommandRow* ask = nullptr;
+    // The rows are made again as the search answers: the ask line is pressed where it is shown.
     ASSERT_TRUE(app.waitFor([&] {
       for (auto* row : palette->rows())
-        if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row)) ask = row;
-      return ask != nullptr;
-    }));
-    ASSERT_TRUE(app.click(ask));
+        if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row) && row->accessibleDescription() == "Ask: " + question)
+          return static_cast<bool>(app.click(row));
+      return false;
+    })) << "no \"Ask vadavuv.ai\" line pressed for the question";
     ASSERT_TRUE(app.waitFor([&] { return (chat = app.find<assistant::AgentChatApp>("assistantDetailChat")) != nullptr; }));
   }
   ASSERT_TRUE(chat) << "no chat opened";
@@ -524,14 +524,13 @@ TEST(AssistantChatNarrowJourney, ThePalettesQuestionOpensTheAssistantPageWhoseCh
   ASSERT_TRUE(app.type(app.first<QLineEdit>(palette), "How far this week?"));
   app.fireTimers(palette);
   app.settle();
-  ui::components::CommandRow* ask = nullptr;
+  // The rows are made again as the search answers: the ask line is pressed where it is shown.
   ASSERT_TRUE(app.waitFor([&] {
-    ask = nullptr;
     for (auto* row : palette->rows())
-      if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row)) ask = row;
-    return ask != nullptr;
-  }));
-  ASSERT_TRUE(app.click(ask));
+      if (JourneyDriver::isShown(row) && app.find("Ask vadavuv.ai", row) && row->accessibleDescription() == "Ask: How far this week?")
+        return static_cast<bool>(app.click(row));
+    return false;
+  })) << "no \"Ask vadavuv.ai\" line pressed for the question";
   QWidget* page = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     page = app.find("assistantPageChat");
