@@ -137,7 +137,16 @@ TEST_P(IntegrationRefreshJourney, ARangeRefreshAsksForTheRangeThenSyncsIt) {
                             [&](QWidget* dialog) {
                               app.settle();
                               EXPECT_TRUE(app.find("Manual Sync Range — Polar", dialog));
-                              EXPECT_TRUE(app.find("Select the date range to manually sync from Polar.", dialog));
+                              QWidget* body = app.find("Select the date range to manually sync from Polar.", dialog);
+                              EXPECT_TRUE(body);
+                              // The text and the range stand in from the sheet's edge, as its title does.
+                              QWidget* title = app.find("Manual Sync Range — Polar", dialog);
+                              QWidget* picker = app.find("manualSyncPicker", dialog);
+                              if (body && title && picker) {
+                                const int titleLeft = title->mapTo(dialog, QPoint(0, 0)).x();
+                                EXPECT_EQ(body->mapTo(dialog, QPoint(0, 0)).x(), titleLeft);
+                                EXPECT_GE(picker->mapTo(dialog, QPoint(0, 0)).x(), titleLeft);
+                              }
                               EXPECT_TRUE(app.click(app.isPhone() ? "manualSyncStart" : "Start Sync", dialog));
                             }));
   EXPECT_TRUE(sawToast("Syncing Polar", "Starting sync for selected date range...")) << seenText();

@@ -20,7 +20,8 @@ std::optional<DateTimeRange> runManualSyncRangeDialog(QWidget* parent, const Man
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("manualSyncContent"));
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
+  // A sheet leaves its content's edges to it: the text and the range stand in as its title does.
+  column->setContentsMargins(phone ? 16 : 0, 0, phone ? 16 : 0, 0);
   auto* body = new QLabel(texts.body, content);
   body->setTextFormat(Qt::PlainText);
   body->setWordWrap(true);
