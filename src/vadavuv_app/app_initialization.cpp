@@ -1,7 +1,6 @@
 #include "vadavuv_app/app_initialization.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <exception>
@@ -147,15 +146,19 @@ void openRelationalDatabase(AppServices& root, DamagedDatabasePrompt* prompt) {
 }
 
 // The notice of a relational file that would not open, in the words of the language shown.
-std::pair<QString, QString> databaseNotOpenedTexts(const QString& path, const QString& failure) {
+std::pair<QString, QString> databaseNotOpenedTexts(const QString& path, const db::DatabaseException& failure) {
   using l10n::NoticeText;
+  using Reason = db::DatabaseException::Reason;
   const QString title = l10n::uiText(NoticeText::databaseNotOpenedTitle);
-  if (failure.startsWith(QLatin1String("Cannot access database file at ")))
-    return {title, l10n::uiText(NoticeText::databaseNotWritable).arg(path)};
-  static const QRegularExpression newer(QStringLiteral("^Cannot migrate from version (\\d+) to version \\d+"));
-  if (const auto m = newer.match(failure); m.hasMatch())
-    return {title, l10n::uiText(NoticeText::databaseNewerVersion).arg(path, m.captured(1))};
-  return {title, l10n::uiText(NoticeText::databaseNotOpened).arg(path, failure)};
+  switch (failure.reason()) {
+    case Reason::notWritable:
+      return {title, l10n::uiText(NoticeText::databaseNotWritable).arg(path)};
+    case Reason::newerSchema:
+      return {title, l10n::uiText(NoticeText::databaseNewerVersion).arg(path, QString::number(failure.fileVersion()))};
+    case Reason::other:
+      break;
+  }
+  return {title, l10n::uiText(NoticeText::databaseNotOpened).arg(path, failure.message())};
 }
 
 // The relational file opens (created, upgraded) here rather than at a page's first query: a file
@@ -169,11 +172,10 @@ void checkRelationalDatabaseOpens(AppServices& root, std::vector<StartupNotice>&
     if (db::isDamageCode(e.sqliteCode())) return;
     QString path = root.database->filePath();
     if (path.isEmpty()) path = db::defaultDatabasePath(settings::getVadavuvAppDirectory());
-    const QString failure = e.message();
-    getLogger().error(QStringLiteral("The database did not open"), failure);
-    const auto texts = databaseNotOpenedTexts(path, failure);
+    getLogger().error(QStringLiteral("The database did not open"), e.message());
+    const auto texts = databaseNotOpenedTexts(path, e);
     notices.push_back({texts.first, texts.second, /*isFault=*/true,
-                       [path, failure] { return databaseNotOpenedTexts(path, failure); }});
+                       [path, e] { return databaseNotOpenedTexts(path, e); }});
   }
 }
 

@@ -51,7 +51,7 @@ void prepareDatabaseFile(const QString& filePath) {
   }
   if (!probeError.isEmpty()) {
     getLogger().error(QStringLiteral("Database file is not writable"), probeError, {});
-    throw DatabaseException(QStringLiteral("Cannot access database file at ") + filePath +
+    throw DatabaseException(DatabaseException::Reason::notWritable, QStringLiteral("Cannot access database file at ") + filePath +
                             QStringLiteral(". Please check app permissions or choose a different location in settings."));
   }
 

@@ -226,10 +226,12 @@ void runUpgradeStep(SqliteConnection& w, int from) {
 
 void upgrade(SqliteConnection& w, int from, int to) {
   if (to < from) {
-    throw DatabaseException(QStringLiteral("Cannot migrate from version %1 to version %2: Migration steps can only "
+    throw DatabaseException(DatabaseException::Reason::newerSchema,
+                            QStringLiteral("Cannot migrate from version %1 to version %2: Migration steps can only "
                                            "upgrade. This might happen if users downgrade app versions.")
                                 .arg(from)
-                                .arg(to));
+                                .arg(to),
+                            from);
   }
   if (from < 4) throw DatabaseException(QStringLiteral("Unknown migration from %1").arg(from));
   for (int current = from; current < to; ++current) {
