@@ -17,7 +17,6 @@ class CommandRow : public QWidget {
 
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
-  // The "Ask vadavuv.ai" line is drawn with an accent border.
   QString name() const { return name_; }
 
   std::function<void()> onHover;
@@ -30,7 +29,7 @@ class CommandRow : public QWidget {
 
  private:
   QString name_;
-  bool ask_;
+  bool ask_;  // the "Ask vadavuv.ai" line, drawn in the accent colour
   bool selected_ = false;
   bool phone_;
 };

@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <tuple>
-#include <vector>
 
 namespace vadavuv::sleep {
 namespace {
@@ -98,21 +96,20 @@ void SleepCard::showAverages(const std::optional<std::map<QString, double>>& ave
     auto it = averages->find(QString::fromLatin1(key));
     return sleepCardWhole(it == averages->end() ? 0.0 : it->second);
   };
-  std::vector<std::tuple<QString, QString, QString>> figures;  // label, value, average
-  figures.emplace_back(l10n::uiText(l10n::SleepText::sleepCardHr), QString::number(sleep_.hrAvg), avg("hr_average"));
-  // "hrv" is a name, in Finnish too.
-  figures.emplace_back(QStringLiteral("hrv"), QString::number(sleep_.hrvAvg), avg("hrv_average"));
-  if (sleep_.breathingAvg)
-    figures.emplace_back(l10n::uiText(l10n::SleepText::sleepCardBreathing), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
-  if (sleep_.sleepScore)
-    figures.emplace_back(l10n::uiText(l10n::SleepText::sleepCardScore), QString::number(*sleep_.sleepScore), avg("sleep_score"));
   auto* flow = new ui::FlowLayout(figuresRow_, 0, 8);
   flow->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [label, value, average] : figures) {
+  const auto figure = [&](const QString& label, const QString& value, const QString& average) {
     auto* item = new ui::components::LabeledData(label, value, average, ui::components::DataOrientation::vertical, figuresRow_);
     item->setContentsMargins(16, 0, 16, 0);
     flow->addWidget(item);
-  }
+  };
+  figure(l10n::uiText(l10n::SleepText::sleepCardHr), QString::number(sleep_.hrAvg), avg("hr_average"));
+  // "hrv" is a name, in Finnish too.
+  figure(QStringLiteral("hrv"), QString::number(sleep_.hrvAvg), avg("hrv_average"));
+  if (sleep_.breathingAvg)
+    figure(l10n::uiText(l10n::SleepText::sleepCardBreathing), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
+  if (sleep_.sleepScore)
+    figure(l10n::uiText(l10n::SleepText::sleepCardScore), QString::number(*sleep_.sleepScore), avg("sleep_score"));
   stack_->setCurrentWidget(figuresRow_);
   Q_EMIT averagesLoaded();
 }
