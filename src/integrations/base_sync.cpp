@@ -8,7 +8,6 @@
 #include "http/api_error.h"
 #include "http/cancel_token.h"
 #include "http/http_client_error.h"
-#include "l10n/texts/account_texts.h"
 #include "l10n/texts/integration_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -70,10 +69,6 @@ SyncDispatcher::SyncDispatcher(std::shared_ptr<SyncLoadingController> controller
 
 SyncDispatcher::~SyncDispatcher() { stopAll(); }
 
-QString SyncDispatcher::unreachableTitle() { return l10n::uiText(l10n::AccountText::serviceUnreachableTitle); }
-
-QString SyncDispatcher::unreachableMessage() { return l10n::uiText(l10n::AccountText::serviceUnreachableNothingSynced); }
-
 QString SyncDispatcher::failedSavesTitle(const AvailableIntegration& integration) {
   return integration.displayName() + QStringLiteral(" sync finished with errors");
 }
@@ -117,7 +112,7 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   const auto provider = providers_.find(integration.kind());
   if (provider == providers_.end() || !provider->second || *stop_) {
     // The system's own source fetches nothing; the backup step still runs.
-    finishRun(integration, nullptr, range, done);
+    finishRun(integration, nullptr, done);
     return;
   }
   ProviderSync run = provider->second;
@@ -146,33 +141,27 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   thread->setParent(this);
   threads_[integration.name()] = thread;
   QPointer<SyncDispatcher> self(this);
-  connect(thread, &QThread::finished, this, [self, thread, integration, range, done, outcome, failed = context.failedSaves] {
+  connect(thread, &QThread::finished, this, [self, thread, integration, done, outcome, failed = context.failedSaves] {
     if (!self) return;
     self->threads_.erase(integration.name());
     self->runStops_.erase(integration.name());
     self->cancels_.erase(integration.name());
     thread->deleteLater();
-    self->finishRun(integration, *outcome, range, done, failed->count.load(), failed->shownByRun.load(),
+    self->finishRun(integration, *outcome, done, failed->count.load(), failed->shownByRun.load(),
                     failed->notices());
   });
   thread->start();
 }
 
-void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exception_ptr error,
-                               const DateTimeRange& range, const Done& done, int failedSaves, bool failedSavesShown,
-                               const QStringList& notices) {
+void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exception_ptr error, const Done& done,
+                               int failedSaves, bool failedSavesShown, const QStringList& notices) {
   if (error) {
     if (hooks_.reconnectMessage) {
       if (auto message = hooks_.reconnectMessage(error, integration.name()); message && hooks_.toast) {
         hooks_.toast(l10n::uiText(l10n::IntegrationText::syncErrorTitle).arg(integration.name()), *message, true);
       }
     }
-    if (hooks_.isUnreachable && hooks_.isUnreachable(error) && hooks_.notice) {
-      QPointer<SyncDispatcher> self(this);
-      hooks_.notice(unreachableTitle(), unreachableMessage(), [self, integration, range] {
-        if (self) self->sync(integration, range);
-      });
-    }
+    // An unreachable backend is told once by the client's reachability notice, not per run.
   } else {
     if (failedSaves > 0) {
       getLogger().warning(QStringLiteral("%1 sync finished with %2 failed saves").arg(integration.name()).arg(failedSaves));

@@ -102,12 +102,8 @@ struct SyncDispatcherHooks {
   // The reconnect text of an error that needs the user's action (for the integration's registry
   // name), or none.
   std::function<std::optional<QString>(std::exception_ptr error, const QString& name)> reconnectMessage;
-  // Whether the error means the backend could not be reached (no answer, a 5xx).
-  std::function<bool(std::exception_ptr error)> isUnreachable;
   // A short-lived toast.
   std::function<void(const QString& title, const QString& message, bool isError)> toast;
-  // A lasting notice with a Retry action; the same notice open already is not repeated.
-  std::function<void(const QString& title, const QString& message, std::function<void()> retry)> notice;
   // After a run that ended without an error, failed saves or not: what was stored is kept (the
   // backup step); its failures are its own.
   std::function<void()> afterSuccessfulSync;
@@ -155,9 +151,6 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   QStringList activeIntegrations() override;
   void startSync(const QString& name, const QDateTime& start, const QDateTime& end) override;
 
-  // "Cannot reach the service" and its text, in the language in effect.
-  static QString unreachableTitle();
-  static QString unreachableMessage();
   // "<Name> sync finished with errors" and "3 records could not be stored. ...".
   static QString failedSavesTitle(const AvailableIntegration& integration);
   static QString failedSavesMessage(int count);
@@ -171,9 +164,8 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   void runFinished(const QString& name, bool succeeded);
 
  private:
-  void finishRun(const AvailableIntegration& integration, std::exception_ptr error, const DateTimeRange& range,
-                 const Done& done, int failedSaves = 0, bool failedSavesShown = false,
-                 const QStringList& notices = {});
+  void finishRun(const AvailableIntegration& integration, std::exception_ptr error, const Done& done,
+                 int failedSaves = 0, bool failedSavesShown = false, const QStringList& notices = {});
   void syncNext(std::shared_ptr<std::vector<AvailableIntegration>> queue, DateTimeRange range,
                 std::function<void(std::optional<QString>)> done);
 

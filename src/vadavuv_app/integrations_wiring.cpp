@@ -12,7 +12,6 @@
 #include "navigation/commands/command_services.h"
 #include "navigation/commands/global_command_service.h"
 #include "vadavuv_app/integration_refresh_commands.h"
-#include "common_components/notifications/notification_controller.h"
 #include "common_components/snackbar/app_snackbar.h"
 #include "common_components/snackbar/oura_error_snackbar.h"
 #include "data/duckdb/duckdb_service.h"
@@ -183,25 +182,12 @@ integrations::SyncDispatcherHooks dispatcherHooks(AppServices* root) {
   http::setProxyErrorTexts(proxyErrorText);
   integrations::SyncDispatcherHooks hooks;
   hooks.reconnectMessage = integrations::reconnectMessageFor;
-  // An unreachable backend is told once by the client's reachability notice, not per run.
   hooks.toast = [dialogs = registerDialogHost(*root)](const QString& title, const QString& message, bool isError) {
     QWidget* context = dialogs->dialogParent();
     if (!context) return;
     ui::components::showVadavuvSnackbar(context, title, message,
                                         isError ? ui::components::SnackbarType::error
                                                 : ui::components::SnackbarType::success);
-  };
-  hooks.notice = [weak = std::weak_ptr(registerNotificationController(*root))](
-                     const QString& title, const QString& message, std::function<void()> retry) {
-    auto notifications = weak.lock();
-    if (!notifications) return;
-    auto id = std::make_shared<QString>();
-    *id = notifications->showNotice(
-        ui::components::NotificationType::warning, title, message,
-        {ui::components::NotificationAction{QStringLiteral("Retry"), [weak, id, retry] {
-                                              if (auto n = weak.lock()) n->dismiss(*id);
-                                              if (retry) retry();
-                                            }}});
   };
   hooks.afterSuccessfulSync = [settingsNotifier = root->settings.settingsNotifier,
                                backupService = root->backup.service] {

@@ -41,12 +41,7 @@ class SyncDispatcherTest : public ::testing::Test {
   void SetUp() override {
     SyncDispatcherHooks hooks;
     hooks.reconnectMessage = reconnectMessageFor;
-    hooks.isUnreachable = isBackendUnreachable;
     hooks.toast = [this](const QString& t, const QString& m, bool e) { toasts.push_back({t, m, e}); };
-    hooks.notice = [this](const QString& t, const QString& m, std::function<void()> retry) {
-      notices.push_back({t, m, true});
-      retryLast = std::move(retry);
-    };
     hooks.afterSuccessfulSync = [this] { ++backups; };
     hooks.now = [] { return QDateTime(QDate(2024, 5, 1), QTime(12, 0)); };
     dispatcher = std::make_unique<SyncDispatcher>(status, hooks);
@@ -58,8 +53,6 @@ class SyncDispatcherTest : public ::testing::Test {
   std::shared_ptr<DispatcherSignIn> signIn = std::make_shared<DispatcherSignIn>();
   std::unique_ptr<SyncDispatcher> dispatcher;
   std::vector<Shown> toasts;
-  std::vector<Shown> notices;
-  std::function<void()> retryLast;
   int backups = 0;
 };
 
@@ -136,20 +129,29 @@ TEST_F(SyncDispatcherTest, ErrorsNeedingTheUserShowTheReconnectToastAndSkipTheBa
   }
 }
 
-TEST_F(SyncDispatcherTest, AnUnreachableServiceLeavesOneNoticeWithRetry) {
+// The client's reachability notice tells an unreachable backend once, with its own Retry; a run
+// that failed for it adds no toast, and the next run goes through.
+TEST_F(SyncDispatcherTest, AnUnreachableServiceAddsNoToastOfTheRunsOwn) {
   auto go = std::make_shared<std::atomic_bool>(true);
   auto runs = std::make_shared<std::atomic_int>(0);
-  dispatcher->setProvider(IntegrationKind::garmin, gatedProvider(GarminIntegration(), go, runs, [] {
-                            throw http::HttpClientError(http::HttpClientError::Kind::noConnection, "refused");
+  auto down = std::make_shared<std::atomic_bool>(true);
+  dispatcher->setProvider(IntegrationKind::garmin, gatedProvider(GarminIntegration(), go, runs, [down] {
+                            if (*down) throw http::HttpClientError(http::HttpClientError::Kind::noConnection, "refused");
                           }));
+  std::exception_ptr error;
   bool done = false;
-  dispatcher->sync(GarminIntegration(), {}, [&](std::exception_ptr) { done = true; });
+  dispatcher->sync(GarminIntegration(), {}, [&](std::exception_ptr e) { error = e, done = true; });
   ASSERT_TRUE(runEventsUntil([&] { return done; }));
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].title, "Cannot reach the service");
-  ASSERT_TRUE(retryLast);
-  retryLast();
-  ASSERT_TRUE(runEventsUntil([&] { return runs->load() == 2 && !dispatcher->isRunning(GarminIntegration()); }));
+  EXPECT_TRUE(isBackendUnreachable(error));
+  EXPECT_TRUE(toasts.empty());
+  EXPECT_EQ(backups, 0);
+  *down = false;
+  done = false;
+  dispatcher->sync(GarminIntegration(), {}, [&](std::exception_ptr e) { error = e, done = true; });
+  ASSERT_TRUE(runEventsUntil([&] { return done; }));
+  EXPECT_FALSE(error);
+  EXPECT_EQ(runs->load(), 2);
+  EXPECT_EQ(backups, 1);
 }
 
 TEST_F(SyncDispatcherTest, TheSystemsOwnSourceFetchesNothingButBacksUp) {
@@ -363,8 +365,8 @@ TEST_F(SyncDispatcherTest, QuittingDuringARequestThatNeverAnswersEndsTheRunAtOnc
   } catch (...) {
     ADD_FAILURE() << "the run ended with another error";
   }
-  // A quit is no unreachable service.
-  EXPECT_TRUE(notices.empty());
+  // A quit is no failure to tell.
+  EXPECT_TRUE(toasts.empty());
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ VADAVUV_TEXT(authActiveIntegrations, "Active Integrations", "Käytössä olevat 
 VADAVUV_TEXT(serviceUnreachableTitle, "Cannot reach the service", "Palveluun ei saada yhteyttä")
 VADAVUV_TEXT(serviceUnreachableSignedIn, "The Vadavuv service does not answer. You stay signed in; syncing starts again once it answers.", "Vadavuv-palvelu ei vastaa. Pysyt kirjautuneena; synkronointi jatkuu, kun palvelu vastaa.")
 VADAVUV_TEXT(serviceUnreachableSignedOut, "The Vadavuv service does not answer. You can sign in once it answers.", "Vadavuv-palvelu ei vastaa. Voit kirjautua sisään, kun palvelu vastaa.")
-VADAVUV_TEXT(serviceUnreachableNothingSynced, "Vadavuv could not reach its service, so nothing was synchronised. Your data stays as it was.", "Vadavuv ei saanut yhteyttä palveluunsa, joten mitään ei synkronoitu. Tietosi pysyvät ennallaan.")
 VADAVUV_TEXT(sessionEndedTitle, "Sign in again", "Kirjaudu uudelleen")
 VADAVUV_TEXT(sessionEndedText, "Your session has ended. Sign in again to keep your integrations syncing.", "Istuntosi on päättynyt. Kirjaudu uudelleen, jotta integraatiosi jatkavat synkronointia.")
 VADAVUV_TEXT(profileNotCreatedTitle, "Profile could not be created", "Profiilia ei voitu luoda")
