@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include "authentication/auth_sign_in_state.h"
@@ -145,7 +146,7 @@ TEST_F(LoginScreensTest, OpensAsAPageOnNarrowWindowsAndAsADialogWithTitleOnWideO
   auto* page = navigator.topPage();
   auto* view = page->findChild<LoginView*>();
   ASSERT_TRUE(view);
-  EXPECT_FALSE(view->isDialogMode());
+  EXPECT_FALSE(view->findChild<QScrollArea*>("loginScroll")) << "a page scrolls with its navigator, not inside itself";
   EXPECT_FALSE(child<QLabel>(view, "loginTitle")->isVisibleTo(page));
   // A successful sign-in closes the page.
   type(child<ui::VadavuvTextField>(view, "email_field"), "maija@example.com");
@@ -162,7 +163,7 @@ TEST_F(LoginScreensTest, OpensAsAPageOnNarrowWindowsAndAsADialogWithTitleOnWideO
   ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
     auto* dialogView = dialog->findChild<LoginView*>();
     ASSERT_TRUE(dialogView);
-    sawDialog = dialogView->isDialogMode();
+    sawDialog = dialogView->findChild<QScrollArea*>("loginScroll") != nullptr;
     EXPECT_TRUE(child<QLabel>(dialogView, "loginTitle")->isVisibleTo(dialog));
     auto* kit = static_cast<ui::VadavuvDialog*>(dialog);
     EXPECT_EQ(kit->barrierColor().alpha(), 102);
