@@ -322,13 +322,12 @@ TEST_F(LoginScreensTest, RegistrationSaysToCheckTheEmailOrOffersRetryWhenTheReco
   ASSERT_TRUE(form);
   fill(form, "new@example.com");
   QTest::mouseClick(child<ui::VadavuvButton>(form, "register_submit_button"), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return !form->controller().isLoading() && form->controller().lastOutcome(); }));
+  auto* retry = child<ui::VadavuvButton>(form, "register_retry_button");
+  ASSERT_TRUE(retry);
+  ASSERT_TRUE(pumpUntil([&] { return !form->controller().isLoading() && retry->isVisibleTo(&window); }));
   EXPECT_EQ(closed, 1);
   auto* confirmation = child<ui::VadavuvTextField>(form, "register_confirm_password_field");
   EXPECT_EQ(confirmation->errorText(), RegisterViewController::recordNotCreatedText());
-  auto* retry = child<ui::VadavuvButton>(form, "register_retry_button");
-  ASSERT_TRUE(retry);
-  EXPECT_TRUE(retry->isVisibleTo(&window));
   EXPECT_TRUE(stack().notifier->user());
   EXPECT_FALSE(stack().notifier->userInfo());
 
