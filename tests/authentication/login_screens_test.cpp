@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include "authentication/auth_sign_in_state.h"
@@ -145,7 +146,7 @@ TEST_F(LoginScreensTest, OpensAsAPageOnNarrowWindowsAndAsADialogWithTitleOnWideO
   auto* page = navigator.topPage();
   auto* view = page->findChild<LoginView*>();
   ASSERT_TRUE(view);
-  EXPECT_FALSE(view->isDialogMode());
+  EXPECT_FALSE(view->findChild<QScrollArea*>("loginScroll")) << "a page scrolls with its navigator, not inside itself";
   EXPECT_FALSE(child<QLabel>(view, "loginTitle")->isVisibleTo(page));
   // A successful sign-in closes the page.
   type(child<ui::VadavuvTextField>(view, "email_field"), "maija@example.com");
@@ -162,7 +163,7 @@ TEST_F(LoginScreensTest, OpensAsAPageOnNarrowWindowsAndAsADialogWithTitleOnWideO
   ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
     auto* dialogView = dialog->findChild<LoginView*>();
     ASSERT_TRUE(dialogView);
-    sawDialog = dialogView->isDialogMode();
+    sawDialog = dialogView->findChild<QScrollArea*>("loginScroll") != nullptr;
     EXPECT_TRUE(child<QLabel>(dialogView, "loginTitle")->isVisibleTo(dialog));
     auto* kit = static_cast<ui::VadavuvDialog*>(dialog);
     EXPECT_EQ(kit->barrierColor().alpha(), 102);
@@ -321,13 +322,12 @@ TEST_F(LoginScreensTest, RegistrationSaysToCheckTheEmailOrOffersRetryWhenTheReco
   ASSERT_TRUE(form);
   fill(form, "new@example.com");
   QTest::mouseClick(child<ui::VadavuvButton>(form, "register_submit_button"), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return !form->controller().isLoading() && form->controller().lastOutcome(); }));
+  auto* retry = child<ui::VadavuvButton>(form, "register_retry_button");
+  ASSERT_TRUE(retry);
+  ASSERT_TRUE(pumpUntil([&] { return !form->controller().isLoading() && retry->isVisibleTo(&window); }));
   EXPECT_EQ(closed, 1);
   auto* confirmation = child<ui::VadavuvTextField>(form, "register_confirm_password_field");
   EXPECT_EQ(confirmation->errorText(), RegisterViewController::recordNotCreatedText());
-  auto* retry = child<ui::VadavuvButton>(form, "register_retry_button");
-  ASSERT_TRUE(retry);
-  EXPECT_TRUE(retry->isVisibleTo(&window));
   EXPECT_TRUE(stack().notifier->user());
   EXPECT_FALSE(stack().notifier->userInfo());
 

@@ -66,6 +66,11 @@ bool holdsSavedScript(JourneyDriver& app, QWidget* editor) {
   return remove && remove->isEnabled();
 }
 
+// The editor's test run: whether one goes on and what the last one gave.
+const custom_scripting::ScriptTestRun* testRunOf(const QWidget* editor) {
+  return editor->findChild<custom_scripting::ScriptTestRun*>();
+}
+
 class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
  protected:
   // On a phone the settings home lists it, and the palette's "Custom scripts" opens it too (the
@@ -232,8 +237,8 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   if (HasFatalFailure()) return;
 
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
-  const auto result = *editor->testRun()->result();
+  ASSERT_TRUE(app.waitFor([&] { return !testRunOf(editor)->isRunning() && testRunOf(editor)->result().has_value(); }));
+  const auto result = *testRunOf(editor)->result();
   ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
   EXPECT_EQ(result.logs, QStringList{"minutes"});
   ASSERT_TRUE(result.originalResult.is_array() && !result.originalResult.empty()) << result.originalResult.dump();
@@ -327,8 +332,8 @@ TEST_P(CustomScriptsJourney, ADateScriptRunsOverTheTestRange) {
                          {"function daily(days)", "local out = {}", "for i, day in ipairs(days) do out[i] = {n = i} end",
                           "return out", "end"}));
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
-  const auto result = *editor->testRun()->result();
+  ASSERT_TRUE(app.waitFor([&] { return !testRunOf(editor)->isRunning() && testRunOf(editor)->result().has_value(); }));
+  const auto result = *testRunOf(editor)->result();
   ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
   ASSERT_TRUE(result.originalResult.is_array()) << result.originalResult.dump();
   const auto days = result.originalResult.size();
@@ -352,24 +357,24 @@ TEST_P(CustomScriptsJourney, AnEndlessScriptStopsAtStopAndAHostileOneShowsItsErr
   ASSERT_TRUE(chooseDateType(app, window));
   ASSERT_TRUE(typeScript(app, editor, "spin", {"function spin(days)", "while true do end", "end"}));
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return editor->testRun()->isRunning(); }));
+  ASSERT_TRUE(app.waitFor([&] { return testRunOf(editor)->isRunning(); }));
   EXPECT_FALSE(app.find("Run", window) && JourneyDriver::isShown(app.find("Run", window)));
   // The window answers while the script runs: Format Code formats and says so.
   ASSERT_TRUE(app.click("Format Code", window));
   EXPECT_TRUE(editor->code()->text().contains("\n  while true do")) << editor->code()->text().toStdString();
   EXPECT_TRUE(app.waitForWidget("Code formatted successfully"));
-  EXPECT_TRUE(editor->testRun()->isRunning());
+  EXPECT_TRUE(testRunOf(editor)->isRunning());
   ASSERT_TRUE(app.click("Stop", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning(); }));
-  ASSERT_TRUE(editor->testRun()->result().has_value());
-  EXPECT_EQ(editor->testRun()->result()->errors, QStringList{"Script execution was stopped"});
+  ASSERT_TRUE(app.waitFor([&] { return !testRunOf(editor)->isRunning(); }));
+  ASSERT_TRUE(testRunOf(editor)->result().has_value());
+  EXPECT_EQ(testRunOf(editor)->result()->errors, QStringList{"Script execution was stopped"});
   EXPECT_TRUE(shownText(editor, "Script execution was stopped"));
   EXPECT_TRUE(app.find("Run", window) && JourneyDriver::isShown(app.find("Run", window)));
 
   ASSERT_TRUE(typeScript(app, editor, "spin", {"function spin(days)", "error({ code = 7 })", "end"}));
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
-  EXPECT_EQ(editor->testRun()->result()->errors, QStringList{R"(Script compilation or execution error: {"code":7})"});
+  ASSERT_TRUE(app.waitFor([&] { return !testRunOf(editor)->isRunning() && testRunOf(editor)->result().has_value(); }));
+  EXPECT_EQ(testRunOf(editor)->result()->errors, QStringList{R"(Script compilation or execution error: {"code":7})"});
   EXPECT_TRUE(shownText(editor, R"({"code":7})"));
 }
 
@@ -401,8 +406,8 @@ TEST_P(CustomScriptsJourney, AFailedRunsErrorsAreHeadedInTheLanguageShown) {
     ASSERT_TRUE(app.typeHere("function oops(session) error('no data') end"));
     app.settle();
     ASSERT_TRUE(app.click(QString::fromUtf8(l.run), window));
-    ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
-    EXPECT_FALSE(editor->testRun()->result()->errors.isEmpty());
+    ASSERT_TRUE(app.waitFor([&] { return !testRunOf(editor)->isRunning() && testRunOf(editor)->result().has_value(); }));
+    EXPECT_FALSE(testRunOf(editor)->result()->errors.isEmpty());
     EXPECT_TRUE(shownText(editor, QStringLiteral("<b>") + QString::fromUtf8(l.heading) + QStringLiteral("</b>")))
         << "the errors are not headed " << l.heading;
   }
@@ -620,8 +625,8 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
   chooseTestRun(app, picker);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
-  const auto result = *editor->testRun()->result();
+  ASSERT_TRUE(app.waitFor([&] { return !testRunOf(editor)->isRunning() && testRunOf(editor)->result().has_value(); }));
+  const auto result = *testRunOf(editor)->result();
   ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
   ASSERT_TRUE(result.originalResult.is_array() && !result.originalResult.empty()) << result.originalResult.dump();
   const double tested = result.originalResult[0]["dist_km"].get<double>();
@@ -679,8 +684,8 @@ TEST_P(CustomScriptsJourney, AnUndeclaredOutputShowsInTheResultTree) {
   chooseTestRun(app, app.find("trainingSessionSimpleSearchWidget", window));
   if (HasFatalFailure()) return;
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
-  ASSERT_TRUE(editor->testRun()->result()->errors.isEmpty()) << editor->testRun()->result()->errors.join("; ").toStdString();
+  ASSERT_TRUE(app.waitFor([&] { return !testRunOf(editor)->isRunning() && testRunOf(editor)->result().has_value(); }));
+  ASSERT_TRUE(testRunOf(editor)->result()->errors.isEmpty()) << testRunOf(editor)->result()->errors.join("; ").toStdString();
   auto* tree = qobject_cast<custom_scripting::JsonTreeWidget*>(shownResultTree(editor));
   ASSERT_TRUE(tree);
   const Json shown = tree->data();
@@ -690,7 +695,7 @@ TEST_P(CustomScriptsJourney, AnUndeclaredOutputShowsInTheResultTree) {
 
   ASSERT_TRUE(typeScript(app, editor, "km", {"function km(session)", "return {}", "end"}));
   ASSERT_TRUE(app.click("Run", window));
-  ASSERT_TRUE(app.waitFor([&] { return !editor->testRun()->isRunning() && editor->testRun()->result().has_value(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !testRunOf(editor)->isRunning() && testRunOf(editor)->result().has_value(); }));
   ASSERT_TRUE(shownResultTree(editor));
   EXPECT_TRUE(app.find("Object (0)", shownResultTree(editor)));
   auto* resultText = editor->findChild<QLabel*>(QStringLiteral("scriptResultText"));

@@ -87,7 +87,6 @@ TEST_P(HomeTileLooksJourney, PerformanceAndReadinessReadOnTheLightThemeAndKeepCl
   ASSERT_TRUE(app.waitFor([&] {
     performance = app.first<home::PerformanceWidgetContent>();
     readiness = app.first<home::ReadinessWidgetContent>();
-    if (readiness) readiness->waitForLoad();
     return performance && readiness && readiness->state() != home::ReadinessWidgetContent::State::loading &&
            performance->pane() &&
            qobject_cast<home::PmcWidgetContent*>(performance->pane())->state() != home::PmcWidgetContent::State::loading;

@@ -49,7 +49,6 @@ TEST_P(ReadinessLanguageJourney, TheTilesLevelAndAdviceReadFinnish) {
   home::ReadinessWidgetContent* readiness = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     readiness = app.first<home::ReadinessWidgetContent>();
-    if (readiness) readiness->waitForLoad();
     return readiness && readiness->state() != home::ReadinessWidgetContent::State::loading;
   })) << "Home shows no readiness tile after the restart";
   app.settle();

@@ -32,6 +32,11 @@ struct Dial {
   std::vector<std::pair<int, QWidget*>> ran;
 };
 
+// The colour drawn inside an item's circle at `centre`, below its glyph.
+QColor circleColourAt(SpeedDialFab& fab, const QPointF& centre) {
+  return fab.grab().toImage().pixelColor(centre.toPoint() + QPoint(0, SpeedDialFab::kItemSize / 2 - 4));
+}
+
 // Two items make a 296 px box; expanded, the items stand 72 and 128 px above the main button,
 // collapsed they lie hidden under it.
 TEST(SpeedDialFab, FansItsItemsUpwardsAndFoldsThemBack) {
@@ -41,7 +46,8 @@ TEST(SpeedDialFab, FansItsItemsUpwardsAndFoldsThemBack) {
   const QPointF main = d.fab->mainButtonCentre();
   EXPECT_EQ(main, QPointF(200 - 28, 296 - 28));
   EXPECT_EQ(d.fab->itemCentre(0), main);
-  EXPECT_DOUBLE_EQ(d.fab->itemOpacity(0), 0.0);
+  EXPECT_EQ(circleColourAt(*d.fab, main - QPointF(0, 72)).rgba(), d.fab->grab().toImage().pixelColor(10, 10).rgba())
+      << "a folded item is drawn where it stands when expanded";
 
   pressAt(d.fab.get(), main);
   EXPECT_TRUE(d.fab->isExpanded());
@@ -54,7 +60,9 @@ TEST(SpeedDialFab, FansItsItemsUpwardsAndFoldsThemBack) {
   test::finishAnimations(d.fab.get());
   EXPECT_DOUBLE_EQ(d.fab->itemCentre(0).y(), main.y() - 72);
   EXPECT_DOUBLE_EQ(d.fab->itemCentre(1).y(), main.y() - 128);
-  EXPECT_DOUBLE_EQ(d.fab->itemOpacity(1), 1.0);
+  const ui::ColorScheme& scheme = ui::currentTheme().colorScheme;
+  const QColor itemFill = scheme.secondaryContainer.isValid() ? scheme.secondaryContainer : scheme.secondary;
+  EXPECT_EQ(circleColourAt(*d.fab, d.fab->itemCentre(1)).rgba(), itemFill.rgba()) << "the expanded item is not drawn opaque";
 
   pressAt(d.fab.get(), main);
   EXPECT_FALSE(d.fab->isExpanded());

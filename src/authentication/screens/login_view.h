@@ -71,7 +71,6 @@ class LoginView : public QWidget {
   LoginView(LoginServices services, bool dialogMode, QWidget* parent = nullptr);
 
   LoginViewController& controller() const { return *controller_; }
-  bool isDialogMode() const { return dialogMode_; }
 
  Q_SIGNALS:
   // A sign-in or registration succeeded: the dialog or page closes.

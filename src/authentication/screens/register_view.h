@@ -52,8 +52,6 @@ class RegisterViewController : public QObject {
   // Checks the form and signs up; a session signs the user in and creates the backend record.
   // `done` gets yes when registered (signed in, or waiting for the e-mail's confirmation).
   void attemptRegister(std::function<void(bool)> done);
-  // How the last registration ended (none before one ended).
-  std::optional<int> lastOutcome() const { return outcome_; }
   bool awaitsConfirmation() const;
   // Signed in, but the backend record is missing: Retry creates it.
   bool canRetryRecord() const { return recordMissing_; }

@@ -46,7 +46,6 @@ class AdvancedSettingsController : public QObject {
   bool enabled() const { return enabled_; }
   bool running() const { return running_; }
   int port() const { return port_; }
-  bool hasCredentials() const { return hasCredentials_; }
   // The API's state as the card tells it: running and where, off and why.
   QString stateText() const;
 

@@ -25,7 +25,6 @@ class SettingsTagsPageController : public QObject {
  public:
   using QObject::QObject;
   const std::optional<tags::AbstractTag>& editingTag() const { return editingTag_; }
-  bool isAddingTag() const { return isAddingTag_; }
   bool panelShown() const { return editingTag_.has_value() || isAddingTag_; }
   void startEditing(const tags::AbstractTag& tag);
   void startAdding();

@@ -70,8 +70,6 @@ QPointF SpeedDialFab::itemCentre(int index) const {
   return mainButtonCentre() - QPointF(0, (72 + 56 * index) * expansion());
 }
 
-double SpeedDialFab::itemOpacity(int) const { return expansion(); }
-
 void SpeedDialFab::run(bool forward) {
   const double from = animation_->state() == QAbstractAnimation::Running ? animation_->currentValue().toDouble()
                                                                           : (forward ? 0.0 : 1.0);

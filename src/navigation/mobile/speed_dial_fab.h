@@ -39,7 +39,6 @@ class SpeedDialFab : public QWidget {
   // Centres in the dial's coordinates.
   QPointF mainButtonCentre() const;
   QPointF itemCentre(int index) const;
-  double itemOpacity(int index) const;
   int itemCount() const { return static_cast<int>(items_.size()); }
 
   void toggle();

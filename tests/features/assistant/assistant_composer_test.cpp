@@ -104,7 +104,7 @@ TEST(MentionTokens, OnlyRegisteredTokensCarryTheirResult) {
   SearchResult r;
   r.id = "run-1";
   r.displayName = "Running";
-  cache.registerMentionData("training", r);
+  cache.registerTokenData("training", r.id, r);
   const auto tokens = cache.getMentionTokens("a @training/run-1 b @sleep/n_2 c");
   ASSERT_EQ(tokens.size(), 2u);
   EXPECT_EQ(tokens[0].start, 2);

@@ -796,7 +796,7 @@ TEST_F(HomePageTest, TheReadinessTileShowsTodaysScoreOnTheDesktopAndThePhone) {
     auto& p = open(width);
     auto* content = p.findChild<ReadinessWidgetContent*>();
     ASSERT_NE(content, nullptr) << width;
-    content->waitForLoad();
+    ASSERT_TRUE(test::pumpUntil([&] { return content->state() != ReadinessWidgetContent::State::loading; })) << width;
     test::processPendingEvents();
     ASSERT_EQ(content->state(), ReadinessWidgetContent::State::content) << width;
     EXPECT_EQ(content->findChild<QLabel*>("readinessLevel")->text(), QStringLiteral("Reduced"));

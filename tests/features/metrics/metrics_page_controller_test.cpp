@@ -232,10 +232,10 @@ TEST_F(MetricsPageControllerTest, FiltersSeriesAndRemoval) {
   EXPECT_FALSE(metrics[1].timeRange);
   EXPECT_THROW(controller->saveVariables(QStringLiteral("missing"), {}), std::logic_error);
 
-  auto frame = controller->frameController(QStringLiteral("g"));
-  EXPECT_TRUE(controller->hasFrameController(QStringLiteral("g")));
+  std::weak_ptr<ui::components::GraphWithControlButtonsController> frame = controller->frameController(QStringLiteral("g"));
+  EXPECT_FALSE(frame.expired()) << "the page does not keep the graph's frame controller";
   controller->removeGraph(QStringLiteral("g"));
-  EXPECT_FALSE(controller->hasFrameController(QStringLiteral("g")));
+  EXPECT_TRUE(frame.expired()) << "the removed graph's frame controller is kept";
   EXPECT_TRUE(controller->graphs().empty());
   EXPECT_FALSE(controller->graphData().count(QStringLiteral("g")));
 }

@@ -23,19 +23,19 @@ TEST(AdvancedSettingsController, FillsFromTheSettingsWithDefaultsWithoutCredenti
     SettingsModel settings;
     const char* user;
     const char* password;
-    bool hasCredentials;
+    bool saysPasswordLost;
   } cases[] = {
       {withHttp(false, 19001, std::nullopt, std::nullopt), "vadavuv", "", false},
       // A password that was not kept (no keyring) leaves the saved name in place.
-      {withHttp(true, 19001, QStringLiteral("me"), std::nullopt), "me", "", false},
-      {withHttp(true, 20000, QStringLiteral("me"), QStringLiteral("pw")), "me", "pw", true},
+      {withHttp(true, 19001, QStringLiteral("me"), std::nullopt), "me", "", true},
+      {withHttp(true, 20000, QStringLiteral("me"), QStringLiteral("pw")), "me", "pw", false},
   };
   for (const auto& c : cases) {
     SettingsFixture f(c.settings);
     AdvancedSettingsController controller(f.notifier);
     EXPECT_EQ(controller.userNameText(), c.user);
     EXPECT_EQ(controller.passwordText(), c.password);
-    EXPECT_EQ(controller.hasCredentials(), c.hasCredentials);
+    EXPECT_EQ(controller.stateText().startsWith("Off: the password was not kept"), c.saysPasswordLost) << controller.stateText().toStdString();
     EXPECT_EQ(controller.port(), c.settings.httpServer.port);
     EXPECT_EQ(controller.portText(), QString::number(c.settings.httpServer.port));
     EXPECT_EQ(controller.enabled(), c.settings.httpServer.enabled);
@@ -132,12 +132,14 @@ TEST(AdvancedSettingsController, LaterSettingsChangesUpdatePortAndCredentialsBut
   EXPECT_EQ(controller.port(), 19010);
   EXPECT_TRUE(controller.enabled());
   EXPECT_EQ(controller.userNameText(), "typed user") << "without stored credentials the fields stay";
+  EXPECT_TRUE(controller.stateText().startsWith("Off: the password was not kept")) << controller.stateText().toStdString();
   f.notifier->updateSettings(withHttp(false, 19011, QStringLiteral("api"), QStringLiteral("pw")));
   EXPECT_EQ(controller.userNameText(), "api");
   EXPECT_EQ(controller.passwordText(), "pw");
-  EXPECT_TRUE(controller.hasCredentials());
   EXPECT_FALSE(controller.enabled());
   EXPECT_EQ(controller.customModelUrlText(), "http://typed");
+  f.notifier->updateSettings(withHttp(true, 19011, QStringLiteral("api"), QStringLiteral("pw")));
+  EXPECT_EQ(controller.stateText(), "Not running") << "the stored credentials are not followed";
 }
 
 TEST(AdvancedSettingsController, SaveStoresTheCardThroughTheNotifier) {

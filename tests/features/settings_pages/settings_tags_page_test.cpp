@@ -25,11 +25,12 @@ TEST(SettingsTagsPage, WideFromExactly1500AndTheControllerOpensThePanel) {
   SettingsTagsPageController controller;
   EXPECT_FALSE(controller.panelShown());
   controller.startAdding();
-  EXPECT_TRUE(controller.isAddingTag());
+  EXPECT_TRUE(controller.panelShown());
+  EXPECT_FALSE(controller.editingTag()) << "a new tag's form edits a stored one";
   tags::AbstractTag tag;
   tag.id = QStringLiteral("custom_Intervals");
   controller.startEditing(tag);
-  EXPECT_FALSE(controller.isAddingTag());
+  ASSERT_TRUE(controller.editingTag());
   EXPECT_EQ(controller.editingTag()->id, "custom_Intervals");
   controller.cancelEditing();
   EXPECT_FALSE(controller.panelShown());

@@ -31,9 +31,6 @@ const QRegularExpression& mentionTokenPattern();
 // plain text.
 class MentionTokenCache {
  public:
-  void registerMentionData(const QString& domain, const search::SearchResult& result) {
-    registerTokenData(domain, result.id, result);
-  }
   void registerTokenData(const QString& domain, const QString& itemId, const search::SearchResult& result);
   void removeTokenFromCache(const QString& domain, const QString& itemId);
   // Every match of the pattern in `text`, in order, with its registered result.

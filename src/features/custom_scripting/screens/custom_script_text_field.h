@@ -58,8 +58,6 @@ class CustomScriptTextField : public QWidget {
 
   // The code field (QScintilla), for the keys of a user.
   ScriptCodeField* code() const { return code_; }
-  // The test run: whether one goes on and what the last one gave.
-  const ScriptTestRun* testRun() const { return run_; }
   ScriptOutputPanel* output() const { return output_; }
   bool isSaving() const { return saving_; }
   QStringList usedMetrics() const { return used_; }

@@ -80,7 +80,6 @@ class VadavuvWidgetWidget : public QWidget {
   // The parent shows another document; an equal one changes nothing.
   void setWidgetSpec(const ui::VadavuvWidgetSpecV2& spec);
   const ui::VadavuvWidgetSpecV2& widgetSpec() const;
-  WidgetTileNotifier* tileNotifier() const { return tileNotifier_; }
 
   std::shared_ptr<ui::components::AbstractVadavuvWidgetController> controller() const { return controller_; }
   QString controllerTag() const;

@@ -58,7 +58,6 @@ class AddEditWidgetDialog : public QWidget {
   dashboard::LayoutMode layoutMode() const { return mode_; }
   void setSelectedTabIndex(int index);
   void setAiChatCollapsed(bool collapsed);
-  bool isPreviewHighlighted() const { return highlight_->isOn(); }
   PreviewWidgetWrapper* preview() const { return preview_; }
   // The views the type drop-down offers, in its order.
 

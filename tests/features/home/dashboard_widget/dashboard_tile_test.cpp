@@ -226,7 +226,7 @@ TEST_F(DashboardTileTest, TilesOfOneIdShareTheControllerAndAViewChangeReplacesIt
 TEST_F(DashboardTileTest, AnEqualSpecDoesNotNotifyTheTile) {
   const ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart);
   VadavuvWidgetWidget tile(services, controllers, chart);
-  testing::SignalCount notified(tile.tileNotifier(), &WidgetTileNotifier::changed);
+  testing::SignalCount notified(tile.findChild<WidgetTileNotifier*>(QString(), Qt::FindDirectChildrenOnly), &WidgetTileNotifier::changed);
   auto* content = tile.content();
   tile.setWidgetSpec(chart);
   EXPECT_EQ(notified.count(), 0);

@@ -26,7 +26,7 @@ std::vector<ReadinessSleep> readinessShortNight(const QDateTime& from, const QDa
 
 TEST(ReadinessWidgetContentTest, AScoredDayShowsItsBarsTheFirstInsightAndNoNoteFromTwoFactorsOn) {
   ReadinessWidgetContent content(readinessSourceOf(readinessShortNight));
-  content.waitForLoad();
+  ASSERT_TRUE(test::pumpUntil([&] { return content.state() != ReadinessWidgetContent::State::loading; }));
   test::processPendingEvents();
   ASSERT_EQ(content.state(), ReadinessWidgetContent::State::content);
   const auto& score = *content.score();
@@ -53,7 +53,7 @@ TEST(ReadinessWidgetContentTest, BandsColourTheBarsAsTheLevels) {
 TEST(ReadinessWidgetContentTest, AFailedSleepReadShowsNoDataAndAContentGoneEarlyTakesNoUpdate) {
   ReadinessWidgetContent failing(
       readinessSourceOf([](const QDateTime&, const QDateTime&) -> std::vector<ReadinessSleep> { throw std::runtime_error("locked"); }));
-  failing.waitForLoad();
+  ASSERT_TRUE(test::pumpUntil([&] { return failing.state() != ReadinessWidgetContent::State::loading; }));
   EXPECT_EQ(failing.state(), ReadinessWidgetContent::State::failed);
   EXPECT_EQ(failing.errorText(), QStringLiteral("Failed to load readiness data"));
   EXPECT_NE(failing.findChild<QWidget*>("readinessNoData"), nullptr);

@@ -41,6 +41,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -393,10 +394,24 @@ TEST_F(WidgetDialogTest, NotesAreEditedWithTheirHeaderHidden) {
   EXPECT_TRUE(saved.at(0).layout.hideHeader);
 }
 
+// The colour the shown preview's frame is drawn in, in the middle of its top edge.
+QColor previewFrameColor(const AddEditWidgetDialog& dialog) {
+  for (auto* preview : dialog.findChildren<QWidget*>(QStringLiteral("widgetPreview"))) {
+    if (!preview->isVisible()) continue;
+    const QImage shot = preview->grab().toImage();
+    return shot.pixelColor(shot.width() / 2, 1);
+  }
+  return {};
+}
+
 TEST_F(WidgetDialogTest, TheAssistantsToolAnswersAreResultMaps) {
+  test::FrozenAnimationClock clock;
   auto dialog = open(chartSpec());
+  dialog->show();
   dialog->setSelectedTabIndex(1);
   test::processPendingEvents();
+  const QColor plainFrame = previewFrameColor(*dialog);
+  ASSERT_TRUE(plainFrame.isValid());
   ASSERT_GE(chat->created, 1);
   EXPECT_EQ(chat->last.chatInstanceKey, QStringLiteral("agent_chat_widget_add_preview_X"));
   EXPECT_EQ(chat->last.context, Json::parse(R"({"modules":["dashboard"],"widget_mode":"embed"})"));
@@ -432,11 +447,13 @@ TEST_F(WidgetDialogTest, TheAssistantsToolAnswersAreResultMaps) {
   EXPECT_EQ(answer["action"], "previewed");
   EXPECT_EQ(dialog->currentWidget().view(), WidgetView::statCard);
   EXPECT_EQ(dialog->currentWidget().layout.width, 2);
-  EXPECT_TRUE(dialog->isPreviewHighlighted());
+  test::processPendingEvents();  // the pulse starts
+  clock.advance(500);
+  EXPECT_NE(previewFrameColor(*dialog), plainFrame) << "the new preview is not highlighted";
   EXPECT_NE(std::dynamic_pointer_cast<ui::components::TextQueryWidgetController>(controllerUnder(QStringLiteral("preview_X"))),
             nullptr);
   test::fireTimers(dialog.get());
-  EXPECT_FALSE(dialog->isPreviewHighlighted());
+  EXPECT_EQ(previewFrameColor(*dialog), plainFrame) << "the highlight stays";
 
   // The decorator sends the working copy as it is at sending time.
   EXPECT_TRUE(chat->last.messageDecorator(QStringLiteral("hi")).contains(dialog->currentWidget().toJson()));

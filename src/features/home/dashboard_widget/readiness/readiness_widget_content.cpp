@@ -212,11 +212,6 @@ void ReadinessWidgetContent::load() {
   }));
 }
 
-void ReadinessWidgetContent::waitForLoad() {
-  watcher_->waitForFinished();
-  if (state_ == State::loading) finish();
-}
-
 void ReadinessWidgetContent::finish() {
   if (state_ != State::loading) return;
   const ReadinessLoadResult result = watcher_->result();

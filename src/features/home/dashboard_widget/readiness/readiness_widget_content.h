@@ -36,8 +36,6 @@ class ReadinessWidgetContent : public QWidget {
   State state() const { return state_; }
   const std::optional<wellness::ReadinessScore>& score() const { return score_; }
   QString errorText() const { return error_.value_or(QString()); }
-  // Blocks until the running calculation has delivered its result (tests).
-  void waitForLoad();
 
  private:
   void load();

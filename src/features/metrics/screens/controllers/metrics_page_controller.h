@@ -137,7 +137,6 @@ class MetricsPageController : public QObject {
 
   // The frame controller of a graph, made with its filters and kept on first use.
   std::shared_ptr<ui::components::GraphWithControlButtonsController> frameController(const QString& id);
-  bool hasFrameController(const QString& id) const { return frames_.count(id) > 0; }
   // Drops every frame controller this page keeps.
   void closeFrameControllers();
 
