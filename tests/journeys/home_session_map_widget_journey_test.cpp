@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <map>
 
 #include "journeys/language_steps.h"
 #include "common_components/filter/filter_input.h"
@@ -43,12 +44,28 @@ QStringList drawnSessions(const training::MultiSessionMap* map) {
   return ids;
 }
 
-// The map inside `within` that has finished grouping; null while none has.
+// The map shown inside `within`; null while none is.
 training::MultiSessionMap* shownMap(JourneyDriver& app, QWidget* within) {
   for (auto* map : within->findChildren<training::MultiSessionMap*>())
-    if (JourneyDriver::isShown(map) && !map->isGrouping()) return map;
+    if (JourneyDriver::isShown(map)) return map;
   (void)app;
   return nullptr;
+}
+
+// The session the map shows selected: its card is up and its route's line alone is drawn 6 px
+// wide (plain routes 4, the hovered group 5). Empty when none is.
+QString selectedSession(const training::MultiSessionMap* map) {
+  if (!map) return {};
+  auto* card = map->findChild<QWidget*>(QStringLiteral("sessionInfoOverlay"));
+  const auto* lines = map->sessionMap()->mapView()->lineLayer(ui::SessionMapWidget::linesLayer);
+  if (!card || !JourneyDriver::isShown(card) || !lines) return {};
+  std::map<int, double> widths;  // by route index; a halo comes before its line
+  for (const ui::MapLine& line : *lines) widths[line.hitValue] = line.width;
+  QStringList selected;
+  for (const auto& [index, width] : widths)
+    if (width == 6 && index >= 0 && std::size_t(index) < map->sessionMap()->routes().size())
+      selected << map->sessionMap()->routes()[std::size_t(index)].sessionId;
+  return selected.size() == 1 ? selected.front() : QString();
 }
 
 // Whether `widget` lies wholly inside each of its parents up to `top`: nothing of it is cut off.
@@ -204,9 +221,12 @@ TEST_P(HomeSessionMapWidgetJourney, InFinnishTheMapsEditorAndItsRouteCardsReadFi
   for (const char* english : {"Date: ", "Distance: ", "Similar sessions: "})
     EXPECT_FALSE(text.contains(QString::fromUtf8(english))) << text.toStdString();
   bool menuShown = false;
+  QString tapped;
   app.withModal([&] { ASSERT_TRUE(app.clickAt(view, at)); },
                 [&](QWidget* menu) {
                   menuShown = true;
+                  // The tap selected the route under the pointer (the two tracks share their start).
+                  tapped = selectedSession(live);
                   // A desktop's menu holds actions; a phone's sheet, rows of text.
                   QString shown = visibleTextOf(menu);
                   if (auto* list = qobject_cast<QMenu*>(menu))
@@ -219,9 +239,7 @@ TEST_P(HomeSessionMapWidgetJourney, InFinnishTheMapsEditorAndItsRouteCardsReadFi
                 });
   EXPECT_TRUE(menuShown) << "a tap on the route shows no menu";
   // Its first entry opens the route's session.
-  // The tap selected the route under the pointer (the two tracks share their start).
-  ASSERT_TRUE(live && live->selectedRoute()) << "the tap selected no route";
-  const QString tapped = live->selectedRoute()->sessionId;
+  ASSERT_FALSE(tapped.isEmpty()) << "the tap selected no route";
   EXPECT_TRUE(app.waitFor([&] {
     for (auto* d : app.window()->findChildren<training::TrainingSessionDetails*>())
       if (JourneyDriver::isShown(d) && d->sessionId() == tapped) return true;

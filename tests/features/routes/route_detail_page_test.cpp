@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QAbstractButton>
-#include <QEventLoop>
 
 #include <gtest/gtest.h>
 
@@ -252,14 +251,12 @@ TEST_P(RouteDetailExportTest, TheExportResultIsReported) {
   p->setParent(&host);
   auto* button = p->findChild<ui::VadavuvIconButton*>(QStringLiteral("garminExportButton"));
   ASSERT_NE(button, nullptr);
-  QEventLoop loop;
-  QObject::connect(p.get(), &RouteDetailPage::exportFinished, &loop, &QEventLoop::quit);
   button->click();
   EXPECT_TRUE(showsExporting(p.get()));
   p->exportToGarmin();  // a second press while one runs does nothing
-  loop.exec();
+  // The export runs on a worker; its end gives the button back.
+  ASSERT_TRUE(test::pumpUntil([&] { return !showsExporting(p.get()); }));
   EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(showsExporting(p.get()));
   const auto toast = test::shownToast(&host);
   ASSERT_TRUE(toast);
   EXPECT_EQ(toast->title, QString::fromUtf8(GetParam().title));
@@ -317,11 +314,8 @@ TEST_F(RouteDetailPageTest, ASecondExportFromTheOpenPageUpdatesTheCourseTheFirst
     auto* button = p->findChild<ui::VadavuvIconButton*>(QStringLiteral("garminExportButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->accessibleName(), press == 0 ? QStringLiteral("Export to Garmin") : QStringLiteral("Update on Garmin"));
-    QEventLoop loop;
-    QObject::connect(p.get(), &RouteDetailPage::exportFinished, &loop, &QEventLoop::quit);
     button->click();
-    loop.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the content drawn before
+    ASSERT_TRUE(test::pumpUntil([&] { return !showsExporting(p.get()); }));  // the content drawn before goes too
   }
   ASSERT_EQ(sentWith.size(), 2u);
   EXPECT_EQ(sentWith[0], std::nullopt);

@@ -101,6 +101,8 @@ class MapTilesTest : public testing::Test {
     view->moveTo(mercator::unproject(QPointF(4.5 * 256, 2.5 * 256), 3), 3);
     return view;
   }
+  // The one tile that view shows.
+  QString tileUrl() const { return server.baseUrl().toString() + "/3/4/2.png"; }
   FakeHttpServer server;
   MapTileSettings settings;
   QTemporaryDir dir;
@@ -111,9 +113,9 @@ TEST_F(MapTilesTest, FetchesOnceThenPaintsFromMemoryAndLaterRunsFromDisk) {
   auto view = viewOnOneTile(loader);
   (void)view->grab();
   EXPECT_EQ(view->paintedTileCount(), 0);
-  ASSERT_EQ(view->wantedTileUrls().size(), 1);
-  const QString url = view->wantedTileUrls().front();
-  ASSERT_TRUE(waitFor([&] { return !loader->isPending(url); }));
+  const QString url = tileUrl();
+  ASSERT_TRUE(waitFor([&] { return !server.requestsTo("/3/4/2.png").empty() && !loader->isPending(url); }));
+  EXPECT_EQ(server.requests().size(), 1u);  // the view's one tile, nothing else
   ASSERT_EQ(server.requestsTo("/3/4/2.png").size(), 1u);
   EXPECT_EQ(server.requestsTo("/3/4/2.png").front().headers.value("user-agent"), "Vadavuv (com.vadavuv.test)");
   const QImage shot = view->grab().toImage();
@@ -135,8 +137,8 @@ TEST_F(MapTilesTest, AMissingTileLeavesTheBackgroundAndIsNotAskedForAgain) {
   auto loader = std::make_shared<MapTileLoader>(QString(), 0);
   auto view = viewOnOneTile(loader);
   (void)view->grab();
-  const QString url = view->wantedTileUrls().value(0);
-  ASSERT_TRUE(waitFor([&] { return loader->hasFailed(url); }));
+  const QString url = tileUrl();
+  ASSERT_TRUE(waitFor([&] { return !server.requestsTo("/3/4/2.png").empty() && !loader->isPending(url); }));
   const QImage shot = view->grab().toImage();
   EXPECT_EQ(view->paintedTileCount(), 0);
   EXPECT_EQ(QColor(shot.pixel(20, 20)), MapView::kBackground);
@@ -157,7 +159,7 @@ TEST_F(MapTilesTest, ASlowServerDoesNotHoldUpPaintingAndUnneededRequestsAreCance
   line.width = 6;
   view->setLineLayer(0, {line});
   (void)view->grab();
-  const QString url = view->wantedTileUrls().value(0);
+  const QString url = tileUrl();
   ASSERT_TRUE(waitFor([&] { return server.requestsTo("/3/4/2.png").size() == 1; }));
   // Painting goes on with the line on the background while the tile is outstanding.
   const QImage shot = view->grab().toImage();
@@ -179,7 +181,8 @@ TEST_F(MapTilesTest, WithoutALoaderTheMapDrawsItsLayersOnThePlainBackground) {
   view->setMarkerLayer(1, {marker});
   const QImage shot = view->grab().toImage();
   EXPECT_EQ(view->paintedTileCount(), 0);
-  EXPECT_TRUE(view->wantedTileUrls().isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(server.requests().empty());
   EXPECT_EQ(QColor(shot.pixel(128, 128)), QColor(Qt::green));
   EXPECT_EQ(QColor(shot.pixel(20, 20)), MapView::kBackground);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "l10n/app_localizations.h"
+#include "support/event_driving.h"
+#include "support/fake_http_server.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_overlays.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
@@ -14,6 +17,8 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace vadavuv::ui {
 namespace {
@@ -105,6 +110,13 @@ TileStyleSelector* tileStyleSelector(const SessionMapWidget& w) {
   return w.findChild<TileStyleSelector*>(QStringLiteral("mapTileStyleSelector"));
 }
 MapZoomControls* zoomControls(const SessionMapWidget& w) { return w.findChild<MapZoomControls*>(QStringLiteral("mapZoomControls")); }
+// The width each route's line is drawn at, by route index (the halo under a line passed over).
+std::map<int, double> drawnWidths(const SessionMapWidget& w) {
+  std::map<int, double> widths;
+  if (const auto* lines = w.mapView()->lineLayer(SessionMapWidget::linesLayer))
+    for (const MapLine& line : *lines) widths[line.hitValue] = line.width;  // a halo comes before its line
+  return widths;
+}
 
 class SessionMapWidgetTest : public testing::Test {
  protected:
@@ -135,11 +147,11 @@ TEST_F(SessionMapWidgetTest, WithoutRoutesItShowsTheNoticeAndControlsAtZoomThree
   EXPECT_NE(tileStyleSelector(*w), nullptr);
   EXPECT_NE(zoomControls(*w), nullptr);
   EXPECT_FALSE(w->mapView()->lineLayer(SessionMapWidget::linesLayer));
-  EXPECT_FALSE(w->hasAppliedIntelligentZoom());
-  // Routes arriving later are fitted.
+  // Routes arriving later are fitted: the camera comes to them.
   w->setRoutes({a});
-  EXPECT_TRUE(w->hasAppliedIntelligentZoom());
   EXPECT_EQ(noDataOverlay(*w), nullptr);
+  EXPECT_NEAR(w->mapView()->camera().center.lat, 60.01, 0.001);
+  EXPECT_NEAR(w->mapView()->camera().center.lng, 25.01, 0.001);
   // The span table says 15.5, at which this 2 km route overflows 800 x 500: it backs off to fit.
   EXPECT_LT(w->mapView()->zoom(), 15.5);
   EXPECT_GT(w->mapView()->zoom(), 13.0);
@@ -177,9 +189,11 @@ TEST_F(SessionMapWidgetTest, WithoutRoutesItShowsTheNoticeAndControlsAtZoomThree
 TEST_F(SessionMapWidgetTest, HoverThickensTheRouteDimsTheOthersAndLeavingReportsNoneOnce) {
   auto w = make({a, b});
   w->handleHit(hitOn(1, {60.1001, 25.1}));
-  EXPECT_EQ(w->hoveredRoute(), b);
-  ASSERT_TRUE(w->hoveredPoint());
-  EXPECT_EQ(*w->hoveredPoint(), (GeoPoint{60.1, 25.1}));
+  EXPECT_EQ(drawnWidths(*w), (std::map<int, double>{{0, 4}, {1, 6}}));
+  // The route's point nearest the pointer carries the hover marker.
+  const auto* point = w->mapView()->markerLayer(SessionMapWidget::hoverPointLayer);
+  ASSERT_TRUE(point && point->size() == 1);
+  EXPECT_EQ(point->front().position, (GeoPoint{60.1, 25.1}));
   const auto* lines = w->mapView()->lineLayer(SessionMapWidget::linesLayer);
   ASSERT_TRUE(lines);
   // a: one dimmed 4 px line; b: halo of 9 px then its 6 px line in full colour.
@@ -198,13 +212,14 @@ TEST_F(SessionMapWidgetTest, HoverThickensTheRouteDimsTheOthersAndLeavingReports
   EXPECT_EQ(pointHovers, (std::vector<QString>{"b", "b"}));
   EXPECT_EQ(hoverCard(*w), nullptr);
   EXPECT_EQ(w->mapView()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(drawnWidths(*w), (std::map<int, double>{{0, 4}, {1, 4}}));
+  EXPECT_FALSE(w->mapView()->markerLayer(SessionMapWidget::hoverPointLayer));
 }
 
 TEST_F(SessionMapWidgetTest, HoverFarFromEveryPointHasNoPointMarker) {
   auto w = make({a});
   w->handleHit(hitOn(0, {60.5, 25.5}));
-  EXPECT_EQ(w->hoveredRoute(), a);
-  EXPECT_FALSE(w->hoveredPoint());
+  EXPECT_EQ(drawnWidths(*w), (std::map<int, double>{{0, 6}}));
   EXPECT_TRUE(pointHovers.empty());
   EXPECT_FALSE(w->mapView()->markerLayer(SessionMapWidget::hoverPointLayer));
 }
@@ -264,9 +279,9 @@ TEST_F(SessionMapWidgetTest, SelectedRouteHasTheSessionCardAndTheHoverCardMovesD
 TEST_F(SessionMapWidgetTest, ExternalHoverAndTheSimilarBanner) {
   auto w = make({a, b});
   w->setExternallyHoveredSessionId(QString("b"));
-  EXPECT_EQ(w->externallyHoveredRoute(), b);
+  EXPECT_EQ(drawnWidths(*w), (std::map<int, double>{{0, 4}, {1, 6}}));
   w->setExternallyHoveredSessionId(QString("missing"));
-  EXPECT_FALSE(w->externallyHoveredRoute());
+  EXPECT_EQ(drawnWidths(*w), (std::map<int, double>{{0, 4}, {1, 4}}));
   w->setExternalHover(GeoPoint{60.1, 25.1}, QString("b"));
   const auto* marker = w->mapView()->markerLayer(SessionMapWidget::externalHoverLayer);
   ASSERT_TRUE(marker && marker->size() == 1);
@@ -280,16 +295,29 @@ TEST_F(SessionMapWidgetTest, ExternalHoverAndTheSimilarBanner) {
 }
 
 TEST_F(SessionMapWidgetTest, ZoomControlsStepByOneWithinTheLimits) {
+  // The tiles of each style come from their own folder of a loopback server.
+  test::FakeHttpServer server;
+  ASSERT_TRUE(server.start());
+  options.tileSettings.darkUrlTemplate = server.baseUrl().toString() + "/dark/{z}/{x}/{y}.png";
+  options.tileSettings.lightUrlTemplate = server.baseUrl().toString() + "/light/{z}/{x}/{y}.png";
+  options.tiles = std::make_shared<MapTileLoader>(QString(), 0);
+  const auto askedFor = [&](const QString& folder) {
+    for (const auto& request : server.requests())
+      if (request.path.startsWith(folder)) return true;
+    return false;
+  };
   auto w = make({a});
   w->mapView()->moveTo(w->mapView()->camera().center, 3);
   zoomControls(*w)->findChild<MapZoomButton*>("mapZoomOut")->click();
   EXPECT_EQ(w->mapView()->zoom(), 3.0);
   zoomControls(*w)->findChild<MapZoomButton*>("mapZoomIn")->click();
   EXPECT_EQ(w->mapView()->zoom(), 4.0);
-  EXPECT_EQ(w->tileStyle(), TileStyle::dark);
+  (void)w->grab();
+  ASSERT_TRUE(test::pumpUntil([&] { return askedFor("/dark/"); }));
+  EXPECT_FALSE(askedFor("/light/"));
   tileStyleSelector(*w)->dropdown()->choose(1);
-  EXPECT_EQ(w->tileStyle(), TileStyle::light);
-  EXPECT_EQ(w->mapView()->tileUrlTemplate(), options.tileSettings.lightUrlTemplate);
+  (void)w->grab();
+  ASSERT_TRUE(test::pumpUntil([&] { return askedFor("/light/"); }));
 }
 
 // The style control stands on a card of the theme's own, so its light dark-theme text is not

@@ -35,6 +35,7 @@ WorkbenchSection::WorkbenchSection(SessionExplorerState* state, training::Traini
       openSession_(std::move(openSession)) {
   setObjectName(QStringLiteral("explorerWorkbench"));
   graphHover_ = new training::GraphHoverPositionNotifier(this);
+  graphHover_->setObjectName(QStringLiteral("workbenchGraphHover"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);

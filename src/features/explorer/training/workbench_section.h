@@ -44,7 +44,6 @@ class WorkbenchSection : public QWidget {
   bool isWide() const;
   ui::SessionMapWidget* map() const;
   training::TrainingMultiSessionGraph* graph() const { return graph_; }
-  training::GraphHoverPositionNotifier* graphHover() const { return graphHover_; }
 
   // Hover links (the panes call these; tests too).
   void handleGraphHover(const QString& sessionId, const DateTime& time);

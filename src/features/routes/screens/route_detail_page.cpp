@@ -223,7 +223,6 @@ void RouteDetailPage::exportToGarmin() {
     }
     exporting_ = false;
     refreshCreation();
-    Q_EMIT exportFinished();
   });
   watcher->setFuture(QtConcurrent::run(
       [exporter = services_.exportToGarmin, points = state_.points, route = state_.route]() -> std::optional<GarminCourseExportResult> {

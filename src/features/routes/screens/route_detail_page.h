@@ -52,9 +52,6 @@ class RouteDetailPage : public QWidget {
   void openSectionDetail(const RouteSection& section, const QColor& color);
   void popSectionPage();
 
- Q_SIGNALS:
-  void exportFinished();
-
  private:
   // A session matched to this route meanwhile: its row, figures and section times appear.
   void showNewMatches();

@@ -38,7 +38,6 @@ class MapTileLoader : public QObject {
 
   bool isPending(const QString& url) const { return pending_.contains(url); }
   int pendingCount() const { return int(pending_.size()); }
-  bool hasFailed(const QString& url) const { return failed_.contains(url); }
 
  Q_SIGNALS:
   void tileReady(const QString& url);

@@ -75,7 +75,6 @@ class MapView : public QWidget {
   const MapTileSettings& tileSettings() const { return settings_; }
   // Empty: no tiles.
   void setTileUrlTemplate(const QString& urlTemplate);
-  const QString& tileUrlTemplate() const { return urlTemplate_; }
 
   // Layers draw in ascending key; a key holds either lines or markers.
   void setLineLayer(int key, std::vector<MapLine> lines, bool hitTest = false);
@@ -100,9 +99,8 @@ class MapView : public QWidget {
   void setBaseCursor(Qt::CursorShape shape);
   // The hit test of the hit-testing layers at a local position.
   MapHit hitTest(const QPointF& position) const;
-  // The tiles the last paint drew, and those it asked the loader for.
+  // The tiles the last paint drew.
   int paintedTileCount() const { return paintedTiles_; }
-  const QStringList& wantedTileUrls() const { return wantedTiles_; }
 
   QSize sizeHint() const override { return QSize(400, 300); }
 

@@ -74,12 +74,7 @@ class SessionMapWidget : public QWidget {
   void setRouteGroups(std::optional<RouteGroups> groups);
   void setHighlightedSimilarRoutes(std::vector<SessionRoute> routes);
 
-  const std::optional<SessionRoute>& hoveredRoute() const { return hoveredRoute_; }
-  const std::optional<SessionRoute>& externallyHoveredRoute() const { return externallyHoveredRoute_; }
-  const std::optional<GeoPoint>& hoveredPoint() const { return hoveredPoint_; }
-  TileStyle tileStyle() const { return tileStyle_; }
   void setTileStyle(TileStyle style);
-  bool hasAppliedIntelligentZoom() const { return hasAppliedIntelligentZoom_; }
   // The line colour of each route by session id.
   QColor routeColor(const SessionRoute& route) const;
 

@@ -230,14 +230,17 @@ TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {
   section->handleGraphHover("a", start.plusSeconds(3600));  // nothing near: the marker stays
   EXPECT_TRUE(marker());
 
+  // The time the graph is told to show for a point hovered on the map.
+  auto* graphHover = section->findChild<training::GraphHoverPositionNotifier*>(QStringLiteral("workbenchGraphHover"));
+  ASSERT_TRUE(graphHover);
   section->handleMapHover(QString("a"), ui::GeoPoint{60.00002, 24.0});
   EXPECT_FALSE(marker());
-  ASSERT_TRUE(section->graphHover()->value());
-  EXPECT_EQ(section->graphHover()->value()->time.microseconds(), start.microseconds());
+  ASSERT_TRUE(graphHover->value());
+  EXPECT_EQ(graphHover->value()->time.microseconds(), start.microseconds());
   section->handleGraphHoverEnd();  // the map is the source: nothing to clear
   EXPECT_FALSE(marker());
   section->handleMapHover(std::nullopt, std::nullopt);
-  EXPECT_FALSE(section->graphHover()->value());
+  EXPECT_FALSE(graphHover->value());
 }
 
 TEST_F(ExplorerPageTest, MaximizingACollapsedPaneOpensItFullSizeAndExpanded) {

@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -55,21 +57,36 @@ TEST(ElevationProfileGraphTest, HoverReportsTheTimeAndLabelsTheAltitudeLeavingCl
   ElevationProfileGraph graph(s, 120, [&](std::optional<DateTime> t) { reported.push_back(t); });
   graph.resize(200, 120);
   EXPECT_EQ(graph.height(), 120);
+  const QImage plain = graph.grab().toImage();
+  // The profile's top edge in the pointer's column: where 150 m, the altitude at 50 s, is drawn.
+  int profileTop = 0;
+  while (profileTop < plain.height() && plain.pixel(100, profileTop) == plain.pixel(100, 0)) ++profileTop;
+  ASSERT_LT(profileTop, plain.height());
   QMouseEvent move(QEvent::MouseMove, QPointF(100, 60), QPointF(100, 60), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&graph, &move);
   ASSERT_EQ(reported.size(), 1u);
   ASSERT_TRUE(reported[0]);
   EXPECT_EQ(*reported[0], sectionsAt(50));
-  ASSERT_TRUE(graph.markerElevation());
-  EXPECT_DOUBLE_EQ(*graph.markerElevation(), 150);
-  ASSERT_TRUE(graph.markerPosition());
-  EXPECT_NEAR(graph.markerPosition()->x(), 100, 0.01);
+  // The label is the box the grab gained: 25 px left of and above the profile point, as wide as "150m".
+  const QImage marked = graph.grab().toImage();
+  ASSERT_EQ(marked.size(), plain.size());
+  QRect box;
+  for (int y = 0; y < marked.height(); ++y)
+    for (int x = 0; x < marked.width(); ++x)
+      if (marked.pixel(x, y) != plain.pixel(x, y)) box |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(box.isEmpty()) << "the hover draws no label";
+  EXPECT_NEAR(box.left(), 100 - 25, 1);
+  EXPECT_NEAR(box.top(), profileTop - 25, 1);
+  QFont font = graph.font();
+  font.setPointSizeF(11);
+  font.setWeight(QFont::Medium);
+  EXPECT_NEAR(box.width(), QFontMetrics(font).horizontalAdvance(QStringLiteral("150m")) + 8, 1.5);
 
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(&graph, &leave);
   ASSERT_EQ(reported.size(), 2u);
   EXPECT_FALSE(reported[1]);
-  EXPECT_FALSE(graph.markerElevation());
+  EXPECT_EQ(graph.grab().toImage(), plain);  // the label went with the pointer
 }
 
 // Planning stores with what a test puts in them.

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace vadavuv::training {
@@ -236,17 +238,44 @@ TEST(EfficiencyViewsTest, ConfidenceLevelsBySessionCount) {
   }
 }
 
+// The bars' heights as the plot holds them, left to right.
+std::vector<double> drawnBars(const ZoneDistributionChart& chart) {
+  std::vector<std::pair<double, double>> bars;
+  QCustomPlot* plot = chart.chart()->plot();
+  for (int i = 0; i < plot->plottableCount(); ++i)
+    if (auto* b = qobject_cast<QCPBars*>(plot->plottable(i)))
+      for (const QCPBarsData& d : *b->data()) bars.emplace_back(d.key, d.value);
+  std::sort(bars.begin(), bars.end());
+  std::vector<double> out;
+  for (const auto& bar : bars) out.push_back(bar.second);
+  return out;
+}
+
+// The band names written under the bars.
+QStringList drawnBandLabels(ZoneDistributionChart& chart) {
+  chart.resize(400, 160);
+  chart.show();
+  test::processPendingEvents();
+  chart.chart()->plot()->replot(QCustomPlot::rpImmediateRefresh);
+  QStringList labels;
+  for (const QString& label : chart.chart()->plot()->xAxis->tickVectorLabels())
+    if (!label.isEmpty()) labels << label;
+  return labels;
+}
+
 TEST(EfficiencyViewsTest, ZoneChartPlotsSpeedBandsWhenAnyHasThemAndMarksTheOptimalGreen) {
   const std::vector<ZoneDataPoint> zones = {
       {140, 150, 0.07, {}, false}, {150, 160, 0.08, 1.9, true}, {160, 170, {}, 2.5, false}};
   ZoneDistributionChart chart(zones, QStringLiteral("HR-Pace Factor"), 160);
-  EXPECT_TRUE(chart.plotsPace());
-  EXPECT_EQ(chart.barLabels(), (QStringList{"140-150", "150-160"}));
   ASSERT_NE(chart.chart(), nullptr);
+  EXPECT_EQ(drawnBars(chart), (std::vector<double>{0.07, 0.08}));  // speed per beat, the band without it left out
+  EXPECT_EQ(drawnBandLabels(chart), (QStringList{"140-150", "150-160"}));
   EXPECT_EQ(chart.chart()->barColor(0, 1), kEfficiencyGood);
   EXPECT_NE(chart.chart()->barColor(0, 0), kEfficiencyGood);
   ZoneDistributionChart powerOnly({{160, 170, {}, 2.5, false}}, QStringLiteral("HR-Power Factor"), 160);
-  EXPECT_FALSE(powerOnly.plotsPace());
+  ASSERT_NE(powerOnly.chart(), nullptr);
+  EXPECT_EQ(drawnBars(powerOnly), std::vector<double>{2.5});
+  EXPECT_EQ(drawnBandLabels(powerOnly), QStringList{"160-170"});
   EXPECT_EQ(ZoneDistributionChart({}, QStringLiteral("x"), 160).chart(), nullptr);
 }
 

@@ -24,8 +24,6 @@ class ElevationProfileGraph : public QWidget {
   const std::optional<ElevationAxis>& axis() const { return axis_; }
   // The time at a local x, none outside the chart or without a time range.
   std::optional<DateTime> timeAtX(double x) const;
-  const std::optional<double>& markerElevation() const { return markerElevation_; }
-  const std::optional<QPointF>& markerPosition() const { return markerPosition_; }
   // The marker's altitude as drawn: whole metres, or feet for a user who reads miles.
   QString markerText() const;
 

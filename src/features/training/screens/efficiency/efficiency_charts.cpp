@@ -74,18 +74,20 @@ ZoneDistributionChart::ZoneDistributionChart(const std::vector<ZoneDataPoint>& z
     : QWidget(parent) {
   setObjectName(QStringLiteral("zoneDistributionChart"));
   auto* c = column(this);
-  for (const auto& z : zones) pace_ = pace_ || z.avgPaceFactor.has_value();
+  bool pace = false;
+  for (const auto& z : zones) pace = pace || z.avgPaceFactor.has_value();
+  QStringList labels;
   std::vector<double> values;
   std::vector<QColor> colors;
   for (const auto& z : zones) {
-    const std::optional<double> v = pace_ ? z.avgPaceFactor : z.avgPowerFactor;
+    const std::optional<double> v = pace ? z.avgPaceFactor : z.avgPowerFactor;
     if (!v) continue;
-    labels_ << QString::number(z.minBpm) + QLatin1Char('-') + QString::number(z.maxBpm);
+    labels << QString::number(z.minBpm) + QLatin1Char('-') + QString::number(z.maxBpm);
     values.push_back(*v);
     colors.push_back(z.isOptimal ? kEfficiencyGood : QColor());
   }
-  if (labels_.isEmpty()) return;
-  chart_ = buildLabelledBarChart(labels_, values, colors, valueLabel, height, this);
+  if (labels.isEmpty()) return;
+  chart_ = buildLabelledBarChart(labels, values, colors, valueLabel, height, this);
   c->addWidget(chart_);
 }
 

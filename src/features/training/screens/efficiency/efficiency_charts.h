@@ -28,13 +28,9 @@ class ZoneDistributionChart : public QWidget {
   ZoneDistributionChart(const std::vector<ZoneDataPoint>& zones, const QString& valueLabel, int height,
                         QWidget* parent = nullptr);
   ui::ChartView* chart() const { return chart_; }
-  const QStringList& barLabels() const { return labels_; }
-  bool plotsPace() const { return pace_; }
 
  private:
   ui::ChartView* chart_ = nullptr;
-  QStringList labels_;
-  bool pace_ = false;
 };
 
 // The daily factor as a line over dates ("dd.MM.yyyy" labels); no chart without points.

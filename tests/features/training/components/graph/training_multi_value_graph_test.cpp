@@ -271,8 +271,17 @@ TEST_F(GraphTest, ADragSelectsARangeWithItsCardAndMiniChart) {
   EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 1u);
   EXPECT_FALSE(graph->findChild<QWidget*>(QStringLiteral("graphStatsScroll"))->isHidden());
   EXPECT_FALSE(graph->findChild<QWidget*>(QStringLiteral("graphSelectionActions"))->isHidden());
-  EXPECT_EQ(graph->charts().count(session.id + QStringLiteral("_mini")), 1u);
-  EXPECT_EQ(graph->findChild<GraphTrackballSync*>(QStringLiteral("graphTrackballSync"))->chartCount(), 2u);
+  ASSERT_EQ(graph->charts().count(session.id + QStringLiteral("_mini")), 1u);
+  // The mini chart follows the pointer on the chart above it.
+  ui::ChartView* mini = graph->charts().at(session.id + QStringLiteral("_mini"));
+  mini->replotNow();
+  enter(surface);
+  send(surface, QEvent::MouseMove, pointAt(chart, 600));
+  settle();
+  ASSERT_TRUE(chart->isTrackballVisible());
+  ASSERT_TRUE(mini->isTrackballVisible());
+  EXPECT_EQ(mini->trackballInfo()->x, chart->trackballInfo()->x);
+  leave(surface);
 
   // A secondary button starts nothing.
   selection->clearSelection();

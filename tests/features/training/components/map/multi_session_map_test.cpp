@@ -1,10 +1,11 @@
 #include "features/training/screens/components/map/multi_session_map.h"
 #include "features/training/screens/components/map/session_dbscanner.h"
 #include "features/routes/route_test_tracks.h"
+#include "support/event_driving.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_overlays.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
-#include <QEventLoop>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -152,11 +153,18 @@ class MultiSessionMapTest : public ::testing::Test {
     m->resize(800, 600);
     return m;
   }
-  static QStringList idsOf(const std::vector<ui::SessionRoute>& routes) {
+  // The sessions whose route line the map draws `width` px wide (4 plain, 5 in the hovered group,
+  // 6 selected), in the map's order.
+  static QStringList drawnAt(const MultiSessionMap& m, double width) {
+    std::map<int, double> widths;  // by route index; a halo comes before its line
+    if (const auto* lines = m.sessionMap()->mapView()->lineLayer(ui::SessionMapWidget::linesLayer))
+      for (const ui::MapLine& line : *lines) widths[line.hitValue] = line.width;
     QStringList ids;
-    for (const auto& r : routes) ids << r.sessionId;
+    for (const auto& [index, drawn] : widths)
+      if (drawn == width) ids << m.sessionMap()->routes().at(std::size_t(index)).sessionId;
     return ids;
   }
+  static QWidget* sessionCard(const MultiSessionMap& m) { return m.findChild<QWidget*>(QStringLiteral("sessionInfoOverlay")); }
   SessionList sessions;
   QStringList shown;
 };
@@ -165,29 +173,32 @@ TEST_F(MultiSessionMapTest, HoverHighlightsTheGroupAndKeepsItWhenThePointerLeave
   auto m = map();
   const auto routes = SessionRouteAdapter::toSessionRoutes(*sessions);
   m->handleRouteHover(routes[1]);
-  EXPECT_EQ(idsOf(m->highlightedRoutes()), (QStringList{"a", "b"}));
+  EXPECT_EQ(drawnAt(*m, 5), (QStringList{"a", "b"}));
   m->handleRouteHover(std::nullopt);
-  EXPECT_EQ(idsOf(m->highlightedRoutes()), (QStringList{"a", "b"}));
+  EXPECT_EQ(drawnAt(*m, 5), (QStringList{"a", "b"}));
   m->handleRouteHover(routes[2]);  // a noise route: itself alone
-  EXPECT_EQ(idsOf(m->highlightedRoutes()), QStringList{"c"});
+  EXPECT_EQ(drawnAt(*m, 5), QStringList{"c"});
+  EXPECT_EQ(drawnAt(*m, 4), (QStringList{"a", "b"}));
 }
 
 TEST_F(MultiSessionMapTest, TapSelectsAndTheMenuHandsTheSessionOn) {
   auto m = map();
   const auto routes = SessionRouteAdapter::toSessionRoutes(*sessions);
+  EXPECT_EQ(sessionCard(*m), nullptr);
   m->handleRouteTap(routes[2]);
-  ASSERT_TRUE(m->selectedRoute());
-  EXPECT_EQ(m->selectedRoute()->sessionId, "c");
+  EXPECT_EQ(drawnAt(*m, 6), QStringList{"c"});
+  EXPECT_NE(sessionCard(*m), nullptr);
   auto entries = m->contextMenuEntries(routes[0]);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].label, "Show training session");
   entries[0].action();
   EXPECT_EQ(shown, QStringList{"a"});
   entries[1].action();  // "Show full screen" selects as a tap does
-  EXPECT_EQ(m->selectedRoute()->sessionId, "a");
+  EXPECT_EQ(drawnAt(*m, 6), QStringList{"a"});
   // A new list keeps the selection.
   m->setSessions(std::make_shared<std::vector<TrainingSessionWithTags>>(*sessions));
-  EXPECT_EQ(m->selectedRoute()->sessionId, "a");
+  EXPECT_EQ(drawnAt(*m, 6), QStringList{"a"});
+  EXPECT_NE(sessionCard(*m), nullptr);
 }
 
 TEST_F(MultiSessionMapTest, CardsShowTheSessionsLines) {
@@ -204,13 +215,15 @@ TEST_F(MultiSessionMapTest, CardsShowTheSessionsLines) {
   EXPECT_EQ(selected->findChildren<QLabel*>(QStringLiteral("routeCardLine")).size(), 3);
 }
 
-TEST_F(MultiSessionMapTest, GroupingOffTheUiThreadArrivesWithItsSignal) {
+TEST_F(MultiSessionMapTest, GroupingOffTheUiThreadHighlightsTheGroupOnceItArrives) {
   auto m = map(true);
-  EXPECT_TRUE(m->isGrouping());
-  QEventLoop loop;
-  QObject::connect(m.get(), &MultiSessionMap::groupingFinished, &loop, &QEventLoop::quit);
-  loop.exec();
-  EXPECT_FALSE(m->isGrouping());
+  const auto routes = SessionRouteAdapter::toSessionRoutes(*sessions);
+  // Before the worker answers, a hovered route has no group to light up.
+  m->handleRouteHover(routes[0]);
+  EXPECT_TRUE(drawnAt(*m, 5).isEmpty());
+  ASSERT_TRUE(test::pumpUntil([&] { return !m->routeGroups().empty(); }));
+  m->handleRouteHover(routes[0]);
+  EXPECT_EQ(drawnAt(*m, 5), (QStringList{"a", "b"}));
   EXPECT_EQ(keysOf(m->routeGroups()), (QStringList{"cluster_0", "noise_c"}));
 }
 

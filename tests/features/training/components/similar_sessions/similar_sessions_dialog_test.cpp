@@ -12,6 +12,7 @@
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -76,6 +77,20 @@ TEST(SimilarSessionsTexts, BadgesAndFooter) {
   EXPECT_EQ(similar_sessions::footerSummary(1, 3), "Assign 1 tag to 3 sessions");
 }
 
+// Presses the remove button of the tag chip that reads `label`; false without such a chip.
+bool pressChipRemove(SimilarSessionsDialogContent& content, const QString& label) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the chips of an earlier selection
+  for (auto* chip : content.findChildren<QWidget*>(QStringLiteral("similarTagChip"))) {
+    auto* name = chip->findChild<QLabel*>();
+    auto* remove = chip->findChild<ui::VadavuvIconButton*>();
+    if (!name || name->text() != label || !remove) continue;
+    remove->click();
+    QCoreApplication::sendPostedEvents();  // the chip's press is handled after it
+    return true;
+  }
+  return false;
+}
+
 TEST(SimilarSessionsContent, TwoTagsOnThreeSessionsStoreSixRowsAtEachSessionsStart) {
   auto store = std::make_shared<FakeTagStore>();
   store->types = {type("long", "Long run"), type("race", "Race")};
@@ -113,7 +128,7 @@ TEST(SimilarSessionsContent, TwoTagsOnThreeSessionsStoreSixRowsAtEachSessionsSta
   EXPECT_EQ(store->inserted[2].startTime, QDateTime(QDate(2024, 5, 1), QTime(18, 30)));
   EXPECT_EQ(store->inserted[2].startDay, QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
 
-  content.removeTag(content.selectedTags().front());
+  ASSERT_TRUE(pressChipRemove(content, "Long run"));
   EXPECT_EQ(content.offeredTagTypes(), QStringList{"Long run"});
   content.toggleSession(2);  // unticks "c"
   EXPECT_EQ(content.selectedSessions().size(), 2u);
@@ -172,7 +187,9 @@ TEST_F(SimilarSessionsTagStoreTest, AssigningIsAllOrNoneAndATryAgainStoresEachPa
   content.toggleSession(0);
   content.toggleSession(1);
   // "a" already has the long run.
-  store->insertTag(similar_sessions::assignmentRows({result.sessions[0]}, {content.selectedTags()[0]}, {}).front());
+  store->insertTag(
+      similar_sessions::assignmentRows({result.sessions[0]}, {similar_sessions::tagOfType(type("long", "Long run"), "held")}, {})
+          .front());
 
   // The store fails on the second session's rows.
   db_->execute("CREATE TEMP TRIGGER fail_b BEFORE INSERT ON tags WHEN NEW.session_id = 'b' "

@@ -47,8 +47,6 @@ bool GraphTrackballSync::isActive(const QString& chartId) const {
   return it != activeCharts_.end() && it->second;
 }
 
-std::size_t GraphTrackballSync::chartCount() const { return charts_.size(); }
-
 void GraphTrackballSync::handleChartTouchDown(const QString& chartId) {
   for (auto& [id, flag] : activeCharts_) flag = id == chartId;
   bus_->setActiveChart(chartId);

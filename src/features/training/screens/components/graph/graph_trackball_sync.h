@@ -37,7 +37,6 @@ class GraphTrackballSync : public QObject {
   void addChart(const QString& chartId, ui::ChartView* chart);
   void clearControllers();
   bool isActive(const QString& chartId) const;
-  std::size_t chartCount() const;
 
   void handleChartTouchDown(const QString& chartId);
   void handleChartTouchUp(const QString& chartId);

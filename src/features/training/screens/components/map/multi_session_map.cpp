@@ -136,7 +136,6 @@ void MultiSessionMap::regroup() {
 void MultiSessionMap::applyGroups(OrderedRouteGroups groups) {
   groups_ = std::move(groups);
   view_->setRouteGroups(asRouteGroups(groups_));
-  Q_EMIT groupingFinished();
 }
 
 void MultiSessionMap::handleRouteHover(const std::optional<ui::SessionRoute>& route) {

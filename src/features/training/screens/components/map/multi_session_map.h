@@ -68,9 +68,6 @@ class MultiSessionMap : public QWidget {
   void setHoverPosition(std::optional<MapHoverPosition> position);
 
   const OrderedRouteGroups& routeGroups() const { return groups_; }
-  const std::optional<ui::SessionRoute>& selectedRoute() const { return selected_; }
-  const std::vector<ui::SessionRoute>& highlightedRoutes() const { return highlighted_; }
-  bool isGrouping() const { return clusters_.pending(); }
   ui::SessionMapWidget* sessionMap() const { return view_; }
 
   // What the view reports, reachable for hosts and tests.
@@ -86,9 +83,6 @@ class MultiSessionMap : public QWidget {
     std::function<void()> action;
   };
   std::vector<MenuEntry> contextMenuEntries(const ui::SessionRoute& route);
-
- Q_SIGNALS:
-  void groupingFinished();
 
  private:
   void regroup();

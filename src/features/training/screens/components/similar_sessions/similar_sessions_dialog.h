@@ -66,7 +66,6 @@ class SimilarSessionsDialogContent : public QWidget {
                                SimilarSessionsServices services, QWidget* parent = nullptr);
 
   const std::vector<TrainingSessionWithTags>& selectedSessions() const { return selectedSessions_; }
-  const std::vector<tags::TagModel>& selectedTags() const { return selectedTags_; }
   QStringList offeredTagTypes() const;
   void toggleSession(std::size_t index);
   void addTagOfType(int offeredIndex);
