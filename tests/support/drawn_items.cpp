@@ -46,6 +46,12 @@ QRectF DrawnItems::Shape::outerRect() const {
   return path.boundingRect().adjusted(-half, -half, half, half);
 }
 
+int DrawnItems::filledOutlines() const {
+  int n = 0;
+  for (const Shape& s : shapes) n += s.pen.style() != Qt::NoPen && s.brush.style() != Qt::NoBrush && s.brush.color().alpha() > 0;
+  return n;
+}
+
 std::vector<double> DrawnItems::dashedVerticalXs() const {
   std::vector<double> out;
   for (const Shape& s : shapes) {

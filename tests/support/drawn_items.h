@@ -31,6 +31,8 @@ struct DrawnItems {
   };
   QStringList texts;
   std::vector<Shape> shapes;
+  // The shapes drawn with both an outline and a fill that shows (a calendar's filled days).
+  int filledOutlines() const;
   // The straight up-and-down dashed lines stroked (a path of more than one piece with no width),
   // by their x.
   std::vector<double> dashedVerticalXs() const;
