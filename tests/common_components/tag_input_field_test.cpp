@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "support/drawn_icon.h"
 #include "support/event_driving.h"
 
 namespace vadavuv::ui::components {
@@ -46,7 +47,7 @@ class TagInputFieldTest : public ::testing::Test {
 };
 
 TEST_F(TagInputFieldTest, EnterSubmitsTrimmedNameOnceAndCollapses) {
-  EXPECT_EQ(field->addButton()->iconGlyph(), LucideIcon::plus);
+  EXPECT_EQ(test::drawnIcon(*field->addButton()), LucideIcon::plus);
   field->expand();
   EXPECT_TRUE(field->isExpanded());
   field->textField()->setText("  tempo  ");

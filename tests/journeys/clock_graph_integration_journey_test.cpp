@@ -82,14 +82,19 @@ void storeThreeNights(JourneyDriver& app) {
   }
 }
 
+// Whether the clock graph shows its legend.
+bool clockShowsLegend(const ui::ClockGraphWidget* graph) {
+  return JourneyDriver::isShown(graph->findChild<QScrollArea*>(QStringLiteral("clockGraphLegend")));
+}
+
 // The clock graph Home shows once it has its legend; null when none comes.
 ui::ClockGraphWidget* clockWithLegend(JourneyDriver& app) {
   ui::ClockGraphWidget* graph = nullptr;
   (void)app.waitFor([&] {
     graph = app.window()->findChild<ui::ClockGraphWidget*>();
-    return graph && JourneyDriver::isShown(graph) && graph->hasLegend();
+    return graph && JourneyDriver::isShown(graph) && clockShowsLegend(graph);
   });
-  return graph && graph->hasLegend() ? graph : nullptr;
+  return graph && clockShowsLegend(graph) ? graph : nullptr;
 }
 
 TEST_P(ClockGraphIntegrationJourney, ANewClockSavedAsItOpensDrawsTheNightsStartsAndEnds) {
@@ -154,7 +159,7 @@ TEST_P(ClockGraphIntegrationJourney, ASmallClockTileKeepsItsLegendInside) {
   EXPECT_TRUE(JourneyDriver::isShown(legend) && legend->height() >= needed && bottom <= tile->height())
       << "the legend needs " << needed << " px down to " << bottom << " in a tile " << tile->height()
       << " high; it was given " << legend->height();
-  EXPECT_FALSE(graph->legendBox().intersects(graph->graphBox()));
+  EXPECT_FALSE(legend->geometry().intersects(graph->findChild<QWidget*>(QStringLiteral("clockGraphCanvas"))->geometry()));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ClockGraphIntegrationJourney,

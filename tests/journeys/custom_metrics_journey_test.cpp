@@ -28,6 +28,7 @@
 #include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
+#include "support/drawn_icon.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
@@ -272,7 +273,7 @@ TEST_P(CustomMetricsJourney, TheSettingsPageAddsEditsAndDeletes) {
   // The empty list's button carries its icon beside "Add Metric", as the header's does.
   auto* first = app.find<ui::VadavuvButton>("addFirstMetricButton", page);
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->iconGlyph(), ui::LucideIcon::plus);
+  EXPECT_EQ(drawnIcon(*first), ui::LucideIcon::plus);
   inForm([&] { ASSERT_TRUE(app.click("addFirstMetricButton", page)); },
          [&](QWidget* within) {
            auto* form = app.first<metrics::AddOrUpdateCustomMetricView>(within);

@@ -48,6 +48,7 @@
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
+#include "support/drawn_icon.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -244,7 +245,7 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
     EXPECT_TRUE(none && JourneyDriver::isShown(none)) << "no icon marks the empty day";
     auto* unlink = dialog->findChild<ui::VadavuvButton*>(QStringLiteral("unlinkButton"));
     ASSERT_TRUE(unlink);
-    EXPECT_EQ(unlink->iconGlyph(), ui::LucideIcon::unlink) << "Unlink shows no unlink icon";
+    EXPECT_EQ(drawnIcon(*unlink), ui::LucideIcon::unlink) << "Unlink shows no unlink icon";
     ASSERT_TRUE(app.click(unlink));
   });
   if (HasFatalFailure()) return;

@@ -22,6 +22,7 @@
 #include "features/sleep/sleep_store_fixture.h"
 #include "l10n/calendar_names.h"
 #include "features/sleep/sync/sleep_write_back.h"
+#include "support/drawn_items.h"
 #include "support/journey_driver.h"
 #include "training_file_steps.h"
 #include "dashboard_widget_steps.h"
@@ -61,7 +62,8 @@ class HomeCalendarWidgetsJourney : public ::testing::TestWithParam<QSize> {
 int filledDays(JourneyDriver& app, QWidget* within) {
   int best = 0;
   for (QWidget* w : app.findAll("progressCalendarWidget", within))
-    if (auto* calendar = qobject_cast<ui::ProgressCalendarWidget*>(w)) best = std::max(best, calendar->filledDayCount());
+    if (auto* grid = w->findChild<QWidget*>(QStringLiteral("progressCalendarDayGrid")))
+      best = std::max(best, drawnBy(*grid).filledOutlines());
   return best;
 }
 

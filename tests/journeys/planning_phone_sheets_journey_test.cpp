@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPointer>
 #include <QSet>
@@ -28,6 +29,22 @@
 
 namespace vadavuv::test {
 namespace {
+
+// Whether the field draws itself as one with `icon` and its own text and size does: the icon the
+// user sees. Each is drawn on its own, without the background behind it.
+bool pickerFieldDrawsIcon(ui::VadavuvPickerField* field, ui::LucideIcon icon) {
+  ui::VadavuvPickerField twin(icon);
+  twin.setFont(field->font());
+  twin.setText(field->text());
+  twin.resize(field->size());
+  const auto drawn = [](QWidget& w) {
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+  };
+  return drawn(twin) == drawn(*field);
+}
 
 class PlanningPhoneSheetsJourney : public ::testing::TestWithParam<QSize> {
  protected:
@@ -101,8 +118,9 @@ TEST_P(PlanningPhoneSheetsJourney, TheScheduleSheetPicksADayAndATimeInsideTheWin
   ASSERT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
 
   // Each field shows its picker's affordance: its icon and a chevron.
-  EXPECT_EQ(sheet->dateField()->leadingIcon(), ui::LucideIcon::calendar);
-  EXPECT_EQ(sheet->timeField()->leadingIcon(), ui::LucideIcon::clock);
+  EXPECT_TRUE(pickerFieldDrawsIcon(sheet->dateField(), ui::LucideIcon::calendar)) << "the date field shows no calendar";
+  EXPECT_FALSE(pickerFieldDrawsIcon(sheet->dateField(), ui::LucideIcon::clock)) << "the date field shows the time's clock";
+  EXPECT_TRUE(pickerFieldDrawsIcon(sheet->timeField(), ui::LucideIcon::clock)) << "the time field shows no clock";
   // A wheel over the time field, unfocused, leaves the time as it was.
   const QDateTime before = sheet->selectedDateTime();
   const QString timeShown = sheet->timeField()->text();

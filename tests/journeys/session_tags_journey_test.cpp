@@ -16,6 +16,7 @@
 #include "journeys/training_file_steps.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
+#include "support/drawn_icon.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -180,7 +181,7 @@ TEST_P(SessionTagsJourney, TheTagsListsAssignStartsFromTheTagIconAndAnEmptyFormS
                               auto* assign = app.find<ui::VadavuvTextButton>(QStringLiteral("assignTagsNow"), dialog);
                               ASSERT_TRUE(assign) << "the Tags list has no \"Assign Tags\"";
                               EXPECT_EQ(assign->text(), "Assign Tags");
-                              EXPECT_EQ(assign->iconGlyph(), ui::LucideIcon::tag);
+                              EXPECT_EQ(drawnIcon(*assign), ui::LucideIcon::tag);
                               ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(assign)); }, [&](QWidget* form) {
                                 auto* icon = app.find<ui::VadavuvIcon>(QStringLiteral("noTagsYetIcon"), form);
                                 ASSERT_TRUE(icon) << "the empty form shows no icon";

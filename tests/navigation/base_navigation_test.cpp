@@ -36,6 +36,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "support/drawn_icon.h"
 
 namespace vadavuv::navigation {
 namespace {
@@ -188,16 +189,16 @@ TEST(BaseNavigation, TheAppBarEditButtonTogglesEditModeOnHome) {
   HomeShell phone(500);
   ui::VadavuvIconButton* edit = shellPart<ui::VadavuvIconButton>(phone.shell, "phoneEditButton");
   ASSERT_TRUE(edit->isVisible());
-  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::squarePen);
+  EXPECT_EQ(test::drawnIcon(*edit), ui::LucideIcon::squarePen);
   edit->click();
   EXPECT_TRUE(phone.home->editing);
-  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::save);
+  EXPECT_EQ(test::drawnIcon(*edit), ui::LucideIcon::save);
   edit->click();
   EXPECT_FALSE(phone.home->editing);
-  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::squarePen);
+  EXPECT_EQ(test::drawnIcon(*edit), ui::LucideIcon::squarePen);
   // Edit mode changed elsewhere (the palette) reaches the button.
   phone.home->toggleEditMode();
-  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::save);
+  EXPECT_EQ(test::drawnIcon(*edit), ui::LucideIcon::save);
   phone.shell->tabBar()->tapTab(3);
   EXPECT_FALSE(edit->isVisible());
 }
@@ -217,7 +218,7 @@ TEST(BaseNavigation, ASignedInTapOpensTheProfileSheet) {
   EXPECT_EQ(phone.paletteOpened, 1);
   EXPECT_TRUE(phone.tapInSheet([&] { account->click(); }, "profileSheetSignOut"));
   EXPECT_EQ(phone.signIn->signOuts, 1);
-  EXPECT_EQ(account->iconGlyph(), ui::LucideIcon::circleUser);
+  EXPECT_EQ(test::drawnIcon(*account), ui::LucideIcon::circleUser);
 
   phone.signIn->user = SignedInUser{};
   EXPECT_TRUE(phone.tapInSheet([&] { account->click(); }, "profileSheetHelp"));

@@ -15,6 +15,7 @@
 #include "navigation/contracts/sync_progress_source.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "support/drawn_icon.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -90,10 +91,10 @@ TEST(DesktopWindowTopBar, TheThemeButtonShowsTheOtherModeAndSwitches) {
   DesktopWindowTopBar bar({});
   ThemeController& theme = ThemeController::instance();
   const bool dark = theme.isDarkMode();
-  EXPECT_EQ(bar.findChild<VadavuvIconButton*>("topBarThemeButton")->iconGlyph(), dark ? LucideIcon::sun : LucideIcon::moon);
+  EXPECT_EQ(test::drawnIcon(*bar.findChild<VadavuvIconButton*>("topBarThemeButton")), dark ? LucideIcon::sun : LucideIcon::moon);
   bar.findChild<VadavuvIconButton*>("topBarThemeButton")->click();
   EXPECT_EQ(theme.isDarkMode(), !dark);
-  EXPECT_EQ(bar.findChild<VadavuvIconButton*>("topBarThemeButton")->iconGlyph(), dark ? LucideIcon::moon : LucideIcon::sun);
+  EXPECT_EQ(test::drawnIcon(*bar.findChild<VadavuvIconButton*>("topBarThemeButton")), dark ? LucideIcon::moon : LucideIcon::sun);
   theme.setDarkMode(dark);
 }
 

@@ -29,6 +29,7 @@
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_app/app_services.h"
 #include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
+#include "support/drawn_icon.h"
 #include "support/training_session_fixtures.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
@@ -433,10 +434,10 @@ TEST(CustomMetricFormLook, TheHeaderButtonShowsTheListIconToGoBack) {
   CustommetricListDialog dialog(services);
   auto* button = qobject_cast<ui::VadavuvIconButton*>(dialog.findChild<QWidget*>(QStringLiteral("customMetricsHeaderButton")));
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->iconGlyph(), ui::LucideIcon::plus);
+  EXPECT_EQ(test::drawnIcon(*button, {kListIcon}), ui::LucideIcon::plus);
   dialog.showView(CustomMetricView::add, std::nullopt);
-  EXPECT_EQ(button->iconGlyph(), kListIcon);
-  EXPECT_NE(button->iconGlyph(), ui::LucideIcon::listFilter);
+  EXPECT_EQ(test::drawnIcon(*button, {kListIcon}), kListIcon);
+  EXPECT_NE(test::drawnIcon(*button, {kListIcon}), ui::LucideIcon::listFilter);
 }
 
 // The screens' own glyphs are the installed font's "list" and "layout-grid".

@@ -80,6 +80,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_repository.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+#include "support/drawn_icon.h"
 #include "support/toast_reading.h"
 
 namespace vadavuv::app {
@@ -586,7 +587,7 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   ASSERT_TRUE(edit->isVisible());
   edit->click();
   EXPECT_TRUE(home->dashboards().isEditMode.value());
-  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::save);
+  EXPECT_EQ(test::drawnIcon(*edit), ui::LucideIcon::save);
   edit->click();
   EXPECT_FALSE(home->dashboards().isEditMode.value());
 

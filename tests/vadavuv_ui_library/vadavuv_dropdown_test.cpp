@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 
 namespace vadavuv::ui {
@@ -72,7 +73,9 @@ TEST_F(DropdownTest, DisabledIsDimmedInertAndLighter) {
   d.setOnChanged([&](int) { ++calls; });
   const QColor enabledBorder = d.borderColor();
   d.setEnabledInput(false);
-  EXPECT_DOUBLE_EQ(d.contentOpacity(), 0.5);
+  auto* dimmed = qobject_cast<QGraphicsOpacityEffect*>(d.graphicsEffect());
+  ASSERT_TRUE(dimmed && dimmed->isEnabled()) << "the disabled dropdown is not dimmed";
+  EXPECT_DOUBLE_EQ(dimmed->opacity(), 0.5);
   EXPECT_LT(d.borderColor().alphaF(), enabledBorder.alphaF());
   EXPECT_NEAR(d.borderColor().alphaF(), 0.3, 0.01);
   d.choose(1);

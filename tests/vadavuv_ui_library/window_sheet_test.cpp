@@ -36,10 +36,22 @@ TEST_F(WindowSheetTest, ItCoversItsWindowAndKeepsItsShareOfTheHeight) {
   QCoreApplication::processEvents();
   EXPECT_EQ(sheet->geometry(), window.rect());
   EXPECT_EQ(sheet->panel()->geometry(), QRect(0, 600 - 510, 400, 510));
-  sheet->setHeightFraction(2.0);
+  // The handle pulled up past the highest height, then down to just above where it closes the sheet.
+  QWidget* handle = sheet->findChild<QWidget*>(QStringLiteral("sheetGrabHandle"));
+  ASSERT_TRUE(handle);
+  const auto pull = [&](int dy) {
+    const QPoint grip = handle->rect().center();
+    const QPoint to = handle->mapToGlobal(grip + QPoint(0, dy));
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, handle->mapFromGlobal(to));
+    // Let go where the pointer is: the handle has moved with the panel.
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(to));
+  };
+  pull(-600);
   EXPECT_EQ(sheet->panel()->geometry(), QRect(0, 600 - 570, 400, 570)) << "above the highest height";
-  sheet->setHeightFraction(0.1);
+  pull(300);
   EXPECT_EQ(sheet->panel()->geometry(), QRect(0, 600 - 300, 400, 300)) << "below the lowest height";
+  EXPECT_TRUE(sheet->isVisible());
 }
 
 // A press on the backdrop closes it and Escape does; a press on the panel does not.

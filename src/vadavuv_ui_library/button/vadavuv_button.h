@@ -30,7 +30,6 @@ class KitButton : public ButtonBase {
 
   Variant variant() const { return variant_; }
   void setIcon(LucideIcon icon);
-  LucideIcon iconGlyph() const { return icon_; }
 
   virtual KitButtonMetrics metrics() const = 0;
   // Caption colour; the icon takes it too unless it has its own colour.

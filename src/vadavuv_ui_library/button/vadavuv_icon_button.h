@@ -16,7 +16,6 @@ class VadavuvIconButton : public ButtonBase {
   VadavuvIconButton(LucideIcon icon, qreal iconSize, bool borderless, QWidget* parent = nullptr);
 
   void setIcon(LucideIcon icon);
-  LucideIcon iconGlyph() const { return icon_; }
   void setIconSize(qreal size);
   void setColor(const QColor& color);
   void setEnabledInput(bool enabled);

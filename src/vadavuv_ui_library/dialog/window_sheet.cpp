@@ -55,11 +55,6 @@ WindowSheet::WindowSheet(QWidget* context, Heights heights)
 
 int WindowSheet::areaHeight() const { return std::max(1, height()); }
 
-void WindowSheet::setHeightFraction(double fraction) {
-  fraction_ = std::clamp(fraction, heights_.minimum, heights_.maximum);
-  placePanel();
-}
-
 void WindowSheet::placePanel() {
   const int h = static_cast<int>(areaHeight() * fraction_);
   panel_->setGeometry(0, height() - h, width(), h);

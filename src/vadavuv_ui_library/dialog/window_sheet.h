@@ -34,7 +34,6 @@ class WindowSheet : public QWidget {
   // Where the content goes, under the grab handle.
   QVBoxLayout* column() const { return column_; }
   Heights heights() const { return heights_; }
-  void setHeightFraction(double fraction);
   // Shows the sheet over everything else of its window, the focus inside it.
   void open();
   // Closes it (once): hides it, emits closed, and deletes it later.

@@ -37,7 +37,6 @@ class VadavuvDropdownButton : public QWidget {
   bool isPhoneForm() const { return phone_; }
   QString shownText() const;
   QColor borderColor() const;
-  double contentOpacity() const { return enabled_ ? 1.0 : 0.5; }
   QComboBox* select() const { return select_; }
 
   // A choice as the select or the phone picker hands it over.

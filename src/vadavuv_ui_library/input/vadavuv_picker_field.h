@@ -19,7 +19,6 @@ class VadavuvPickerField : public QAbstractButton {
 
  public:
   explicit VadavuvPickerField(LucideIcon icon, QWidget* parent = nullptr);
-  LucideIcon leadingIcon() const { return icon_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 

@@ -5,6 +5,7 @@
 #include "common_components/progress_calendar/progress_calendar_with_query_controller.h"
 #include "common_components/query/widget_query_scope.h"
 #include "fake_engine.h"
+#include "support/drawn_items.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
@@ -212,16 +213,24 @@ TEST(ProgressCalendarHost, ShowsTheCalendarAndNavigationFetchesTheNextMonth) {
   auto c = std::make_shared<ProgressCalendarWithQueryController>(querySpec("pc", "sleep.score", progressCalendarPresentation()),
                                                                  engine.engine, nullptr, kCalendarInPlace);
   ProgressCalendarWithQuery host(c);
+  host.resize(400, 320);
+  host.show();
+  // The days drawn filled on the calendar shown.
+  const auto filledDays = [&] {
+    test::processPendingEvents();
+    auto* grid = host.calendar()->findChild<QWidget*>(QStringLiteral("progressCalendarDayGrid"));
+    return grid ? test::drawnBy(*grid).filledOutlines() : -1;
+  };
   EXPECT_EQ(host.state(), WidgetStateView::State::loading);
   c->onInit();
   ASSERT_TRUE(test::pumpUntil([&] { return host.state() == WidgetStateView::State::data; }));
   ASSERT_TRUE(host.calendar());
-  EXPECT_EQ(host.calendar()->filledDayCount(), 1);
+  EXPECT_EQ(filledDays(), 1);
   auto* march = host.calendar();
   host.calendar()->nextPeriod();
   ASSERT_TRUE(test::pumpUntil([&] { return host.calendar() != march && host.state() == WidgetStateView::State::data; }));
   EXPECT_EQ(host.calendar()->currentMonth(), QDate(2024, 4, 1));
-  EXPECT_EQ(host.calendar()->filledDayCount(), 2);
+  EXPECT_EQ(filledDays(), 2);
 }
 
 }  // namespace

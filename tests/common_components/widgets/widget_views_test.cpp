@@ -9,6 +9,8 @@
 #include "common_components/stat_card/query_value_with_query.h"
 #include "common_components/stat_card/text_query_widget_controller.h"
 #include "fake_engine.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/display_unit_system.h"
 #include "vadavuv_ui_library/vadavuv_widgets/circular_progress/circular_progress_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
@@ -17,7 +19,9 @@
 #include "vadavuv_ui_library/vadavuv_widgets/query_value/query_value_widget.h"
 #include "widget_specs.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 namespace vadavuv::ui::components {
 namespace {
@@ -97,7 +101,20 @@ TEST(ProgressBarWithQuery, DrawsBarOrRingFromEngineRows) {
   ASSERT_TRUE(view.showsRing());
   EXPECT_EQ(view.ring()->percentageText(), "90%");
   EXPECT_EQ(view.ring()->color(), ui::ProgressColor::orange);
-  EXPECT_TRUE(view.ring()->showsPercentage());
+  // The percentage stands written in the ring's middle, in the text colour.
+  ui::CircularProgressWidget* ring = view.ring();
+  ring->resize(ring->sizeHint());
+  const QImage shown = ring->grab().toImage();
+  const QColor text = ui::currentTheme().colorScheme.onSurface;
+  const QPoint middle = ring->ringRect().center().toPoint();
+  int ink = 0;
+  for (int y = middle.y() - 10; y <= middle.y() + 10; ++y) {
+    for (int x = middle.x() - 20; x <= middle.x() + 20; ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      ink += std::abs(c.red() - text.red()) + std::abs(c.green() - text.green()) + std::abs(c.blue() - text.blue()) < 24;
+    }
+  }
+  EXPECT_GT(ink, 20) << "no percentage in the ring";
 }
 
 // The goal's sum and target are stored metres: the bar writes them in the user's unit.

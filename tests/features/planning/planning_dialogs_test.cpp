@@ -8,6 +8,7 @@
 #include "features/planning/state/planning_state.h"
 #include "l10n/app_localizations.h"
 #include "features/training/data/save_session.h"
+#include "support/drawn_icon.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -134,7 +135,7 @@ TEST_F(LinkingDialogTest, ALinkedSessionOpensToManageItsLinkAndNeverOffersASecon
   EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton")), nullptr);
   auto* unlink = dialog.findChild<ui::VadavuvButton*>(QStringLiteral("unlinkButton"));
   ASSERT_NE(unlink, nullptr);
-  EXPECT_EQ(unlink->iconGlyph(), ui::LucideIcon::unlink) << "Unlink carries no unlink icon";
+  EXPECT_EQ(test::drawnIcon(*unlink), ui::LucideIcon::unlink) << "Unlink carries no unlink icon";
   unlink->click();
   EXPECT_FALSE(links->isPlannedSessionLinked(QStringLiteral("p")));
 }

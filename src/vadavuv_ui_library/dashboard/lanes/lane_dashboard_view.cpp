@@ -473,12 +473,6 @@ void LaneArrowButtons::paintEvent(QPaintEvent*) {
   p.fillPath(path, QColor(0, 0, 0, 190));
 }
 
-QStringList LaneArrowButtons::buttonTooltips() const {
-  QStringList out;
-  for (const auto& [tip, _] : actions_) out << tip;
-  return out;
-}
-
 void LaneArrowButtons::press(const QString& tooltip) {
   for (const auto& [tip, run] : actions_) {
     if (tip == tooltip) run();

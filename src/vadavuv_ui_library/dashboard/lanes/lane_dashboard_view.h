@@ -96,8 +96,6 @@ class LaneArrowButtons : public QWidget {
                    std::function<void(const VadavuvWidgetSpecV2&)> onModifyWidget,
                    std::function<void(std::optional<qint64>)> onAddLane, QWidget* parent = nullptr);
 
-  // "Move left", "Move up", "Move down", "Move right" (or up, down and the width toggle).
-  QStringList buttonTooltips() const;
   void press(const QString& tooltip);
 
  protected:

@@ -509,12 +509,6 @@ QWidget* BasicCalendarWidget::openOverlay() const {
   return overlay_.data();
 }
 
-QRect BasicCalendarWidget::monthCellRect(const QDate& day) const {
-  if (!month_) return {};
-  const QRect r = month_->cellRect(day);
-  return r.isEmpty() ? r : QRect(month_->mapTo(this, r.topLeft()), r.size());
-}
-
 QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
   scroll->setObjectName(QStringLiteral("basicCalendarDayView"));

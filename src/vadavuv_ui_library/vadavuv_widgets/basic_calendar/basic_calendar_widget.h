@@ -60,8 +60,6 @@ class BasicCalendarWidget : public QWidget {
   void setToday(const QDate& today);
   const QDate& today() const { return today_; }
 
-  // The month grid's cell of a day (this widget's coordinates); empty when not drawn.
-  QRect monthCellRect(const QDate& day) const;
   // The open day popup's panel or hover card; null when none.
   QWidget* openOverlay() const;
   void showHoverCard(const CalendarSession& session, QWidget* block, bool dayPage = false);

@@ -34,11 +34,8 @@ class CircularProgressWidget : public QWidget {
   double fill() const;
   ProgressColor color() const { return progressColorFor(ratio(), limitType_); }
   QString percentageText() const;
-  bool showsPercentage() const { return options_.showPercentage; }
   // The circle the ring's centre line follows.
   QRectF ringRect() const;
-  // The fill's sweep in degrees, clockwise.
-  double sweepDegrees() const { return 360.0 * fill(); }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }

@@ -78,15 +78,6 @@ QPointF ClockGraphPainter::pointAt(const QPointF& centre, double angleDegrees, d
 
 double ClockGraphPainter::hourTickLength(double radius) { return radius * std::clamp(radius / 150.0, 0.04, 0.1); }
 
-QStringList ClockGraphPainter::hourLabels(const QSizeF& size) const {
-  const bool twelve = configuration_.clockFormat == ClockFormat::hour12;
-  const int n = twelve ? 12 : 24;
-  const bool all = std::min(size.width(), size.height()) > 400;
-  QStringList out;
-  for (int i = 0; i < n; i += all ? 1 : 2) out << (twelve && i == 0 ? QStringLiteral("12") : QString::number(i));
-  return out;
-}
-
 QString ClockGraphPainter::dataLayer() const {
   if (data_.empty()) return {};
   if (!clockGraphItemsOf<ClockGraphKDECurve>(data_).empty()) return QStringLiteral("curves");
@@ -360,17 +351,6 @@ QString LinearClockGraphPainter::labelText(double v) {
   const int hour = static_cast<int>(std::floor(v)) % 24;
   const int minute = static_cast<int>((v - std::floor(v)) * 60 + 1e-9);
   return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
-}
-
-std::vector<double> LinearClockGraphPainter::averageLineXs(const QSizeF& size) const {
-  const LinearClockWindow w = calculateDisplayRange(curves_);
-  const double L = 0.1 * size.width(), R = 0.9 * size.width();
-  std::vector<double> out;
-  for (const auto& avg : averages_) {
-    const double x = timeToX(avg.time, w, L, R);
-    if (x >= L && x <= R) out.push_back(x);
-  }
-  return out;
 }
 
 void LinearClockGraphPainter::paint(QPainter& p, const QSizeF& size) const {

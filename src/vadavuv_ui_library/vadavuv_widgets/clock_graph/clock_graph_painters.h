@@ -30,8 +30,6 @@ class ClockGraphPainter {
   double angleOf(const QDateTime& time) const;
   static QPointF pointAt(const QPointF& centre, double angleDegrees, double radius);
   static double faceRadius(const QSizeF& size) { return std::min(size.width(), size.height()) / 2 * 0.8; }
-  // The hour numbers drawn and their texts, in order.
-  QStringList hourLabels(const QSizeF& size) const;
   static double hourTickLength(double radius);
   // What paint() draws for the data: "curves", "clusters" or "rangesAndPoints" (none when empty).
   QString dataLayer() const;
@@ -83,8 +81,6 @@ class LinearClockGraphPainter {
   static std::vector<double> tickHours(const LinearClockWindow& window);
   static std::vector<double> labelPositions(const LinearClockWindow& window, double width);
   static QString labelText(double hour);
-  // The x of each average drawn (those inside the plot).
-  std::vector<double> averageLineXs(const QSizeF& size) const;
 
  private:
   std::vector<ClockGraphKDECurve> curves_;

@@ -25,7 +25,10 @@ QColor faceColor() { return currentTheme().isDark() ? Qt::white : Qt::black; }
 // The square holding the drawing; hover events feed the linear display's time readout.
 class ClockGraphCanvas : public QWidget {
  public:
-  explicit ClockGraphCanvas(ClockGraphWidget* owner) : QWidget(owner), owner_(owner) { setMouseTracking(true); }
+  explicit ClockGraphCanvas(ClockGraphWidget* owner) : QWidget(owner), owner_(owner) {
+    setObjectName(QStringLiteral("clockGraphCanvas"));
+    setMouseTracking(true);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -179,8 +182,6 @@ void ClockGraphWidget::rebuildLegend() {
   legendArea_->setVisible(!legend_.empty());
 }
 
-QRect ClockGraphWidget::graphBox() const { return canvas_->geometry(); }
-QRect ClockGraphWidget::legendBox() const { return legend_.empty() ? QRect() : legendArea_->geometry(); }
 
 void ClockGraphWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

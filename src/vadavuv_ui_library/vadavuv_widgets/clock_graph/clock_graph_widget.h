@@ -29,13 +29,8 @@ class ClockGraphWidget : public QWidget {
   void setContent(ClockGraphConfiguration configuration, std::vector<ClockGraphData> data,
                   std::vector<ClockGraphLegendItem> legendItems);
 
-  // What the painters get: the data and, with averages on, one average per label.
-  const std::vector<ClockGraphData>& effectiveDataWithAverages() const { return drawn_; }
   // The linear painter draws only when the display is linear and there are curves.
   bool usesLinearPainter() const;
-  QRect graphBox() const;
-  QRect legendBox() const;
-  bool hasLegend() const { return !legend_.empty(); }
   QStringList legendTexts() const;
   double opacity() const { return opacity_; }
 

@@ -287,10 +287,6 @@ int VadavuvDataTable::rowCount() const { return model_->rowCount({}); }
 
 const Json& VadavuvDataTable::rowAt(int row) const { return model_->rowAt(row); }
 
-QString VadavuvDataTable::headerText(int column) const {
-  return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-}
-
 QString VadavuvDataTable::cellText(int row, int column) const { return model_->text(row, column); }
 
 QColor VadavuvDataTable::rowColor(int row) const {

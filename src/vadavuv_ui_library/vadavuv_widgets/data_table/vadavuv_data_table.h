@@ -54,7 +54,6 @@ class VadavuvDataTable : public QWidget {
   int rowCount() const;
   // The row shown at `row` (after sorting).
   const Json& rowAt(int row) const;
-  QString headerText(int column) const;
   QString cellText(int row, int column) const;
   QColor rowColor(int row) const;
   bool sortAscending() const { return sortAscending_; }

@@ -151,12 +151,6 @@ class ProgressCalendarWidget::Grid : public QWidget {
 
   bool yearly() const { return owner_->configuration_.calendarType == CalendarType::yearly; }
 
-  QStringList labelTexts() const {
-    QStringList out;
-    for (const auto& l : labels_) out << l.text;
-    return out;
-  }
-
   // The available space of the year grid (its viewport), for the cell size.
   void setAvailable(QSize size) {
     available_ = size;
@@ -267,10 +261,6 @@ class ProgressCalendarWidget::Grid : public QWidget {
   double scaleOf(const QDate& day) const {
     const auto it = levels_.find(day);
     return 1.0 + 0.1 * (it == levels_.end() ? 0.0 : it->second);
-  }
-  QVariantAnimation* hoverAnimation(const QDate& day) const {
-    const auto it = animations_.find(day);
-    return it == animations_.end() ? nullptr : it->second;
   }
   const std::optional<QDate>& hoveredDay() const { return hovered_; }
 
@@ -485,31 +475,11 @@ std::vector<QDate> ProgressCalendarWidget::shownDays() const {
   return out;
 }
 
-int ProgressCalendarWidget::filledDayCount() const {
-  int n = 0;
-  for (const QDate& d : shownDays()) n += progressDayColor(inputFor(d).value, upper_, lower_).alpha() > 0;
-  return n;
-}
-
 std::optional<QDate> ProgressCalendarWidget::dayAt(const QPoint& pos) const {
   return grid_->dayAt(grid_->mapFrom(this, pos));
 }
 
-QRect ProgressCalendarWidget::dayRect(const QDate& day) const {
-  for (const auto& c : grid_->cells())
-    if (c.day == day) return QRect(grid_->mapTo(this, c.rect.toRect().topLeft()), c.rect.toRect().size());
-  return {};
-}
-
-double ProgressCalendarWidget::dayScale(const QDate& day) const { return grid_ ? grid_->scaleOf(day) : 1.0; }
-
-QVariantAnimation* ProgressCalendarWidget::dayHoverAnimation(const QDate& day) const {
-  return grid_ ? grid_->hoverAnimation(day) : nullptr;
-}
-
 std::optional<QDate> ProgressCalendarWidget::hoveredDay() const { return grid_ ? grid_->hoveredDay() : std::nullopt; }
-
-QStringList ProgressCalendarWidget::paintedLabels() const { return grid_ ? grid_->labelTexts() : QStringList(); }
 
 QString ProgressCalendarWidget::tooltipFor(const QDate& day) const {
   const auto input = inputFor(day);

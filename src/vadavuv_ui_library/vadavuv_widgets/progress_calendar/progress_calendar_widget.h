@@ -15,7 +15,6 @@
 #include <vector>
 
 class QLabel;
-class QVariantAnimation;
 
 namespace vadavuv::ui {
 
@@ -84,21 +83,13 @@ class ProgressCalendarWidget : public QWidget {
   const QDate& currentMonth() const { return currentMonth_; }
   // The input drawn for a day: the first of that day, else value 0 without tags.
   ProgressCalendarInput inputFor(const QDate& day) const;
-  // The days of the period shown, and those that are filled.
+  // The days of the period shown.
   std::vector<QDate> shownDays() const;
-  int filledDayCount() const;
   // The day square under a point of the grid (in this widget's coordinates); none outside.
   std::optional<QDate> dayAt(const QPoint& pos) const;
-  // Where a day's square lies, in this widget's coordinates (empty when not shown).
-  QRect dayRect(const QDate& day) const;
   QString tooltipFor(const QDate& day) const;
-  // The texts painted beside the squares: weekday initials, and a year's month names.
-  QStringList paintedLabels() const;
-  // The square under the pointer: its day, its scale (1 to 1.1) and the 150 ms animation of it
-  // (null for a day never hovered).
+  // The day of the square under the pointer.
   std::optional<QDate> hoveredDay() const;
-  double dayScale(const QDate& day) const;
-  QVariantAnimation* dayHoverAnimation(const QDate& day) const;
   // The date that counts as today (tests fix it).
   void setToday(const QDate& today);
 

@@ -35,6 +35,7 @@
 #include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "navigation/tabs/vadavuv_explorer_tab.h"
+#include "support/drawn_icon.h"
 #include "support/duckdb_fixture.h"
 #include "support/event_driving.h"
 #include "support/local_time.h"
@@ -353,12 +354,13 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   open(1600);
   // The sort button names the order in force, with an arrow of its own for each.
   EXPECT_EQ(test::sleepListButton(*list(), "sleepSortButton")->toolTip(), "Sort Newest First");
-  const ui::LucideIcon newestIcon = test::sleepListButton(*list(), "sleepSortButton")->iconGlyph();
+  const std::optional<ui::LucideIcon> newestIcon = test::drawnIcon(*test::sleepListButton(*list(), "sleepSortButton"));
+  ASSERT_TRUE(newestIcon) << "the sort button shows no icon of its own";
   test::sleepListButton(*list(), "sleepSortButton")->click();
   settleExplorer();
   EXPECT_EQ(list()->shownMonthKeys().front(), "2024-01");
   EXPECT_EQ(test::sleepListButton(*list(), "sleepSortButton")->toolTip(), "Sort Oldest First");
-  EXPECT_NE(test::sleepListButton(*list(), "sleepSortButton")->iconGlyph(), newestIcon);
+  EXPECT_NE(test::drawnIcon(*test::sleepListButton(*list(), "sleepSortButton")), newestIcon);
   list()->activateRow(0);  // open January
   settleExplorer();
   const auto& rows = test::sleepNightRows(*list())->rows();

@@ -30,9 +30,11 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -619,8 +621,9 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   test::processPendingEvents();
   ASSERT_EQ(table->rowCount(), kSessions);
   int distance = -1;
-  for (int i = 0; i < static_cast<int>(table->columns().size()); ++i)
-    if (table->headerText(i) == "Distance") distance = i;
+  const QHeaderView* header = table->findChild<QTableView*>("dataTableView")->horizontalHeader();
+  for (int i = 0; i < header->count(); ++i)
+    if (header->model()->headerData(i, Qt::Horizontal).toString() == "Distance") distance = i;
   ASSERT_GE(distance, 0);
   EXPECT_EQ(table->cellText(0, distance), "1.0 km");
   table->sortByColumn(distance, false);

@@ -1,4 +1,5 @@
 #include "support/event_driving.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dashboard/lanes/lane_dashboard_view.h"
 
 #include <QLabel>
@@ -7,6 +8,13 @@
 
 namespace vadavuv::ui {
 namespace {
+
+// The names of the bar's buttons, left to right, as a screen reader or the tooltip gives them.
+QStringList buttonNames(const LaneArrowButtons& bar) {
+  QStringList names;
+  for (const auto* button : bar.findChildren<VadavuvIconButton*>()) names << button->accessibleName();
+  return names;
+}
 
 VadavuvWidgetSpecV2 widget(const char* id, qint64 lane, qint64 section, qint64 z, WidgetView view = WidgetView::statCard,
                            qint64 width = 4) {
@@ -113,7 +121,7 @@ TEST_F(LaneDashboardViewTest, ArrowButtonsHandTheirChangesOn) {
   DashboardSectionWidget item{"x", "a", LaneWidgetSize::full, 0};
   LaneArrowButtons wide(widgets[0], item, widgets, 0, 0, false, [this](const auto& s) { modified.push_back(s); },
                         [this](std::optional<qint64> at) { addedLanes.push_back(at); });
-  EXPECT_EQ(wide.buttonTooltips(), (QStringList{"Move left", "Move up", "Move down", "Move right"}));
+  EXPECT_EQ(buttonNames(wide), (QStringList{"Move left", "Move up", "Move down", "Move right"}));
   wide.press("Move right");
   ASSERT_EQ(addedLanes.size(), 1u);
   EXPECT_EQ(addedLanes[0], 1);
@@ -121,7 +129,7 @@ TEST_F(LaneDashboardViewTest, ArrowButtonsHandTheirChangesOn) {
   EXPECT_EQ(modified[0].layout.x, 1);
 
   LaneArrowButtons narrow(widgets[0], item, widgets, 0, 0, true, [this](const auto& s) { modified.push_back(s); }, {});
-  EXPECT_EQ(narrow.buttonTooltips(), (QStringList{"Move up", "Move down", "Make half-width"}));
+  EXPECT_EQ(buttonNames(narrow), (QStringList{"Move up", "Move down", "Make half-width"}));
   narrow.press("Make half-width");
   EXPECT_EQ(modified.back().layout.width, 2);
 }

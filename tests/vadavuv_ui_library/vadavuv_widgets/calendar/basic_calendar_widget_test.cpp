@@ -178,11 +178,15 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], QDate(2025, 4, 1));
 
-  const QRect cell = calendar->monthCellRect(day);
-  ASSERT_FALSE(cell.isEmpty());
+  // March 2025 from Monday 24 February: six weeks under the weekday initials' 24 px, the 5th a
+  // Wednesday of the second week; each day a seventh of the width, 1 px in from its share.
+  auto* grid = calendar->findChild<QWidget*>("basicCalendarMonthGrid");
+  ASSERT_TRUE(grid && grid->isVisible());
+  const double columnWidth = grid->width() / 7.0, rowHeight = (grid->height() - 24) / 6.0;
   auto* dayCell = monthCell(calendar, day);
   ASSERT_TRUE(dayCell);
-  EXPECT_EQ(QRect(dayCell->mapTo(calendar, QPoint(0, 0)), dayCell->size()), cell.adjusted(1, 1, -1, -1));
+  EXPECT_EQ(QRect(dayCell->mapTo(grid, QPoint(0, 0)), dayCell->size()),
+            QRectF(2 * columnWidth, 24 + rowHeight, columnWidth, rowHeight).toRect().adjusted(1, 1, -1, -1));
   QTest::mouseClick(dayCell, Qt::LeftButton, {}, QPoint(6, 6));
   ASSERT_TRUE(calendar->openOverlay());
   EXPECT_EQ(calendar->openOverlay()->objectName(), "calendarDayPopup");

@@ -3,6 +3,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
 
 #include "l10n/app_localizations.h"
+#include "support/drawn_items.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,10 +11,32 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace vadavuv::ui {
 namespace {
+
+// The day squares the calendar draws, in the order a reader takes them: row by row, each from
+// the left (a month's first square is its 1st).
+std::vector<test::DrawnItems::Shape> drawnSquares(const ProgressCalendarWidget& calendar) {
+  auto* grid = calendar.findChild<QWidget*>(QStringLiteral("progressCalendarDayGrid"));
+  std::vector<test::DrawnItems::Shape> squares;
+  if (!grid) return squares;
+  for (const auto& shape : test::drawnBy(*grid).shapes)
+    if (shape.pen.style() != Qt::NoPen) squares.push_back(shape);
+  std::stable_sort(squares.begin(), squares.end(), [](const auto& a, const auto& b) {
+    const QPointF p = a.outerRect().center(), q = b.outerRect().center();
+    return std::lround(p.y()) != std::lround(q.y()) ? p.y() < q.y() : p.x() < q.x();
+  });
+  return squares;
+}
+
+int filledDays(const ProgressCalendarWidget& calendar) {
+  auto* grid = calendar.findChild<QWidget*>(QStringLiteral("progressCalendarDayGrid"));
+  return grid ? test::drawnBy(*grid).filledOutlines() : -1;
+}
 
 TEST(ProgressCalendarGrids, YearColumnsOfTheExampleYears) {
   struct Case {
@@ -94,12 +117,15 @@ TEST(ProgressCalendarWidget, MonthNavigationReportsRangesAndFillsDays) {
   w.resize(400, 320);
   w.show();
   EXPECT_EQ(w.shownDays().size(), 31u);
-  EXPECT_EQ(w.filledDayCount(), 2);
+  EXPECT_EQ(filledDays(w), 2);
   EXPECT_EQ(w.findChild<QLabel*>("progressCalendarTitle")->text(), "December 2025");
   EXPECT_EQ(w.tooltipFor(QDate(2025, 12, 3)), "Dec 03, 2025\nValue: 80.0");
-  const QRect third = w.dayRect(QDate(2025, 12, 3));
-  ASSERT_FALSE(third.isEmpty());
-  EXPECT_EQ(w.dayAt(third.center()), QDate(2025, 12, 3));
+  // The third square is the 3rd's, filled in its value's colour, and the day under its middle.
+  const auto squares = drawnSquares(w);
+  ASSERT_EQ(squares.size(), 31u);
+  EXPECT_EQ(squares[2].brush.color(), progressDayColor(80));
+  auto* grid = w.findChild<QWidget*>(QStringLiteral("progressCalendarDayGrid"));
+  EXPECT_EQ(w.dayAt(grid->mapTo(&w, squares[2].outerRect().center().toPoint())), QDate(2025, 12, 3));
 
   QTest::mouseClick(w.findChild<QWidget*>("progressCalendarNext"), Qt::LeftButton);
   ASSERT_EQ(reported.size(), 1u);
@@ -124,7 +150,7 @@ TEST(ProgressCalendarWidget, MonthNavigationReportsRangesAndFillsDays) {
   year.resize(300, 600);
   QApplication::processEvents();
   EXPECT_LT(next->geometry().bottom(), 100) << "taller than wide: the arrows above";
-  EXPECT_EQ(year.filledDayCount(), 2);
+  EXPECT_EQ(filledDays(year), 2);
   QTest::mouseClick(year.findChild<QWidget*>("progressCalendarPrevious"), Qt::LeftButton);
   EXPECT_EQ(reported.back().start, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
   EXPECT_EQ(reported.back().end, QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
@@ -176,17 +202,26 @@ TEST(ProgressCalendarWidget, AHoveredSquareGrowsOverItsAnimation) {
   QApplication::processEvents();
   auto* grid = w.findChild<QWidget*>(QStringLiteral("progressCalendarDayGrid"));
   ASSERT_TRUE(grid);
+  const auto before = drawnSquares(w);
+  ASSERT_EQ(before.size(), 31u);
   const auto moveTo = [&](const QDate& day) {
-    const QPointF at = grid->mapFrom(&w, w.dayRect(day).center());
+    const QPointF at = before[static_cast<std::size_t>(day.day() - 1)].outerRect().center();
     QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(grid, &move);
   };
+  // A day's square as drawn now, to the size of a square no pointer is near (the 20th).
+  const auto scaleOf = [&](const QDate& day) {
+    const auto squares = drawnSquares(w);
+    return squares[static_cast<std::size_t>(day.day() - 1)].outerRect().width() / squares[19].outerRect().width();
+  };
+  const auto hoverAnimations = [&] { return grid->findChildren<QVariantAnimation*>(QStringLiteral("progressDayHover")); };
   const QDate third(2025, 12, 3), fourth(2025, 12, 4);
-  EXPECT_EQ(w.dayScale(third), 1.0);
+  EXPECT_NEAR(scaleOf(third), 1.0, 1e-6);
+  EXPECT_TRUE(hoverAnimations().empty());
   moveTo(third);
   EXPECT_EQ(w.hoveredDay(), third);
-  QVariantAnimation* grow = w.dayHoverAnimation(third);
-  ASSERT_TRUE(grow);
+  ASSERT_EQ(hoverAnimations().size(), 1);
+  QVariantAnimation* grow = hoverAnimations()[0];
   grow->pause();
   EXPECT_EQ(grow->duration(), 150);
   struct Step {
@@ -195,30 +230,32 @@ TEST(ProgressCalendarWidget, AHoveredSquareGrowsOverItsAnimation) {
   };
   for (const Step& step : {Step{0, 1.0}, Step{75, 1.05}, Step{150, 1.1}}) {
     grow->setCurrentTime(step.ms);
-    EXPECT_NEAR(w.dayScale(third), step.scale, 1e-6) << step.ms << " ms";
+    EXPECT_NEAR(scaleOf(third), step.scale, 1e-6) << step.ms << " ms";
   }
   // On to the next day: the first shrinks back from where it stands, the next grows.
   moveTo(fourth);
   EXPECT_EQ(w.hoveredDay(), fourth);
-  QVariantAnimation* shrink = w.dayHoverAnimation(third);
-  QVariantAnimation* next = w.dayHoverAnimation(fourth);
-  ASSERT_TRUE(shrink && next);
+  // One animation per day, made as the day is first hovered.
+  ASSERT_EQ(hoverAnimations().size(), 2);
+  QVariantAnimation* shrink = hoverAnimations()[0];
+  QVariantAnimation* next = hoverAnimations()[1];
   shrink->pause();
   next->pause();
   for (const Step& step : {Step{0, 1.1}, Step{75, 1.05}, Step{150, 1.0}}) {
     shrink->setCurrentTime(step.ms);
-    EXPECT_NEAR(w.dayScale(third), step.scale, 1e-6) << step.ms << " ms";
+    EXPECT_NEAR(scaleOf(third), step.scale, 1e-6) << step.ms << " ms";
   }
   next->setCurrentTime(150);
-  EXPECT_NEAR(w.dayScale(fourth), 1.1, 1e-6);
+  EXPECT_NEAR(scaleOf(fourth), 1.1, 1e-6);
   // Leaving the squares ends every hover.
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(grid, &leave);
   EXPECT_FALSE(w.hoveredDay());
-  next = w.dayHoverAnimation(fourth);
+  ASSERT_EQ(hoverAnimations().size(), 2);
+  next = hoverAnimations()[1];
   next->pause();
   next->setCurrentTime(150);
-  EXPECT_NEAR(w.dayScale(fourth), 1.0, 1e-6);
+  EXPECT_NEAR(scaleOf(fourth), 1.0, 1e-6);
 }
 
 }  // namespace vadavuv::ui

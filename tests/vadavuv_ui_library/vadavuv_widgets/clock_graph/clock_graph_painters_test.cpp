@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/drawn_items.h"
 #include "support/event_driving.h"
 
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_kde.h"
@@ -8,11 +9,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <cmath>
 
 namespace vadavuv::ui {
 namespace {
+
+using test::drawnBy;
 
 QDateTime at(int h, int m, int s = 0, int day = 10) { return QDateTime(QDate(2024, 3, day), QTime(h, m, s)); }
 
@@ -59,14 +63,15 @@ TEST(ClockGraphPainter, FaceGeometryBySize) {
   EXPECT_DOUBLE_EQ(ClockGraphPainter::faceRadius(QSizeF(300, 300)), 120);
   EXPECT_DOUBLE_EQ(ClockGraphPainter::hourTickLength(120), 12);  // b limited to 0.1
   EXPECT_DOUBLE_EQ(ClockGraphPainter::hourTickLength(3), 0.12);  // b limited to 0.04
-  EXPECT_EQ(day.hourLabels(QSizeF(300, 300)).size(), 12);
-  EXPECT_EQ(day.hourLabels(QSizeF(300, 300)).first(), "0");
-  EXPECT_EQ(day.hourLabels(QSizeF(300, 300)).last(), "22");
-  EXPECT_EQ(day.hourLabels(QSizeF(500, 500)).size(), 24);
+  // The hour numbers written round the face: every other one on a small face.
+  EXPECT_EQ(drawnBy(day, QSize(300, 300)).texts.size(), 12);
+  EXPECT_EQ(drawnBy(day, QSize(300, 300)).texts.first(), "0");
+  EXPECT_EQ(drawnBy(day, QSize(300, 300)).texts.last(), "22");
+  EXPECT_EQ(drawnBy(day, QSize(500, 500)).texts.size(), 24);
   const ClockGraphPainter half(config(ClockFormat::hour12), {}, 1, Qt::white);
-  EXPECT_EQ(half.hourLabels(QSizeF(500, 500)),
+  EXPECT_EQ(drawnBy(half, QSize(500, 500)).texts,
             (QStringList{"12", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
-  EXPECT_EQ(half.hourLabels(QSizeF(300, 300)), (QStringList{"12", "2", "4", "6", "8", "10"}));
+  EXPECT_EQ(drawnBy(half, QSize(300, 300)).texts, (QStringList{"12", "2", "4", "6", "8", "10"}));
 }
 
 TEST(ClockGraphPainter, LayersAndRanges) {
@@ -155,7 +160,7 @@ TEST(LinearClockGraphPainter, AveragesOutsideThePlotAreNotDrawn) {
   for (int h : {22, 23, 0, 1}) night.samples.push_back({at(h, 0), 1});
   const std::vector<ClockGraphAverageIndicator> averages{{at(0, 0), "a", 1, "a"}, {at(12, 0), "b", 1, "b"}};
   const LinearClockGraphPainter painter({night}, averages, 1, Qt::white, QPointF(900, 10));
-  const auto xs = painter.averageLineXs(QSizeF(200, 100));
+  const auto xs = drawnBy(painter, QSize(200, 100)).dashedVerticalXs();
   ASSERT_EQ(xs.size(), 1u);
   EXPECT_NEAR(xs[0], 100, 1e-9);  // midnight in the middle of 18..30
   QImage image(200, 100, QImage::Format_ARGB32);
@@ -187,11 +192,14 @@ TEST(ClockGraphWidget, LayoutLegendAndLinearFallback) {
     ClockGraphWidget w(config(ClockFormat::hour24), {p}, legend);
     w.resize(c.size);
     w.show();
+    const QRect graph = w.findChild<QWidget*>("clockGraphCanvas")->geometry();
+    auto* legendArea = w.findChild<QScrollArea*>("clockGraphLegend");
+    ASSERT_TRUE(legendArea);
     // The legend beside the clock on a wide tile, under it otherwise.
-    EXPECT_EQ(w.legendBox().left() > w.graphBox().right(), c.sideBySide) << c.size.width();
-    EXPECT_EQ(w.graphBox().width(), std::min(c.side, c.size.height())) << c.size.width();
-    EXPECT_TRUE(w.hasLegend());
-    EXPECT_FALSE(w.legendBox().intersects(w.graphBox()));
+    EXPECT_EQ(legendArea->geometry().left() > graph.right(), c.sideBySide) << c.size.width();
+    EXPECT_EQ(graph.width(), std::min(c.side, c.size.height())) << c.size.width();
+    EXPECT_TRUE(legendArea->isVisible());
+    EXPECT_FALSE(legendArea->geometry().intersects(graph));
   }
   ClockGraphWidget w(config(ClockFormat::hour24, ClockGraphDisplayMode::linear), {p}, legend);
   EXPECT_EQ(w.legendTexts(), QStringList{"Start ( avg)"});
@@ -200,7 +208,7 @@ TEST(ClockGraphWidget, LayoutLegendAndLinearFallback) {
   ClockGraphWidget noLegend(config(ClockFormat::hour24), {p}, {});
   noLegend.resize(300, 400);
   noLegend.show();
-  EXPECT_TRUE(noLegend.legendBox().isNull());
+  EXPECT_FALSE(noLegend.findChild<QScrollArea*>("clockGraphLegend")->isVisible());
 }
 
 TEST(ClockGraphWidget, AveragesAndHover) {
@@ -213,9 +221,12 @@ TEST(ClockGraphWidget, AveragesAndHover) {
   w.show();
   test::finishAnimations(&w);
   EXPECT_DOUBLE_EQ(w.opacity(), 1.0);
-  EXPECT_EQ(clockGraphItemsOf<ClockGraphAverageIndicator>(w.effectiveDataWithAverages()).size(), 1u);
   ASSERT_TRUE(w.usesLinearPainter());
-  const double S = w.graphBox().width();
+  auto* canvas = w.findChild<QWidget*>("clockGraphCanvas");
+  ASSERT_TRUE(canvas);
+  // With averages on, the label's average is drawn as a dashed line across the plot.
+  EXPECT_EQ(drawnBy(w.linearPainter(), canvas->size()).dashedVerticalXs().size(), 1u);
+  const double S = canvas->width();
   // Half-way across the plot is midnight in a window centred on it.
   w.hoverAt(QPointF(0.5 * S, 20));
   EXPECT_EQ(w.hoverText(), "00:00");
@@ -226,7 +237,7 @@ TEST(ClockGraphWidget, AveragesAndHover) {
 
   cfg.showAverages = false;
   w.setContent(cfg, data, {});
-  EXPECT_TRUE(clockGraphItemsOf<ClockGraphAverageIndicator>(w.effectiveDataWithAverages()).empty());
+  EXPECT_TRUE(drawnBy(w.linearPainter(), canvas->size()).dashedVerticalXs().empty());
 }
 
 }  // namespace

@@ -124,10 +124,15 @@ class DataTableTest : public ::testing::Test {
     table->resize(1200, 600);
     return table;
   }
+  // The header row's caption of each column, by the column's index.
+  static QStringList shownHeaders(const VadavuvDataTable& t) {
+    const QHeaderView* header = t.findChild<QTableView*>("dataTableView")->horizontalHeader();
+    QStringList out;
+    for (int i = 0; i < header->count(); ++i) out << header->model()->headerData(i, Qt::Horizontal).toString();
+    return out;
+  }
   static int columnOf(const VadavuvDataTable& t, const QString& header) {
-    for (int i = 0; i < static_cast<int>(t.columns().size()); ++i)
-      if (t.headerText(i) == header) return i;
-    return -1;
+    return static_cast<int>(shownHeaders(t).indexOf(header));
   }
 };
 
@@ -136,9 +141,7 @@ TEST_F(DataTableTest, ColumnsInOrderWithTagsLastAndTheMenuFirstOnWideWindows) {
   config.columns = {"tags", "training.distance", "position_samples"};
   config.selectable = true;
   auto table = make(config);
-  QStringList headers;
-  for (int i = 0; i < static_cast<int>(table->columns().size()); ++i) headers << table->headerText(i);
-  EXPECT_EQ(headers, (QStringList{"", "", "Date", "Distance", "Route Preview", "Tags"}));
+  EXPECT_EQ(shownHeaders(*table), (QStringList{"", "", "Date", "Distance", "Route Preview", "Tags"}));
   // Beside the check box, where no width of the table can push it off screen.
   EXPECT_EQ(table->columns()[1].kind, VadavuvDataTable::ColumnKind::menu);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace vadavuv::ui {
 namespace {
 
@@ -16,9 +19,11 @@ std::vector<VadavuvQueryableMetric> metrics(const QStringList& names) {
   return out;
 }
 
+// The header row's captions, column by column.
 QStringList headers(const VadavuvDataTable& table) {
+  const QHeaderView* header = table.findChild<QTableView*>("dataTableView")->horizontalHeader();
   QStringList out;
-  for (int c = 0; c < static_cast<int>(table.columns().size()); ++c) out << table.headerText(c);
+  for (int c = 0; c < header->count(); ++c) out << header->model()->headerData(c, Qt::Horizontal).toString();
   return out;
 }
 

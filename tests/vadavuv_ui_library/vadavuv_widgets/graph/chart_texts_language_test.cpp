@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "l10n/app_localizations.h"
+#include "support/drawn_items.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_heatmap_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
@@ -106,7 +107,7 @@ TEST_P(ChartTextsLanguage, TheProgressCalendarsMonthNamesTooltipAndTheWeekHeader
   year.resize(900, 260);
   year.show();
   QApplication::processEvents();
-  const QStringList painted = year.paintedLabels();
+  const QStringList painted = test::drawnBy(*year.findChild<QWidget*>(QStringLiteral("progressCalendarDayGrid"))).texts;
   EXPECT_TRUE(painted.contains(pick("Mar", "maalis"))) << painted.join(QLatin1Char(',')).toStdString();
   EXPECT_TRUE(painted.contains(pick("Dec", "joulu"))) << painted.join(QLatin1Char(',')).toStdString();
   EXPECT_FALSE(painted.contains(finnish() ? QStringLiteral("Mar") : QStringLiteral("maalis")));

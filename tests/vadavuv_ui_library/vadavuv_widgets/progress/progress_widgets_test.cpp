@@ -3,11 +3,37 @@
 #include "vadavuv_ui_library/vadavuv_widgets/circular_progress/circular_progress_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_bar/progress_bar_widget.h"
 
+#include "support/event_driving.h"
+
+#include <QImage>
+#include <QPixmap>
+
 #include <cmath>
 #include <limits>
 
 namespace vadavuv::ui {
 namespace {
+
+// The colour the ring shows on its centre line, `degrees` clockwise from the top.
+QColor ringColourAt(const CircularProgressWidget& ring, const QImage& shown, double degrees) {
+  const QRectF r = ring.ringRect();
+  const double a = degrees * M_PI / 180;
+  return shown.pixelColor((r.center() + QPointF(std::sin(a), -std::cos(a)) * (r.width() / 2)).toPoint());
+}
+
+bool sameColour(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+}
+
+// The angles (clockwise from the top) the ring shows filled in `colour`, of those asked.
+std::vector<double> filledAngles(CircularProgressWidget& ring, const QColor& colour, const std::vector<double>& asked) {
+  test::finishAnimations(&ring);
+  const QImage shown = ring.grab().toImage();
+  std::vector<double> out;
+  for (double a : asked)
+    if (sameColour(ringColourAt(ring, shown, a), colour)) out.push_back(a);
+  return out;
+}
 
 TEST(ProgressColor, ByRatioAndLimitType) {
   using C = ProgressColor;
@@ -61,12 +87,14 @@ TEST(CircularProgressWidget, RingGeometryAndPercentage) {
   EXPECT_EQ(ring.sizeHint(), QSize(152, 164));
   // The stroke is centred on the ring: inset by half the line width.
   EXPECT_EQ(ring.ringRect(), QRectF(22, 22, 108, 108));
-  EXPECT_DOUBLE_EQ(ring.sweepDegrees(), 270.0);
+  // Filled clockwise from the top to three quarters (the round cap reaches a few degrees past).
+  const std::vector<double> around{10, 135, 250, 290, 340};
+  EXPECT_EQ(filledAngles(ring, progressColorValue(ProgressColor::lightGreen), around), (std::vector<double>{10, 135, 250}));
   EXPECT_EQ(ring.percentageText(), "75%");
   EXPECT_EQ(ring.color(), ProgressColor::lightGreen);
 
   ring.setValues(500, 100, LimitType::lessThan);
-  EXPECT_DOUBLE_EQ(ring.sweepDegrees(), 360.0);
+  EXPECT_EQ(filledAngles(ring, progressColorValue(ProgressColor::red), around), around) << "past the target: the whole ring";
   EXPECT_EQ(ring.percentageText(), "500%");
   EXPECT_EQ(ring.color(), ProgressColor::red);
   // Offscreen render: no crash through the paint path.
