@@ -131,8 +131,9 @@ TEST_P(HomeSessionMapWidgetJourney, AFilterTypedInTheMapsEditorKeepsOnlyTheRunAn
     QWidget* style = app.find("mapTileStyleSelector", map);
     ASSERT_TRUE(style) << "the dashboard's map offers no style choice";
     for (auto* part : style->findChildren<QWidget*>())
-      if (JourneyDriver::isShown(part))
+      if (JourneyDriver::isShown(part)) {
         EXPECT_TRUE(wholeInside(part, map)) << part->metaObject()->className() << " of the style choice is cut off";
+      }
   }
 
   app.settle();

@@ -94,7 +94,9 @@ TEST_P(HttpApiRequestLogJourney, TheStateAndTheLogReadInTheLanguage) {
     EXPECT_EQ(sendRawHttp(port, httpRequest("GET", "/api/v1/metrics/oura", port)).status, 401);
     goToGeneral(app);
     if (HasFatalFailure()) return;
-    if (app.isPhone()) ASSERT_TRUE(app.click(l10n::uiText(l10n::SettingsText::httpApiTitle)));
+    if (app.isPhone()) {
+      ASSERT_TRUE(app.click(l10n::uiText(l10n::SettingsText::httpApiTitle)));
+    }
     auto* form = app.waitForWidget("localHttpApiForm");
     ASSERT_TRUE(form);
     auto* running = app.find<QLabel>("httpApiRunningState", form);

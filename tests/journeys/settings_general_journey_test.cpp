@@ -82,7 +82,9 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
     }
     return false;
   };
-  if (app.isPhone()) EXPECT_EQ(pushedTitle(app), QStringLiteral("Yleiset"));
+  if (app.isPhone()) {
+    EXPECT_EQ(pushedTitle(app), QStringLiteral("Yleiset"));
+  }
   expectPageReadsFinnish(app.window(), QStringLiteral("General after choosing Suomi"), page);
   auto theme = app.objects().themeNotifier();
   ASSERT_TRUE(app.waitFor([&] { return theme->activeTheme() && theme->activeTheme()->dateFormat == "dd.MM.yyyy"; }));

@@ -202,8 +202,9 @@ TEST_P(StartupNoticesLanguageJourney, ADatabaseThatWillNotOpenIsToldInTheLanguag
   app.settle();
   for (QWidget* top : QApplication::topLevelWidgets())
     for (auto* message : top->findChildren<QLabel*>(QStringLiteral("notificationMessage")))
-      if (JourneyDriver::isShown(message) && message->text() == unwritable.arg(file))
+      if (JourneyDriver::isShown(message) && message->text() == unwritable.arg(file)) {
         EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the notice is cut off";
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(FormsAndLanguages, StartupNoticesLanguageJourney,

@@ -431,8 +431,12 @@ TEST(SettingsPreferencesStore, TheSweepRemovesOnlyOldScratchFoldersOfItsOwn) {
     } else {
       ASSERT_TRUE(QDir().mkpath(path));
       ASSERT_TRUE(writeFile(QDir(path).filePath("preferences-1.ini")));
-      if (c.kind == Kind::folderInside) ASSERT_TRUE(QDir().mkpath(QDir(path).filePath("inner")));
-      if (c.kind == Kind::otherOwner) ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+      if (c.kind == Kind::folderInside) {
+        ASSERT_TRUE(QDir().mkpath(QDir(path).filePath("inner")));
+      }
+      if (c.kind == Kind::otherOwner) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+      }
     }
     ASSERT_TRUE(setTime(path, c.changed)) << c.name;
   }
@@ -441,8 +445,9 @@ TEST(SettingsPreferencesStore, TheSweepRemovesOnlyOldScratchFoldersOfItsOwn) {
   for (const Case& c : cases) {
     const QString path = QDir(temporary).filePath(QString::fromLatin1(c.name));
     EXPECT_EQ(!QFileInfo(path).isSymLink() && !QFileInfo::exists(path), c.removed) << c.name;
-    if (!c.removed && c.kind != Kind::link)
+    if (!c.removed && c.kind != Kind::link) {
       EXPECT_TRUE(QFileInfo::exists(QDir(path).filePath("preferences-1.ini"))) << c.name << ": its file went";
+    }
   }
   EXPECT_TRUE(QFileInfo(QDir(temporary).filePath("Vadavuv-L1nkAB")).isSymLink());
   EXPECT_TRUE(QFileInfo::exists(QDir(elsewhere).filePath("keep.ini"))) << "the folder the link names was emptied";
