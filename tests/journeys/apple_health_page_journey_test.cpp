@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 
 #include <ostream>
@@ -76,6 +78,32 @@ TEST_P(AppleHealthPageJourney, TheFirstPageOpenedListsTheMetricTypes) {
   app.settle();
   for (QWidget* w : app.findAll("appleHealthIntegrationInfo")) page = w;
   EXPECT_EQ(app.find("appleHealthNoMetrics", page), nullptr) << "after the import";
+}
+
+// An exchange folder that is a link to a folder elsewhere is looked through when the page is
+// shown, as the import reads it, but no watch follows it out of the app folder; a page not
+// shown watches nothing.
+TEST_P(AppleHealthPageJourney, ALinkedExchangeFolderIsReadButNotWatched) {
+  ASSERT_TRUE(app.start());
+  const QString elsewhere = QDir(app.home()).filePath(QStringLiteral("phone_export"));
+  ASSERT_TRUE(writeExchangeFolder(elsewhere));
+  const QString exchange = QDir(app.appFolder()).filePath(QStringLiteral("apple_health"));
+  ASSERT_TRUE(QFile::link(QDir(elsewhere).filePath(QStringLiteral("apple_health")), exchange));
+  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Integrations") : app.goBySidebar({"Integrations"}));
+  QWidget* page = nullptr;
+  for (QWidget* w : app.findAll("integrationsPage"))
+    if (JourneyDriver::isShown(w)) page = w;
+  ASSERT_NE(page, nullptr);
+  auto* row = app.find("integrationRow_apple_health", page);
+  ASSERT_NE(row, nullptr);
+  QStringList texts;
+  for (auto* label : row->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_FALSE(texts.contains(QStringLiteral("Only available on iOS devices"))) << "the link was not looked through";
+  auto* watcher = page->findChild<QFileSystemWatcher*>();
+  ASSERT_NE(watcher, nullptr) << "the app folder is not watched";
+  EXPECT_EQ(watcher->directories(), QStringList{QFileInfo(app.appFolder()).absoluteFilePath()});
+  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
+  EXPECT_TRUE(watcher->directories().isEmpty()) << watcher->directories().join(" | ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, AppleHealthPageJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
