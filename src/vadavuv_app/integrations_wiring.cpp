@@ -385,6 +385,7 @@ void registerIntegrationServices(AppServices& root) {
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
+  screens->appleHealthExchangeFolder = [] { return appleHealthExchangeFolder(); };
   screens->metrics = root.engine.queryableMetrics;
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };

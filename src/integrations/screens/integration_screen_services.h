@@ -75,6 +75,10 @@ struct IntegrationScreenServices {
   HistoryExportPicker pickExportFolder;
   // Whether Apple Health data can be read on this machine (its exchange folder is there).
   std::function<bool()> appleHealthAvailable;
+  // The exchange folder whose arrival or filling changes that answer, looked up anew each time
+  // (the app folder may move); the integrations page watches it and its parent while it lives.
+  // Empty: nothing to watch.
+  std::function<QString()> appleHealthExchangeFolder;
   // The catalogue, for the Apple Health page's metric types and the pickers after an import;
   // null where the start-up failed before the stores opened.
   std::shared_ptr<core::QueryableMetricsProvider> metrics;

@@ -2,12 +2,16 @@
 
 #include "integrations/screens/apple_health/apple_health_integration_info.h"
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QHideEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -147,6 +151,9 @@ IntegrationsPage::IntegrationsPage(std::shared_ptr<IntegrationsPageController> c
   subscriptions_.push_back(controller_->connectedIntegrations.listen([this](const auto&) {
     if (!narrow_ && controller_->selectedIntegration()) updateWideSelection(false);
   }));
+  if (controllers_.appleHealth) {
+    subscriptions_.push_back(controllers_.appleHealth->hasPermission.listen([this](const auto&) { refreshAppleHealthRow(); }));
+  }
   narrow_ = width() < kNarrowWidth;
   rebuild();
 }
@@ -166,6 +173,72 @@ void IntegrationsPage::resizeEvent(QResizeEvent* event) {
   }
 }
 
+void IntegrationsPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The exchange folder may have arrived while another page was shown.
+  watchAppleHealthFolder(true);
+  if (controllers_.appleHealth) controllers_.appleHealth->refreshAvailability();
+}
+
+void IntegrationsPage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  watchAppleHealthFolder(false);
+}
+
+bool IntegrationsPage::appleHealthReadable() const {
+  return controllers_.appleHealth && controllers_.appleHealth->hasPermission();
+}
+
+void IntegrationsPage::refreshAppleHealthRow() {
+  if (!appleRow_ || !listLayout_) return;
+  const bool readable = appleHealthReadable();
+  if (readable == appleRowReadable_) return;
+  const int index = listLayout_->indexOf(appleRow_);
+  if (index < 0) return;
+  QWidget* fresh = buildRow(AppleHealthIntegration(), !narrow_);
+  listLayout_->insertWidget(index, fresh);
+  listLayout_->removeWidget(appleRow_);
+  appleRow_->hide();
+  appleRow_->deleteLater();
+  std::replace(rows_.begin(), rows_.end(), appleRow_, fresh);
+  appleRow_ = fresh;
+  appleRowReadable_ = readable;
+}
+
+void IntegrationsPage::watchAppleHealthFolder(bool watch) {
+  if (!controllers_.appleHealth) return;
+  const auto& exchangeFolder = controllers_.appleHealth->services().appleHealthExchangeFolder;
+  if (!exchangeFolder) return;
+  QStringList wanted;
+  if (watch) {
+    const QString folder = exchangeFolder();
+    if (!folder.isEmpty()) {
+      const QFileInfo exchange(folder);
+      const QFileInfo parent(exchange.absolutePath());
+      if (parent.isDir()) wanted << parent.absoluteFilePath();
+      // A link may lead out of the app folder: it is looked through when the page is shown, not watched.
+      if (exchange.isDir() && !exchange.isSymLink()) wanted << exchange.absoluteFilePath();
+    }
+  }
+  if (!folderWatcher_) {
+    if (wanted.isEmpty()) return;
+    folderWatcher_ = new QFileSystemWatcher(this);
+    connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, this, [this] { onAppleHealthFolderChanged(); });
+  }
+  const QStringList watched = folderWatcher_->directories();
+  for (const QString& path : watched)
+    if (!wanted.contains(path)) folderWatcher_->removePath(path);
+  for (const QString& path : wanted)
+    if (!watched.contains(path)) folderWatcher_->addPath(path);
+}
+
+void IntegrationsPage::onAppleHealthFolderChanged() {
+  if (!isVisible()) return;
+  // The exchange folder made just now is watched from here on, so its filling is heard too.
+  watchAppleHealthFolder(true);
+  if (controllers_.appleHealth) controllers_.appleHealth->refreshAvailability();
+}
+
 int IntegrationsPage::listTargetWidth() const {
   const int wanted = controller_->selectedIntegration() ? 400 : 640;
   return std::clamp(wanted, 0, std::max(0, width()));
@@ -179,8 +252,7 @@ QWidget* IntegrationsPage::buildRow(const AvailableIntegration& integration, boo
   column->setContentsMargins(0, 4, 0, 0);
   column->setSpacing(6);
   // Apple Health's row is inactive where its data cannot be read here.
-  const bool apple = integration.kind() == IntegrationKind::appleHealth &&
-                     !(controllers_.appleHealth && controllers_.appleHealth->hasPermission());
+  const bool apple = integration.kind() == IntegrationKind::appleHealth && !appleHealthReadable();
   column->addWidget(integrationsPageLabel(apple ? l10n::uiText(l10n::IntegrationText::integrationsIosOnly)
                                                 : integrationDescription(integration),
                                           theme.bodyMedium));
@@ -231,6 +303,7 @@ void IntegrationsPage::rebuild() {
     delete item;
   }
   rows_.clear();
+  appleRow_ = nullptr;
   listColumn_ = nullptr;
   divider_ = nullptr;
   view_ = nullptr;
@@ -249,6 +322,10 @@ void IntegrationsPage::rebuild() {
   listed.push_back(AppleHealthIntegration());
   for (const AvailableIntegration& integration : listed) {
     QWidget* row = buildRow(integration, !narrow_);
+    if (integration.kind() == IntegrationKind::appleHealth) {
+      appleRow_ = row;
+      appleRowReadable_ = appleHealthReadable();
+    }
     rows_.push_back(row);
     listLayout_->addWidget(row);
   }

@@ -12,6 +12,7 @@
 #include "integrations/available_integrations.h"
 #include "integrations/screens/integration_info_controllers.h"
 
+class QFileSystemWatcher;
 class QHBoxLayout;
 class QVariantAnimation;
 class QScrollArea;
@@ -52,7 +53,8 @@ class IntegrationView : public QWidget {
 };
 
 // Below 900 px of available width the narrow list; otherwise the list beside the chosen
-// integration's page.
+// integration's page. Whether Apple Health can be read is looked at again whenever the page is
+// shown and, while it is shown, whenever its exchange folder or the folder holding it changes.
 class IntegrationsPage : public QWidget {
   Q_OBJECT
 
@@ -70,9 +72,17 @@ class IntegrationsPage : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void rebuild();
+  bool appleHealthReadable() const;
+  // The Apple Health row anew when its answer changed; the other rows and the selection stay.
+  void refreshAppleHealthRow();
+  // The exchange folder's parent, and the folder itself once it is there (a link is not followed).
+  void watchAppleHealthFolder(bool watch);
+  void onAppleHealthFolderChanged();
   void updateWideSelection(bool animate);
   QWidget* buildRow(const AvailableIntegration& integration, bool wide);
   int listTargetWidth() const;
@@ -88,6 +98,9 @@ class IntegrationsPage : public QWidget {
   QHBoxLayout* row_ = nullptr;
   QVariantAnimation* widthAnimation_ = nullptr;
   std::vector<QWidget*> rows_;
+  QWidget* appleRow_ = nullptr;
+  bool appleRowReadable_ = false;
+  QFileSystemWatcher* folderWatcher_ = nullptr;
   std::vector<ui::components::Subscription> subscriptions_;
 };
 

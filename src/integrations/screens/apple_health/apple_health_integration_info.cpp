@@ -38,6 +38,11 @@ void AppleHealthIntegrationInfoController::checkPermissions() {
   isLoading.set(false);
 }
 
+void AppleHealthIntegrationInfoController::refreshAvailability() {
+  const bool readable = available_ && available_();
+  if (readable != hasPermission() || readable != connected()) checkPermissions();
+}
+
 void AppleHealthIntegrationInfoController::startImport(const DateTimeRange& range,
                                                        std::function<void(std::optional<QString>)> done) {
   importError.set(QString());

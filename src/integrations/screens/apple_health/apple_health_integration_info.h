@@ -31,6 +31,9 @@ class AppleHealthIntegrationInfoController : public IntegrationInfoController {
   ui::components::Observable<QString> importError{QString()};
 
   void checkPermissions();
+  // Looks again and reports only a change: the folder's watcher hears every entry made in the
+  // app folder, and an open page need not redraw for those.
+  void refreshAvailability();
   // Runs the import over the range; `done` gets the failure's text, none on success.
   void startImport(const DateTimeRange& range, std::function<void(std::optional<QString> error)> done = {});
 
