@@ -174,4 +174,8 @@ bool needsUserAction(const ApiError& error) {
          code == QLatin1String("integrationForbidden");
 }
 
+std::exception_ptr userActionRefusal(const ApiError& error) {
+  return needsUserAction(error) ? std::make_exception_ptr(error) : nullptr;
+}
+
 }  // namespace vadavuv::http

@@ -66,5 +66,8 @@ QString getUserFriendlyMessage(const QString& errorCode, const QString& serviceN
 
 // Yes for the codes the user must act on (connect, reconnect, grant permissions).
 bool needsUserAction(const ApiError& error);
+// The error to end a provider run with when the user must act on it (needsUserAction); null
+// otherwise.
+std::exception_ptr userActionRefusal(const ApiError& error);
 
 }  // namespace vadavuv::http

@@ -13,12 +13,16 @@ struct SyncStepResult {
   int saved = 0;
   int failed = 0;
   std::optional<QString> fetchFailure;
+  // The first refusal the user must act on (connect again, grant permissions): the provider run
+  // ends with it, so that the user is told what to do.
+  std::exception_ptr userAction;
 
-  bool ok() const { return failed == 0 && !fetchFailure; }
+  bool ok() const { return failed == 0 && !fetchFailure && !userAction; }
   SyncStepResult& operator+=(const SyncStepResult& other) {
     saved += other.saved;
     failed += other.failed;
     if (other.fetchFailure) fetchFailure = other.fetchFailure;
+    if (other.userAction && !userAction) userAction = other.userAction;
     return *this;
   }
 };

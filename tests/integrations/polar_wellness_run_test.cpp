@@ -10,6 +10,7 @@
 #include "platform/settings_preferences_store.h"
 #include "support/failing_sample_store.h"
 #include "support/fake_http_server.h"
+#include "support/fake_vadavuv_backend.h"
 #include "support/training_storage_fixture.h"
 
 namespace vadavuv::integrations {
@@ -42,6 +43,9 @@ class PolarWellnessRunTest : public fixtures::TrainingStorageTest {
       if (!all.count("polar")) return;
       for (const auto& p : all.at("polar")) last[p.dataType] = p.status;
     });
+    routeTheProvider();
+  }
+  void routeTheProvider() {
     server.route("/api/polar/proxy/v3/exercises", FakeHttpResponse{200, "[]"});
     server.route("/api/polar/proxy/v3/users/sleep", FakeHttpResponse{200, R"({"nights": []})"});
     server.route("/api/polar/proxy/v3/users/nightly-recharge", FakeHttpResponse{200, R"({"recharges": []})"});
@@ -63,10 +67,11 @@ class PolarWellnessRunTest : public fixtures::TrainingStorageTest {
   void serve(const QString& path, const Json& body) {
     server.route(path, FakeHttpResponse{200, QByteArray::fromStdString(body.dump())});
   }
-  std::exception_ptr run(const QDateTime& start) {
+  std::exception_ptr run(const QDateTime& start) { return run(start, now); }
+  std::exception_ptr run(const QDateTime& start, const QDateTime& end) {
     std::exception_ptr error;
     try {
-      polarBaseSync(services)(DateTimeRange{start, now}, context);
+      polarBaseSync(services)(DateTimeRange{start, end}, context);
     } catch (...) {
       error = std::current_exception();
     }
@@ -75,10 +80,10 @@ class PolarWellnessRunTest : public fixtures::TrainingStorageTest {
   }
   QString snapshot() {
     QStringList parts;
-    for (const char* sql : {"SELECT group_concat(id || ':' || active_steps || ':' || ifnull(average_heart_rate, '-')) FROM "
-                            "(SELECT * FROM polar_activity_summary ORDER BY id)",
-                            "SELECT group_concat(id || ':' || cardio_load) FROM polar_cardio_load_entities",
-                            "SELECT group_concat(id || ':' || temperature_celsius) FROM polar_sensing_entities",
+    for (const char* sql : {"SELECT ifnull(group_concat(id || ':' || active_steps || ':' || ifnull(average_heart_rate, '-')), '') "
+                            "FROM (SELECT * FROM polar_activity_summary ORDER BY id)",
+                            "SELECT ifnull(group_concat(id || ':' || cardio_load), '') FROM polar_cardio_load_entities",
+                            "SELECT ifnull(group_concat(id || ':' || temperature_celsius), '') FROM polar_sensing_entities",
                             "SELECT COUNT(*) FROM devices"}) {
       const auto rows = db_->select(QString::fromLatin1(sql));
       const db::SqlValue& v = rows.front().values().front();
@@ -149,6 +154,70 @@ TEST_F(PolarWellnessRunTest, AFailedHeartRateFetchEndsTheRunAsFailed) {
   EXPECT_FALSE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
 }
 
+// An expired connection met by any one step of a range of older dates (no exercise list is asked
+// there) ends the run with the refusal, whose code asks the user to reconnect; the other steps'
+// data is stored, and the run after reconnecting stores each item once.
+TEST_F(PolarWellnessRunTest, AnExpiredConnectionMetByAnyStepEndsTheRunWithTheRefusalAndKeepsTheRest) {
+  const QString sleepDays = QStringLiteral("/api/polar/proxy/v3/users/sleep/");
+  const QString all = "20240529:8000:62,20240530:4000:- | 2024-05-29T00:00:00.000_polar:55.5 | "
+                      "2024-05-29T00:00:00.000_null_body_temp:36.5 | 1";
+  struct Case {
+    const char* path;  // the one the provider refuses
+    SyncDomain domain;
+    QString storedMeanwhile;
+  };
+  const Case cases[] = {
+      {"/api/polar/proxy/v3/users/cardio-load/date", SyncDomain::stress,
+       "20240529:8000:62,20240530:4000:- |  | 2024-05-29T00:00:00.000_null_body_temp:36.5 | 1"},
+      {"/api/polar/proxy/v3/users/activities", SyncDomain::activity,
+       " | 2024-05-29T00:00:00.000_polar:55.5 | 2024-05-29T00:00:00.000_null_body_temp:36.5 | 1"},
+      {"/api/polar/proxy/v3/users/continuous-heart-rate", SyncDomain::activity,
+       "20240529:8000:-,20240530:4000:- | 2024-05-29T00:00:00.000_polar:55.5 | "
+       "2024-05-29T00:00:00.000_null_body_temp:36.5 | 1"},
+      {"/api/polar/proxy/v3/users/biosensing/bodytemperature", SyncDomain::sensing,
+       "20240529:8000:62,20240530:4000:- | 2024-05-29T00:00:00.000_polar:55.5 |  | 1"},
+      {"/api/polar/proxy/v3/users/sleep/", SyncDomain::sleep, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const char* table : {"polar_activity_summary", "polar_cardio_load_entities", "polar_sensing_entities"})
+      db_->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    const QString refused = QString::fromLatin1(c.path);
+    // The days of the older range, one by one: a day without a night, or the refusal.
+    server.routePrefix(sleepDays, [&](const test::FakeHttpRequest&) {
+      return refused == sleepDays ? test::providerTokenExpired("polar") : FakeHttpResponse{404, R"({"error":"not found"})"};
+    });
+    if (refused != sleepDays) server.route(refused, test::providerTokenExpired("polar"));
+    context.failedSaves = std::make_shared<FailedSaveCount>();
+    last.clear();
+    const std::size_t sleepAsked = server.requests().size();
+    const std::exception_ptr error = run(now.addDays(-60), now.addDays(-35));
+    ASSERT_TRUE(error) << "the refusal was swallowed";
+    try {
+      std::rethrow_exception(error);
+    } catch (const http::ApiError& e) {
+      EXPECT_EQ(e.errorCode(), "integrationTokenExpired");
+      EXPECT_TRUE(http::needsUserAction(e)) << "the dispatcher's reconnect notice needs it";
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "ended with " << e.what();
+    }
+    EXPECT_EQ(last[c.domain], SyncDataTypeStatus::failed);
+    EXPECT_EQ(snapshot().toStdString(), c.storedMeanwhile.toStdString());
+    if (refused == sleepDays) {
+      // The first refused day ends the days: each further one would be refused alike.
+      std::size_t days = 0;
+      for (std::size_t i = sleepAsked; i < server.requests().size(); ++i)
+        if (server.requests()[i].path.startsWith(sleepDays)) ++days;
+      EXPECT_EQ(days, 1u);
+    }
+
+    // Reconnected: the provider answers again.
+    server.routePrefix(sleepDays, [](const test::FakeHttpRequest&) { return FakeHttpResponse{404, R"({"error":"not found"})"}; });
+    routeTheProvider();
+    ASSERT_FALSE(run(now.addDays(-60), now.addDays(-35)));
+    EXPECT_EQ(snapshot().toStdString(), all.toStdString());
+  }
+}
 
 Json polarRunExercise(const std::string& id) {
   return Json{{"id", id}, {"start_time", "2024-05-29T08:00:00"}, {"duration", "PT30M"}, {"start_time_utc_offset", 180},

@@ -28,6 +28,7 @@
 #include "export_generator.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/explorer/sleep/sleep_side_list_rows.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
@@ -274,7 +275,8 @@ TEST_P(AccountExportJourney, AZipOrAFolderIsOneChoiceAndTheFormStaysPut) {
 }
 
 // A night opened from the sleep explorer: its row's menu, "Open Details"; the details page shows
-// the night's stages and score as stored.
+// the night's stages and score as stored, and its row and its page read the same sleep time, the
+// night's own from its start to its end (the row read only the stages: an hour short).
 TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -300,13 +302,19 @@ TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
   })) << "\"Open Details\" opened no details page";
   EXPECT_EQ(details->sleep().id, night.id);
   // A Polar night is kept under its date ("2024-12-30"; the explorer's id adds "-polar").
-  const auto rowsOfNight =
-      app.database()->select(QStringLiteral("SELECT sleep_score FROM polar_sleeps WHERE date = ?"), {night.id.left(10)});
+  const auto rowsOfNight = app.database()->select(
+      QStringLiteral("SELECT sleep_score, end_time - start_time AS slept FROM polar_sleeps WHERE date = ?"),
+      {night.id.left(10)});
   ASSERT_EQ(rowsOfNight.size(), 1u) << "no stored night " << night.id.toStdString();
   const QStringList figures = sleepDetailsFigures(*details);
   const QString score = db::sqlValueToString(rowsOfNight[0].value(u"sleep_score"));
+  const qint64 slept = db::sqlValueToString(rowsOfNight[0].value(u"slept")).toLongLong();
+  // The row draws the night's metrics line under its provider.
+  EXPECT_TRUE(explorer::sleepMetricsLine(night).startsWith(explorer::sleepListDuration(slept) + QStringLiteral(" • ")))
+      << explorer::sleepMetricsLine(night).toStdString() << " does not start with " << slept << " s";
   for (const QString& expected :
-       {QStringLiteral("Sleep Score: ") + score,
+       {QStringLiteral("Duration: ") + ui::prettyFormat(std::chrono::seconds(slept)),
+        QStringLiteral("Sleep Score: ") + score,
         QStringLiteral("Deep Sleep: ") + ui::prettyFormat(std::chrono::seconds(5400)),
         QStringLiteral("REM Sleep: ") + ui::prettyFormat(std::chrono::seconds(5400)),
         QStringLiteral("Light Sleep: ") + ui::prettyFormat(std::chrono::seconds(4 * 3600))}) {

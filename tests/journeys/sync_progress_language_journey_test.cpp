@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 
 #include <set>
 
@@ -12,11 +13,13 @@
 #include "journeys/finnish_text_checks.h"
 #include "journeys/language_steps.h"
 #include "l10n/texts/integration_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 #include "support/toast_reading.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
 
 namespace vadavuv::test {
 namespace {
@@ -105,6 +108,85 @@ TEST_P(SyncProgressLanguageJourney, AConnectionToRenewIsToldInFinnish) {
   const QString message = toastMessage(notice);
   EXPECT_EQ(message, uiText(IntegrationText::proxyConnectFirst).arg(QStringLiteral("garmin")));
   EXPECT_TRUE(englishIn(title + QLatin1Char(' ') + message).isEmpty()) << title.toStdString() << " | " << message.toStdString();
+}
+
+// Polar's connection expired at the provider, met on a range of older dates (where no exercise
+// list is asked): the range refresh ends in the reconnect notice, in English and then in Finnish.
+// Such a run ended as a plain failure, with no word of reconnecting.
+TEST_P(SyncProgressLanguageJourney, AnExpiredPolarConnectionOnOlderDatesAsksToReconnect) {
+  for (const bool finnish : {false, true}) {
+    SCOPED_TRACE(finnish ? "in Finnish" : "in English");
+    JourneyDriver app(GetParam());
+    app.backend().addAccount(kEmail, kPassword, "Sanna");
+    app.backend().account(kEmail)->integrations = {"polar"};
+    ASSERT_TRUE(app.start());
+    if (finnish) {
+      ASSERT_TRUE(restartInFinnish(app));
+    }
+    ASSERT_TRUE(app.signIn(kEmail, kPassword));
+    const auto polarAsked = [&](const QString& path) {
+      std::size_t n = 0;
+      for (const auto& r : app.backend().backend().requests())
+        if (r.path.startsWith(path)) ++n;
+      return n;
+    };
+    // The sync after the sign-in (of the recent month, exercises too) ends before the connection
+    // expires.
+    auto status = app.objects().syncStatus();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(app.waitFor([&] {
+      return polarAsked(QStringLiteral("/api/polar/proxy/v3/exercises")) > 0 && !status->isSyncing();
+    }));
+    app.backend().expiredConnections.insert(QStringLiteral("polar"));
+    ToastLog toasts;
+    const std::size_t exercisesAsked = polarAsked(QStringLiteral("/api/polar/proxy/v3/exercises"));
+    const std::size_t polarRequests = polarAsked(QStringLiteral("/api/polar/proxy/"));
+
+    // A week a year back, from the range picker's quick choices.
+    const QString command = uiText(l10n::ShellText::refreshIntegrationForRange).arg(QStringLiteral("Polar"));
+    ASSERT_TRUE(app.withModal([&] { EXPECT_TRUE(app.goByPalette(QStringLiteral("Polar"), command)); },
+                              [&](QWidget* dialog) {
+                                app.settle();
+                                const QString weekAYearBack = ui::quickSelectionLabel(
+                                    ui::VadavuvTimeRangeQuickSelection::previousYearCurrentCalendarWeek);
+                                if (app.isPhone()) {
+                                  ASSERT_TRUE(app.click("quickMenuButton", dialog));
+                                  app.settle();
+                                  ASSERT_TRUE(app.click(weekAYearBack));
+                                } else {
+                                  auto* select = app.find<QComboBox>("quickSelectionSelect", dialog);
+                                  ASSERT_TRUE(select);
+                                  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select)); }, [&](QWidget*) {
+                                    // From the list's first row down to the choice.
+                                    EXPECT_TRUE(app.press(Qt::Key_Home));
+                                    for (int i = 0; i < select->findText(weekAYearBack); ++i)
+                                      EXPECT_TRUE(app.press(Qt::Key_Down));
+                                    EXPECT_TRUE(app.press(Qt::Key_Return));
+                                  }));
+                                  ASSERT_EQ(select->currentText(), weekAYearBack);
+                                }
+                                app.settle();
+                                ASSERT_TRUE(app.click(app.isPhone() ? QStringLiteral("manualSyncStart")
+                                                                    : uiText(l10n::PlanningText::manualSyncStart),
+                                                      dialog));
+                              }));
+    // The refresh tells its end after the run's own notice.
+    const QString failed = uiText(IntegrationText::refreshSyncFailedTitle);
+    ASSERT_TRUE(app.waitFor([&] {
+      for (const QString& seen : toasts.seen())
+        if (seen.startsWith(failed + " | ")) return true;
+      return false;
+    })) << toasts.seen().join("\n").toStdString();
+    EXPECT_GT(polarAsked(QStringLiteral("/api/polar/proxy/")), polarRequests) << "the refresh asked Polar nothing";
+    EXPECT_EQ(polarAsked(QStringLiteral("/api/polar/proxy/v3/exercises")), exercisesAsked)
+        << "a year back lies before the exercises' 28 days";
+    const QString title = uiText(IntegrationText::syncErrorTitle).arg(QStringLiteral("polar"));
+    const QString message = uiText(IntegrationText::proxyConnectionExpired).arg(QStringLiteral("polar"));
+    EXPECT_TRUE(toasts.saw(title, message)) << toasts.seen().join("\n").toStdString();
+    if (finnish) {
+      EXPECT_TRUE(englishIn(title + QLatin1Char(' ') + message).isEmpty()) << message.toStdString();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SyncProgressLanguageJourney,

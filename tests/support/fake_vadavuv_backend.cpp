@@ -1,5 +1,7 @@
 #include "support/fake_vadavuv_backend.h"
 
+#include <cctype>
+
 #include <QDateTime>
 
 #include <initializer_list>
@@ -50,6 +52,15 @@ std::optional<FakeHttpResponse> fakeFormRefusal(const FakeHttpRequest& r, std::i
 }
 
 }  // namespace
+
+FakeHttpResponse providerTokenExpired(const QString& service) {
+  const std::string name = service.toStdString();
+  std::string display = name;
+  if (!display.empty()) display[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(display[0])));
+  return fakeJsonAnswer(403, FakeJson{{"errorCode", "integrationTokenExpired"},
+                                      {"message", display + " token expired"},
+                                      {"details", {{"provider", name}}}});
+}
 
 FakeVadavuvBackend::FakeVadavuvBackend() {
   installRoutes();
@@ -210,6 +221,17 @@ void FakeVadavuvBackend::installRoutes() {
     ++sessionStarts_;
     return fakeJsonAnswer(200, FakeJson{{"session_id", "session-" + std::to_string(sessionStarts_)}, {"message", "started"}});
   });
+  for (const char* name : {"polar", "oura"}) {
+    const QString service = QString::fromLatin1(name);
+    // The proxy's paths that a test does not route itself: unknown to the provider, unless the
+    // connection has expired.
+    backend_.routePrefix("/api/" + service + "/proxy/", [this, service](const FakeHttpRequest& r) {
+      if (backendDown) return fakeDown();
+      if (!accountByToken(r)) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+      if (expiredConnections.contains(service)) return providerTokenExpired(service);
+      return FakeHttpResponse{404, R"({"error":"not found"})"};
+    });
+  }
   for (const char* name : {"polar", "oura", "garmin"}) {
     const QString service = QString::fromLatin1(name);
     backend_.route("/api/" + service + "/oauth2/connect", [this, service](const FakeHttpRequest& r) {

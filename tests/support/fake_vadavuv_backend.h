@@ -13,6 +13,11 @@ namespace vadavuv::test {
 // docs/hosted_sign_in.md describe them, each on its own loopback server: accounts, sessions with
 // rotating refresh tokens, user records and the profile. Tests add further routes (provider
 // proxies, Garmin files) on `backend()`, and break the services on purpose with the switches.
+// The provider proxy's refusal of a request whose provider connection has expired (the provider
+// no longer takes its token), as the backend answers it: 403 (the refusal is the provider's, not
+// the session's, which a 401 would renew) with {"errorCode": "integrationTokenExpired", ...}.
+FakeHttpResponse providerTokenExpired(const QString& service);
+
 class FakeVadavuvBackend {
  public:
   struct Account {
@@ -54,6 +59,9 @@ class FakeVadavuvBackend {
   qsizetype maxRequestBytes = 8 * 1024 * 1024;
   // Answer 503 to every backend request.
   bool backendDown = false;
+  // Services ("polar", "oura") whose connection has expired: their proxy paths that no test
+  // routes itself answer providerTokenExpired.
+  QSet<QString> expiredConnections;
   // Answer 503 to every sign-in service request.
   bool signInDown = false;
 

@@ -1,6 +1,7 @@
 #include "support/toast_reading.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QList>
@@ -65,5 +66,18 @@ std::optional<ShownToast> shownToast(const QWidget* context) {
   read.widget = front;
   return read;
 }
+
+ToastLog::ToastLog() { qApp->installEventFilter(this); }
+
+ToastLog::~ToastLog() { qApp->removeEventFilter(this); }
+
+bool ToastLog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show)
+    if (auto* toast = qobject_cast<QWidget*>(watched); toast && toast->objectName() == QLatin1String("toast"))
+      seen_ << toastTitle(toast) + " | " + toastMessage(toast);
+  return false;
+}
+
+bool ToastLog::saw(const QString& title, const QString& message) const { return seen_.contains(title + " | " + message); }
 
 }  // namespace vadavuv::test

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -27,5 +29,19 @@ QString toastMessage(const QWidget* toast);
 // of it; the one in front when several show. Without a context: over any window of the
 // application. None when no notice shows.
 std::optional<ShownToast> shownToast(const QWidget* context = nullptr);
+
+// Every notice shown while it lives, as "title | message" in the order shown: a new notice takes
+// the one on screen away, and a run's own notice is soon followed by its caller's.
+class ToastLog : public QObject {
+ public:
+  ToastLog();
+  ~ToastLog() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool saw(const QString& title, const QString& message) const;
+  const QStringList& seen() const { return seen_; }
+
+ private:
+  QStringList seen_;
+};
 
 }  // namespace vadavuv::test

@@ -88,6 +88,8 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
                                                   sleep::savePolarSleepNights(stores));
       }
       bool sleepFailed = !sleepSync;
+      // The nights' refusal to act on (an expired connection): the run ends with it.
+      std::exception_ptr sleepRefusal;
       std::optional<PolarWellnessSteps> wellness;
       if (database && services.backend) {
         duck::DuckDBService* samples = services.stores.samples.get();
@@ -110,6 +112,7 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
           const sleep::PolarSleepSyncResult nights =
               (*sleepSync)(chunk.start.startOfDay(), chunk.end.startOfDay(), *devices);
           if (nights.fetchFailure || nights.failed > 0) sleepFailed = true;
+          if (nights.userAction && !sleepRefusal) sleepRefusal = nights.userAction;
           context.reportFailedSaves(nights.failed);
         }
         context.reporter.updateSyncProgress(kPolarName, SyncDomain::sleep, k + 1, total,
@@ -138,7 +141,8 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
           const QDateTime to = chunk.end.startOfDay();
           context.checkStop();
           context.reporter.updateSyncProgress(kPolarName, SyncDomain::stress, k, total);
-          // A failed cardio-load or heart-rate fetch ends the run (raised); a refused day is counted.
+          // A failed cardio-load or heart-rate fetch ends the run (raised); a refused day is counted,
+          // and a refusal to act on is kept for the run's end.
           wellness->stress += wellness->cardioLoad(from, to, *devices);
           context.reporter.updateSyncProgress(kPolarName, SyncDomain::stress, k + 1, total,
                                               polarStepStatus(wellness->stress, k + 1, total));
@@ -176,6 +180,15 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
       if (wellness) {
         context.reportFailedSaves(wellness->stress.failed + wellness->sensing.failed + wellness->activityDays.failed);
       }
+      // A refusal the user must act on, met by any step, ends the run with it, so that the user
+      // is asked to reconnect; what the other steps stored stays.
+      std::exception_ptr refusal = sleepRefusal;
+      if (wellness) {
+        for (const SyncStepResult* step : {&wellness->stress, &wellness->sensing, &wellness->activityDays}) {
+          if (!refusal) refusal = step->userAction;
+        }
+      }
+      if (refusal) std::rethrow_exception(refusal);
       if (trainingFailure) std::rethrow_exception(trainingFailure);
       // A night, a day or an exercise that was not stored is no successful sync.
       const bool wellnessOk =

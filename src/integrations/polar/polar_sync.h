@@ -44,7 +44,9 @@ QString syncChunkStatusText(int index, int total, const SyncChunk& chunk);
 // The Polar provider run: per chunk the nights (saved one by one; a failed night is logged and
 // the others go on), in the newest chunk the recent exercises, then the cardio load, the
 // bio-sensing (first chunk only), the daily activity and the 24/7 heart rate. A refused day is
-// logged and counted and the run goes on; a failed cardio-load or heart-rate fetch ends it.
+// logged and counted and the run goes on; a failed cardio-load or heart-rate fetch ends it. A
+// refusal the user must act on (http::needsUserAction) from any step lets the run go on and then
+// ends it with that http::ApiError, for the dispatcher's reconnect notice.
 ProviderSync polarBaseSync(PolarSyncServices services);
 
 }  // namespace vadavuv::integrations

@@ -44,7 +44,8 @@ TEST_F(SleepSearchResults, EveryStoredNightNewestDayFirstInSeconds) {
   EXPECT_EQ(results[2].id, QStringLiteral("2024-03-06-polar"));
   EXPECT_EQ(results[2].type, QStringLiteral("sleep"));
   EXPECT_EQ(results[2].readinessScore, std::nullopt);
-  EXPECT_EQ(results[2].duration, 14000 + 5000 + 6000) << "the three stages only";
+  EXPECT_EQ(results[2].duration, localTime(2024, 3, 5, 23, 30).secsTo(localTime(2024, 3, 6, 6, 45)))
+      << "Polar's sleep time, from its start to its end, as the night's page reads it";
   EXPECT_EQ(results[3].id, QStringLiteral("oura-1"));
   EXPECT_EQ(results[3].hrAvg, 57) << "57.9 cut to its integer part";
   EXPECT_EQ(results[3].readinessScore, 77);

@@ -56,6 +56,9 @@ std::vector<Json> fetchPolarHr247ForRange(const http::BackendClient& backend, co
                        from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("&to=") +
                        to.toString(QStringLiteral("yyyy-MM-dd"));
   const http::HttpResponse answer = backend.send(http::HttpRequest::get(path));
+  if (answer.status != 200) {
+    if (const http::ApiError error = http::parseApiError(answer); http::needsUserAction(error)) throw error;
+  }
   const auto body = answer.jsonBody();
   if (!body || !body->is_object() || !body->contains("heart_rates") || !body->at("heart_rates").is_array()) {
     throw std::runtime_error(QStringLiteral("The Polar 24/7 heart rate answer (status %1) has no heart_rates list")
@@ -96,8 +99,24 @@ PolarHr247Sync syncPolarHr247ForRange(const http::BackendClient& backend, Contin
                                       PolarHrAveragesSetter setAverages) {
   return [&backend, saver = std::move(saver), setAverages = std::move(setAverages)](const QDateTime& from,
                                                                                      const QDateTime& to) {
-    const std::vector<Json> days = fetchPolarHr247ForRange(backend, from, to);
     SyncStepResult result;
+    std::vector<Json> days;
+    try {
+      days = fetchPolarHr247ForRange(backend, from, to);
+    } catch (const http::ApiError& refused) {
+      getLogger().error(QStringLiteral("Failed to fetch Polar 24/7 heart rate"), QString::fromStdString(refused.toJson().dump()));
+      result.fetchFailure = http::getUserFriendlyMessage(refused.errorCode(), QStringLiteral("Polar"));
+      result.userAction = std::current_exception();
+      return result;
+    } catch (const http::HttpClientError& e) {
+      if (const http::ApiError error = http::parseApiError(e); http::needsUserAction(error)) {
+        getLogger().error(QStringLiteral("Failed to fetch Polar 24/7 heart rate"), QString::fromStdString(error.toJson().dump()));
+        result.fetchFailure = http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Polar"));
+        result.userAction = http::userActionRefusal(error);
+        return result;
+      }
+      throw;
+    }
     try {
       std::vector<ContinuousHrData> records;
       std::vector<PolarHr247Day> figures;

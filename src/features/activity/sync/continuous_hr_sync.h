@@ -32,7 +32,7 @@ using ContinuousHrSaver = std::function<void(const std::vector<ContinuousHrData>
 ContinuousHrSaver saveContinuousHrData(duck::DuckDBService* samples);
 
 // The days of the range, from its first day. Throws when the request fails or the answer has
-// no "heart_rates" list.
+// no "heart_rates" list; a refusal the user must act on as its http::ApiError.
 std::vector<Json> fetchPolarHr247ForRange(const http::BackendClient& backend, const QDateTime& from, const QDateTime& to);
 
 // One day object as a record (samples at the day's local clock times) and the day's statistics
@@ -46,7 +46,8 @@ struct PolarHr247Day {
 PolarHr247Day polarHr247Day(const Json& day);
 
 using PolarHr247Sync = std::function<SyncStepResult(const QDateTime& from, const QDateTime& to)>;
-// A fetch failure is raised (it ends the Polar run); a malformed day or a failed save is logged
+// A fetch failure is raised (it ends the Polar run), save a refusal the user must act on, which
+// the result's `userAction` carries; a malformed day or a failed save is logged
 // as "Error syncing polar hr247" and reported as a failed step, nothing of the chunk saved when
 // it came before the samples were written.
 PolarHr247Sync syncPolarHr247ForRange(const http::BackendClient& backend, ContinuousHrSaver saver,

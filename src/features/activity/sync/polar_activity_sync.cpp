@@ -229,7 +229,8 @@ namespace {
 
 // The fetch; a record that cannot be normalised is logged, left out and counted in `malformed`.
 Result<std::vector<Json>, QString> fetchPolarActivityRecords(const http::BackendClient& backend, const QDateTime& from,
-                                                             const QDateTime& to, int* malformed) {
+                                                             const QDateTime& to, int* malformed,
+                                                             std::exception_ptr* userAction) {
   const QString fromText = from.toString(QStringLiteral("yyyy-MM-dd"));
   const QString toText = to.toString(QStringLiteral("yyyy-MM-dd"));
   getLogger().info(QStringLiteral("Fetching Polar activities from ") + fromText + QStringLiteral(" to ") + toText);
@@ -241,7 +242,10 @@ Result<std::vector<Json>, QString> fetchPolarActivityRecords(const http::Backend
         .withQuery(QStringLiteral("activity_zones"), QStringLiteral("true"));
     const http::HttpResponse answer = backend.send(request);
     if (answer.status == 204) return Success<std::vector<Json>>{{}};
-    if (answer.status != 200) return Failure<QString>{QStringLiteral("Failed to fetch activities: %1").arg(answer.status)};
+    if (answer.status != 200) {
+      *userAction = http::userActionRefusal(http::parseApiError(answer));
+      return Failure<QString>{QStringLiteral("Failed to fetch activities: %1").arg(answer.status)};
+    }
     const auto body = answer.jsonBody();
     const Json* list = nullptr;
     if (body && body->is_array()) list = &*body;
@@ -264,6 +268,7 @@ Result<std::vector<Json>, QString> fetchPolarActivityRecords(const http::Backend
   } catch (const http::HttpClientError& e) {
     const http::ApiError error = http::parseApiError(e);
     getLogger().error(QStringLiteral("Failed to fetch Polar activity data"), QString::fromStdString(error.toJson().dump()));
+    *userAction = http::userActionRefusal(error);
     return Failure<QString>{http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Polar"))};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Unexpected error during Polar activity sync"), QString::fromUtf8(e.what()));
@@ -282,7 +287,7 @@ PolarActivitySync syncPolarActivityForRange(const http::BackendClient& backend, 
   return [&backend, saver = std::move(saver), samples](const QDateTime& from, const QDateTime& to,
                                                        devices::DeviceService& devices) {
     SyncStepResult result;
-    auto fetched = fetchPolarActivityRecords(backend, from, to, &result.failed);
+    auto fetched = fetchPolarActivityRecords(backend, from, to, &result.failed, &result.userAction);
     if (fetched.isFailure()) {
       getLogger().error(QStringLiteral("Failed to sync Polar activities: ") + fetched.error());
       result.fetchFailure = fetched.error();

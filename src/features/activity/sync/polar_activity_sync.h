@@ -53,7 +53,7 @@ QString polarZoneSamplesText(const Json& record);
 using PolarActivitySync =
     std::function<SyncStepResult(const QDateTime& from, const QDateTime& to, devices::DeviceService& devices)>;
 // Fetches the chunk and saves each day (row, then samples). A failing day is logged and counted;
-// the others go on.
+// the others go on. A refused fetch the user must act on is the result's `userAction`.
 PolarActivitySync syncPolarActivityForRange(const http::BackendClient& backend, PolarActivityDaySaver saver,
                                             duck::DuckDBService* samples);
 

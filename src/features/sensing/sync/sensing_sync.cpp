@@ -32,10 +32,14 @@ std::optional<QDateTime> sensingOptionalDate(const Json& object, const char* key
   return sensingParsedDate(*v, key);
 }
 
-// A source's list: its answer when 200, nothing otherwise.
+// A source's list: its answer when 200, nothing otherwise; a refusal the user must act on is
+// raised as its http::ApiError.
 std::optional<Json> polarSensingList(const http::BackendClient& backend, const char* path) {
   const http::HttpResponse answer = backend.send(http::HttpRequest::get(kSensingPolarProxy + QLatin1String(path)));
-  if (answer.status != 200) return std::nullopt;
+  if (answer.status != 200) {
+    if (const http::ApiError error = http::parseApiError(answer); http::needsUserAction(error)) throw error;
+    return std::nullopt;
+  }
   auto body = answer.jsonBody();
   if (!body || !body->is_array()) throw std::runtime_error("the answer is not a list");
   return body;
@@ -58,6 +62,10 @@ struct PolarSensingMerge {
 void polarSensingSource(const char* warning, const std::function<void()>& read) {
   try {
     read();
+  } catch (const http::ApiError& error) {
+    // The other sources would be refused alike.
+    if (http::needsUserAction(error)) throw;
+    getLogger().warning(QLatin1String(warning), error.toString());
   } catch (const std::exception&) {
     getLogger().warning(QLatin1String(warning), http::errorTextForLog(std::current_exception()));
   }
@@ -71,7 +79,8 @@ std::string polarSensingKeyPart(const Json& object, const char* key) {
 
 }  // namespace
 
-Result<std::vector<Json>, QString> fetchPolarSensingData(const http::BackendClient& backend) {
+Result<std::vector<Json>, QString> fetchPolarSensingData(const http::BackendClient& backend,
+                                                          std::exception_ptr* userAction) {
   PolarSensingMerge merge;
   try {
     polarSensingSource("Error fetching body temperature data", [&] {
@@ -141,6 +150,10 @@ Result<std::vector<Json>, QString> fetchPolarSensingData(const http::BackendClie
     out.reserve(merge.order.size());
     for (const std::string& key : merge.order) out.push_back(std::move(merge.byKey[key]));
     return Success<std::vector<Json>>{std::move(out)};
+  } catch (const http::ApiError& refused) {
+    getLogger().error(QStringLiteral("Error in fetchPolarSensingData"), QString::fromStdString(refused.toJson().dump()));
+    if (userAction) *userAction = std::current_exception();
+    return Failure<QString>{http::getUserFriendlyMessage(refused.errorCode(), QStringLiteral("Polar"))};
   } catch (const http::HttpClientError& e) {
     const http::ApiError error = http::parseApiError(e);
     getLogger().error(QStringLiteral("Error in fetchPolarSensingData"), QString::fromStdString(error.toJson().dump()));
@@ -205,7 +218,7 @@ SensingSaver savePolarSensingJson(db::Database& database) {
 
 SyncStepResult syncPolarSensing(const http::BackendClient& backend, const SensingSaver& save) {
   SyncStepResult result;
-  auto fetched = fetchPolarSensingData(backend);
+  auto fetched = fetchPolarSensingData(backend, &result.userAction);
   if (fetched.isFailure()) {
     getLogger().error(QStringLiteral("Failed to fetch Polar sensing data ") + fetched.error());
     result.fetchFailure = fetched.error();

@@ -23,8 +23,10 @@ class BackendClient;
 namespace vadavuv::sensing {
 
 // The three bio-sensing answers merged per day key (first source names the day's type). A
-// source that fails is logged and its remaining items dropped; the others go on. Never throws.
-Result<std::vector<Json>, QString> fetchPolarSensingData(const http::BackendClient& backend);
+// source that fails is logged and its remaining items dropped; the others go on, save after a
+// refusal the user must act on, which fails the fetch and goes to `userAction`. Never throws.
+Result<std::vector<Json>, QString> fetchPolarSensingData(const http::BackendClient& backend,
+                                                          std::exception_ptr* userAction = nullptr);
 // Insert or update on the date, source device and type; the day's row of the same source
 // device under another type is replaced in the same transaction.
 using SensingSaver = std::function<void(const Json& json)>;

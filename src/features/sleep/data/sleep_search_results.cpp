@@ -102,7 +102,9 @@ std::vector<SleepSessionSearchResult> getSleepSearchResults(db::Database& databa
     r.remSleepDuration = searchInt(row, "rem_sleep");
     r.deepSleepDuration = searchInt(row, "deep_sleep");
     r.lightSleepDuration = searchInt(row, "light_sleep");
-    r.duration = r.deepSleepDuration.value_or(0) + r.lightSleepDuration.value_or(0) + r.remSleepDuration.value_or(0);
+    // Polar's sleep time, from falling asleep to waking, as the night's page reads it: the stages
+    // alone leave out the interruptions and the unrecognised sleep.
+    if (r.startTime && r.endTime) r.duration = r.startTime->secsTo(*r.endTime);
     r.sleepScore = searchInt(row, "sleep_score");
     r.hrAvg = searchInt(row, "heart_rate_avg");
     r.hrvAvg = searchInt(row, "hrv_avg");

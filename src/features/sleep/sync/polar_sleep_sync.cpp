@@ -260,8 +260,15 @@ std::optional<QString> polarSeriesByEpochMs(const Json& series, const QDateTime&
 }
 
 Result<std::vector<Json>, QString> fetchPolarSleepForRange(const http::BackendClient& backend, const QDateTime& start,
-                                                           const QDateTime& end, const PolarSleepClock& clock) {
+                                                           const QDateTime& end, const PolarSleepClock& clock,
+                                                           std::exception_ptr* userAction) {
   std::vector<Json> nights;
+  // A refusal the user must act on: every further request would meet it too.
+  const auto refused = [userAction](const http::ApiError& error) {
+    getLogger().error(QStringLiteral("Failed to fetch polar sleep data"), QString::fromStdString(error.toJson().dump()));
+    if (userAction) *userAction = http::userActionRefusal(error);
+    return Failure<QString>{http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Polar"))};
+  };
   std::vector<Json> recharges;
   const QDateTime now = clock.now ? clock.now() : QDateTime::currentDateTime();
   const QDateTime today = dateOnly(now);
@@ -276,16 +283,12 @@ Result<std::vector<Json>, QString> fetchPolarSleepForRange(const http::BackendCl
         // A refused answer (an expired connection, missing permissions) is no empty month.
         for (const http::HttpResponse* answer : {&sleepAnswer, &rechargeAnswer}) {
           if (answer->status == 200 || answer->status == 204) continue;
-          const http::ApiError error = http::parseApiError(*answer);
-          getLogger().error(QStringLiteral("Failed to fetch polar sleep data"), QString::fromStdString(error.toJson().dump()));
-          return Failure<QString>{http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Polar"))};
+          return refused(http::parseApiError(*answer));
         }
         polarAppendList(sleepAnswer, "nights", nights);
         polarAppendList(rechargeAnswer, "recharges", recharges);
       } catch (const http::HttpClientError& e) {
-        const http::ApiError error = http::parseApiError(e);
-        getLogger().error(QStringLiteral("Failed to fetch polar sleep data"), QString::fromStdString(error.toJson().dump()));
-        return Failure<QString>{http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Polar"))};
+        return refused(http::parseApiError(e));
       }
     } else {
       // Calendar days: a fixed 24 h step meets one date twice (or misses one) across a change of
@@ -300,15 +303,23 @@ Result<std::vector<Json>, QString> fetchPolarSleepForRange(const http::BackendCl
           const http::HttpResponse rechargeAnswer =
               backend.send(http::HttpRequest::get(kPolarProxy + QStringLiteral("/v3/users/nightly-recharge/") + date));
           for (const auto& [answer, list] : {std::pair{&sleepAnswer, &nights}, std::pair{&rechargeAnswer, &recharges}}) {
-            if (answer->status != 200) continue;
+            if (answer->status != 200) {
+              // A day without a night is no refusal; an expired connection is, and ends the days.
+              if (const http::ApiError error = http::parseApiError(*answer); http::needsUserAction(error)) {
+                return refused(error);
+              }
+              continue;
+            }
             const auto body = answer->jsonBody();
             if (!body || !body->is_object()) throw std::runtime_error("a day's record is not a JSON object");
             list->push_back(*body);
           }
           if (clock.pause) clock.pause(200);
         } catch (const http::HttpClientError& e) {
+          const http::ApiError error = http::parseApiError(e);
+          if (http::needsUserAction(error)) return refused(error);
           getLogger().warning(QStringLiteral("Failed to fetch data for date ") + date,
-                              QString::fromStdString(http::parseApiError(e).toJson().dump()));
+                              QString::fromStdString(error.toJson().dump()));
         } catch (const std::exception& e) {
           getLogger().warning(QStringLiteral("Failed to fetch data for date ") + date, QString::fromUtf8(e.what()));
         }
@@ -342,7 +353,7 @@ PolarSleepSync syncPolarSleepForRange(const http::BackendClient& backend, PolarS
   return [&backend, clock = std::move(clock), saver = std::move(saver)](
              const QDateTime& start, const QDateTime& end, devices::DeviceService& devices) {
     PolarSleepSyncResult result;
-    auto fetched = fetchPolarSleepForRange(backend, start, end, clock);
+    auto fetched = fetchPolarSleepForRange(backend, start, end, clock, &result.userAction);
     if (fetched.isFailure()) {
       result.fetchFailure = fetched.error();
       return result;

@@ -27,10 +27,12 @@ struct PolarSleepClock {
   std::function<void(int milliseconds)> pause;
 };
 
-// The recent window (the last 28 days up to today: two requests) or one day at a time. Never
+// The recent window (the last 28 days up to today: two requests) or one day at a time. A refusal
+// the user must act on fails the fetch (no further day is asked) and goes to `userAction`. Never
 // throws.
 Result<std::vector<Json>, QString> fetchPolarSleepForRange(const http::BackendClient& backend, const QDateTime& start,
-                                                           const QDateTime& end, const PolarSleepClock& clock);
+                                                           const QDateTime& end, const PolarSleepClock& clock,
+                                                           std::exception_ptr* userAction = nullptr);
 
 using PolarSleepSaver = std::function<void(const Json& night, devices::DeviceService& devices)>;
 // Saves a fetch's nights at once and gives each night's error, null when stored.
@@ -42,6 +44,8 @@ struct PolarSleepSyncResult {
   int failed = 0;
   // The fetch's text for the user when the fetch failed.
   std::optional<QString> fetchFailure;
+  // The fetch's refusal when the user must act on it (the provider run ends with it).
+  std::exception_ptr userAction;
 };
 using PolarSleepSync =
     std::function<PolarSleepSyncResult(const QDateTime& start, const QDateTime& end, devices::DeviceService& devices)>;

@@ -188,7 +188,7 @@ StressRangeSync syncOuraStressForRange(const http::BackendClient& backend, OuraS
 }
 
 Result<std::vector<Json>, QString> fetchPolarCardioLoadForRange(const http::BackendClient& backend, const QDateTime& from,
-                                                                const QDateTime& to) {
+                                                                const QDateTime& to, std::exception_ptr* userAction) {
   getLogger().debug(QStringLiteral("Fetching Polar cardio load for range: ") + from.toString(Qt::ISODate) +
                     QStringLiteral(" - ") + to.toString(Qt::ISODate) +
                     QStringLiteral(", date size: %1").arg(from.secsTo(to) / 86'400));
@@ -196,14 +196,19 @@ Result<std::vector<Json>, QString> fetchPolarCardioLoadForRange(const http::Back
     const http::HttpResponse answer = backend.send(http::HttpRequest::get(
         QStringLiteral("/api/polar/proxy/v3/users/cardio-load/date?from=") + stressDayText(from) + QStringLiteral("&to=") +
         stressDayText(to)));
-    const auto body = answer.jsonBody();
-    if (answer.status != 200 || !body || !body->is_array()) {
+    if (answer.status != 200) {
+      const http::ApiError error = http::parseApiError(answer);
+      getLogger().error(QStringLiteral("Failed to fetch Polar cardio load data"), QString::fromStdString(error.toJson().dump()));
+      if (userAction) *userAction = http::userActionRefusal(error);
       return Failure<QString>{QStringLiteral("Failed to fetch Polar cardio load data")};
     }
+    const auto body = answer.jsonBody();
+    if (!body || !body->is_array()) return Failure<QString>{QStringLiteral("Failed to fetch Polar cardio load data")};
     return Success<std::vector<Json>>{std::vector<Json>(body->begin(), body->end())};
   } catch (const http::HttpClientError& e) {
     const http::ApiError error = http::parseApiError(e);
     getLogger().error(QStringLiteral("Failed to fetch Polar cardio load data"), QString::fromStdString(error.toJson().dump()));
+    if (userAction) *userAction = http::userActionRefusal(error);
     return Failure<QString>{http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Polar"))};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to fetch Polar cardio load data"), QString::fromUtf8(e.what()));
@@ -240,21 +245,27 @@ PolarCardioLoadSync syncPolarCardioLoadForRange(const http::BackendClient& backe
                                                                   devices::DeviceService& devices) {
     const QDateTime cutoff = dateOnly(now ? now() : QDateTime::currentDateTime()).addDays(-28);
     std::vector<Json> days;
+    SyncStepResult result;
     const auto fetch = [&](const QDateTime& from, const QDateTime& to) {
-      auto fetched = fetchPolarCardioLoadForRange(backend, from, to);
+      auto fetched = fetchPolarCardioLoadForRange(backend, from, to, &result.userAction);
       if (fetched.isFailure()) {
         getLogger().error(QStringLiteral("Failed to sync cardio load data"), fetched.error());
+        // A refusal to act on is the run's to tell; it asks nothing more of this step.
+        if (result.userAction) {
+          result.fetchFailure = fetched.error();
+          return false;
+        }
         throw std::runtime_error(fetched.error().toStdString());
       }
       for (Json& d : fetched.value()) days.push_back(std::move(d));
+      return true;
     };
     if (start < cutoff) {
-      fetch(start.addDays(1), end);
-      fetch(start, start.addDays(1));
+      if (fetch(start.addDays(1), end)) fetch(start, start.addDays(1));
     } else {
       fetch(start, end);
     }
-    SyncStepResult result;
+    if (result.userAction) return result;
     saveEachRecord(days, result, [&](const Json& day) { save(day, devices); }, [](const std::exception_ptr& error) {
       getLogger().error(QStringLiteral("Failed to sync cardio load data"), http::errorTextForLog(error));
     });

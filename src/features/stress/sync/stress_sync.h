@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -56,12 +57,14 @@ using StressRangeSync = std::function<SyncStepResult(const QDateTime& start, con
 StressRangeSync syncOuraStressForRange(const http::BackendClient& backend, OuraStressSaver save,
                                        OuraStressErrorNotice onError);
 
+// A refusal the user must act on goes to `userAction` too.
 Result<std::vector<Json>, QString> fetchPolarCardioLoadForRange(const http::BackendClient& backend, const QDateTime& from,
-                                                                const QDateTime& to);
+                                                                const QDateTime& to, std::exception_ptr* userAction = nullptr);
 using PolarCardioLoadSaver = std::function<void(const Json& json, devices::DeviceService& devices)>;
 PolarCardioLoadSaver savePolarCardioLoadEntityJson(db::Database& database);
 // `now` decides the 28-day window (a range reaching further back asks twice). A failed fetch is
-// raised (it ends the Polar run); a refused element is logged and counted.
+// raised (it ends the Polar run), save a refusal the user must act on, which the result's
+// `userAction` carries; a refused element is logged and counted.
 using PolarCardioLoadSync =
     std::function<SyncStepResult(const QDateTime& start, const QDateTime& end, devices::DeviceService& devices)>;
 PolarCardioLoadSync syncPolarCardioLoadForRange(const http::BackendClient& backend, PolarCardioLoadSaver save,
