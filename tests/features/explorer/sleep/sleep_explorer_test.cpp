@@ -747,7 +747,7 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
     return view->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
   };
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
-  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::runningSleepRowFade(*list(), "borderFade"), nullptr);
   // The rows fit the list's width beside its vertical scroll bar: nothing scrolls sideways.
   view->doItemsLayout();
   EXPECT_LE(view->visualRect(test::sleepNightRows(*list())->index(0)).right(), view->viewport()->width());
@@ -756,9 +756,10 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   list()->activateRow(row);
   ASSERT_TRUE(test::pumpUntil([&] { return page->state()->isInWorkbench(id); }));
   const QColor colour = *page->state()->getColorForSleep(id);
-  QVariantAnimation* fade = test::sleepRowMotion(*list())->borderAnimation(id);
+  QVariantAnimation* fade = test::runningSleepRowFade(*list(), "borderFade");
   ASSERT_NE(fade, nullptr);
   EXPECT_EQ(fade->duration(), 300);
+  EXPECT_EQ(fade->endValue().value<QColor>().rgba(), colour.rgba());
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
   EXPECT_NE(borderPixel().rgb(), colour.rgb());
   fade->setCurrentTime(150);
@@ -767,14 +768,14 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   EXPECT_LT(halfway.alpha(), 255);
   EXPECT_EQ(halfway.rgb(), colour.rgb());
   test::finishAnimations(list());
-  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::runningSleepRowFade(*list(), "borderFade"), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
   EXPECT_EQ(borderPixel().rgb(), colour.rgb());
 
   // Another change of the explorer rebuilds the item with the same colour: nothing animates.
   page->state()->toggleMonth(list()->shownMonthKeys().back());
   settleExplorer();
-  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::runningSleepRowFade(*list(), "borderFade"), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
 
   // Under the pointer, then off it.
@@ -786,33 +787,35 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
     QCoreApplication::sendEvent(view->viewport(), &move);
   };
   moveTo(row);
-  EXPECT_EQ(test::sleepRowMotion(*list())->hoveredSleepId(), id);
   QVariantAnimation* grow = test::sleepRowMotion(*list())->scaleAnimation(id);
   ASSERT_NE(grow, nullptr);
   EXPECT_EQ(grow->duration(), 150);
+  EXPECT_DOUBLE_EQ(grow->endValue().toDouble(), 1.02);
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.02);
   moveTo(0);  // the month's header: no night under the pointer
-  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredSleepId().has_value());
   ASSERT_NE(test::sleepRowMotion(*list())->scaleAnimation(id), nullptr);
+  EXPECT_DOUBLE_EQ(test::sleepRowMotion(*list())->scaleAnimation(id)->endValue().toDouble(), 1.0);
   // The header takes its hover colours over 150 ms, and gives them back when the pointer leaves.
   const QString month = test::sleepNightRows(*list())->rows()[0].month;
-  EXPECT_EQ(test::sleepRowMotion(*list())->hoveredMonth(), month);
-  ASSERT_NE(test::sleepRowMotion(*list())->headerHoverAnimation(month), nullptr);
-  EXPECT_EQ(test::sleepRowMotion(*list())->headerHoverAnimation(month)->duration(), 150);
+  QVariantAnimation* lighten = test::runningSleepRowFade(*list(), "headerHoverFade");
+  ASSERT_NE(lighten, nullptr);
+  EXPECT_EQ(lighten->duration(), 150);
+  EXPECT_DOUBLE_EQ(lighten->endValue().toDouble(), 1.0);
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 1.0);
   moveTo(row);
-  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredMonth().has_value());
-  ASSERT_NE(test::sleepRowMotion(*list())->headerHoverAnimation(month), nullptr);
+  ASSERT_NE(test::runningSleepRowFade(*list(), "headerHoverFade"), nullptr);
+  EXPECT_DOUBLE_EQ(test::runningSleepRowFade(*list(), "headerHoverFade")->endValue().toDouble(), 0.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(view->viewport(), &leave);
-  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredSleepId().has_value());
+  ASSERT_NE(test::sleepRowMotion(*list())->scaleAnimation(id), nullptr);
+  EXPECT_DOUBLE_EQ(test::sleepRowMotion(*list())->scaleAnimation(id)->endValue().toDouble(), 1.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
 
@@ -820,7 +823,7 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   list()->activateRow(row);
   settleExplorer();
   EXPECT_FALSE(page->state()->isInWorkbench(id));
-  ASSERT_NE(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
+  ASSERT_NE(test::runningSleepRowFade(*list(), "borderFade"), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
   test::finishAnimations(list());
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
@@ -861,7 +864,7 @@ TEST_F(SleepExplorerPageTest, ABordersFadeAndACardsGrowthRepaintOnlyThatCard) {
     EXPECT_TRUE(card.adjusted(-8, -8, 8, 8).contains(painted.region.boundingRect()))
         << painted.region.boundingRect().height() << " px high for a " << card.height() << " px card";
   };
-  frame("the border's fade", test::sleepRowMotion(*list())->borderAnimation(id));
+  frame("the border's fade", test::runningSleepRowFade(*list(), "borderFade"));
   // Its last frame too: the fade's end colour reaches the screen.
   painted.region = QRegion();
   test::finishAnimations(list());
