@@ -38,6 +38,7 @@
 #include "support/duckdb_fixture.h"
 #include "support/event_driving.h"
 #include "support/local_time.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "support/signal_count.h"
 #include "support/sleep_side_list_parts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -442,11 +443,20 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
 
   // Hovering a tab marks its night; removing it clears the mark.
   const QString firstId = page->state()->workbench()[0].id;
+  // The marked night is drawn thick and the others faded; once it is gone nothing is faded.
   bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->setHoveredSessionId(firstId);
-  EXPECT_EQ(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->hoveredSessionId(), firstId);
+  const auto& marked = bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->chartSeries();
+  ASSERT_GE(marked.size(), 2u);
+  EXPECT_EQ(marked.front().width, 4.5);
+  EXPECT_EQ(marked.front().opacity, 1.0);
+  EXPECT_EQ(marked.back().opacity, 0.4);
   bench->tabs()[0]->closeButton()->click();
   settleExplorer();
-  EXPECT_FALSE(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->hoveredSessionId().has_value());
+  ASSERT_FALSE(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->chartSeries().empty());
+  for (const auto& series : bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->chartSeries()) {
+    EXPECT_EQ(series.opacity, 1.0) << series.name.toStdString();
+    EXPECT_EQ(series.width, 2.0) << series.name.toStdString();
+  }
   EXPECT_EQ(page->state()->workbench().size(), 1u);
 
   // A second tap on a night takes it out again.
@@ -498,9 +508,16 @@ WorkbenchPicture pictureOf(SleepExplorerWorkbenchWidget& bench, SleepExplorerSid
   for (const auto& v : provider->selectedVariables()) pic.selectedVariables.push_back(v);
   pic.sessionColors = provider->sessionColors();
   for (const auto& s : provider->chartSeries()) pic.series.push_back(describe(s));
-  for (const auto& s : bench.graph()->drawnSeries()) pic.drawn.push_back(describe(s));
   auto* chart = bench.graph()->chart();
   chart->replotNow();
+  // The lines as the plot holds them: name, pen and every point.
+  for (int i = 0; i < chart->plot()->graphCount(); ++i) {
+    const QCPGraph* line = chart->plot()->graph(i);
+    QString out = QStringLiteral("%1|%2|%3|%4|%5").arg(line->name(), line->pen().color().name(QColor::HexArgb))
+                      .arg(line->pen().widthF()).arg(int(line->pen().style())).arg(line->pen().dashPattern().size());
+    for (auto p = line->data()->constBegin(); p != line->data()->constEnd(); ++p) out += QStringLiteral(" %1:%2").arg(p->key).arg(p->value);
+    pic.drawn.push_back(out.toStdString());
+  }
   for (int i = 0; i < chart->seriesCount(); ++i) {
     const auto& spec = chart->seriesSpec(i);
     pic.chartSeries.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6 points")
@@ -621,7 +638,6 @@ TEST(SleepExplorerWorkbenchSteps, AddingAndRemovingOneNightShowsWhatABuildInOneG
       // The user's choices outlive the nights (a selection stays when the last night goes).
       for (const QString& v : provider->selectedVariables())
         if (!p->selectedVariables().contains(v)) p->toggleVariable(v);
-      p->setHoveredSessionId(provider->hoveredSessionId());
       settleExplorer();
       test::finishAnimations(&freshList);
       const WorkbenchPicture stepwise = pictureOf(bench, list, state), once = pictureOf(freshBench, freshList, fresh);

@@ -191,9 +191,11 @@ TEST(SleepGraphProvider, HoverEmphasisesOneNight) {
   EXPECT_EQ(s[1].width, 2.0);
   EXPECT_EQ(s[1].opacity, 0.4);
   EXPECT_EQ(s[2].width, 1.5);  // averages keep their look
+  // A night not in the list marks nothing: no series is dimmed or thickened.
   p.setHoveredSessionId(QStringLiteral("nobody"));
-  EXPECT_FALSE(p.hoveredSessionId().has_value());
-  EXPECT_EQ(p.chartSeries()[1].opacity, 1.0);
+  for (const auto& series : p.chartSeries()) EXPECT_EQ(series.opacity, 1.0) << series.name.toStdString();
+  EXPECT_EQ(p.chartSeries()[0].width, 2.0);
+  EXPECT_EQ(p.chartSeries()[1].width, 2.0);
 }
 
 TEST(SleepGraphProvider, HiddenNightsLeaveOnlyTheirAverages) {
@@ -502,8 +504,9 @@ TEST(SleepGraphView, ChipsNameTheirVariablesInTheLanguageInEffect) {
     EXPECT_EQ(names, c.names) << c.locale;
     // The heart rate chosen by default titles the left axis and names the night's series.
     EXPECT_EQ(graph.chart()->plot()->yAxis->label(), c.names[1]) << c.locale;
-    ASSERT_EQ(graph.drawnSeries().size(), 1u);
-    EXPECT_TRUE(graph.drawnSeries()[0].name.endsWith(QStringLiteral(" - ") + c.names[1])) << c.locale;
+    graph.chart()->replotNow();
+    ASSERT_EQ(graph.chart()->plot()->plottableCount(), 1);
+    EXPECT_TRUE(graph.chart()->plot()->plottable(0)->name().endsWith(QStringLiteral(" - ") + c.names[1])) << c.locale;
     // HRV put on the right axis titles it by the same name as its chip.
     provider.toggleVariable("hrv");
     provider.setVariableAxisSide("hrv", SleepGraphYAxisSide::right);
