@@ -152,8 +152,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   ASSERT_TRUE(app.waitFor([&] {
     auto* cell = monthCell(month, today);
     // Beside this morning's run.
-    return cell && std::count_if(cell->strips().begin(), cell->strips().end(),
-                                 [](const auto& strip) { return strip.label == "Tempo Run"; }) == 1;
+    return monthStripTexts(cell).count(QStringLiteral("Tempo Run")) == 1;
   }));
 
   // Next shows the following month; Today brings this one back.
@@ -165,7 +164,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   app.settle();
   month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month);
-  ASSERT_TRUE(app.waitFor([&] { return monthCell(month, today) && !monthCell(month, today)->strips().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !monthStripTexts(monthCell(month, today)).isEmpty(); }));
 
   // The day's dialog: its block dragged from 09:00 to 10:00 moves there.
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(monthCell(month, today))); },
