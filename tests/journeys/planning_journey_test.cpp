@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QListWidget>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/file_planning_repositories.h"
@@ -208,7 +209,9 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   app.settle();
   ASSERT_TRUE(app.moveMouseTo(block, QPoint(6, block->height() / 2)));
   app.settle();
-  EXPECT_DOUBLE_EQ(block->hoverScale(), planning::HoverableSessionWidget::kHoverScale);
+  ASSERT_TRUE(block->findChild<QVariantAnimation*>(QStringLiteral("hoverScale")));
+  EXPECT_DOUBLE_EQ(block->findChild<QVariantAnimation*>(QStringLiteral("hoverScale"))->currentValue().toDouble(),
+                   planning::HoverableSessionWidget::kHoverScale);
   app.fireTimers(block);
   ASSERT_TRUE(block->openCard()) << "resting on the block opens no card";
   auto* sport = block->openCard()->findChild<ui::SportTypeIcon*>();

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPointer>
@@ -413,12 +414,15 @@ TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
       {&leave, 75, 1.005, 1.025},
       {nullptr, 75, 1.0, 1.0},
   };
+  // The scale the block is drawn at, as its hover animation set it.
+  auto* grow = block->findChild<QVariantAnimation*>(QStringLiteral("hoverScale"));
+  ASSERT_TRUE(grow);
   for (const Step& step : steps) {
     if (step.event) QApplication::sendEvent(block, step.event);
     test::processPendingEvents();
     clock.advance(step.advance);
-    EXPECT_GE(block->hoverScale(), step.low - 1e-9);
-    EXPECT_LE(block->hoverScale(), step.high + 1e-9);
+    EXPECT_GE(grow->currentValue().toDouble(), step.low - 1e-9);
+    EXPECT_LE(grow->currentValue().toDouble(), step.high + 1e-9);
   }
   EXPECT_DOUBLE_EQ(block->dragOpacity(), 1.0);
 }
