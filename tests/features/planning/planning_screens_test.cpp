@@ -333,11 +333,15 @@ TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewO
   calendar->navigateNext();
   test::processPendingEvents();
   EXPECT_NE(widget.titleText(), before);
-  EXPECT_DOUBLE_EQ(widget.title()->crossFadeProgress(), 0.0);
+  auto* crossFade = widget.title()->findChild<QVariantAnimation*>(QStringLiteral("titleCrossFade"));
+  ASSERT_TRUE(crossFade);
+  EXPECT_EQ(crossFade->state(), QAbstractAnimation::Running);
+  EXPECT_DOUBLE_EQ(crossFade->currentValue().toDouble(), 0.0);
   clock.advance(CalendarTitleLabel::kCrossFadeMs / 2);
-  EXPECT_NEAR(widget.title()->crossFadeProgress(), 0.5, 0.01);
+  EXPECT_NEAR(crossFade->currentValue().toDouble(), 0.5, 0.01);
   clock.advance(CalendarTitleLabel::kCrossFadeMs / 2);
-  EXPECT_DOUBLE_EQ(widget.title()->crossFadeProgress(), 1.0);
+  EXPECT_EQ(crossFade->state(), QAbstractAnimation::Stopped);
+  EXPECT_DOUBLE_EQ(crossFade->currentValue().toDouble(), 1.0);
 }
 
 // The mode buttons trade their looks over 200 ms once the mode has changed (after the fade out).
