@@ -1,0 +1,23 @@
+#pragma once
+
+// A chart's lines as the plot holds them to draw: what the user sees, point by point.
+
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
+
+#include <utility>
+#include <vector>
+
+namespace vadavuv::test {
+
+// The points (x, value) of the chart's `index`-th line, drawn first; empty when there is none.
+inline std::vector<std::pair<double, double>> drawnLinePoints(ui::ChartView& chart, int index) {
+  chart.replotNow();
+  std::vector<std::pair<double, double>> points;
+  if (index < 0 || index >= chart.plot()->graphCount()) return points;
+  const QCPGraph* line = chart.plot()->graph(index);
+  for (auto p = line->data()->constBegin(); p != line->data()->constEnd(); ++p) points.emplace_back(p->key, p->value);
+  return points;
+}
+
+}  // namespace vadavuv::test
