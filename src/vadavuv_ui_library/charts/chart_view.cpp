@@ -128,11 +128,7 @@ void ChartView::setXLabelRotation(double degrees) {
   d_->queueReplot();
 }
 
-double ChartView::xLabelRotation() const { return d_->plot->xAxis->tickLabelRotation(); }
-
 bool ChartView::hasTopXAxis() const { return d_->hasTopSeries(); }
-
-bool ChartView::isTopXAxisVisible() const { return d_->hasTopSeries() && d_->plot->xAxis2->visible(); }
 
 std::pair<double, double> ChartView::topXRange() const { return d_->window.topRange; }
 

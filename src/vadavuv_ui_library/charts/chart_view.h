@@ -37,12 +37,10 @@ class ChartView : public QWidget {
   void setXLabelFormatter(std::function<QString(double)> formatter);
   // Degrees, clockwise; both x axes.
   void setXLabelRotation(double degrees);
-  double xLabelRotation() const;
   // Both x axes (the top one only while a series uses it).
   void setXAxisVisible(bool visible);
   // A series is bound to the top x axis.
   bool hasTopXAxis() const;
-  bool isTopXAxisVisible() const;
   std::pair<double, double> topXRange() const;
   void setXAxisTitle(const QString& title);
   void setXGrid(bool visible);

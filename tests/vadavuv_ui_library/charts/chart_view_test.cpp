@@ -570,14 +570,15 @@ class ChartViewTopAxisTest : public ::testing::Test {
 
 TEST_F(ChartViewTopAxisTest, TheTopAxisSpansItsOwnSeriesWithTheBottomAxisSettings) {
   EXPECT_TRUE(chart.hasTopXAxis());
-  EXPECT_TRUE(chart.isTopXAxisVisible());
+  EXPECT_TRUE(chart.plot()->xAxis2->visible());
   EXPECT_EQ(chart.fullXRange(), (std::pair<double, double>{0.0, 10.0}));
   EXPECT_EQ(chart.topXRange(), (std::pair<double, double>{100.0, 200.0}));
   chart.setXLabelRotation(45);
   EXPECT_DOUBLE_EQ(chart.plot()->xAxis2->tickLabelRotation(), 45.0);
   EXPECT_EQ(chart.plot()->xAxis2->ticker(), chart.plot()->xAxis->ticker());
   chart.setXAxisVisible(false);
-  EXPECT_FALSE(chart.isTopXAxisVisible());
+  chart.replotNow();
+  EXPECT_FALSE(chart.plot()->xAxis2->visible());
   chart.setXAxisVisible(true);
   chart.clearSeries();
   EXPECT_FALSE(chart.hasTopXAxis());
