@@ -1,9 +1,11 @@
 #pragma once
 
-// A chart's lines as the plot holds them to draw: what the user sees, point by point.
+// A chart's lines and texts as the plot holds them to draw: what the user sees.
 
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
+
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -18,6 +20,14 @@ inline std::vector<std::pair<double, double>> drawnLinePoints(ui::ChartView& cha
   const QCPGraph* line = chart.plot()->graph(index);
   for (auto p = line->data()->constBegin(); p != line->data()->constEnd(); ++p) points.emplace_back(p->key, p->value);
   return points;
+}
+
+// The texts the plot writes over its area (annotations, band labels), in the order they were put there.
+inline QStringList drawnPlotTexts(const ui::ChartView& chart) {
+  QStringList texts;
+  for (int i = 0; i < chart.plot()->itemCount(); ++i)
+    if (const auto* text = qobject_cast<const QCPItemText*>(chart.plot()->item(i)); text && text->visible()) texts << text->text();
+  return texts;
 }
 
 }  // namespace vadavuv::test

@@ -105,8 +105,6 @@ void ChartView::setXAxisKind(ChartXAxisKind kind) {
   d_->queueReplot();
 }
 
-ChartXAxisKind ChartView::xAxisKind() const { return d_->axes.xKind; }
-
 void ChartView::setXTickStep(double step) {
   d_->axes.xTicker->step = step;
   d_->queueReplot();

@@ -29,7 +29,6 @@ class ChartView : public QWidget {
 
   // --- x axis ---
   void setXAxisKind(ChartXAxisKind kind);
-  ChartXAxisKind xAxisKind() const;
   // Fixed distance between labelled ticks, in x units (0: automatic).
   void setXTickStep(double step);
   // Automatic x steps on whole clock units of seconds (00:10:00, not 00:16:40), for elapsed time.
@@ -99,7 +98,6 @@ class ChartView : public QWidget {
   void setValueBands(ChartAxisId axis, const QString& group, std::vector<ChartBand> bands);
   std::size_t bandCount(const QString& group) const;
   void setAnnotations(std::vector<ChartAnnotation> annotations);
-  std::size_t annotationCount() const;
 
   void setLegendVisible(bool visible);
   void setPlotMargins(const QMargins& margins);

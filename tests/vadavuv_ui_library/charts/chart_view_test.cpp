@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/charts/chart_view.h"
 
+#include "support/chart_lines.h"
 #include "utils/numbers.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -250,7 +251,9 @@ TEST_F(ChartViewTest, BandsAndAnnotationsAreReplacedGroupByGroup) {
   lap2.x = 50;
   lap2.text = QStringLiteral("Lap 2");
   chart.setAnnotations({lap1, lap2});
-  EXPECT_EQ(chart.annotationCount(), 2u);
+  EXPECT_EQ(test::drawnPlotTexts(chart), (QStringList{QStringLiteral("Zone 1"), QStringLiteral("Lap 1"), QStringLiteral("Lap 2")}));
+  chart.setAnnotations({lap2});
+  EXPECT_EQ(test::drawnPlotTexts(chart), (QStringList{QStringLiteral("Zone 1"), QStringLiteral("Lap 2")}));
   chart.replotNow();  // items on a live plot draw without trouble
 }
 

@@ -18,6 +18,7 @@
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
+#include "support/chart_lines.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,7 +158,7 @@ TEST_F(GraphTest, StartsWithHeartRateLeftAndSpeedRight) {
   ASSERT_EQ(chart->valueAxisCount(), 2);
   EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
   EXPECT_EQ(chart->bandCount(QStringLiteral("laps")), 3u);
-  EXPECT_EQ(chart->annotationCount(), 3u);
+  EXPECT_EQ(test::drawnPlotTexts(*chart), (QStringList{QStringLiteral("Lap 1"), QStringLiteral("Lap 2"), QStringLiteral("Lap 3")}));
 }
 
 // What one chart draws: its series, the points handed to the plot and its value range.
