@@ -30,4 +30,13 @@ inline QStringList drawnPlotTexts(const ui::ChartView& chart) {
   return texts;
 }
 
+// The titles of the value axes the plot shows, those on the left first, each side from the plot outwards.
+inline QStringList shownValueAxisTitles(const ui::ChartView& chart) {
+  QStringList titles;
+  for (const auto side : {QCPAxis::atLeft, QCPAxis::atRight})
+    for (const QCPAxis* axis : chart.plot()->axisRect()->axes(side))
+      if (axis->visible()) titles << axis->label();
+  return titles;
+}
+
 }  // namespace vadavuv::test

@@ -221,11 +221,6 @@ ChartAxisSide ChartView::valueAxisSide(ChartAxisId axis) const {
   return d_->axes.axis(axis)->axisType() == QCPAxis::atRight ? ChartAxisSide::right : ChartAxisSide::left;
 }
 
-QString ChartView::valueAxisTitle(ChartAxisId axis) const {
-  if (axis < 0 || axis >= valueAxisCount()) return {};
-  return d_->axes.specs[static_cast<std::size_t>(axis)].title;
-}
-
 std::pair<double, double> ChartView::valueRange(ChartAxisId axis) const {
   const QCPRange r = d_->axes.axis(axis)->range();
   return {r.lower, r.upper};

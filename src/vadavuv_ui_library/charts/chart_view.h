@@ -63,7 +63,6 @@ class ChartView : public QWidget {
   void configureValueAxis(ChartAxisId axis, const ChartValueAxisSpec& spec);
   int valueAxisCount() const;
   ChartAxisSide valueAxisSide(ChartAxisId axis) const;
-  QString valueAxisTitle(ChartAxisId axis) const;
   std::pair<double, double> valueRange(ChartAxisId axis) const;
 
   // --- series ---

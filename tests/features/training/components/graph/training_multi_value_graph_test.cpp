@@ -379,10 +379,8 @@ TEST_F(GraphTest, TheSnapshotsValueAxesAreNamedAfterTheirFirstVariables) {
   auto* controller = wrapper->graph()->controller();
   const auto axes = [wrapper] {
     settle();
-    ui::ChartView* chart = wrapper->graph()->chart();
-    QStringList titles;
-    for (int a = 0; a < chart->valueAxisCount(); ++a) titles << chart->valueAxisTitle(a);
-    return titles;
+    wrapper->graph()->chart()->replotNow();
+    return test::shownValueAxisTitles(*wrapper->graph()->chart());
   };
   EXPECT_EQ(axes(), (QStringList{"Heart Rate (bpm)", "Speed (km/h)"}));
   controller->toggleVariable(QStringLiteral("hr"));
