@@ -217,10 +217,6 @@ void ChartView::configureValueAxis(ChartAxisId axis, const ChartValueAxisSpec& s
 
 int ChartView::valueAxisCount() const { return static_cast<int>(d_->axes.valueAxes.size()); }
 
-ChartAxisSide ChartView::valueAxisSide(ChartAxisId axis) const {
-  return d_->axes.axis(axis)->axisType() == QCPAxis::atRight ? ChartAxisSide::right : ChartAxisSide::left;
-}
-
 std::pair<double, double> ChartView::valueRange(ChartAxisId axis) const {
   const QCPRange r = d_->axes.axis(axis)->range();
   return {r.lower, r.upper};

@@ -62,7 +62,6 @@ class ChartView : public QWidget {
   ChartAxisId addValueAxis(const ChartValueAxisSpec& spec);
   void configureValueAxis(ChartAxisId axis, const ChartValueAxisSpec& spec);
   int valueAxisCount() const;
-  ChartAxisSide valueAxisSide(ChartAxisId axis) const;
   std::pair<double, double> valueRange(ChartAxisId axis) const;
 
   // --- series ---

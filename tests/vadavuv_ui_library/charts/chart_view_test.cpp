@@ -131,7 +131,8 @@ TEST_F(ChartViewTest, ValueAxesScaleTheirOwnSeries) {
   chart.setSeriesData(hr, {xs(3), {120, 150, 180}});
   chart.setSeriesData(speed, {xs(3), {10, kNaN, 30}});
   chart.replotNow();
-  EXPECT_EQ(chart.valueAxisSide(right), ChartAxisSide::right);
+  EXPECT_EQ(chart.plot()->graph(speed)->valueAxis()->axisType(), QCPAxis::atRight);
+  EXPECT_EQ(chart.plot()->graph(hr)->valueAxis()->axisType(), QCPAxis::atLeft);
   const auto [hrLo, hrHi] = chart.valueRange(kPrimaryValueAxis);
   const auto [spLo, spHi] = chart.valueRange(right);
   EXPECT_LE(hrLo, 120);

@@ -468,8 +468,16 @@ TEST(SleepGraphView, HypnogramTakesTheLeftAxisAndARightSideAddsAnAxis) {
   provider.toggleVariable("hrv");
   provider.setVariableAxisSide("hrv", SleepGraphYAxisSide::right);
   ASSERT_GE(graph.chart()->valueAxisCount(), 2);
-  EXPECT_EQ(graph.chart()->valueAxisSide(1), ui::ChartAxisSide::right);
+  // HRV is drawn against the right axis, the heart rate against the left.
+  ASSERT_EQ(graph.chart()->plot()->graphCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const QCPGraph* line = graph.chart()->plot()->graph(i);
+    EXPECT_EQ(line->valueAxis()->axisType(), line->name().endsWith(QStringLiteral(" - HRV")) ? QCPAxis::atRight : QCPAxis::atLeft)
+        << line->name().toStdString();
+  }
   provider.toggleVariable("hypnogram");
+  // Drawn: an axis not drawn yet still has the plot's default range, which is 0 to 5 too.
+  graph.chart()->replotNow();
   EXPECT_EQ(graph.chart()->valueRange(ui::kPrimaryValueAxis), std::make_pair(0.0, 5.0));
 }
 

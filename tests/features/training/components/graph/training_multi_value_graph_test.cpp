@@ -156,7 +156,7 @@ TEST_F(GraphTest, StartsWithHeartRateLeftAndSpeedRight) {
   ui::ChartView* chart = graph->charts().at(session.id);
   EXPECT_EQ(chart->seriesCount(), 2);
   ASSERT_EQ(chart->valueAxisCount(), 2);
-  EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
+  EXPECT_EQ(chart->plot()->graph(1)->valueAxis()->axisType(), QCPAxis::atRight);
   EXPECT_EQ(chart->bandCount(QStringLiteral("laps")), 3u);
   EXPECT_EQ(test::drawnPlotTexts(*chart), (QStringList{QStringLiteral("Lap 1"), QStringLiteral("Lap 2"), QStringLiteral("Lap 3")}));
 }
@@ -209,7 +209,7 @@ TEST_F(GraphTest, TheFirstShowBuildsAndDrawsEachChartOnceWithTheDefaultVariables
     if (!stacked) {
       ui::ChartView* chart = graph->charts().at(session.id);
       ASSERT_EQ(chart->seriesCount(), 2);
-      EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
+      EXPECT_EQ(chart->plot()->graph(1)->valueAxis()->axisType(), QCPAxis::atRight);
     }
     for (const auto& [id, chart] : graph->charts()) EXPECT_EQ(chart->replotCount(), 1) << id.toStdString();
     const auto first = drawnCharts(*graph);
