@@ -18,6 +18,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/explorer_texts.h"
 #include "l10n/texts/settings_texts.h"
+#include "support/chart_lines.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
@@ -112,7 +113,8 @@ TEST_P(FinnishDatesAndVariablesJourney, TheWorkbenchGraphNamesItsVariableInFinni
     return chart != nullptr;
   })) << "the workbench shows no comparison graph";
   app.settle();
-  EXPECT_EQ(chart->valueAxisTitle(ui::kPrimaryValueAxis), QStringLiteral("Syke"));
+  ASSERT_FALSE(shownValueAxisTitles(*chart).isEmpty());
+  EXPECT_EQ(shownValueAxisTitles(*chart).front(), QStringLiteral("Syke"));
   for (int i = 0; i < chart->seriesCount(); ++i) {
     const QString name = chart->seriesSpec(i).name;
     EXPECT_TRUE(name.endsWith(QStringLiteral(" - Syke"))) << name.toStdString();

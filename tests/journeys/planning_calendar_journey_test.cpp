@@ -86,7 +86,7 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
     if (step.months == 0) {
       ASSERT_TRUE(app.waitFor([&] {
         auto* cell = monthCell(month, today);
-        return cell && cell->strips().size() == 1 && cell->strips().front().label == "Tempo Run";
+        return monthStripTexts(cell) == QStringList{"Tempo Run"};
       })) << "today's cell does not show the planned session";
     } else {
       EXPECT_EQ(monthCell(month, today), nullptr) << "another month's grid holds today";
@@ -167,7 +167,7 @@ TEST_P(PlanningCalendarJourney, TheHeaderMovesThroughMonthsAndWeeksAndEditTimeMo
   ASSERT_TRUE(app.waitFor([&] { return title->text() == monthTitle(today); })) << title->text().toStdString();
   auto* month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month) << "Month shows no month view";
-  ASSERT_TRUE(app.waitFor([&] { return monthCell(month, today) && monthCell(month, today)->strips().size() == 1; }));
+  ASSERT_TRUE(app.waitFor([&] { return monthStripTexts(monthCell(month, today)).size() == 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningCalendarJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

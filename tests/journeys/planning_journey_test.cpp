@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QListWidget>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/file_planning_repositories.h"
@@ -152,8 +153,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   ASSERT_TRUE(app.waitFor([&] {
     auto* cell = monthCell(month, today);
     // Beside this morning's run.
-    return cell && std::count_if(cell->strips().begin(), cell->strips().end(),
-                                 [](const auto& strip) { return strip.label == "Tempo Run"; }) == 1;
+    return monthStripTexts(cell).count(QStringLiteral("Tempo Run")) == 1;
   }));
 
   // Next shows the following month; Today brings this one back.
@@ -165,7 +165,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   app.settle();
   month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month);
-  ASSERT_TRUE(app.waitFor([&] { return monthCell(month, today) && !monthCell(month, today)->strips().empty(); }));
+  ASSERT_TRUE(app.waitFor([&] { return !monthStripTexts(monthCell(month, today)).isEmpty(); }));
 
   // The day's dialog: its block dragged from 09:00 to 10:00 moves there.
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(monthCell(month, today))); },
@@ -209,7 +209,9 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   app.settle();
   ASSERT_TRUE(app.moveMouseTo(block, QPoint(6, block->height() / 2)));
   app.settle();
-  EXPECT_DOUBLE_EQ(block->hoverScale(), planning::HoverableSessionWidget::kHoverScale);
+  ASSERT_TRUE(block->findChild<QVariantAnimation*>(QStringLiteral("hoverScale")));
+  EXPECT_DOUBLE_EQ(block->findChild<QVariantAnimation*>(QStringLiteral("hoverScale"))->currentValue().toDouble(),
+                   planning::HoverableSessionWidget::kHoverScale);
   app.fireTimers(block);
   ASSERT_TRUE(block->openCard()) << "resting on the block opens no card";
   auto* sport = block->openCard()->findChild<ui::SportTypeIcon*>();

@@ -133,4 +133,16 @@ planning::MonthDayWidget* monthCell(const QWidget* month, const QDate& day) {
   return nullptr;
 }
 
+QStringList monthStripTexts(const planning::MonthDayWidget* cell) {
+  QStringList texts;
+  if (!cell) return texts;
+  constexpr int step = planning::MonthDayWidget::kStripHeight + planning::MonthDayWidget::kStripGap;
+  for (int y = planning::MonthDayWidget::kStripTop + planning::MonthDayWidget::kStripHeight / 2;; y += step) {
+    const QString text = cell->stripTextAt(y);
+    if (text.isEmpty()) break;
+    texts << text;
+  }
+  return texts;
+}
+
 }  // namespace vadavuv::test

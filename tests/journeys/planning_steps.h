@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <map>
@@ -57,5 +58,7 @@ planning::WeekSlot* weekSlot(const planning::WeekDayColumn* column, const QTime&
 std::vector<planning::HoverableSessionWidget*> plannedBlocksIn(const planning::WeekSlot* slot);
 // The month grid's cell of `day`; null when the grid shown holds none.
 planning::MonthDayWidget* monthCell(const QWidget* month, const QDate& day);
+// The titles a month cell's strips carry, top to bottom, as the tooltip over each strip tells them.
+QStringList monthStripTexts(const planning::MonthDayWidget* cell);
 
 }  // namespace vadavuv::test

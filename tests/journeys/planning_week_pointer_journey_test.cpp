@@ -193,7 +193,7 @@ TEST_P(PlanningWeekPointerJourney, MonthBarsCarryTheirSessionsTitles) {
   auto* month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month);
   planning::MonthDayWidget* cell = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (cell = monthCell(month, today)) && cell->strips().size() == 2; }));
+  ASSERT_TRUE(app.waitFor([&] { return (cell = monthCell(month, today)) && monthStripTexts(cell).size() == 2; }));
   app.settle();
   DrawnTexts drawn(cell->size());
   cell->render(&drawn);
@@ -222,8 +222,8 @@ TEST_P(PlanningWeekPointerJourney, MonthBarsOfDoneSessionsNameTheSportInFinnish)
   auto* month = app.first<planning::MonthCalendarView>();
   ASSERT_TRUE(month);
   planning::MonthDayWidget* cell = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (cell = monthCell(month, today)) && cell->strips().size() == 1; }));
-  EXPECT_EQ(cell->strips().front().label, QStringLiteral("Uinti · 30 min"));
+  ASSERT_TRUE(app.waitFor([&] { return (cell = monthCell(month, today)) && monthStripTexts(cell).size() == 1; }));
+  EXPECT_EQ(monthStripTexts(cell), QStringList{QStringLiteral("Uinti · 30 min")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningWeekPointerJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

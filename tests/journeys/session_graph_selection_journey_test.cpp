@@ -21,6 +21,7 @@
 #include "features/training/screens/components/graph/training_multi_value_graph.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
+#include "support/chart_lines.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
@@ -203,8 +204,7 @@ TEST_P(SessionGraphSelectionJourney, ADragOverTheGraphSelectsARangeThatOpensInDe
   // Its value axes are named after the ride's heart rate (left) and speed (right).
   ui::ChartView* snapshotChart = snapshot->graph()->chart();
   ASSERT_EQ(snapshotChart->valueAxisCount(), 2);
-  EXPECT_EQ(snapshotChart->valueAxisTitle(0), "Heart Rate (bpm)");
-  EXPECT_EQ(snapshotChart->valueAxisTitle(1), "Speed (km/h)");
+  EXPECT_EQ(shownValueAxisTitles(*snapshotChart), (QStringList{"Heart Rate (bpm)", "Speed (km/h)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionGraphSelectionJourney,

@@ -34,6 +34,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/state/template_editor_updates.h"
 #include "support/fake_assistant_backend.h"
+#include "support/chart_lines.h"
 #include "support/fake_vadavuv_backend.h"
 #include "features/tags/template_tags.h"
 #include "data/vadavuv_database.h"
@@ -119,8 +120,9 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   app.fireTimers(editor);
   app.settle();
   ASSERT_TRUE(app.waitFor([&] {
-    const auto& points = editor->structure()->preview()->chartData().points;
-    return !points.empty() && points.back().timeMinutes == 15.0 && points.back().intensity == 155.0;
+    // The target line the preview draws.
+    const auto points = test::drawnLinePoints(*editor->structure()->preview()->chart(), 0);
+    return !points.empty() && points.back().first == 15.0 && points.back().second == 155.0;
   })) << "the preview does not show what was typed: " << [&] {
     QString all;
     for (const auto& s : editor->phases()) all += s.toString() + QLatin1Char('\n');
@@ -387,9 +389,10 @@ TEST_P(TemplateEditorJourney, ALinkedSessionsDetailsPageDrawsThePlansTemplate) {
     graph = app.first<planning::TrainingTemplateGraphWidget>(details);
     return graph != nullptr;
   })) << "Show Template Graph draws nothing";
-  ASSERT_FALSE(graph->chartData().points.empty());
-  EXPECT_EQ(graph->chartData().points.back().timeMinutes, 30.0);
-  EXPECT_EQ(graph->chartData().points.front().intensity, 140.0);
+  const auto target = test::drawnLinePoints(*graph->chart(), 0);
+  ASSERT_FALSE(target.empty());
+  EXPECT_EQ(target.back().first, 30.0);
+  EXPECT_EQ(target.front().second, 140.0);
   EXPECT_EQ(graph->chart()->height(), 400);
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 namespace vadavuv::test {
@@ -43,5 +44,13 @@ inline bool sleepListShowsLoading(const QWidget& list) {
 }
 
 inline explorer::SleepRowMotion* sleepRowMotion(const QWidget& list) { return list.findChild<explorer::SleepRowMotion*>(); }
+
+// The fade a card's border ("borderFade") or a month's header ("headerHoverFade") runs now; none
+// once it has ended.
+inline QVariantAnimation* runningSleepRowFade(const QWidget& list, const QString& name) {
+  for (auto* fade : list.findChildren<QVariantAnimation*>(name))
+    if (fade->state() == QAbstractAnimation::Running) return fade;
+  return nullptr;
+}
 
 }  // namespace vadavuv::test

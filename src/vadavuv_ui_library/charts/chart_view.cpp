@@ -105,8 +105,6 @@ void ChartView::setXAxisKind(ChartXAxisKind kind) {
   d_->queueReplot();
 }
 
-ChartXAxisKind ChartView::xAxisKind() const { return d_->axes.xKind; }
-
 void ChartView::setXTickStep(double step) {
   d_->axes.xTicker->step = step;
   d_->queueReplot();
@@ -128,11 +126,7 @@ void ChartView::setXLabelRotation(double degrees) {
   d_->queueReplot();
 }
 
-double ChartView::xLabelRotation() const { return d_->plot->xAxis->tickLabelRotation(); }
-
 bool ChartView::hasTopXAxis() const { return d_->hasTopSeries(); }
-
-bool ChartView::isTopXAxisVisible() const { return d_->hasTopSeries() && d_->plot->xAxis2->visible(); }
 
 std::pair<double, double> ChartView::topXRange() const { return d_->window.topRange; }
 
@@ -222,15 +216,6 @@ void ChartView::configureValueAxis(ChartAxisId axis, const ChartValueAxisSpec& s
 }
 
 int ChartView::valueAxisCount() const { return static_cast<int>(d_->axes.valueAxes.size()); }
-
-ChartAxisSide ChartView::valueAxisSide(ChartAxisId axis) const {
-  return d_->axes.axis(axis)->axisType() == QCPAxis::atRight ? ChartAxisSide::right : ChartAxisSide::left;
-}
-
-QString ChartView::valueAxisTitle(ChartAxisId axis) const {
-  if (axis < 0 || axis >= valueAxisCount()) return {};
-  return d_->axes.specs[static_cast<std::size_t>(axis)].title;
-}
 
 std::pair<double, double> ChartView::valueRange(ChartAxisId axis) const {
   const QCPRange r = d_->axes.axis(axis)->range();

@@ -29,7 +29,6 @@ class ChartView : public QWidget {
 
   // --- x axis ---
   void setXAxisKind(ChartXAxisKind kind);
-  ChartXAxisKind xAxisKind() const;
   // Fixed distance between labelled ticks, in x units (0: automatic).
   void setXTickStep(double step);
   // Automatic x steps on whole clock units of seconds (00:10:00, not 00:16:40), for elapsed time.
@@ -37,12 +36,10 @@ class ChartView : public QWidget {
   void setXLabelFormatter(std::function<QString(double)> formatter);
   // Degrees, clockwise; both x axes.
   void setXLabelRotation(double degrees);
-  double xLabelRotation() const;
   // Both x axes (the top one only while a series uses it).
   void setXAxisVisible(bool visible);
   // A series is bound to the top x axis.
   bool hasTopXAxis() const;
-  bool isTopXAxisVisible() const;
   std::pair<double, double> topXRange() const;
   void setXAxisTitle(const QString& title);
   void setXGrid(bool visible);
@@ -65,8 +62,6 @@ class ChartView : public QWidget {
   ChartAxisId addValueAxis(const ChartValueAxisSpec& spec);
   void configureValueAxis(ChartAxisId axis, const ChartValueAxisSpec& spec);
   int valueAxisCount() const;
-  ChartAxisSide valueAxisSide(ChartAxisId axis) const;
-  QString valueAxisTitle(ChartAxisId axis) const;
   std::pair<double, double> valueRange(ChartAxisId axis) const;
 
   // --- series ---
@@ -101,7 +96,6 @@ class ChartView : public QWidget {
   void setValueBands(ChartAxisId axis, const QString& group, std::vector<ChartBand> bands);
   std::size_t bandCount(const QString& group) const;
   void setAnnotations(std::vector<ChartAnnotation> annotations);
-  std::size_t annotationCount() const;
 
   void setLegendVisible(bool visible);
   void setPlotMargins(const QMargins& margins);

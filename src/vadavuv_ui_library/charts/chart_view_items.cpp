@@ -212,6 +212,4 @@ void ChartView::setAnnotations(std::vector<ChartAnnotation> annotations) {
   d_->queueReplot();
 }
 
-std::size_t ChartView::annotationCount() const { return d_->items.annotations.size(); }
-
 }  // namespace vadavuv::ui

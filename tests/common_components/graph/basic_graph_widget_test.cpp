@@ -172,15 +172,15 @@ TEST(BasicGraphWidget, TopSeriesGetATopAxisAndRotatedLabelsFollowTheAxisType) {
   for (int i = 0; i < chart->seriesCount(); ++i) sides[chart->seriesSpec(i).name] = chart->seriesSpec(i).xAxis;
   EXPECT_EQ(sides["x.a"], ui::ChartXAxisSide::bottom);
   EXPECT_EQ(sides["x.b"], ui::ChartXAxisSide::top);
-  EXPECT_DOUBLE_EQ(chart->xLabelRotation(), 45.0);  // a date axis
+  EXPECT_DOUBLE_EQ(chart->plot()->xAxis->tickLabelRotation(), 45.0);  // a date axis
 
   config.xAxisType = ui::XAxisType::week;
   graph.setGraph(config, entries);
-  EXPECT_DOUBLE_EQ(chart->xLabelRotation(), 0.0);
+  EXPECT_DOUBLE_EQ(chart->plot()->xAxis->tickLabelRotation(), 0.0);
   graph.setRotateXAxisLabels(false);
   config.xAxisType = ui::XAxisType::date;
   graph.setGraph(config, entries);
-  EXPECT_DOUBLE_EQ(chart->xLabelRotation(), 0.0);
+  EXPECT_DOUBLE_EQ(chart->plot()->xAxis->tickLabelRotation(), 0.0);
 }
 
 // Category labels stand between their tick marks; month and week axes span the shown range's

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPointer>
@@ -332,11 +333,15 @@ TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewO
   calendar->navigateNext();
   test::processPendingEvents();
   EXPECT_NE(widget.titleText(), before);
-  EXPECT_DOUBLE_EQ(widget.title()->crossFadeProgress(), 0.0);
+  auto* crossFade = widget.title()->findChild<QVariantAnimation*>(QStringLiteral("titleCrossFade"));
+  ASSERT_TRUE(crossFade);
+  EXPECT_EQ(crossFade->state(), QAbstractAnimation::Running);
+  EXPECT_DOUBLE_EQ(crossFade->currentValue().toDouble(), 0.0);
   clock.advance(CalendarTitleLabel::kCrossFadeMs / 2);
-  EXPECT_NEAR(widget.title()->crossFadeProgress(), 0.5, 0.01);
+  EXPECT_NEAR(crossFade->currentValue().toDouble(), 0.5, 0.01);
   clock.advance(CalendarTitleLabel::kCrossFadeMs / 2);
-  EXPECT_DOUBLE_EQ(widget.title()->crossFadeProgress(), 1.0);
+  EXPECT_EQ(crossFade->state(), QAbstractAnimation::Stopped);
+  EXPECT_DOUBLE_EQ(crossFade->currentValue().toDouble(), 1.0);
 }
 
 // The mode buttons trade their looks over 200 ms once the mode has changed (after the fade out).
@@ -413,12 +418,15 @@ TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
       {&leave, 75, 1.005, 1.025},
       {nullptr, 75, 1.0, 1.0},
   };
+  // The scale the block is drawn at, as its hover animation set it.
+  auto* grow = block->findChild<QVariantAnimation*>(QStringLiteral("hoverScale"));
+  ASSERT_TRUE(grow);
   for (const Step& step : steps) {
     if (step.event) QApplication::sendEvent(block, step.event);
     test::processPendingEvents();
     clock.advance(step.advance);
-    EXPECT_GE(block->hoverScale(), step.low - 1e-9);
-    EXPECT_LE(block->hoverScale(), step.high + 1e-9);
+    EXPECT_GE(grow->currentValue().toDouble(), step.low - 1e-9);
+    EXPECT_LE(grow->currentValue().toDouble(), step.high + 1e-9);
   }
   EXPECT_DOUBLE_EQ(block->dragOpacity(), 1.0);
 }

@@ -19,6 +19,7 @@
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/template_tags.h"
 #include "common_components/input/tag_input_field/tag_input_field.h"
+#include "support/chart_lines.h"
 #include "support/event_driving.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -575,7 +576,8 @@ TEST_F(TemplateEditorTest, AProposalFillsTheFieldsAndStoresNothing) {
   EXPECT_EQ(title()->text(), "5K Run");
   EXPECT_EQ(editor->findChild<ui::VadavuvDropdownButton*>("workout_type_select")->shownText(), "Bike");
   EXPECT_EQ(editor->phases().size(), 2u);
-  EXPECT_EQ(editor->structure()->preview()->chartData().points.back().timeMinutes, 30.0);
+  ASSERT_FALSE(test::drawnLinePoints(*editor->structure()->preview()->chart(), 0).empty());
+  EXPECT_EQ(test::drawnLinePoints(*editor->structure()->preview()->chart(), 0).back().first, 30.0);
   EXPECT_TRUE(stored().empty());
   EXPECT_EQ(closed, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/charts/chart_view.h"
 
+#include "support/chart_lines.h"
 #include "utils/numbers.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -130,7 +131,8 @@ TEST_F(ChartViewTest, ValueAxesScaleTheirOwnSeries) {
   chart.setSeriesData(hr, {xs(3), {120, 150, 180}});
   chart.setSeriesData(speed, {xs(3), {10, kNaN, 30}});
   chart.replotNow();
-  EXPECT_EQ(chart.valueAxisSide(right), ChartAxisSide::right);
+  EXPECT_EQ(chart.plot()->graph(speed)->valueAxis()->axisType(), QCPAxis::atRight);
+  EXPECT_EQ(chart.plot()->graph(hr)->valueAxis()->axisType(), QCPAxis::atLeft);
   const auto [hrLo, hrHi] = chart.valueRange(kPrimaryValueAxis);
   const auto [spLo, spHi] = chart.valueRange(right);
   EXPECT_LE(hrLo, 120);
@@ -250,7 +252,9 @@ TEST_F(ChartViewTest, BandsAndAnnotationsAreReplacedGroupByGroup) {
   lap2.x = 50;
   lap2.text = QStringLiteral("Lap 2");
   chart.setAnnotations({lap1, lap2});
-  EXPECT_EQ(chart.annotationCount(), 2u);
+  EXPECT_EQ(test::drawnPlotTexts(chart), (QStringList{QStringLiteral("Zone 1"), QStringLiteral("Lap 1"), QStringLiteral("Lap 2")}));
+  chart.setAnnotations({lap2});
+  EXPECT_EQ(test::drawnPlotTexts(chart), (QStringList{QStringLiteral("Zone 1"), QStringLiteral("Lap 2")}));
   chart.replotNow();  // items on a live plot draw without trouble
 }
 
@@ -570,14 +574,15 @@ class ChartViewTopAxisTest : public ::testing::Test {
 
 TEST_F(ChartViewTopAxisTest, TheTopAxisSpansItsOwnSeriesWithTheBottomAxisSettings) {
   EXPECT_TRUE(chart.hasTopXAxis());
-  EXPECT_TRUE(chart.isTopXAxisVisible());
+  EXPECT_TRUE(chart.plot()->xAxis2->visible());
   EXPECT_EQ(chart.fullXRange(), (std::pair<double, double>{0.0, 10.0}));
   EXPECT_EQ(chart.topXRange(), (std::pair<double, double>{100.0, 200.0}));
   chart.setXLabelRotation(45);
   EXPECT_DOUBLE_EQ(chart.plot()->xAxis2->tickLabelRotation(), 45.0);
   EXPECT_EQ(chart.plot()->xAxis2->ticker(), chart.plot()->xAxis->ticker());
   chart.setXAxisVisible(false);
-  EXPECT_FALSE(chart.isTopXAxisVisible());
+  chart.replotNow();
+  EXPECT_FALSE(chart.plot()->xAxis2->visible());
   chart.setXAxisVisible(true);
   chart.clearSeries();
   EXPECT_FALSE(chart.hasTopXAxis());

@@ -79,11 +79,6 @@ QColor SleepRowMotion::borderColor(const QString& sleepId) const {
   return QColor(Qt::transparent);
 }
 
-QVariantAnimation* SleepRowMotion::borderAnimation(const QString& sleepId) const {
-  const auto it = borderFades_.find(sleepId);
-  return it == borderFades_.end() ? nullptr : it->second;
-}
-
 void SleepRowMotion::followWorkbench(const SleepExplorerState& state) {
   // Only nights whose aim can change: those on the workbench and those that were.
   std::set<QString> ids;
@@ -111,6 +106,7 @@ void SleepRowMotion::followWorkbench(const SleepExplorerState& state) {
       borderFades_.erase(running);
     }
     auto* fade = new QVariantAnimation(this);
+    fade->setObjectName(QStringLiteral("borderFade"));
     fade->setDuration(300);
     fade->setEasingCurve(QEasingCurve::InOutCubic);
     fade->setStartValue(from);
@@ -176,11 +172,6 @@ double SleepRowMotion::headerHover(const QString& month) const {
   return it == headerHover_.end() ? 0.0 : it->second;
 }
 
-QVariantAnimation* SleepRowMotion::headerHoverAnimation(const QString& month) const {
-  const auto it = headerHoverAnimations_.find(month);
-  return it == headerHoverAnimations_.end() ? nullptr : it->second;
-}
-
 void SleepRowMotion::setHoveredMonth(const std::optional<QString>& month) {
   if (month == hoveredMonth_) return;
   if (hoveredMonth_) animateHeaderHover(*hoveredMonth_, 0.0);
@@ -197,6 +188,7 @@ void SleepRowMotion::animateHeaderHover(const QString& month, double target) {
   }
   if (from == target) return;
   auto* fade = new QVariantAnimation(this);
+  fade->setObjectName(QStringLiteral("headerHoverFade"));
   fade->setDuration(150);
   fade->setEasingCurve(QEasingCurve::InOutCubic);
   fade->setStartValue(from);

@@ -57,19 +57,15 @@ class SleepRowMotion : public QObject {
 
   // The border a night's card shows now; transparent out of the workbench.
   QColor borderColor(const QString& sleepId) const;
-  QVariantAnimation* borderAnimation(const QString& sleepId) const;
   // Fades the borders of the nights that joined or left the workbench.
   void followWorkbench(const SleepExplorerState& state);
 
   double itemScale(const QString& sleepId) const;
   QVariantAnimation* scaleAnimation(const QString& sleepId) const;
-  const std::optional<QString>& hoveredSleepId() const { return hoveredSleep_; }
   void setHoveredSleep(const std::optional<QString>& id);
 
   // How far a month header has taken its hover colours (0 to 1).
   double headerHover(const QString& month) const;
-  QVariantAnimation* headerHoverAnimation(const QString& month) const;
-  const std::optional<QString>& hoveredMonth() const { return hoveredMonth_; }
   void setHoveredMonth(const std::optional<QString>& month);
 
  private:

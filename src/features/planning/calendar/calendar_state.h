@@ -78,7 +78,6 @@ class CalendarState : public QObject {
   void setViewMode(CalendarViewMode mode);
   void setCurrentDate(const QDateTime& date);
   bool needsDataLoad() const;
-  bool isLoading(CalendarViewMode mode) const { return cache(mode).loading; }
   std::optional<CalendarRange> loadedRange(CalendarViewMode mode) const { return cache(mode).range; }
 
   void navigateNext();

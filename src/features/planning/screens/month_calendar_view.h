@@ -39,7 +39,6 @@ class MonthDayWidget : public QWidget {
   static constexpr int kStripTextPx = 10;
 
   QDate date() const { return date_; }
-  const std::vector<MonthStripData>& strips() const { return strips_; }
   // The label of the strip at height `y` of the cell, empty where there is none.
   QString stripTextAt(int y) const;
   // What a drop of `payload` does (tests call it instead of a drag).

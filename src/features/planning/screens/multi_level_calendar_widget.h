@@ -23,8 +23,6 @@ class CalendarTitleLabel : public QLabel {
   static constexpr int kCrossFadeMs = 300;
   CalendarTitleLabel(std::function<void()> onTap, QWidget* parent);
   void setTitle(const QString& title);
-  // 1 once the new title stands alone.
-  qreal crossFadeProgress() const { return previous_.isEmpty() ? 1.0 : progress_; }
   // The font and the words the title is drawn with at its present width.
   QFont shownFont() const { return fittedFont(text()); }
   QString shownTitle() const;

@@ -47,9 +47,7 @@ class HoverableSessionWidget : public QWidget {
   PlannedTrainingSession session() const;
   static constexpr qreal kHoverScale = 1.03;
   static constexpr int kScaleMs = 150;
-  // 1.03 while the pointer is on the block, 1 otherwise, reached over 150 ms.
-  qreal hoverScale() const { return scale_; }
-  QVariantAnimation* scaleAnimation() const { return scaleAnimation_; }
+  // Drawn at 1.03 while the pointer is on the block, 1 otherwise, reached over 150 ms.
   // 0.3 while the block is dragged (the copy left in its slot); 1 otherwise.
   qreal dragOpacity() const;
   // While dragged the block stays as a faded copy: the surface colour at 30 %, a 2-px border in

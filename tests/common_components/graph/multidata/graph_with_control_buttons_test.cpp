@@ -17,6 +17,7 @@
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -391,7 +392,7 @@ TEST(DataGraphWithControlButtonsTest, TheChartRotatesDateLabelsAndHasNoContextMe
   auto frame = desktopFrame(host.inputs(graphOf({v}), dataFor(v)));
   ASSERT_FALSE(frame->chart()->showsEmptyState());
   auto* graph = frame->chart()->graph();
-  EXPECT_DOUBLE_EQ(graph->chart()->xLabelRotation(), 45.0);
+  EXPECT_DOUBLE_EQ(graph->chart()->plot()->xAxis->tickLabelRotation(), 45.0);
 }
 
 TEST(DataGraphWithControlButtonsTest, BelowThePhoneWidthTheSameInputsDriveThePhoneForm) {

@@ -39,6 +39,7 @@
 #include "support/duckdb_fixture.h"
 #include "support/event_driving.h"
 #include "support/local_time.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "support/signal_count.h"
 #include "support/sleep_side_list_parts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -444,11 +445,20 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
 
   // Hovering a tab marks its night; removing it clears the mark.
   const QString firstId = page->state()->workbench()[0].id;
+  // The marked night is drawn thick and the others faded; once it is gone nothing is faded.
   bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->setHoveredSessionId(firstId);
-  EXPECT_EQ(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->hoveredSessionId(), firstId);
+  const auto& marked = bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->chartSeries();
+  ASSERT_GE(marked.size(), 2u);
+  EXPECT_EQ(marked.front().width, 4.5);
+  EXPECT_EQ(marked.front().opacity, 1.0);
+  EXPECT_EQ(marked.back().opacity, 0.4);
   bench->tabs()[0]->closeButton()->click();
   settleExplorer();
-  EXPECT_FALSE(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->hoveredSessionId().has_value());
+  ASSERT_FALSE(bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->chartSeries().empty());
+  for (const auto& series : bench->findChild<sleep::SleepMultiSessionGraphProvider*>()->chartSeries()) {
+    EXPECT_EQ(series.opacity, 1.0) << series.name.toStdString();
+    EXPECT_EQ(series.width, 2.0) << series.name.toStdString();
+  }
   EXPECT_EQ(page->state()->workbench().size(), 1u);
 
   // A second tap on a night takes it out again.
@@ -500,9 +510,16 @@ WorkbenchPicture pictureOf(SleepExplorerWorkbenchWidget& bench, SleepExplorerSid
   for (const auto& v : provider->selectedVariables()) pic.selectedVariables.push_back(v);
   pic.sessionColors = provider->sessionColors();
   for (const auto& s : provider->chartSeries()) pic.series.push_back(describe(s));
-  for (const auto& s : bench.graph()->drawnSeries()) pic.drawn.push_back(describe(s));
   auto* chart = bench.graph()->chart();
   chart->replotNow();
+  // The lines as the plot holds them: name, pen and every point.
+  for (int i = 0; i < chart->plot()->graphCount(); ++i) {
+    const QCPGraph* line = chart->plot()->graph(i);
+    QString out = QStringLiteral("%1|%2|%3|%4|%5").arg(line->name(), line->pen().color().name(QColor::HexArgb))
+                      .arg(line->pen().widthF()).arg(int(line->pen().style())).arg(line->pen().dashPattern().size());
+    for (auto p = line->data()->constBegin(); p != line->data()->constEnd(); ++p) out += QStringLiteral(" %1:%2").arg(p->key).arg(p->value);
+    pic.drawn.push_back(out.toStdString());
+  }
   for (int i = 0; i < chart->seriesCount(); ++i) {
     const auto& spec = chart->seriesSpec(i);
     pic.chartSeries.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6 points")
@@ -623,7 +640,6 @@ TEST(SleepExplorerWorkbenchSteps, AddingAndRemovingOneNightShowsWhatABuildInOneG
       // The user's choices outlive the nights (a selection stays when the last night goes).
       for (const QString& v : provider->selectedVariables())
         if (!p->selectedVariables().contains(v)) p->toggleVariable(v);
-      p->setHoveredSessionId(provider->hoveredSessionId());
       settleExplorer();
       test::finishAnimations(&freshList);
       const WorkbenchPicture stepwise = pictureOf(bench, list, state), once = pictureOf(freshBench, freshList, fresh);
@@ -749,7 +765,7 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
     return view->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
   };
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
-  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::runningSleepRowFade(*list(), "borderFade"), nullptr);
   // The rows fit the list's width beside its vertical scroll bar: nothing scrolls sideways.
   view->doItemsLayout();
   EXPECT_LE(view->visualRect(test::sleepNightRows(*list())->index(0)).right(), view->viewport()->width());
@@ -758,9 +774,10 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   list()->activateRow(row);
   ASSERT_TRUE(test::pumpUntil([&] { return page->state()->isInWorkbench(id); }));
   const QColor colour = *page->state()->getColorForSleep(id);
-  QVariantAnimation* fade = test::sleepRowMotion(*list())->borderAnimation(id);
+  QVariantAnimation* fade = test::runningSleepRowFade(*list(), "borderFade");
   ASSERT_NE(fade, nullptr);
   EXPECT_EQ(fade->duration(), 300);
+  EXPECT_EQ(fade->endValue().value<QColor>().rgba(), colour.rgba());
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
   EXPECT_NE(borderPixel().rgb(), colour.rgb());
   fade->setCurrentTime(150);
@@ -769,14 +786,14 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   EXPECT_LT(halfway.alpha(), 255);
   EXPECT_EQ(halfway.rgb(), colour.rgb());
   test::finishAnimations(list());
-  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::runningSleepRowFade(*list(), "borderFade"), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
   EXPECT_EQ(borderPixel().rgb(), colour.rgb());
 
   // Another change of the explorer rebuilds the item with the same colour: nothing animates.
   page->state()->toggleMonth(list()->shownMonthKeys().back());
   settleExplorer();
-  EXPECT_EQ(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
+  EXPECT_EQ(test::runningSleepRowFade(*list(), "borderFade"), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
 
   // Under the pointer, then off it.
@@ -788,33 +805,35 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
     QCoreApplication::sendEvent(view->viewport(), &move);
   };
   moveTo(row);
-  EXPECT_EQ(test::sleepRowMotion(*list())->hoveredSleepId(), id);
   QVariantAnimation* grow = test::sleepRowMotion(*list())->scaleAnimation(id);
   ASSERT_NE(grow, nullptr);
   EXPECT_EQ(grow->duration(), 150);
+  EXPECT_DOUBLE_EQ(grow->endValue().toDouble(), 1.02);
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.02);
   moveTo(0);  // the month's header: no night under the pointer
-  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredSleepId().has_value());
   ASSERT_NE(test::sleepRowMotion(*list())->scaleAnimation(id), nullptr);
+  EXPECT_DOUBLE_EQ(test::sleepRowMotion(*list())->scaleAnimation(id)->endValue().toDouble(), 1.0);
   // The header takes its hover colours over 150 ms, and gives them back when the pointer leaves.
   const QString month = test::sleepNightRows(*list())->rows()[0].month;
-  EXPECT_EQ(test::sleepRowMotion(*list())->hoveredMonth(), month);
-  ASSERT_NE(test::sleepRowMotion(*list())->headerHoverAnimation(month), nullptr);
-  EXPECT_EQ(test::sleepRowMotion(*list())->headerHoverAnimation(month)->duration(), 150);
+  QVariantAnimation* lighten = test::runningSleepRowFade(*list(), "headerHoverFade");
+  ASSERT_NE(lighten, nullptr);
+  EXPECT_EQ(lighten->duration(), 150);
+  EXPECT_DOUBLE_EQ(lighten->endValue().toDouble(), 1.0);
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 1.0);
   moveTo(row);
-  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredMonth().has_value());
-  ASSERT_NE(test::sleepRowMotion(*list())->headerHoverAnimation(month), nullptr);
+  ASSERT_NE(test::runningSleepRowFade(*list(), "headerHoverFade"), nullptr);
+  EXPECT_DOUBLE_EQ(test::runningSleepRowFade(*list(), "headerHoverFade")->endValue().toDouble(), 0.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(view->viewport(), &leave);
-  EXPECT_FALSE(test::sleepRowMotion(*list())->hoveredSleepId().has_value());
+  ASSERT_NE(test::sleepRowMotion(*list())->scaleAnimation(id), nullptr);
+  EXPECT_DOUBLE_EQ(test::sleepRowMotion(*list())->scaleAnimation(id)->endValue().toDouble(), 1.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
 
@@ -822,7 +841,7 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   list()->activateRow(row);
   settleExplorer();
   EXPECT_FALSE(page->state()->isInWorkbench(id));
-  ASSERT_NE(test::sleepRowMotion(*list())->borderAnimation(id), nullptr);
+  ASSERT_NE(test::runningSleepRowFade(*list(), "borderFade"), nullptr);
   EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
   test::finishAnimations(list());
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
@@ -863,7 +882,7 @@ TEST_F(SleepExplorerPageTest, ABordersFadeAndACardsGrowthRepaintOnlyThatCard) {
     EXPECT_TRUE(card.adjusted(-8, -8, 8, 8).contains(painted.region.boundingRect()))
         << painted.region.boundingRect().height() << " px high for a " << card.height() << " px card";
   };
-  frame("the border's fade", test::sleepRowMotion(*list())->borderAnimation(id));
+  frame("the border's fade", test::runningSleepRowFade(*list(), "borderFade"));
   // Its last frame too: the fade's end colour reaches the screen.
   painted.region = QRegion();
   test::finishAnimations(list());

@@ -272,7 +272,9 @@ TEST_F(SleepChartsControllerTest, ADestroyedChartLeavesTheBus) {
   delete hrv;
   EXPECT_FALSE(bus->subscriber(QStringLiteral("hrv_chartn1")).has_value());
   EXPECT_FALSE(bus->activeChartId().has_value());
-  EXPECT_EQ(controller->chartIds(), std::vector<QString>{QStringLiteral("hr_chartn1")});
+  ASSERT_EQ(bus->subscribers().size(), 1u);
+  EXPECT_EQ(bus->subscribers().front().chartId, QStringLiteral("hr_chartn1"));
+  EXPECT_EQ(bus->subscribers().front().chart.data(), second);
 
   // A hover published for the gone chart reaches nobody.
   controller->handleTrackballPositionChanging(QStringLiteral("hrv_chartn1"), 0.0, 0.0);

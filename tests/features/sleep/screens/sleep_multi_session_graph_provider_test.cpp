@@ -191,9 +191,11 @@ TEST(SleepGraphProvider, HoverEmphasisesOneNight) {
   EXPECT_EQ(s[1].width, 2.0);
   EXPECT_EQ(s[1].opacity, 0.4);
   EXPECT_EQ(s[2].width, 1.5);  // averages keep their look
+  // A night not in the list marks nothing: no series is dimmed or thickened.
   p.setHoveredSessionId(QStringLiteral("nobody"));
-  EXPECT_FALSE(p.hoveredSessionId().has_value());
-  EXPECT_EQ(p.chartSeries()[1].opacity, 1.0);
+  for (const auto& series : p.chartSeries()) EXPECT_EQ(series.opacity, 1.0) << series.name.toStdString();
+  EXPECT_EQ(p.chartSeries()[0].width, 2.0);
+  EXPECT_EQ(p.chartSeries()[1].width, 2.0);
 }
 
 TEST(SleepGraphProvider, HiddenNightsLeaveOnlyTheirAverages) {
@@ -466,8 +468,16 @@ TEST(SleepGraphView, HypnogramTakesTheLeftAxisAndARightSideAddsAnAxis) {
   provider.toggleVariable("hrv");
   provider.setVariableAxisSide("hrv", SleepGraphYAxisSide::right);
   ASSERT_GE(graph.chart()->valueAxisCount(), 2);
-  EXPECT_EQ(graph.chart()->valueAxisSide(1), ui::ChartAxisSide::right);
+  // HRV is drawn against the right axis, the heart rate against the left.
+  ASSERT_EQ(graph.chart()->plot()->graphCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const QCPGraph* line = graph.chart()->plot()->graph(i);
+    EXPECT_EQ(line->valueAxis()->axisType(), line->name().endsWith(QStringLiteral(" - HRV")) ? QCPAxis::atRight : QCPAxis::atLeft)
+        << line->name().toStdString();
+  }
   provider.toggleVariable("hypnogram");
+  // Drawn: an axis not drawn yet still has the plot's default range, which is 0 to 5 too.
+  graph.chart()->replotNow();
   EXPECT_EQ(graph.chart()->valueRange(ui::kPrimaryValueAxis), std::make_pair(0.0, 5.0));
 }
 
@@ -502,8 +512,9 @@ TEST(SleepGraphView, ChipsNameTheirVariablesInTheLanguageInEffect) {
     EXPECT_EQ(names, c.names) << c.locale;
     // The heart rate chosen by default titles the left axis and names the night's series.
     EXPECT_EQ(graph.chart()->plot()->yAxis->label(), c.names[1]) << c.locale;
-    ASSERT_EQ(graph.drawnSeries().size(), 1u);
-    EXPECT_TRUE(graph.drawnSeries()[0].name.endsWith(QStringLiteral(" - ") + c.names[1])) << c.locale;
+    graph.chart()->replotNow();
+    ASSERT_EQ(graph.chart()->plot()->plottableCount(), 1);
+    EXPECT_TRUE(graph.chart()->plot()->plottable(0)->name().endsWith(QStringLiteral(" - ") + c.names[1])) << c.locale;
     // HRV put on the right axis titles it by the same name as its chip.
     provider.toggleVariable("hrv");
     provider.setVariableAxisSide("hrv", SleepGraphYAxisSide::right);

@@ -39,7 +39,6 @@ class TrainingTemplateGraphWidget : public QWidget {
   void selectUnit(const QString& key);
   void setShowHeartRateZones(bool show);
   void setShowPaceZones(bool show);
-  const PreviewChartData& chartData() const { return data_; }
   ui::ChartView* chart() const { return chart_; }
   QWidget* legend() const { return legend_; }
   // Times the chart data has been computed (once per change of steps, unit or settings).

@@ -77,11 +77,4 @@ void SleepChartsController::onClose() {
   chartObjects_.clear();
 }
 
-std::vector<QString> SleepChartsController::chartIds() const {
-  std::vector<QString> ids;
-  for (const auto& [id, chart] : charts_)
-    if (chart) ids.push_back(id);
-  return ids;
-}
-
 }  // namespace vadavuv::sleep

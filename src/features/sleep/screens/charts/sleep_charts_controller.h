@@ -47,8 +47,6 @@ class SleepChartsController : public QObject {
   void onClose();
 
   ui::ChartHoverBus* bus() const { return bus_.get(); }
-  // The ids of the charts joined and still alive.
-  std::vector<QString> chartIds() const;
 
  private:
   void chartDestroyed(QObject* chart);

@@ -57,8 +57,6 @@ class SleepMultiSessionGraph : public QWidget {
   ui::ChartView* chart() const { return chart_; }
   QString messageText() const;  // the centred text in place of the chart, or empty
   std::vector<ui::VadavuvChipWithDropdown*> chips() const { return chips_; }
-  // The series drawn, in the provider's order.
-  const std::vector<SleepGraphSeries>& drawnSeries() const { return drawn_; }
   void toggleVisualizationPopover();
 
  private:

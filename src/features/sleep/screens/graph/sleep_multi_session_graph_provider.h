@@ -86,7 +86,6 @@ class SleepMultiSessionGraphProvider : public QObject {
   bool showAverages() const { return showAverages_; }
   bool showIndividualAverages() const { return showIndividualAverages_; }
   bool hideIndividualSessions() const { return hideIndividualSessions_; }
-  const std::optional<QString>& hoveredSessionId() const { return hoveredSessionId_; }
   const std::vector<SleepGraphSeries>& chartSeries() const { return chartSeries_; }
   const std::vector<QColor>& sessionColors() const { return sessionColors_; }
   // How many times the series were generated (tests of change detection).

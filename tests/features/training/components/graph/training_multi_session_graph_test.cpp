@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -112,7 +113,14 @@ TEST_F(MultiSessionGraphTest, OneChartWithASeriesPerSessionAndMenusThatSwitchThe
   ASSERT_EQ(graph->charts().size(), 1u);
   EXPECT_EQ(graph->charts()[0]->objectName(), "graph_hr");
   choose("X-Axis", {"Time of Day"});
-  EXPECT_EQ(graph->charts()[0]->xAxisKind(), ui::ChartXAxisKind::dateTime);
+  // The axis reads as times of day.
+  graph->charts()[0]->replotNow();
+  const QCPAxis* x = graph->charts()[0]->plot()->xAxis;
+  ASSERT_FALSE(x->tickVectorLabels().isEmpty());
+  for (int i = 0; i < x->tickVectorLabels().size(); ++i) {
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(x->tickVectorLabels()[i]).hasMatch())
+        << x->tickVectorLabels()[i].toStdString();
+  }
 
   choose("Variables", {"Hr", "None"});
   EXPECT_EQ(graph->stateText(), "Select variables to display.");

@@ -18,6 +18,7 @@
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
+#include "support/chart_lines.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -155,9 +156,9 @@ TEST_F(GraphTest, StartsWithHeartRateLeftAndSpeedRight) {
   ui::ChartView* chart = graph->charts().at(session.id);
   EXPECT_EQ(chart->seriesCount(), 2);
   ASSERT_EQ(chart->valueAxisCount(), 2);
-  EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
+  EXPECT_EQ(chart->plot()->graph(1)->valueAxis()->axisType(), QCPAxis::atRight);
   EXPECT_EQ(chart->bandCount(QStringLiteral("laps")), 3u);
-  EXPECT_EQ(chart->annotationCount(), 3u);
+  EXPECT_EQ(test::drawnPlotTexts(*chart), (QStringList{QStringLiteral("Lap 1"), QStringLiteral("Lap 2"), QStringLiteral("Lap 3")}));
 }
 
 // What one chart draws: its series, the points handed to the plot and its value range.
@@ -208,7 +209,7 @@ TEST_F(GraphTest, TheFirstShowBuildsAndDrawsEachChartOnceWithTheDefaultVariables
     if (!stacked) {
       ui::ChartView* chart = graph->charts().at(session.id);
       ASSERT_EQ(chart->seriesCount(), 2);
-      EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
+      EXPECT_EQ(chart->plot()->graph(1)->valueAxis()->axisType(), QCPAxis::atRight);
     }
     for (const auto& [id, chart] : graph->charts()) EXPECT_EQ(chart->replotCount(), 1) << id.toStdString();
     const auto first = drawnCharts(*graph);
@@ -387,10 +388,8 @@ TEST_F(GraphTest, TheSnapshotsValueAxesAreNamedAfterTheirFirstVariables) {
   auto* controller = wrapper->graph()->controller();
   const auto axes = [wrapper] {
     settle();
-    ui::ChartView* chart = wrapper->graph()->chart();
-    QStringList titles;
-    for (int a = 0; a < chart->valueAxisCount(); ++a) titles << chart->valueAxisTitle(a);
-    return titles;
+    wrapper->graph()->chart()->replotNow();
+    return test::shownValueAxisTitles(*wrapper->graph()->chart());
   };
   EXPECT_EQ(axes(), (QStringList{"Heart Rate (bpm)", "Speed (km/h)"}));
   controller->toggleVariable(QStringLiteral("hr"));
