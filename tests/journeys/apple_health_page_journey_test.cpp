@@ -16,35 +16,15 @@
 #include <string>
 
 #include "common_components/data_display/labeled_data.h"
-#include "data/health/health_data_point.h"
-#include "integrations/apple_health/health_exchange_folder.h"
 #include "integrations/sync_loading_controller.h"
 #include "journeys/language_steps.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
+#include "support/apple_health_exchange.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
 namespace {
-
-// The exchange folder as the phone's exporter leaves it: three heart-rate points.
-::testing::AssertionResult writeExchangeFolder(const QString& appFolder) {
-  const QString folder = QDir(appFolder).filePath(QStringLiteral("apple_health"));
-  if (!QDir().mkpath(folder)) return ::testing::AssertionFailure() << "cannot make " << folder.toStdString();
-  QFile file(QDir(folder).filePath(QStringLiteral("health_points.jsonl")));
-  if (!file.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "cannot write the points";
-  for (int i = 0; i < 3; ++i) {
-    health::HealthDataPoint p;
-    p.uuid = QStringLiteral("hr%1").arg(i);
-    p.type = QStringLiteral("HEART_RATE");
-    p.value = 60.0 + i;
-    p.dateFrom = p.dateTo = QDateTime::currentDateTime().addDays(-2).addSecs(i * 60);
-    p.sourceId = QStringLiteral("com.apple.health");
-    p.sourceName = QStringLiteral("Apple Watch");
-    file.write(QByteArray::fromStdString(integrations::healthDataPointToJson(p).dump()) + '\n');
-  }
-  return ::testing::AssertionSuccess();
-}
 
 class AppleHealthPageJourney : public ::testing::TestWithParam<QSize> {
  protected:
@@ -53,7 +33,7 @@ class AppleHealthPageJourney : public ::testing::TestWithParam<QSize> {
 
 TEST_P(AppleHealthPageJourney, TheFirstPageOpenedListsTheMetricTypes) {
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(writeExchangeFolder(app.appFolder()));
+  ASSERT_TRUE(writeAppleHealthExchangeFolder(app.appFolder()));
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Integrations") : app.goBySidebar({"Integrations"}));
   ASSERT_TRUE(app.click("integrationRow_apple_health"));
   app.settle();
@@ -86,7 +66,7 @@ TEST_P(AppleHealthPageJourney, TheFirstPageOpenedListsTheMetricTypes) {
 TEST_P(AppleHealthPageJourney, ALinkedExchangeFolderIsReadButNotWatched) {
   ASSERT_TRUE(app.start());
   const QString elsewhere = QDir(app.home()).filePath(QStringLiteral("phone_export"));
-  ASSERT_TRUE(writeExchangeFolder(elsewhere));
+  ASSERT_TRUE(writeAppleHealthExchangeFolder(elsewhere));
   const QString exchange = QDir(app.appFolder()).filePath(QStringLiteral("apple_health"));
   ASSERT_TRUE(QFile::link(QDir(elsewhere).filePath(QStringLiteral("apple_health")), exchange));
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Integrations") : app.goBySidebar({"Integrations"}));
@@ -188,7 +168,7 @@ TEST_P(AppleHealthArrivalJourney, AFolderMadeWhileAwayShowsWhenThePageIsOpenedAg
   ASSERT_TRUE(go(l10n::ShellText::navIntegrations));
   ASSERT_NO_FATAL_FAILURE(expectInactiveRow());
   ASSERT_TRUE(go(l10n::ShellText::pageHome));
-  ASSERT_TRUE(writeExchangeFolder(app.appFolder()));
+  ASSERT_TRUE(writeAppleHealthExchangeFolder(app.appFolder()));
   ASSERT_TRUE(go(l10n::ShellText::navIntegrations));
   app.settle();
   expectRowOpensThePage();
@@ -202,7 +182,7 @@ TEST_P(AppleHealthArrivalJourney, AFolderFilledWhileThePageIsOpenShowsThere) {
   ASSERT_TRUE(QDir().mkpath(QDir(app.appFolder()).filePath(QStringLiteral("apple_health"))));
   app.settle();
   EXPECT_TRUE(rowTexts().contains(iosOnly()));
-  ASSERT_TRUE(writeExchangeFolder(app.appFolder()));
+  ASSERT_TRUE(writeAppleHealthExchangeFolder(app.appFolder()));
   ASSERT_TRUE(app.waitFor([&] { return rowTexts().contains(description()); })) << rowTexts().join(" | ").toStdString();
   app.settle();
   expectRowOpensThePage();

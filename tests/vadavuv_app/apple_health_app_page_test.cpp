@@ -16,10 +16,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "data/health/health_data_point.h"
 #include "integrations/sync_loading_controller.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "integrations/apple_health/health_exchange_folder.h"
 #include "integrations/screens/apple_health/apple_health_integration_info.h"
 #include "integrations/screens/integrations_page.h"
 #include "l10n/locale_provider.h"
@@ -27,6 +25,7 @@
 #include "navigation/page_table.h"
 #include "app_settings/repository/storage_directories.h"
 #include "app_settings/settings_provider/settings_notifier.h"
+#include "support/apple_health_exchange.h"
 #include "support/event_driving.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/app_services.h"
@@ -55,20 +54,7 @@ class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int,
     settleShell();
     // The folder arrives once the application runs; the Integrations page looks when it opens.
     if (available) {
-      const QString folder = QDir(settings::getVadavuvAppDirectory()).filePath(QStringLiteral("apple_health"));
-      ASSERT_TRUE(QDir().mkpath(folder));
-      QFile file(QDir(folder).filePath(QStringLiteral("health_points.jsonl")));
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      for (int i = 0; i < 3; ++i) {
-        health::HealthDataPoint p;
-        p.uuid = QStringLiteral("hr%1").arg(i);
-        p.type = QStringLiteral("HEART_RATE");
-        p.value = 60.0 + i;
-        p.dateFrom = p.dateTo = QDateTime::currentDateTime().addDays(-2).addSecs(i * 60);
-        p.sourceId = QStringLiteral("com.apple.health");
-        p.sourceName = QStringLiteral("Apple Watch");
-        file.write(QByteArray::fromStdString(integrations::healthDataPointToJson(p).dump()) + '\n');
-      }
+      ASSERT_TRUE(test::writeAppleHealthExchangeFolder(settings::getVadavuvAppDirectory()));
     }
     auto navigation = app::appServices().shell.navigation;
     navigation->handleScreenChanged(
