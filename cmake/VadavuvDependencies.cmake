@@ -30,8 +30,15 @@ set(CMAKE_AUTOMOC ON)
 # core idle whenever one library is all that is left to compile below the rest.
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 # The test build: -Og compiles no slower than -O0 here and emits half the code, so the suite runs
-# faster; -g1 keeps line tables for a backtrace.
-set(CMAKE_CXX_FLAGS_DEBUG "-Og -g1")
+# faster. It carries no debug information, a sixth of each compile, unless asked for
+# (-DVADAVUV_DEBUG_INFO=ON: line tables for a debugger or a backtrace with lines); a sanitizer
+# build always has them, for the lines of its reports. An assertion names its line itself.
+option(VADAVUV_DEBUG_INFO "Line tables (-g1) in the Debug build" OFF)
+if(VADAVUV_DEBUG_INFO OR VADAVUV_SANITIZE)
+  set(CMAKE_CXX_FLAGS_DEBUG "-Og -g1")
+else()
+  set(CMAKE_CXX_FLAGS_DEBUG "-Og")
+endif()
 # GCC collects its garbage from a heap of about 128 MB up, a dozen times in a batch of 1-2 GB; with a
 # floor of 1 GB it collects about once, for a tenth less compile time at a few hundred MB more.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
