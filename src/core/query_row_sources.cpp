@@ -12,10 +12,6 @@ namespace vadavuv::core {
 
 namespace {
 
-bool endsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 bool isRowList(const Json& value) {
   return value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& e) { return e.is_object(); });
 }
@@ -58,7 +54,7 @@ QueryRows expandSampleResponse(QueryRows rows) {
   for (QueryRow& row : rows) {
     bool hasSamples = false;
     if (row.is_object())
-      for (auto it = row.begin(); it != row.end() && !hasSamples; ++it) hasSamples = endsWith(it.key(), "_samples");
+      for (auto it = row.begin(); it != row.end() && !hasSamples; ++it) hasSamples = it.key().ends_with("_samples");
     if (!hasSamples) {
       out.push_back(std::move(row));
       continue;
@@ -66,7 +62,7 @@ QueryRows expandSampleResponse(QueryRows rows) {
     Json rest = Json::object();
     auto& restEntries = rest.get_ref<Json::object_t&>();
     for (auto it = row.begin(); it != row.end(); ++it) {
-      if (!endsWith(it.key(), "_samples")) {
+      if (!it.key().ends_with("_samples")) {
         restEntries.emplace_back(it.key(), std::move(it.value()));  // keys of one row are distinct
         continue;
       }
@@ -103,7 +99,7 @@ std::optional<QString> extractSessionId(const QueryRow& row) {
   if (!row.is_object()) return std::nullopt;
   if (const auto it = row.find("id"); it != row.end() && !it->is_null()) return valueText(*it);
   for (auto it = row.begin(); it != row.end(); ++it) {
-    if (!endsWith(it.key(), ".training.id")) continue;
+    if (!it.key().ends_with(".training.id")) continue;
     if (it->is_null()) return std::nullopt;
     return valueText(*it);
   }
@@ -115,7 +111,7 @@ std::optional<DateTime> extractDate(const QueryRow& row) {
   bool unreadable = false;
   for (auto it = row.begin(); it != row.end(); ++it) {
     const std::string& key = it.key();
-    if (it->is_null() || !(endsWith(key, ".sleep.day") || endsWith(key, ".activity.day"))) continue;
+    if (it->is_null() || !(key.ends_with(".sleep.day") || key.ends_with(".activity.day"))) continue;
     if (auto day = dayOf(*it, unreadable)) return day;
     if (unreadable)
       getLogger().debug(QStringLiteral("Failed to parse date from key %1: %2")

@@ -12,7 +12,7 @@
 namespace vadavuv::ui::components {
 namespace {
 
-void click(QWidget* w) {
+void clickIcon(QWidget* w) {
   const QPointF p(w->rect().center());
   QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
@@ -35,14 +35,14 @@ TEST(VadavuvHelpIcon, FormFollowsTheApplicationWidthTest) {
     ++opened;
     d->reject();
   });
-  click(icon);
+  clickIcon(icon);
   EXPECT_EQ(opened, 0);  // no tap action on the desktop form
 
   window.resize(800, 300);
   EXPECT_TRUE(icon->isTappable());
   EXPECT_EQ(icon->glyphSize(), 24);
   EXPECT_TRUE(icon->toolTip().isEmpty());
-  click(icon);
+  clickIcon(icon);
   EXPECT_EQ(opened, 1);
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
 }

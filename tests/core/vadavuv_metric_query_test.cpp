@@ -17,10 +17,10 @@
 namespace vadavuv::core {
 namespace {
 
-Json at(int y, int m, int d, int h = 12) {
+Json pointAt(int y, int m, int d, int h = 12) {
   return dateTimeValue(DateTime::fromQDateTime(QDateTime(QDate(y, m, d), QTime(h, 0), Qt::LocalTime)));
 }
-DateTime midnight(int y, int m, int d) { return DateTime::localMidnight(y, m, d); }
+DateTime dayStart(int y, int m, int d) { return DateTime::localMidnight(y, m, d); }
 
 class FakeReader : public DomainReader {
  public:
@@ -42,8 +42,8 @@ class FakeReader : public DomainReader {
 class FakeTags : public TagSource {
  public:
   std::vector<QueryTag> tagsForSessions(const QStringList&) override {
-    return {QueryTag{"t1", "race", QStringLiteral("Race"), "#f00", QStringLiteral("s2"), midnight(2024, 5, 2),
-                     midnight(2024, 5, 2), "a1"}};
+    return {QueryTag{"t1", "race", QStringLiteral("Race"), "#f00", QStringLiteral("s2"), dayStart(2024, 5, 2),
+                     dayStart(2024, 5, 2), "a1"}};
   }
   std::vector<QueryTag> tagsForDateRange(const DateTime&, const DateTime&) override { return {}; }
   QStringList tagNameSuggestions() override { return {}; }
@@ -57,7 +57,7 @@ Json sleep(Json start, qint64 duration) {
   return Json{{"sleep.start_time", std::move(start)}, {"sleep.duration", duration}, {"domainType", "sleep"}};
 }
 
-ui::VadavuvFilter filter(const char* metric, ui::QueryableItemFilterComparison comparison, QStringList values) {
+ui::VadavuvFilter queryFilter(const char* metric, ui::QueryableItemFilterComparison comparison, QStringList values) {
   ui::VadavuvFilter f;
   f.metric = QString::fromLatin1(metric);
   f.comparison = comparison;
@@ -69,9 +69,9 @@ class MetricQueryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     training = std::make_shared<FakeReader>(
-        "training", QueryRows{session("s1", at(2024, 5, 2, 7), 5000.0), session("s2", at(2024, 5, 2, 18), 10000.0),
-                              session("s3", at(2024, 5, 3, 9), 8000.0)});
-    sleepReader = std::make_shared<FakeReader>("sleep", QueryRows{sleep(at(2024, 5, 2, 1), 28000)});
+        "training", QueryRows{session("s1", pointAt(2024, 5, 2, 7), 5000.0), session("s2", pointAt(2024, 5, 2, 18), 10000.0),
+                              session("s3", pointAt(2024, 5, 3, 9), 8000.0)});
+    sleepReader = std::make_shared<FakeReader>("sleep", QueryRows{sleep(pointAt(2024, 5, 2, 1), 28000)});
   }
   VadavuvMetricQuery engine(std::shared_ptr<TagSource> tags = nullptr) const {
     return VadavuvMetricQuery({training, sleepReader}, std::move(tags));
@@ -89,7 +89,7 @@ TEST_F(MetricQueryTest, NamesStartOneReadPerDomainWithTheVariables) {
   EXPECT_TRUE(training->requests.empty());
 
   MetricQueryOptions options;
-  options.filters = {filter("training.type", ui::QueryableItemFilterComparison::equal, {"running", "Running"})};
+  options.filters = {queryFilter("training.type", ui::QueryableItemFilterComparison::equal, {"running", "Running"})};
   run({"training.distance", "training.duration", "garmin.training.distance"}, options);
   ASSERT_EQ(training->requests.size(), 1u);
   EXPECT_TRUE(sleepReader->requests.empty());
@@ -139,7 +139,7 @@ TEST_F(MetricQueryTest, TheOptimalZoneIsReadBesideTheDomainsOnlyForItsNamesWithA
                                     });
   MetricQueryOptions running;
   running.performDateCombining = false;
-  running.filters = {filter("training.type", ui::QueryableItemFilterComparison::equal, {"running"})};
+  running.filters = {queryFilter("training.type", ui::QueryableItemFilterComparison::equal, {"running"})};
   // Without the zone's name, or without a sport, it is not read.
   withZone.query({"training.distance"}, range, running);
   MetricQueryOptions noSport = running;
@@ -178,8 +178,8 @@ TEST_F(MetricQueryTest, TheDayMergeJoinsDomainsAndKeepsEverySession) {
   EXPECT_EQ(result.rows[0]["training.distance"], 5000.0);
   EXPECT_EQ(result.rows[0]["sleep.duration"], 28000);
   EXPECT_EQ(result.rows[1]["training.distance"], 10000.0);
-  EXPECT_EQ(dateTimeOf(result.rows[1]["date"]), midnight(2024, 5, 2));
-  EXPECT_EQ(dateTimeOf(result.rows[2]["date"]), midnight(2024, 5, 3));
+  EXPECT_EQ(dateTimeOf(result.rows[1]["date"]), dayStart(2024, 5, 2));
+  EXPECT_EQ(dateTimeOf(result.rows[2]["date"]), dayStart(2024, 5, 3));
 }
 
 TEST_F(MetricQueryTest, SampleRowsMergeByDayKeyForKey) {
@@ -191,33 +191,33 @@ TEST_F(MetricQueryTest, SampleRowsMergeByDayKeyForKey) {
     row["training.hr_samples"] = Json(std::move(samples));
     return row;
   };
-  Json second = withSamples("s2", at(2024, 5, 2, 18), 10000.0,
-                            {Json{{"time", at(2024, 5, 2, 18)}, {"training.hr_samples", 140}}});
-  second["date"] = at(2024, 5, 2, 18);
+  Json second = withSamples("s2", pointAt(2024, 5, 2, 18), 10000.0,
+                            {Json{{"time", pointAt(2024, 5, 2, 18)}, {"training.hr_samples", 140}}});
+  second["date"] = pointAt(2024, 5, 2, 18);
   training = std::make_shared<FakeReader>(
       "training",
-      QueryRows{withSamples("s1", at(2024, 5, 2, 7), 5000.0,
-                            {Json{{"time", at(2024, 5, 2, 7)}, {"training.hr_samples", 120}},
-                             Json{{"time", at(2024, 5, 2, 8)}, {"date", at(2024, 5, 2, 8)}, {"training.hr_samples", 130}}}),
+      QueryRows{withSamples("s1", pointAt(2024, 5, 2, 7), 5000.0,
+                            {Json{{"time", pointAt(2024, 5, 2, 7)}, {"training.hr_samples", 120}},
+                             Json{{"time", pointAt(2024, 5, 2, 8)}, {"date", pointAt(2024, 5, 2, 8)}, {"training.hr_samples", 130}}}),
                 std::move(second),
-                withSamples("s3", at(2024, 5, 3, 9), 8000.0,
-                            {Json{{"time", at(2024, 5, 3, 9)}, {"training.hr_samples", 150}}})});
+                withSamples("s3", pointAt(2024, 5, 3, 9), 8000.0,
+                            {Json{{"time", pointAt(2024, 5, 3, 9)}, {"training.hr_samples", 150}}})});
   const QueryRows rows = run({"training.hr_samples", "sleep.duration"}).rows;
-  const Json day2 = dateTimeValue(midnight(2024, 5, 2));
-  const Json day3 = dateTimeValue(midnight(2024, 5, 3));
+  const Json day2 = dateTimeValue(dayStart(2024, 5, 2));
+  const Json day3 = dateTimeValue(dayStart(2024, 5, 3));
   const QueryRows expected{
       // 2 May: the samples of both sessions, the first session and the night in the first row,
       // the second session in the second.
-      Json{{"time", at(2024, 5, 2, 7)}, {"training.hr_samples", 120}, {"domainType", "sleep"},
-           {"training.start_time", at(2024, 5, 2, 7)}, {"training.distance", 5000.0}, {"id", "s1"},
-           {"integration", "garmin"}, {"sleep.start_time", at(2024, 5, 2, 1)}, {"sleep.duration", 28000},
+      Json{{"time", pointAt(2024, 5, 2, 7)}, {"training.hr_samples", 120}, {"domainType", "sleep"},
+           {"training.start_time", pointAt(2024, 5, 2, 7)}, {"training.distance", 5000.0}, {"id", "s1"},
+           {"integration", "garmin"}, {"sleep.start_time", pointAt(2024, 5, 2, 1)}, {"sleep.duration", 28000},
            {"date", day2}},
-      Json{{"time", at(2024, 5, 2, 8)}, {"training.hr_samples", 130}, {"domainType", "training"},
-           {"training.start_time", at(2024, 5, 2, 18)}, {"training.distance", 10000.0}, {"id", "s2"},
+      Json{{"time", pointAt(2024, 5, 2, 8)}, {"training.hr_samples", 130}, {"domainType", "training"},
+           {"training.start_time", pointAt(2024, 5, 2, 18)}, {"training.distance", 10000.0}, {"id", "s2"},
            {"integration", "garmin"}, {"date", day2}},
-      Json{{"time", at(2024, 5, 2, 18)}, {"training.hr_samples", 140}, {"domainType", "activity"}, {"date", day2}},
-      Json{{"time", at(2024, 5, 3, 9)}, {"training.hr_samples", 150}, {"domainType", "training"},
-           {"training.start_time", at(2024, 5, 3, 9)}, {"training.distance", 8000.0}, {"id", "s3"},
+      Json{{"time", pointAt(2024, 5, 2, 18)}, {"training.hr_samples", 140}, {"domainType", "activity"}, {"date", day2}},
+      Json{{"time", pointAt(2024, 5, 3, 9)}, {"training.hr_samples", 150}, {"domainType", "training"},
+           {"training.start_time", pointAt(2024, 5, 3, 9)}, {"training.distance", 8000.0}, {"id", "s3"},
            {"integration", "garmin"}, {"date", day3}},
   };
   ASSERT_EQ(rows.size(), expected.size());
@@ -229,8 +229,8 @@ TEST_F(MetricQueryTest, SampleRowsMergeByDayKeyForKey) {
 TEST_F(MetricQueryTest, QueriesOfOneRunThatAskTheSameReadItOnce) {
   const auto engine = this->engine();
   MetricQueryOptions far, near;
-  far.filters = {filter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"6000"})};
-  near.filters = {filter("training.distance", ui::QueryableItemFilterComparison::lessThan, {"6000"})};
+  far.filters = {queryFilter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"6000"})};
+  near.filters = {queryFilter("training.distance", ui::QueryableItemFilterComparison::lessThan, {"6000"})};
   const auto farAlone = engine.query({"training.distance"}, range, far).rows;
   const auto nearAlone = engine.query({"training.distance"}, range, near).rows;
   training->requests.clear();
@@ -270,9 +270,9 @@ TEST_F(MetricQueryTest, QueriesThatKeepAWholeReadShareItsRows) {
     o.shareRows = true;
     return o;
   };
-  const MetricQueryOptions all = options({filter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"10"})});
-  const MetricQueryOptions allToo = options({filter("training.distance", ui::QueryableItemFilterComparison::lessThan, {"1e6"})});
-  const MetricQueryOptions some = options({filter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"6000"})});
+  const MetricQueryOptions all = options({queryFilter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"10"})});
+  const MetricQueryOptions allToo = options({queryFilter("training.distance", ui::QueryableItemFilterComparison::lessThan, {"1e6"})});
+  const MetricQueryOptions some = options({queryFilter("training.distance", ui::QueryableItemFilterComparison::moreThan, {"6000"})});
   MetricQueryOptions ordered = all;
   ordered.orderBy = QStringLiteral("training.distance");
   MetricQueryOptions alone = all;
@@ -320,7 +320,7 @@ TEST_F(MetricQueryTest, ADailySumCountsBothSessionsOfADayBeforeTheMerge) {
   ASSERT_EQ(result.rows.size(), 2u);
   EXPECT_EQ(result.rows[0]["training.distance"], 15000.0);
   EXPECT_EQ(result.rows[0]["sleep.duration"], 28000);
-  EXPECT_EQ(dateTimeOf(result.rows[0]["date"]), midnight(2024, 5, 2));
+  EXPECT_EQ(dateTimeOf(result.rows[0]["date"]), dayStart(2024, 5, 2));
   EXPECT_EQ(result.rows[1]["training.distance"], 8000.0);
 
   options.rollupType = ui::RollupType::avg;
@@ -345,7 +345,7 @@ TEST_F(MetricQueryTest, OrderLimitAndTags) {
 
   options = {};
   options.performDateCombining = false;
-  options.filters = {filter("tags", ui::QueryableItemFilterComparison::notEqual, {"race"})};
+  options.filters = {queryFilter("tags", ui::QueryableItemFilterComparison::notEqual, {"race"})};
   rows = engine(std::make_shared<FakeTags>()).query({"training.distance"}, range, options).rows;
   ASSERT_EQ(rows.size(), 1u);  // a tag filter means "has this tag" whatever its comparison
   EXPECT_EQ(rows[0]["id"], "s2");
@@ -353,18 +353,18 @@ TEST_F(MetricQueryTest, OrderLimitAndTags) {
 }
 
 TEST_F(MetricQueryTest, IntegrationFiltersReachTheReaderAndNotEqualExcludes) {
-  auto polar = session("p1", at(2024, 5, 4), 3000.0);
+  auto polar = session("p1", pointAt(2024, 5, 4), 3000.0);
   polar["integration"] = "polar";
-  training = std::make_shared<FakeReader>("training", QueryRows{session("g1", at(2024, 5, 4), 1000.0), polar});
+  training = std::make_shared<FakeReader>("training", QueryRows{session("g1", pointAt(2024, 5, 4), 1000.0), polar});
   MetricQueryOptions options;
   options.performDateCombining = false;
-  options.filters = {filter("integration", ui::QueryableItemFilterComparison::equal, {"polar"})};
+  options.filters = {queryFilter("integration", ui::QueryableItemFilterComparison::equal, {"polar"})};
   auto rows = run({"training.distance"}, options).rows;
   EXPECT_EQ(training->requests.back().integrations, QStringList{QStringLiteral("polar")});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["id"], "p1");
 
-  options.filters = {filter("integration", ui::QueryableItemFilterComparison::notEqual, {"polar"})};
+  options.filters = {queryFilter("integration", ui::QueryableItemFilterComparison::notEqual, {"polar"})};
   rows = run({"training.distance"}, options).rows;
   EXPECT_FALSE(training->requests.back().integrations.has_value());
   ASSERT_EQ(rows.size(), 1u);
@@ -395,10 +395,10 @@ TEST(ApplyRollupTest, BucketsAndValuesPerType) {
   using RT = ui::RollupType;
   using TF = ui::RollupTimeframe;
   const QueryRows rows{
-      Json{{"time", at(2024, 4, 29, 6)}, {"v", 2}, {"r", 1.5}, {"t", "a"}, {"domainType", "training"}},
-      Json{{"time", at(2024, 5, 1, 7)}, {"v", 4}, {"r", nullptr}, {"t", "b"}, {"extra", 9}},
-      Json{{"time", at(2024, 5, 5, 23)}, {"v", 9}, {"r", 2.5}},
-      Json{{"time", at(2024, 5, 6, 0)}, {"v", 1}},
+      Json{{"time", pointAt(2024, 4, 29, 6)}, {"v", 2}, {"r", 1.5}, {"t", "a"}, {"domainType", "training"}},
+      Json{{"time", pointAt(2024, 5, 1, 7)}, {"v", 4}, {"r", nullptr}, {"t", "b"}, {"extra", 9}},
+      Json{{"time", pointAt(2024, 5, 5, 23)}, {"v", 9}, {"r", 2.5}},
+      Json{{"time", pointAt(2024, 5, 6, 0)}, {"v", 1}},
       Json{{"v", 100}},  // no date: left out
   };
   struct Case {
@@ -417,8 +417,8 @@ TEST(ApplyRollupTest, BucketsAndValuesPerType) {
     EXPECT_EQ(out[0]["t"], c.t);
     EXPECT_EQ(out[0]["domainType"], "training");
     EXPECT_FALSE(out[0].contains("extra"));  // only the first row's keys
-    EXPECT_EQ(dateTimeOf(out[0]["date"]), midnight(2024, 4, 29));  // Monday, across the month
-    EXPECT_EQ(dateTimeOf(out[1]["date"]), midnight(2024, 5, 6));
+    EXPECT_EQ(dateTimeOf(out[0]["date"]), dayStart(2024, 4, 29));  // Monday, across the month
+    EXPECT_EQ(dateTimeOf(out[1]["date"]), dayStart(2024, 5, 6));
   }
   EXPECT_EQ(applyRollup({rows[0]}, RT::sum, TF::week), QueryRows{rows[0]});
   EXPECT_EQ(applyRollup(rows, RT::sum, TF::record), rows);
@@ -440,8 +440,8 @@ TEST(ApplyRollupTest, SubDayBucketsStartAtTheirOwnFields) {
               DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 2), c.start, Qt::LocalTime)));
   }
   const QueryRows months = applyRollup(rows, ui::RollupType::sum, TF::month);
-  EXPECT_EQ(dateTimeOf(months[0]["date"]), midnight(2024, 5, 1));
-  EXPECT_EQ(dateTimeOf(applyRollup(rows, ui::RollupType::sum, TF::year)[0]["date"]), midnight(2024, 1, 1));
+  EXPECT_EQ(dateTimeOf(months[0]["date"]), dayStart(2024, 5, 1));
+  EXPECT_EQ(dateTimeOf(applyRollup(rows, ui::RollupType::sum, TF::year)[0]["date"]), dayStart(2024, 1, 1));
 }
 
 // A history of rows every seven hours through both daylight-saving changes, a key order of
@@ -516,7 +516,7 @@ TEST(ApplyRollupTest, ATablesRollUpIsTheRollUpOfItsRows) {
     const std::size_t indoor = t.addColumn("training.indoor", Kind::boolean);
     t.addConstant("crumbTrailLocations", Json::array());
     t.addConstant("domainType", "training");
-    // Newest first, as a range read gives them: three on 30 March (one at 23:30 before the
+    // Newest first, as a range read gives them: three on 30 March (one pointAt 23:30 before the
     // change to summer time), one alone on 29 March, two in February.
     const std::vector<std::tuple<QDateTime, std::optional<double>, std::optional<qint64>, bool>> rows{
         {QDateTime(QDate(2024, 3, 31), QTime(0, 30)), 12.5, 140, false},
@@ -528,9 +528,9 @@ TEST(ApplyRollupTest, ATablesRollUpIsTheRollUpOfItsRows) {
         {QDateTime(QDate(2024, 2, 1), QTime(9, 0)), 1e9, 190, true},
     };
     int n = 0;
-    for (const auto& [at, km, bpm, inside] : rows) {
+    for (const auto& [pointAt, km, bpm, inside] : rows) {
       t.addText(id, "s" + std::to_string(++n));
-      t.addLocalDateTime(start, at.toMSecsSinceEpoch() * 1000);
+      t.addLocalDateTime(start, pointAt.toMSecsSinceEpoch() * 1000);
       if (km) t.addReal(distance, *km);
       else t.addAbsent(distance);
       if (bpm) t.addInteger(beats, *bpm);
@@ -571,7 +571,7 @@ class MessagesLogger : public Logger {
   QStringList& lines_;
 };
 
-// The explorer asks for the sessions' tags with every table load, and a window reloads at every
+// The explorer asks for the sessions' tags with every table load, and a window reloads pointAt every
 // stored session while an import runs: what a query logs must not come again with each.
 TEST_F(MetricQueryTest, TheTagsNameIsNoDomainAndAMissingReaderIsLoggedOnceForTheEngine) {
   QStringList lines;

@@ -17,10 +17,10 @@ namespace vadavuv::test {
 namespace {
 
 // Keeps every toast shown: one that shows under a dialog is there all the same, only unseen.
-class ToastWatch : public QObject {
+class FrontToastWatch : public QObject {
  public:
-  ToastWatch() { qApp->installEventFilter(this); }
-  ~ToastWatch() override { qApp->removeEventFilter(this); }
+  FrontToastWatch() { qApp->installEventFilter(this); }
+  ~FrontToastWatch() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show)
       if (auto* toast = qobject_cast<ui::VadavuvToast*>(watched)) shown.push_back(toast);
@@ -47,7 +47,7 @@ class ToastWatch : public QObject {
 class NoticesInFrontJourney : public ::testing::TestWithParam<QSize> {
  protected:
   JourneyDriver app{GetParam()};
-  ToastWatch toasts;
+  FrontToastWatch toasts;
 };
 
 TEST_P(NoticesInFrontJourney, TheConnectionFormsErrorShowsOverTheForm) {

@@ -26,6 +26,7 @@
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/screens/power_curve/session_power_curve_section.h"
+#include "journeys/session_laps_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/texts/session_texts.h"
 #include "support/journey_driver.h"
@@ -133,31 +134,6 @@ std::map<QString, qint64> shownZoneTimes(training::ZoneGraph* graph, const std::
   return out;
 }
 
-int columnOf(QTableWidget* table, const QString& header) {
-  for (int c = 0; c < table->columnCount(); ++c)
-    if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == header) return c;
-  return -1;
-}
-
-// "Add column" and the header picked from it: the select's list on a desktop, the picker sheet
-// on a phone.
-::testing::AssertionResult addColumn(JourneyDriver& app, training::SessionLapsTable* laps, const QString& header) {
-  auto* dropdown = app.find<ui::VadavuvDropdownButton>("addColumnDropdown", laps);
-  if (!dropdown) return ::testing::AssertionFailure() << "the laps table offers no \"Add column\"";
-  if (dropdown->isPhoneForm())
-    return app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
-                         [&](QWidget* sheet) { ASSERT_TRUE(app.click(header, sheet)); });
-  QComboBox* select = dropdown->select();
-  if (select->findText(header) < 0) return ::testing::AssertionFailure() << "\"Add column\" offers no " << header.toStdString();
-  const int steps = select->findText(header) - std::max(0, select->currentIndex());
-  return app.withModal([&] { ASSERT_TRUE(app.click(select)); },
-                       [&](QWidget*) {
-                         for (int i = 0; i < std::abs(steps); ++i)
-                           EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
-                         EXPECT_TRUE(app.press(Qt::Key_Return));
-                       });
-}
-
 std::map<int, double> storedBests(JourneyDriver& app, const QString& id) {
   std::map<int, double> out;
   for (const auto& row : app.database()->select(
@@ -241,14 +217,14 @@ TEST_P(RecordingShapesJourney, ASmartRecordedRideWithAStopShowsItsFiguresAndAnEa
   ASSERT_TRUE(laps) << "the page shows no laps";
   ASSERT_TRUE(app.moveMouseTo(laps, laps->rect().center()));
   const QString maxHeader = l10n::uiText(l10n::SessionText::lapsMaxPower);
-  if (columnOf(laps->table(), maxHeader) < 0) {
-    ASSERT_TRUE(addColumn(app, laps, maxHeader));
-    ASSERT_TRUE(app.waitFor([&] { return columnOf(laps->table(), maxHeader) >= 0; }));
+  if (lapsColumnOf(laps->table(), maxHeader) < 0) {
+    ASSERT_TRUE(addLapsColumn(app, laps, maxHeader));
+    ASSERT_TRUE(app.waitFor([&] { return lapsColumnOf(laps->table(), maxHeader) >= 0; }));
   }
   int firstLapMax = 0;
   for (const Record& r : records)
     if (r.second < kLapBoundary) firstLapMax = std::max(firstLapMax, r.watts);
-  const int column = columnOf(laps->table(), maxHeader);
+  const int column = lapsColumnOf(laps->table(), maxHeader);
   ASSERT_EQ(laps->table()->rowCount(), 2);
   EXPECT_EQ(laps->table()->item(0, column)->text(), QString::number(firstLapMax));
   EXPECT_EQ(laps->table()->item(1, column)->text(), QStringLiteral("900"));

@@ -17,6 +17,7 @@
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/screens/components/session_laps_table.h"
 #include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/session_laps_steps.h"
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -81,40 +82,10 @@ std::vector<StoredLap> storedLaps(JourneyDriver& app) {
   return out;
 }
 
-// The table's column of a header, -1 when it shows none.
-int columnOf(QTableWidget* table, const QString& header) {
-  for (int c = 0; c < table->columnCount(); ++c) {
-    if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == header) return c;
-  }
-  return -1;
-}
-
 QStringList headersOf(QTableWidget* table) {
   QStringList out;
   for (int c = 0; c < table->columnCount(); ++c) out << table->horizontalHeaderItem(c)->text();
   return out;
-}
-
-// "Add column" and the header picked from it: the select's list on a desktop, the picker sheet on
-// a phone.
-::testing::AssertionResult addColumn(JourneyDriver& app, training::SessionLapsTable* laps, const QString& header) {
-  auto* dropdown = app.find<ui::VadavuvDropdownButton>("addColumnDropdown", laps);
-  if (!dropdown) return ::testing::AssertionFailure() << "the laps table offers no \"Add column\"";
-  if (dropdown->isPhoneForm()) {
-    return app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
-                         [&](QWidget* sheet) { ASSERT_TRUE(app.click(header, sheet)); });
-  }
-  QComboBox* select = dropdown->select();
-  // The list opens on its first row when nothing is chosen yet.
-  const int steps = select->findText(header) - std::max(0, select->currentIndex());
-  if (select->findText(header) < 0) return ::testing::AssertionFailure() << "\"Add column\" offers no " << header.toStdString();
-  // The list ignores a press sooner than a double click after it opened: keys pick the column.
-  return app.withModal([&] { ASSERT_TRUE(app.click(select)); },
-                       [&](QWidget*) {
-                         for (int i = 0; i < std::abs(steps); ++i)
-                           EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
-                         EXPECT_TRUE(app.press(Qt::Key_Return));
-                       });
 }
 
 class SessionLapsJourney : public ::testing::TestWithParam<QSize> {};
@@ -143,7 +114,7 @@ TEST_P(SessionLapsJourney, TheLapsTableShowsTheStoredLapsAndTakesAColumnAndGives
 
   // A row a stored lap, its distance in kilometres (the athlete's default unit).
   ASSERT_EQ(table->rowCount(), 3);
-  const int distance = columnOf(table, "Distance (km)");
+  const int distance = lapsColumnOf(table, "Distance (km)");
   ASSERT_GE(distance, 0) << headersOf(table).join(" | ").toStdString();
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(table->item(r, distance)->text(), QString::number(stored[std::size_t(r)].metres / 1000.0, 'f', 2))
@@ -153,17 +124,17 @@ TEST_P(SessionLapsJourney, TheLapsTableShowsTheStoredLapsAndTakesAColumnAndGives
   // On a phone the table starts with the fixed columns; on a desktop heart rate is there already
   // and is first taken away by its chip.
   const QString avgHr = QStringLiteral("Avg HR (bpm)");
-  if (columnOf(table, avgHr) >= 0) {
+  if (lapsColumnOf(table, avgHr) >= 0) {
     ASSERT_TRUE(app.click("Remove Avg HR (bpm)", laps)) << "the shown column has no chip to remove it";
     app.settle();
-    ASSERT_TRUE(app.waitFor([&] { return columnOf(table, avgHr) < 0; })) << "the chip's press kept the column";
+    ASSERT_TRUE(app.waitFor([&] { return lapsColumnOf(table, avgHr) < 0; })) << "the chip's press kept the column";
     app.settle();
   }
-  ASSERT_TRUE(addColumn(app, laps, avgHr));
-  ASSERT_TRUE(app.waitFor([&] { return columnOf(table, avgHr) >= 0; }))
+  ASSERT_TRUE(addLapsColumn(app, laps, avgHr));
+  ASSERT_TRUE(app.waitFor([&] { return lapsColumnOf(table, avgHr) >= 0; }))
       << "the table shows " << headersOf(table).join(" | ").toStdString();
   app.settle();
-  const int hr = columnOf(table, avgHr);
+  const int hr = lapsColumnOf(table, avgHr);
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(table->item(r, hr)->text(), QString::number(stored[std::size_t(r)].avgHr)) << "lap " << r + 1;
   }
@@ -205,10 +176,10 @@ TEST_P(SessionLapsJourney, TheAddColumnSelectSpansThePhoneTable) {
     EXPECT_EQ(dropdown->width(), 140);
   }
   // Still the select it was: a column chosen from it shows in the table.
-  ASSERT_TRUE(addColumn(app, laps, "Calories (kcal)"));
+  ASSERT_TRUE(addLapsColumn(app, laps, "Calories (kcal)"));
   auto* shownTable = qobject_cast<QTableWidget*>(app.find("lapsTable", laps));
   ASSERT_TRUE(shownTable);
-  EXPECT_TRUE(app.waitFor([&] { return columnOf(shownTable, "Calories (kcal)") >= 0; }))
+  EXPECT_TRUE(app.waitFor([&] { return lapsColumnOf(shownTable, "Calories (kcal)") >= 0; }))
       << headersOf(shownTable).join(" | ").toStdString();
 }
 

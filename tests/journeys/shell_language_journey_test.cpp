@@ -82,7 +82,7 @@ QStringList shownTexts(QWidget* root) {
 }
 
 // Fails for each text with an English word in it, naming where it was read.
-void expectNoEnglish(const QStringList& texts, const char* where) {
+void expectNoEnglishTexts(const QStringList& texts, const char* where) {
   for (const QString& text : texts) {
     const QStringList words = englishIn(text);
     EXPECT_TRUE(words.isEmpty()) << where << ": \"" << text.toStdString() << "\" reads English ("
@@ -124,7 +124,7 @@ TEST_P(ShellLanguageJourney, TheShellSpeaksFinnish) {
     ASSERT_TRUE(app.waitFor([&] { return menu->isVisible(); })) << title->text().toStdString() << " did not open";
     QStringList items{title->text()};
     for (QAction* item : menu->actions()) items << item->text();
-    expectNoEnglish(items, "menu bar");
+    expectNoEnglishTexts(items, "menu bar");
     ASSERT_TRUE(app.press(Qt::Key_Escape));
     ASSERT_TRUE(app.waitFor([&] { return !menu->isVisible(); }));
   }
@@ -132,21 +132,21 @@ TEST_P(ShellLanguageJourney, TheShellSpeaksFinnish) {
   if (app.isPhone()) {
     auto* tabs = app.first<navigation::IOSTabBar>();
     ASSERT_TRUE(tabs);
-    expectNoEnglish(shownTexts(tabs), "tab bar");
+    expectNoEnglishTexts(shownTexts(tabs), "tab bar");
     EXPECT_EQ(tabs->destinations().front().label, "Koti");
     ASSERT_TRUE(app.goByTabBar("Asetukset"));
     ASSERT_TRUE(app.withModal([&] { (void)app.click(app.find("phonePagesButton")); },
                               [&](QWidget* sheet) {
-                                expectNoEnglish(shownTexts(sheet), "pages sheet");
+                                expectNoEnglishTexts(shownTexts(sheet), "pages sheet");
                                 EXPECT_TRUE(app.find("Tutki ja suunnittele", sheet));
                                 EXPECT_TRUE(app.click("Suunnittelu", sheet));
                               }));
     ASSERT_TRUE(app.goByTabBar("Koti"));
   } else {
-    expectNoEnglish(shownTexts(shell->sidebar()), "sidebar");
+    expectNoEnglishTexts(shownTexts(shell->sidebar()), "sidebar");
     // The bar's own controls; the page's toolbar under them is the page's.
     auto* bar = shell->topBar();
-    expectNoEnglish({bar->commandBox()->placeholderText(), bar->commandBox()->toolTip(), bar->helpButton()->toolTip(),
+    expectNoEnglishTexts({bar->commandBox()->placeholderText(), bar->commandBox()->toolTip(), bar->helpButton()->toolTip(),
                      bar->findChild<QAbstractButton*>("sidebarToggleButton")->toolTip()},
                     "top bar");
     EXPECT_EQ(shell->topBar()->commandBox()->placeholderText(), "Hae, kysy tai kirjoita komento");
@@ -159,12 +159,12 @@ TEST_P(ShellLanguageJourney, TheShellSpeaksFinnish) {
   ASSERT_TRUE(app.openPaletteAndSearch(QString()));
   ui::components::CommandDialog* palette = app.shownPalette();
   ASSERT_TRUE(palette);
-  expectNoEnglish(shownTexts(palette), "palette");
+  expectNoEnglishTexts(shownTexts(palette), "palette");
   EXPECT_EQ(palette->searchField()->placeholderText(), "Hae, kysy tai kirjoita komento");
   ASSERT_TRUE(app.type(palette->searchField(), "qqzzx"));
   app.fireTimers(palette);
   app.settle();
-  expectNoEnglish(shownTexts(palette), "palette after a search");
+  expectNoEnglishTexts(shownTexts(palette), "palette after a search");
   ASSERT_TRUE(app.press(Qt::Key_Escape));
   ASSERT_TRUE(app.waitFor([&] { return app.shownPalette() == nullptr; }));
 }

@@ -1,3 +1,4 @@
+#include "navigation/navigation_test_support.h"
 #include "navigation/window/vadavuv_resizable_window.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "navigation/window/vadavuv_window_manager_widget.h"
@@ -41,12 +42,6 @@ void drag(QWidget* target, QPoint from, QPoint by) {
   sendMouse(target, QEvent::MouseButtonPress, from);
   sendMouse(target, QEvent::MouseMove, from + by);
   sendMouse(target, QEvent::MouseButtonRelease, from + by);
-}
-
-void click(QWidget* target) {
-  const QPoint centre = target->rect().center();
-  sendMouse(target, QEvent::MouseButtonPress, centre);
-  sendMouse(target, QEvent::MouseButtonRelease, centre);
 }
 
 TEST(DetailWindowFrameGeometry, DragKeepsPartOfTheWindowOnScreen) {
@@ -195,7 +190,7 @@ TEST_F(DetailWindowFrame, HandlesResize) {
 TEST_F(DetailWindowFrame, SnapMenuListsPositionsAndSnaps) {
   controller->openInDetailView(new QLineEdit, "a");
   WindowTitleBar* bar = titleBarOf(frameAt(0));
-  click(bar->findChild<QWidget*>("snapMenuButton"));
+  navigation::testing::click(bar->findChild<QWidget*>("snapMenuButton"));
   WindowSnapMenu* menu = test::namedChild<WindowSnapMenu>(bar, "windowSnapMenu");
   ASSERT_NE(menu, nullptr);
   // Readable names; the ids stay in the object names.
@@ -221,7 +216,7 @@ TEST_F(DetailWindowFrame, CloseHideAndTapThroughTheFrame) {
   // Hide keeps the frame and its content's state off stage.
   auto* field = qobject_cast<QLineEdit*>(first->content());
   field->setText("typed");
-  click(titleBarOf(first)->findChild<QWidget*>("hideToTabButton"));
+  navigation::testing::click(titleBarOf(first)->findChild<QWidget*>("hideToTabButton"));
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(controller->activeWindowId(), "window_1");
   controller->restoreDetailViewWindow("window_0");
@@ -230,7 +225,7 @@ TEST_F(DetailWindowFrame, CloseHideAndTapThroughTheFrame) {
 
   VadavuvResizableWindow* second = stack->findChild<VadavuvResizableWindow*>(QStringLiteral("window_window_1"));
   QPointer<QWidget> closedContent = second->content();
-  click(titleBarOf(second)->closeButton());
+  navigation::testing::click(titleBarOf(second)->closeButton());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(controller->windows().size(), 1u);
   EXPECT_TRUE(closedContent.isNull());
@@ -250,12 +245,12 @@ TEST_F(DetailWindowFrame, PhoneWidthPushesAPageWithoutWindowControls) {
   EXPECT_EQ(titleBarOf(framed)->closeButton(), nullptr);
   EXPECT_TRUE(framed->findChildren<WindowResizeHandle*>().empty());
   // Choosing a snap position there does nothing.
-  click(titleBarOf(framed)->findChild<QWidget*>("snapMenuButton"));
+  navigation::testing::click(titleBarOf(framed)->findChild<QWidget*>("snapMenuButton"));
   WindowSnapMenu* menu = test::namedChild<WindowSnapMenu>(titleBarOf(framed), "windowSnapMenu");
   ASSERT_NE(menu, nullptr);
   menu->choose(SnapPosition::leftHalf);
   auto* back = stack->pushedPages()[0]->findChild<VadavuvIconButton*>(QStringLiteral("pushedPageBack"));
-  click(back);
+  navigation::testing::click(back);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(stack->pushedPages().empty());
 }

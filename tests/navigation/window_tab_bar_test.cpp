@@ -1,3 +1,4 @@
+#include "navigation/navigation_test_support.h"
 #include "navigation/tabs/vadavuv_explorer_tab.h"
 #include "navigation/tabs/window_tab_bar_widget.h"
 #include "navigation/window/detail_view_host.h"
@@ -20,16 +21,6 @@ struct FixedHost : DetailViewHost {
   std::optional<QSizeF> screenSize() const override { return QSizeF(1253, 868); }
   void pushDetailPage(const QString&, QWidget* page) override { delete page; }
 };
-
-void click(QWidget* target) {
-  const QPointF centre = QRectF(target->rect()).center();
-  QMouseEvent press(QEvent::MouseButtonPress, centre, target->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(target, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(target, &release);
-}
 
 class WindowTabBar : public ::testing::Test {
  protected:
@@ -92,7 +83,7 @@ TEST_F(WindowTabBar, ChipStatesFollowHidingAndTapping) {
   EXPECT_EQ(strip->chips()[0]->titleWeight(), 500);
 
   // Tapping a hidden chip shows its window and marks it.
-  click(strip->chips()[1]);
+  navigation::testing::click(strip->chips()[1]);
   flushDeletes();
   EXPECT_EQ(states(), (std::vector{WindowTabChipState::hidden, WindowTabChipState::topmost}));
   EXPECT_EQ(controller->activeWindowId(), "window_1");
@@ -102,11 +93,11 @@ TEST_F(WindowTabBar, TappingACoveredChipRaisesAndCloseKeepsOrder) {
   open("a");
   open("b");
   open("c");
-  click(strip->chips()[0]);
+  navigation::testing::click(strip->chips()[0]);
   flushDeletes();
   EXPECT_EQ(controller->windows().back().id, "window_0");
   EXPECT_EQ(strip->chips()[0]->state(), WindowTabChipState::topmost);
-  click(strip->chips()[1]->closeButton());
+  navigation::testing::click(strip->chips()[1]->closeButton());
   flushDeletes();
   ASSERT_EQ(strip->chips().size(), 2u);
   EXPECT_EQ(strip->chips()[0]->title(), "a");
@@ -183,7 +174,7 @@ TEST(VadavuvExplorerTab, HoverColourAndCallbacks) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(tab.get(), &leave);
   EXPECT_EQ(hovers, (std::vector<bool>{true, false}));
-  click(tab->closeButton());
+  navigation::testing::click(tab->closeButton());
   EXPECT_EQ(closed, 1);
 
   VadavuvExplorerTab coloured("x", [] {}, QColor(255, 0, 0));

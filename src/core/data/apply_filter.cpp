@@ -20,10 +20,6 @@ bool isIntegrationFilter(const ui::VadavuvFilter& f) {
   return f.metric == QLatin1String("integration") || f.metric.endsWith(QLatin1String(".integration"));
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // A filter's metric and values in the forms every row compares against, worked out once per
 // filter rather than once per row.
 struct PreparedValue {
@@ -56,7 +52,7 @@ const Json* rowValue(const QueryRow& row, const PreparedFilter& f) {
     const std::string& qualified = f.dotted;  // "<integration>.domain.name"
     for (auto it = row.begin(); it != row.end() && !found; ++it) {
       const std::string& key = it.key();
-      if (endsWith(key, qualified) && std::count(key.begin(), key.end(), '.') >= 2 &&
+      if (key.ends_with(qualified) && std::count(key.begin(), key.end(), '.') >= 2 &&
           key.size() > qualified.size() && key.find('.') == key.size() - qualified.size())
         found = &*it;
     }
@@ -65,7 +61,7 @@ const Json* rowValue(const QueryRow& row, const PreparedFilter& f) {
   } else {
     const std::string& suffix = f.dotted;
     for (auto it = row.begin(); it != row.end() && !found; ++it)
-      if (it.key() == m || endsWith(it.key(), suffix)) found = &*it;
+      if (it.key() == m || it.key().ends_with(suffix)) found = &*it;
   }
   if (!found && f.dottedTags)
     if (const auto it = row.find("tags"); it != row.end()) found = &*it;
@@ -127,7 +123,7 @@ PreparedFilter prepared(const ui::VadavuvFilter& f) {
   p.dotted = "." + p.metric;
   p.points = f.metric.count(QLatin1Char('.'));
   p.tagsMetric = f.metric.endsWith(QLatin1String("tags"));
-  p.dottedTags = endsWith(p.metric, ".tags");
+  p.dottedTags = p.metric.ends_with(".tags");
   for (const Json& v : f.values) {
     PreparedValue pv;
     pv.value = &v;

@@ -27,7 +27,7 @@
 namespace vadavuv::ui {
 namespace {
 
-std::function<void(QDialog*)>& openHook() {
+std::function<void(QDialog*)>& dialogOpenHook() {
   static std::function<void(QDialog*)> hook;
   return hook;
 }
@@ -336,12 +336,12 @@ void VadavuvDialog::pick(int index) {
   accept();
 }
 
-void VadavuvDialog::setOpenHookForTesting(std::function<void(QDialog*)> hook) { openHook() = std::move(hook); }
+void VadavuvDialog::setOpenHookForTesting(std::function<void(QDialog*)> hook) { dialogOpenHook() = std::move(hook); }
 
 void VadavuvDialog::runOpenHook(QDialog* dialog) {
-  if (!openHook()) return;
+  if (!dialogOpenHook()) return;
   QTimer::singleShot(0, dialog, [dialog] {
-    if (openHook()) openHook()(dialog);
+    if (dialogOpenHook()) dialogOpenHook()(dialog);
   });
 }
 

@@ -8,7 +8,7 @@
 namespace vadavuv::ui {
 namespace {
 
-const char* boolText(bool b) { return b ? "true" : "false"; }
+const char* boolWord(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
@@ -54,9 +54,9 @@ QString BasicCalendarConfiguration::toString() const {
   return QStringLiteral("BasicCalendarConfiguration(selectedMetrics: %1, showPlannedSessions: %2, "
                         "showCompletedSessions: %3, viewMode: %4, startOnMonday: %5, showWeekDayLabels: %6, "
                         "calendarType: %7)")
-      .arg(QString::number(selectedMetrics.size()), QLatin1String(boolText(showPlannedSessions)),
-           QLatin1String(boolText(showCompletedSessions)), enumText(viewMode), QLatin1String(boolText(startOnMonday)),
-           QLatin1String(boolText(showWeekDayLabels)), enumText(calendarType));
+      .arg(QString::number(selectedMetrics.size()), QLatin1String(boolWord(showPlannedSessions)),
+           QLatin1String(boolWord(showCompletedSessions)), enumText(viewMode), QLatin1String(boolWord(startOnMonday)),
+           QLatin1String(boolWord(showWeekDayLabels)), enumText(calendarType));
 }
 
 ProgressCalendarConfiguration ProgressCalendarConfiguration::fromSpec(const VadavuvWidgetSpecV2& spec) {

@@ -58,9 +58,9 @@ class GraphLimitEditorTest : public ::testing::Test {
   GraphLimitEditor* current = nullptr;
 };
 
-const GraphLimit A{"a", 10, 0xFFFF0000, LimitType::moreThan};
-const GraphLimit B{"b", 20, 0xFF00FF00, LimitType::lessThan};
-const GraphLimit C{"c", 30, 0xFF0000FF, LimitType::moreThan};
+const GraphLimit kLimitA{"a", 10, 0xFFFF0000, LimitType::moreThan};
+const GraphLimit kLimitB{"b", 20, 0xFF00FF00, LimitType::lessThan};
+const GraphLimit kLimitC{"c", 30, 0xFF0000FF, LimitType::moreThan};
 
 TEST_F(GraphLimitEditorTest, AddingReadsTheNumberAndResetsTheEntry) {
   auto* editor = make({});
@@ -96,7 +96,7 @@ TEST_F(GraphLimitEditorTest, AddingReadsTheNumberAndResetsTheEntry) {
 }
 
 TEST_F(GraphLimitEditorTest, ValueEditsAreDebouncedAndStopWithTheEditor) {
-  auto* editor = make({A, B});
+  auto* editor = make({kLimitA, kLimitB});
   editor->valueField(0)->setText("1");
   editor->valueField(0)->setText("15");
   editor->valueField(0)->setText("150");
@@ -122,7 +122,7 @@ TEST_F(GraphLimitEditorTest, ValueEditsAreDebouncedAndStopWithTheEditor) {
 }
 
 TEST_F(GraphLimitEditorTest, TypeAndRemoveReportAtOnce) {
-  auto* editor = make({A});
+  auto* editor = make({kLimitA});
   editor->updateLimitType(0, LimitType::lessThan);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0][0].type, LimitType::lessThan);
@@ -133,7 +133,7 @@ TEST_F(GraphLimitEditorTest, TypeAndRemoveReportAtOnce) {
 }
 
 TEST_F(GraphLimitEditorTest, ASavedColourMovesTheLimitToTheEndAndCancelChangesNothing) {
-  auto* editor = make({A, B, C});
+  auto* editor = make({kLimitA, kLimitB, kLimitC});
   picker->picks = {QColor(1, 2, 3)};
   picker->save = false;
   editor->pickLimitColor(0);
@@ -171,7 +171,7 @@ TEST_F(GraphLimitEditorTest, ASavedColourMovesTheLimitToTheEndAndCancelChangesNo
 TEST_F(GraphLimitEditorTest, PhoneSizedWindowsShowACountingButton) {
   window.resize(700, 800);
   test::processPendingEvents();
-  auto* editor = make({A, B});
+  auto* editor = make({kLimitA, kLimitB});
   ASSERT_TRUE(editor->isPhoneForm());
   const auto button = [&] { return editor->findChild<VadavuvOutlinedIconButton*>("extraVisualizationsButton"); };
   ASSERT_TRUE(button());
@@ -190,7 +190,7 @@ QStringList labelTexts(QWidget* root, const char* name) {
 TEST_F(GraphLimitEditorTest, ThePhoneSheetAddsListsEditsAndRemoves) {
   window.resize(700, 800);
   test::processPendingEvents();
-  auto* editor = make({A, B});
+  auto* editor = make({kLimitA, kLimitB});
   ASSERT_TRUE(editor->isPhoneForm());
   int sheets = 0;
   int edits = 0;

@@ -12,7 +12,7 @@
 namespace vadavuv::ui::components {
 namespace {
 
-VadavuvWidgetSpecV2 chartSpec(bool hideHeader = false) {
+VadavuvWidgetSpecV2 headerChartSpec(bool hideHeader = false) {
   VadavuvWidgetSpecV2 spec;
   spec.id = QStringLiteral("w1");
   spec.title = QStringLiteral("Weekly distance");
@@ -43,7 +43,7 @@ bool titleShown(const WidgetHeaderEditor& editor) { return title(editor)->isVisi
 
 TEST(WidgetHeaderEditorTest, ShowTitleTogglesHideHeaderAndTheTitleField) {
   Recorder recorder;
-  WidgetHeaderEditor editor(chartSpec(), recorder.callback());
+  WidgetHeaderEditor editor(headerChartSpec(), recorder.callback());
   ASSERT_TRUE(titleShown(editor));
   EXPECT_TRUE(showTitle(editor)->value());
 
@@ -66,7 +66,7 @@ TEST(WidgetHeaderEditorTest, ShowTitleTogglesHideHeaderAndTheTitleField) {
 TEST(WidgetHeaderEditorTest, TitleIsSavedAsTypedEvenWhenEmpty) {
   for (const QString& typed : {QStringLiteral("  Load  "), QString()}) {
     Recorder recorder;
-    WidgetHeaderEditor editor(chartSpec(), recorder.callback());
+    WidgetHeaderEditor editor(headerChartSpec(), recorder.callback());
     // Saved as typed: no save icon to press.
     title(editor)->field()->setText(typed);
     EXPECT_TRUE(title(editor)->saveButton()->isHidden());
@@ -78,14 +78,14 @@ TEST(WidgetHeaderEditorTest, TitleIsSavedAsTypedEvenWhenEmpty) {
 
 TEST(WidgetHeaderEditorTest, AnOutsideChangeOfTheDocumentResetsTheFields) {
   Recorder recorder;
-  WidgetHeaderEditor editor(chartSpec(), recorder.callback());
-  VadavuvWidgetSpecV2 hidden = chartSpec(true);
+  WidgetHeaderEditor editor(headerChartSpec(), recorder.callback());
+  VadavuvWidgetSpecV2 hidden = headerChartSpec(true);
   hidden.title = QStringLiteral("Renamed by the assistant");
   editor.setWidget(hidden);
   EXPECT_FALSE(titleShown(editor));
   EXPECT_FALSE(showTitle(editor)->value());
 
-  editor.setWidget(chartSpec());
+  editor.setWidget(headerChartSpec());
   EXPECT_TRUE(titleShown(editor));
   EXPECT_EQ(title(editor)->text(), QStringLiteral("Weekly distance"));
   EXPECT_TRUE(recorder.specs.empty());  // handing over a document reports nothing back

@@ -48,7 +48,7 @@ QDateTime wallClockOf(const DateTime& date) {
 
 // The row's date as a local date-time with the row's own calendar fields: training rows keep
 // their wall clock in UTC fields, and a chart shows the wall clock.
-std::optional<QDateTime> rowDate(const Json& row) {
+std::optional<QDateTime> rowWallClock(const Json& row) {
   const auto date = core::getSuitableDateTimeFromDataPoint(row);
   if (!date) return std::nullopt;
   return wallClockOf(*date);
@@ -216,7 +216,7 @@ std::vector<Json> processCalendarAxis(const std::vector<Json>& rows, bool fillMi
   std::map<QDate, std::vector<const Json*>> groups;
   const bool preFilter = normalizeYears && (start || end);
   for (const Json& row : rows) {
-    const auto date = rowDate(row);
+    const auto date = rowWallClock(row);
     if (!date) continue;
     if (preFilter && !within(*date, start, end)) continue;
     const QDate bucket = normalizeYears ? normalizedBucket(period, date->date(), currentYear) : period.bucketOf(date->date());
@@ -301,7 +301,7 @@ std::vector<Json> processHourAxis(const std::vector<Json>& rows, const std::opti
                                   const std::optional<QDateTime>& end, const VadavuvVariable& v) {
   std::map<QDateTime, std::vector<double>> hours;
   for (const Json& row : rows) {
-    const auto date = rowDate(row);
+    const auto date = rowWallClock(row);
     if (!date) continue;
     const auto it = row.find(k(v.metric));
     if (it == row.end() || !it->is_number()) continue;
@@ -315,7 +315,7 @@ std::vector<Json> processMinuteAxis(const std::vector<Json>& rows, const std::op
   std::vector<std::pair<QDateTime, Json>> out;
   const SeriesRowKeys keys(QStringLiteral("time"), v);
   for (const Json& row : rows) {
-    const auto date = rowDate(row);
+    const auto date = rowWallClock(row);
     if (!date) continue;
     const auto it = row.find(keys.metric);
     out.emplace_back(*date, baseRow(keys, msValue(*date), it == row.end() ? Json(nullptr) : *it));
@@ -365,7 +365,7 @@ std::vector<std::size_t> writeRunningTotals(std::vector<Json>& rows, const Vadav
   std::vector<std::optional<QDateTime>> dates(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     order[i] = i;
-    dates[i] = rows[i].is_object() ? rowDate(rows[i]) : std::nullopt;
+    dates[i] = rows[i].is_object() ? rowWallClock(rows[i]) : std::nullopt;
   }
   const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0);
   std::stable_sort(order.begin(), order.end(),

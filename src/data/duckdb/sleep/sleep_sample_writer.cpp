@@ -16,20 +16,20 @@ namespace vadavuv::duck {
 
 namespace {
 
-enum Col { kHr, kHrv, kBreathing, kPhase, kSpo2, kStress, kMovement, kColCount };
-using Rows = std::map<int64_t, std::array<DuckValue, kColCount>>;  // UTC microseconds
+enum SleepCol { kHeartRate, kHrv, kBreathing, kPhase, kSpo2, kStress, kMovement, kSleepColCount };
+using SleepRows = std::map<int64_t, std::array<DuckValue, kSleepColCount>>;  // UTC microseconds
 
-constexpr int64_t kMaxMillis = 8'640'000'000'000'000LL;
+constexpr int64_t kMaxSleepMillis = 8'640'000'000'000'000LL;
 
 
 int64_t micros(const QDateTime& t) { return t.toMSecsSinceEpoch() * 1000; }
 
-void put(Rows& rows, int64_t us, Col col, DuckValue v) { rows[us][col] = std::move(v); }
+void put(SleepRows& rows, int64_t us, SleepCol col, DuckValue v) { rows[us][col] = std::move(v); }
 
 std::optional<int64_t> parseMillisKey(const std::string& key) {
   bool ok = false;
   const qlonglong ms = QString::fromStdString(key).trimmed().toLongLong(&ok);
-  if (!ok || ms > kMaxMillis || ms < -kMaxMillis) return std::nullopt;
+  if (!ok || ms > kMaxSleepMillis || ms < -kMaxSleepMillis) return std::nullopt;
   return ms;
 }
 
@@ -58,8 +58,8 @@ QString dumpValue(const Json& v) { return QString::fromStdString(v.is_string() ?
 // A JSON object keyed by epoch milliseconds. Entries that fail are logged and skipped; a
 // failing decode leaves the series empty.
 template <class Parse>
-void parseMillisObject(const QString& text, const QString& decodeError, const QString& entryError, Rows& rows,
-                       Col col, Parse parseValue) {
+void parseMillisObject(const QString& text, const QString& decodeError, const QString& entryError, SleepRows& rows,
+                       SleepCol col, Parse parseValue) {
   auto read = readJson(text.toStdString());
   if (read.isFailure() || !read.value().is_object()) {
     getLogger().debug(decodeError +
@@ -85,7 +85,7 @@ bool skippedGarminJson(const std::optional<QString>& t) {
 // Polar series: "ms;value" items joined by ","; the data-export callers pass a JSON object.
 template <class Parse>
 void parsePolarSeries(const std::optional<QString>& text, const QString& sampleError, const QString& seriesError,
-                      Rows& rows, Col col, Parse parseText, std::function<std::optional<DuckValue>(const Json&)> fromJson) {
+                      SleepRows& rows, SleepCol col, Parse parseText, std::function<std::optional<DuckValue>(const Json&)> fromJson) {
   if (!text || text->trimmed().isEmpty()) return;
   const QString trimmed = text->trimmed();
   if (trimmed.startsWith(QLatin1Char('{'))) {
@@ -97,7 +97,7 @@ void parsePolarSeries(const std::optional<QString>& text, const QString& sampleE
     if (parts.size() != 2) continue;
     bool ok = false;
     const qlonglong ms = parts[0].trimmed().toLongLong(&ok);
-    const auto value = ok && ms <= kMaxMillis && ms >= -kMaxMillis ? parseText(parts[1].trimmed()) : std::nullopt;
+    const auto value = ok && ms <= kMaxSleepMillis && ms >= -kMaxSleepMillis ? parseText(parts[1].trimmed()) : std::nullopt;
     if (!value) {
       getLogger().debug(sampleError + item);
       continue;
@@ -122,8 +122,8 @@ std::optional<DuckValue> realText(const QString& s) {
 
 // Oura: item i at start + trunc(i * interval) seconds; a failing item keeps its index.
 template <class Parse>
-void parseOuraSeries(const QString& text, const QDateTime& start, double interval, const QString& error, Rows& rows,
-                     Col col, Parse parse) {
+void parseOuraSeries(const QString& text, const QDateTime& start, double interval, const QString& error, SleepRows& rows,
+                     SleepCol col, Parse parse) {
   const QStringList items = text.split(QLatin1Char(','));
   const int64_t startUs = micros(start);
   for (int i = 0; i < items.size(); ++i) {
@@ -139,17 +139,17 @@ void parseOuraSeries(const QString& text, const QDateTime& start, double interva
 
 // Reads a night's series; a failing read is logged and leaves the night unreadable.
 SleepNightSamples sleepReadNight(const QString& provider, const QString& sourceName, const QString& key,
-                                 const std::function<Rows()>& parse);
+                                 const std::function<SleepRows()>& parse);
 
 }  // namespace
 
 struct SleepSampleRows {
-  Rows rows;
+  SleepRows rows;
 };
 
 struct SleepNightSamplesAccess {
-  static const Rows& rows(const SleepNightSamples& night) { return night.rows_->rows; }
-  static void set(SleepNightSamples& night, Rows rows) {
+  static const SleepRows& rows(const SleepNightSamples& night) { return night.rows_->rows; }
+  static void set(SleepNightSamples& night, SleepRows rows) {
     night.rows_ = std::make_shared<const SleepSampleRows>(SleepSampleRows{std::move(rows)});
   }
 };
@@ -157,7 +157,7 @@ struct SleepNightSamplesAccess {
 namespace {
 
 SleepNightSamples sleepReadNight(const QString& provider, const QString& sourceName, const QString& key,
-                                 const std::function<Rows()>& parse) {
+                                 const std::function<SleepRows()>& parse) {
   SleepNightSamples night(provider, sourceName, key);
   try {
     SleepNightSamplesAccess::set(night, parse());
@@ -181,7 +181,7 @@ struct SleepColumnBuffers {
   std::vector<uint8_t> hr, phase, spo2, stress;
   std::vector<uint16_t> hrv;
   std::vector<float> breathing, movement;
-  std::array<std::vector<uint8_t>, kColCount> valid;
+  std::array<std::vector<uint8_t>, kSleepColCount> valid;
 
   std::size_t size() const { return id.size(); }
   void clear() {
@@ -225,11 +225,11 @@ bool sleepRealCell(const DuckValue& v, std::vector<float>& out, std::vector<uint
   return true;
 }
 
-bool sleepAddRows(SleepColumnBuffers& b, int32_t id, const Rows& rows) {
+bool sleepAddRows(SleepColumnBuffers& b, int32_t id, const SleepRows& rows) {
   for (const auto& [us, values] : rows) {
     b.id.push_back(id);
     b.timestamp.push_back(us);
-    if (!sleepWholeCell(values[kHr], b.hr, b.valid[kHr], 255) ||
+    if (!sleepWholeCell(values[kHeartRate], b.hr, b.valid[kHeartRate], 255) ||
         !sleepWholeCell(values[kHrv], b.hrv, b.valid[kHrv], 65535) ||
         !sleepRealCell(values[kBreathing], b.breathing, b.valid[kBreathing]) ||
         !sleepWholeCell(values[kPhase], b.phase, b.valid[kPhase], 255) ||
@@ -248,7 +248,7 @@ void sleepAppendBuffers(DuckDBConnection& c, const SleepColumnBuffers& b) {
   c.appendColumns(QStringLiteral("sleep_samples"),
                   {{QStringLiteral("duckdb_sleep_id"), T::integer, b.id.data()},
                    {QStringLiteral("timestamp"), T::timestamp, b.timestamp.data()},
-                   {QStringLiteral("hr"), T::utinyint, b.hr.data(), b.valid[kHr].data()},
+                   {QStringLiteral("hr"), T::utinyint, b.hr.data(), b.valid[kHeartRate].data()},
                    {QStringLiteral("hrv"), T::usmallint, b.hrv.data(), b.valid[kHrv].data()},
                    {QStringLiteral("breathing_rate"), T::real, b.breathing.data(), b.valid[kBreathing].data()},
                    {QStringLiteral("sleep_phase"), T::utinyint, b.phase.data(), b.valid[kPhase].data()},
@@ -362,7 +362,7 @@ std::optional<std::size_t> sleepWriteBatch(DuckDBService& service, const std::ve
         const SleepNightSamples& night = nights[pending[p]];
         failedAt = p;
         const int id = getOrCreateDuckDbSleepId(c, night.sourceName(), night.key());
-        const Rows& rows = SleepNightSamplesAccess::rows(night);
+        const SleepRows& rows = SleepNightSamplesAccess::rows(night);
         std::vector<DuckRow> table;
         table.reserve(rows.size());
         for (const auto& [us, values] : rows) {
@@ -424,12 +424,12 @@ SleepNightSamples appleHealthSleepNight(const QString& sleepId, const std::vecto
                                  const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
                                  const std::vector<IntSample>& hrv) {
   return sleepReadNight(QStringLiteral("Apple Health"), QStringLiteral("apple_health"), sleepId, [&] {
-    Rows rows;
+    SleepRows rows;
     for (const auto& p : phases) {
       if (p.phase < 0 || p.phase > 3) continue;  // not a SleepPhase position
       put(rows, micros(p.timestamp), kPhase, DuckValue{int64_t{appleHealthPhaseCode(static_cast<SleepPhase>(p.phase))}});
     }
-    for (const auto& s : heartRate) put(rows, micros(s.timestamp), kHr, DuckValue{int64_t{s.value}});
+    for (const auto& s : heartRate) put(rows, micros(s.timestamp), kHeartRate, DuckValue{int64_t{s.value}});
     for (const auto& s : hrv) put(rows, micros(s.timestamp), kHrv, DuckValue{int64_t{s.value}});
     for (const auto& s : breathing) put(rows, micros(s.timestamp), kBreathing, finiteOrNull(s.value));
     return rows;
@@ -440,15 +440,15 @@ SleepNightSamples garminSleepNight(const QString& summaryId, const std::optional
                             const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
                             const std::optional<QString>& sleepLevelsJson) {
   return sleepReadNight(QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, [&] {
-    Rows rows;
+    SleepRows rows;
     struct Series {
       const std::optional<QString>& text;
       const char* decode;
       const char* entry;
-      Col col;
+      SleepCol col;
     };
     const Series series[] = {
-        {heartRateJson, "Failed to parse Garmin heart rate samples: ", "Failed to parse Garmin HR sample: ", kHr},
+        {heartRateJson, "Failed to parse Garmin heart rate samples: ", "Failed to parse Garmin HR sample: ", kHeartRate},
         {hrvJson, "Failed to parse Garmin HRV samples: ", "Failed to parse Garmin HRV sample: ", kHrv},
         {stressJson, "Failed to parse Garmin stress samples: ", "Failed to parse Garmin stress sample: ", kStress},
         {sleepLevelsJson, "Failed to parse Garmin sleep levels: ", "Failed to parse Garmin sleep level: ", kPhase},
@@ -465,7 +465,7 @@ SleepNightSamples polarSleepNight(const QString& nightDate, const std::optional<
                            const std::optional<QString>& hrv, const std::optional<QString>& breathing,
                            const std::optional<QString>& hypnogramJson) {
   return sleepReadNight(QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
-    Rows rows;
+    SleepRows rows;
     auto jsonInt = [](const Json& v) -> std::optional<DuckValue> {
       if (auto n = parseIntValue(v)) return DuckValue{*n};
       return std::nullopt;
@@ -475,7 +475,7 @@ SleepNightSamples polarSleepNight(const QString& nightDate, const std::optional<
       return std::nullopt;
     };
     parsePolarSeries(heartRate, QStringLiteral("Failed to parse Polar HR sample: "),
-                     QStringLiteral("Failed to parse Polar heart rate samples: "), rows, kHr, intText, jsonInt);
+                     QStringLiteral("Failed to parse Polar heart rate samples: "), rows, kHeartRate, intText, jsonInt);
     parsePolarSeries(hrv, QStringLiteral("Failed to parse Polar HRV sample: "),
                      QStringLiteral("Failed to parse Polar HRV samples: "), rows, kHrv, intText, jsonInt);
     parsePolarSeries(breathing, QStringLiteral("Failed to parse Polar breathing sample: "),
@@ -490,8 +490,8 @@ SleepNightSamples polarSleepNight(const QString& nightDate, const std::optional<
 
 SleepNightSamples polarSleepNight(const QString& nightDate, const PolarSleepSeries& series) {
   return sleepReadNight(QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
-    Rows rows;
-    for (const auto& [ms, v] : series.heartRate) put(rows, ms * 1000, kHr, DuckValue{v});
+    SleepRows rows;
+    for (const auto& [ms, v] : series.heartRate) put(rows, ms * 1000, kHeartRate, DuckValue{v});
     for (const auto& [ms, v] : series.hrv) put(rows, ms * 1000, kHrv, DuckValue{v});
     for (const auto& [ms, v] : series.breathing) {
       if (std::isfinite(v)) put(rows, ms * 1000, kBreathing, DuckValue{v});
@@ -536,10 +536,10 @@ SleepNightSamples ouraSleepNight(const QString& sleepId, const std::optional<QSt
                           const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval,
                           const std::optional<QString>& sleepPhase5Min, const std::optional<QDateTime>& bedtimeStart) {
   return sleepReadNight(QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
-    Rows rows;
+    SleepRows rows;
     if (heartRate && !heartRate->trimmed().isEmpty() && heartRateStart && heartRateInterval) {
       parseOuraSeries(*heartRate, *heartRateStart, *heartRateInterval,
-                      QStringLiteral("Failed to parse Oura HR sample at index "), rows, kHr, intText);
+                      QStringLiteral("Failed to parse Oura HR sample at index "), rows, kHeartRate, intText);
     }
     if (hrv && !hrv->trimmed().isEmpty() && hrvStart && hrvInterval) {
       parseOuraSeries(*hrv, *hrvStart, *hrvInterval, QStringLiteral("Failed to parse Oura HRV sample at index "), rows,

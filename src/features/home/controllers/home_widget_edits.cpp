@@ -10,6 +10,7 @@
 #include "features/home/controllers/home_widget_placement.h"
 #include "features/home/controllers/home_widget_scroller.h"
 #include "features/home/grid/dashboard_grid_layout.h"
+#include "features/home/widget_add/widget_dialog_logic.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 
@@ -21,17 +22,6 @@ namespace {
 using dashboard::DashboardLayoutType;
 
 using ui::VadavuvWidgetSpecV2;
-
-// A chart whose query carries its own time range shows that range at widget level too.
-VadavuvWidgetSpecV2 normalizeGeneratedWidgetTimeRanges(const VadavuvWidgetSpecV2& spec, const QString& source) {
-  if (spec.view() != ui::WidgetView::chart) return spec;
-  const auto* query = spec.data.analyticsQuery();
-  if (!query || !query->timeRange || *query->timeRange == spec.timeRange) return spec;
-  getLogger().warning(source + QStringLiteral(": widget time range differs from its query's; using the query's"));
-  auto copy = spec;
-  copy.timeRange = *query->timeRange;
-  return copy;
-}
 
 }  // namespace
 

@@ -40,12 +40,12 @@ QColor faded(QColor c, double a) {
   return c;
 }
 const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
-const QColor kBlue = QColor::fromRgba(0xFF2196F3);
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
+const QColor kPlannedBlue = QColor::fromRgba(0xFF2196F3);
+const QColor kDoneOrange = QColor::fromRgba(0xFFFF9800);
 
 QColor sessionColor(const CalendarSession& s) {
   if (s.isCompleted) return kGreen;
-  return s.isPlanned ? kBlue : kOrange;
+  return s.isPlanned ? kPlannedBlue : kDoneOrange;
 }
 
 QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {

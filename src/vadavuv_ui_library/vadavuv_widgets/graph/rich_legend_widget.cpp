@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
 
 #include "l10n/texts/graph_texts.h"
+#include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -101,11 +102,6 @@ QStringList legendStatTexts(const LegendEntry& entry) {
 
 namespace {
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(alpha));
-  return c;
-}
-
 // The item box of a style: fill, border and corner radius.
 class LegendItemFrame : public QWidget {
  public:
@@ -202,17 +198,17 @@ QWidget* RichLegendWidget::buildItem(const rich_legend::LegendEntry& entry, Grap
   switch (style) {
     case GraphLegendStyle::classic: break;
     case GraphLegendStyle::compact:
-      border = withAlpha(theme.colorScheme.outline, 0.18);
+      border = kit::withOpacity(theme.colorScheme.outline, 0.18);
       radius = 10;
       break;
     case GraphLegendStyle::compactPills:
-      fill = withAlpha(color, 0.06);
-      border = withAlpha(color, 0.22);
+      fill = kit::withOpacity(color, 0.06);
+      border = kit::withOpacity(color, 0.22);
       radius = 12;
       break;
     case GraphLegendStyle::cards:
       fill = theme.colorScheme.surface;
-      border = withAlpha(color, 0.28);
+      border = kit::withOpacity(color, 0.28);
       radius = 14;
       break;
   }
@@ -255,7 +251,7 @@ QWidget* RichLegendWidget::buildItem(const rich_legend::LegendEntry& entry, Grap
     auto* l = smallLabel(prefixes[i] + stats[i], statsBox);
     l->setObjectName(QStringLiteral("legendStat"));
     if (pills) {
-      const QColor tint = withAlpha(theme.colorScheme.primary, style == GraphLegendStyle::cards ? 0.16 : 0.08);
+      const QColor tint = kit::withOpacity(theme.colorScheme.primary, style == GraphLegendStyle::cards ? 0.16 : 0.08);
       // A style sheet replaces the palette: the text colour goes into it too.
       l->setStyleSheet(QStringLiteral("background:%1; color:%2; border-radius:8px; padding:1px 6px;")
                            .arg(tint.name(QColor::HexArgb), theme.colorScheme.onSurfaceVariant.name(QColor::HexArgb)));

@@ -14,7 +14,7 @@
 namespace vadavuv::ui {
 
 namespace {
-constexpr qreal kPadding = 16;
+constexpr qreal kBarPadding = 16;
 constexpr qreal kBarHeight = 20;
 constexpr qreal kGap = 8;
 }  // namespace
@@ -87,7 +87,7 @@ QString ProgressBarWidget::valueText() const {
 QString ProgressBarWidget::percentageText() const { return formatPercentage(ratio()); }
 
 QRectF ProgressBarWidget::trackRect() const {
-  return QRectF(kPadding, kPadding, std::max<qreal>(0, width() - 2 * kPadding), kBarHeight);
+  return QRectF(kBarPadding, kBarPadding, std::max<qreal>(0, width() - 2 * kBarPadding), kBarHeight);
 }
 
 QRectF ProgressBarWidget::filledRect() const {
@@ -98,7 +98,7 @@ QRectF ProgressBarWidget::filledRect() const {
 
 QSize ProgressBarWidget::sizeHint() const {
   const QFontMetrics fm(currentTheme().bodyMedium.font());
-  return QSize(240, static_cast<int>(2 * kPadding + kBarHeight + kGap + fm.height()));
+  return QSize(240, static_cast<int>(2 * kBarPadding + kBarHeight + kGap + fm.height()));
 }
 
 QSize ProgressBarWidget::minimumSizeHint() const { return QSize(80, sizeHint().height()); }

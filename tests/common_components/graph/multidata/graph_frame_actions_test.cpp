@@ -6,7 +6,7 @@
 namespace vadavuv::ui::components {
 namespace {
 
-VadavuvVariable variable(const QString& key, const QString& metric, GraphType type = GraphType::line,
+VadavuvVariable frameVariable(const QString& key, const QString& metric, GraphType type = GraphType::line,
                          std::vector<VadavuvVariable> children = {}) {
   VadavuvVariable v;
   v.key = key;
@@ -24,13 +24,13 @@ TEST(GraphFrameActionsTest, DistinctMetricsCountCompositesThroughChildrenAndEach
   };
   const std::vector<Case> cases = {
       {"none", {}, {}},
-      {"empty metric skipped", {variable("a", ""), variable("b", "training.distance")}, {"training.distance"}},
-      {"two series of one metric", {variable("a", "training.distance"), variable("b", "training.distance")},
+      {"empty metric skipped", {frameVariable("a", ""), frameVariable("b", "training.distance")}, {"training.distance"}},
+      {"two series of one metric", {frameVariable("a", "training.distance"), frameVariable("b", "training.distance")},
        {"training.distance"}},
       {"composite by its children, not its own metric",
-       {variable("r", "ignored.parent", GraphType::range,
-                 {variable("lo", "sleep.hr_min"), variable("hi", "sleep.hr_max")}),
-        variable("x", "sleep.hr_min")},
+       {frameVariable("r", "ignored.parent", GraphType::range,
+                 {frameVariable("lo", "sleep.hr_min"), frameVariable("hi", "sleep.hr_max")}),
+        frameVariable("x", "sleep.hr_min")},
        {"sleep.hr_min", "sleep.hr_max"}},
   };
   for (const auto& c : cases) EXPECT_EQ(distinctGraphMetrics(c.variables), c.expected) << c.name;
@@ -51,7 +51,7 @@ TEST(GraphFrameActionsTest, CopiedGraphDiffersOnlyInIdAndPosition) {
   GraphConfiguration source;
   source.id = QStringLiteral("g1");
   source.position = 2;
-  source.metrics = {variable("a", "training.distance")};
+  source.metrics = {frameVariable("a", "training.distance")};
   VadavuvFilter filter;
   filter.metric = QStringLiteral("training.type");
   filter.values = {Json("running")};
@@ -90,7 +90,7 @@ TEST(GraphFrameActionsTest, RemovingAChipDropsOnlyTheFirstEqualFilter) {
 }
 
 TEST(GraphFrameActionsTest, NewAndCopiedMetricsGoToTheEnd) {
-  const std::vector<VadavuvVariable> two = {variable("a", "m.a"), variable("b", "m.b")};
+  const std::vector<VadavuvVariable> two = {frameVariable("a", "m.a"), frameVariable("b", "m.b")};
   const auto added = withNewMetric(two, QStringLiteral("n"), 0xFF102030);
   ASSERT_EQ(added.size(), 3u);
   const auto& n = added.back();

@@ -282,7 +282,7 @@ TEST_F(SaveSessionTest, AFailedSampleWriteLeavesThePreviousVersionExactlyAsItWas
   };
   for (const Case& c : {Case{"a value past its column", 300, false}, Case{"the store failing its append", 200, true}}) {
     SCOPED_TRACE(c.what);
-    if (c.storeRefuses) testing::rejectTrainingSamplesFromHr(*duck_, 200);
+    if (c.storeRefuses) vadavuv::testing::rejectTrainingSamplesFromHr(*duck_, 200);
     lap.hrSamples.insert(t, c.hr);
     for (const SaveTrainingSessionOptions options :
          {SaveTrainingSessionOptions{}, SaveTrainingSessionOptions{.shouldOverride = true},
@@ -703,7 +703,7 @@ TEST_F(SaveSessionTest, ASessionThatFailsIsRefusedAloneAndTheOthersOfItsGroupAre
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.storeRefusesFrom200) testing::rejectTrainingSamplesFromHr(*duck_, 200);
+    if (c.storeRefusesFrom200) vadavuv::testing::rejectTrainingSamplesFromHr(*duck_, 200);
     const QString prefix = QStringLiteral("case%1-").arg(++n);
     std::vector<TrainingSession> group = {copyAs(prefix + "first"), copyAs(prefix + "bad"), copyAs(prefix + "last")};
     c.spoil(group[1]);

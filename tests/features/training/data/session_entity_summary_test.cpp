@@ -11,15 +11,15 @@ namespace vadavuv::training {
 namespace {
 
 // 2024-05-04 06:00:00 UTC.
-constexpr qint64 kStart = 1714802400;
+constexpr qint64 kSummaryStart = 1714802400;
 
 training::TrainingSessionEntity row(std::optional<qint64> offset) {
   training::TrainingSessionEntity r;
   r.id = QStringLiteral("s-1");
   r.type = QStringLiteral("Running");
   r.integration = QStringLiteral("garmin");
-  r.startTime = QDateTime::fromSecsSinceEpoch(kStart, QTimeZone::utc());
-  r.endTime = QDateTime::fromSecsSinceEpoch(kStart + 3600, QTimeZone::utc());
+  r.startTime = QDateTime::fromSecsSinceEpoch(kSummaryStart, QTimeZone::utc());
+  r.endTime = QDateTime::fromSecsSinceEpoch(kSummaryStart + 3600, QTimeZone::utc());
   r.startTimeUtcOffset = offset;
   r.durationSeconds = 3600;
   r.deviceId = 7;
@@ -41,8 +41,8 @@ TEST(SessionEntitySummaryTest, TimesAreShiftedByTheRowsOwnOffset) {
   for (const Case& c : {Case{7200, 7200}, Case{std::nullopt, 0}, Case{-18000, -18000}}) {
     SCOPED_TRACE(c.shift);
     const TrainingSession s = fromEntitySession(row(c.offset));
-    EXPECT_EQ(s.startTime.microseconds(), (kStart + c.shift) * 1000000);
-    EXPECT_EQ(s.endTime.microseconds(), (kStart + 3600 + c.shift) * 1000000);
+    EXPECT_EQ(s.startTime.microseconds(), (kSummaryStart + c.shift) * 1000000);
+    EXPECT_EQ(s.endTime.microseconds(), (kSummaryStart + 3600 + c.shift) * 1000000);
     EXPECT_EQ(s.startTimeUtcOffset, c.shift);
     // The wall-clock day: 08:00 and 06:00 stay on the 4th, 01:00 too.
     EXPECT_EQ(s.date.year(), 2024);

@@ -16,7 +16,7 @@ namespace vadavuv::training {
 namespace {
 
 // Scripts as functions of the map they receive.
-class FakeScripts : public AbstractSessionScriptSource {
+class FakeMapScripts : public AbstractSessionScriptSource {
  public:
   struct Entry {
     SessionScript script;
@@ -55,7 +55,7 @@ class SessionMapQueryTest : public fixtures::TrainingStorageTest {
     return getTrainingSessionByIdAsMap(*db_, services(), scripts_)(id);
   }
 
-  FakeScripts scripts_;
+  FakeMapScripts scripts_;
   Json expected_;
 };
 

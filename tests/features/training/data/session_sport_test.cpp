@@ -24,7 +24,7 @@ using testing::FitFixture;
 constexpr int kRideSeconds = 1200;
 
 // Watts in second k of a ride: five hard minutes, a few dropouts to zero, then steady.
-double rideWatts(int k) {
+double sportRideWatts(int k) {
   if (k % 97 == 0) return 0;
   return k <= 300 ? 240 : 170;
 }
@@ -37,7 +37,7 @@ double publishedTss() {
   double sum = 0, fourth = 0;
   int n = 0;
   for (int k = 1; k <= kRideSeconds; ++k) {
-    window.push_back(rideWatts(k));
+    window.push_back(sportRideWatts(k));
     sum += window.back();
     if (window.size() > 30) {
       sum -= window.front();
@@ -65,7 +65,7 @@ TrainingSession importedRide(const char* profile, int day) {
   f.session(session);
   f.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(kRideSeconds)}, {lapf::sport, i(2)}});
   for (int k = 1; k <= kRideSeconds; ++k)
-    f.record({{rec::timestamp, i(start + k * 1000)}, {rec::power, i(static_cast<std::int64_t>(rideWatts(k)))},
+    f.record({{rec::timestamp, i(start + k * 1000)}, {rec::power, i(static_cast<std::int64_t>(sportRideWatts(k)))},
               {rec::heartRate, i(110)}, {rec::speed, r(8.0)}, {rec::cadence, i(88)}});
   auto parsed = fitparser::parseFit(f.bytes());
   EXPECT_TRUE(parsed.has_value());

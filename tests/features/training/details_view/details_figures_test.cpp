@@ -24,9 +24,9 @@
 namespace vadavuv::training {
 namespace {
 
-class FixedSettings : public athlete::AbstractAthleteSettingsRepository {
+class DetailsSettings : public athlete::AbstractAthleteSettingsRepository {
  public:
-  explicit FixedSettings(athlete::AthleteSettings s, bool fail = false) : settings_(std::move(s)), fail_(fail) {}
+  explicit DetailsSettings(athlete::AthleteSettings s, bool fail = false) : settings_(std::move(s)), fail_(fail) {}
   athlete::AthleteSettings loadAthleteSettings() override {
     if (fail_) throw std::runtime_error("settings file is damaged");
     return settings_;
@@ -76,14 +76,14 @@ TEST(DetailsControllerTest, AthleteSettingsLoadEndsWithSettingsOrDefaultsAndTheF
   auto miles = athlete::AthleteSettings::defaultSettings();
   miles.speedUnit = athlete::SpeedUnit::miles;
   {
-    TrainingSessionDetailsController c(TrainingSession{}, std::make_shared<FixedSettings>(miles));
+    TrainingSessionDetailsController c(TrainingSession{}, std::make_shared<DetailsSettings>(miles));
     c.onInit();
     EXPECT_FALSE(c.isLoading());
     EXPECT_TRUE(c.errorMessage().isEmpty());
     EXPECT_TRUE(c.usesMiles());
   }
   {
-    TrainingSessionDetailsController c(TrainingSession{}, std::make_shared<FixedSettings>(miles, true));
+    TrainingSessionDetailsController c(TrainingSession{}, std::make_shared<DetailsSettings>(miles, true));
     c.onInit();
     EXPECT_FALSE(c.isLoading());
     EXPECT_EQ(c.errorMessage(), "Failed to load athlete settings: settings file is damaged");

@@ -27,7 +27,7 @@ namespace {
 using testing::FitFields;
 using testing::FitFixture;
 
-const std::int64_t kStart = testing::utcMs("2024-06-02T06:00:00Z");
+const std::int64_t kZoneFileStart = testing::utcMs("2024-06-02T06:00:00Z");
 
 // One sport of a file: its FIT sport, profile name, length and what each second's record holds.
 struct Part {
@@ -42,16 +42,16 @@ struct Part {
 TrainingSession parsed(const std::vector<Part>& parts) {
   using namespace testing;
   FitFixture f;
-  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(kStart)}});
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(kZoneFileStart)}});
   int from = 0;
   for (const Part& p : parts) {
-    f.session({{ses::startTime, i(kStart + from * 1000)}, {ses::totalElapsedTime, r(p.seconds)}, {ses::sport, i(p.sport)},
+    f.session({{ses::startTime, i(kZoneFileStart + from * 1000)}, {ses::totalElapsedTime, r(p.seconds)}, {ses::sport, i(p.sport)},
                {ses::sportProfileName, s(p.profile)}});
     from += p.seconds;
   }
   from = 0;
   for (const Part& p : parts) {
-    f.lap({{lapf::startTime, i(kStart + from * 1000)}, {lapf::totalElapsedTime, r(p.seconds)}});
+    f.lap({{lapf::startTime, i(kZoneFileStart + from * 1000)}, {lapf::totalElapsedTime, r(p.seconds)}});
     from += p.seconds;
   }
   from = 0;
@@ -59,7 +59,7 @@ TrainingSession parsed(const std::vector<Part>& parts) {
     const Part& p = parts[n];
     const int last = n + 1 == parts.size() ? p.seconds : p.seconds - 1;
     for (int k = 0; k <= last; ++k) {
-      FitFields record{{rec::timestamp, i(kStart + (from + k) * 1000)}};
+      FitFields record{{rec::timestamp, i(kZoneFileStart + (from + k) * 1000)}};
       p.record(record, k);
       f.record(record);
     }
@@ -209,7 +209,7 @@ TEST_F(ZoneTimesFromFilesTest, HeartRatesOnTheBoundsCountInTheZoneTheyOpen) {
     EXPECT_EQ(shown, expected) << c.what;
     EXPECT_EQ(sumWithout(shown), kRun) << c.what;
     // The explorer's and dashboards' figures of the session, one key per zone.
-    const QDateTime day = QDateTime::fromMSecsSinceEpoch(kStart, Qt::UTC);
+    const QDateTime day = QDateTime::fromMSecsSinceEpoch(kZoneFileStart, Qt::UTC);
     const auto rows = getTrainingSessionsForRangeMap(*db_, services())(
         day.addDays(-1), day.addDays(1), RangeMapOptions{.variables = QStringList{QStringLiteral("training.hr_zone_1")}});
     ASSERT_EQ(rows.size(), 1u) << c.what;

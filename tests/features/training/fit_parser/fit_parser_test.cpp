@@ -18,7 +18,7 @@ namespace {
 using namespace testing;
 using fitparser::parseFit;
 
-const std::int64_t kStart = utcMs("2024-03-10T10:00:00Z");
+const std::int64_t kParserStart = utcMs("2024-03-10T10:00:00Z");
 constexpr std::int64_t kMin = 60'000;
 
 FitFields garminId(std::int64_t created = utcMs("2024-03-10T12:00:00Z")) {
@@ -71,22 +71,22 @@ TEST(FitParserFileType, OnlyActivityAndWorkoutAreAccepted) {
 TEST(FitParserFileType, OtherFilesGiveNothingAndRaiseNothing) {
   for (std::int64_t type : {6, 2, 200}) {
     FitFixture f;
-    f.fileId({{fid::type, i(type)}, {fid::manufacturer, i(1)}}).session(runSession(kStart, 60));
+    f.fileId({{fid::type, i(type)}, {fid::manufacturer, i(1)}}).session(runSession(kParserStart, 60));
     EXPECT_FALSE(parseFit(f.bytes()).has_value()) << type;
   }
   FitFixture noFileId;
-  noFileId.session(runSession(kStart, 60));
+  noFileId.session(runSession(kParserStart, 60));
   EXPECT_FALSE(parseFit(noFileId.bytes()).has_value());
 }
 
 TEST(FitParserErrors, WorkoutWithoutSessionSaysNoActivity) {
   FitFixture f;
-  f.fileId({{fid::type, i(5)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kStart)}});
+  f.fileId({{fid::type, i(5)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kParserStart)}});
   EXPECT_EQ(errorOf(f), "no activity in file");
 }
 
 TEST(FitParserErrors, DamagedBytesAndMissingTimesRaise) {
-  auto bytes = FitFixture().fileId(garminId()).session(runSession(kStart, 60)).bytes();
+  auto bytes = FitFixture().fileId(garminId()).session(runSession(kParserStart, 60)).bytes();
   bytes[bytes.size() / 2] ^= 0x5A;
   EXPECT_THROW(parseFit(bytes), fit::FitError);
   const std::vector<std::uint8_t> junk = {'n', 'o', 't', ' ', 'f', 'i', 't'};
@@ -96,7 +96,7 @@ TEST(FitParserErrors, DamagedBytesAndMissingTimesRaise) {
   noStart.fileId(garminId()).session({{ses::totalElapsedTime, r(60)}});
   EXPECT_THROW(parseFit(noStart.bytes()), TrainingFileError);
   FitFixture lapWithoutElapsed;
-  lapWithoutElapsed.fileId(garminId()).session(runSession(kStart, 60)).lap({{lapf::startTime, i(kStart)}});
+  lapWithoutElapsed.fileId(garminId()).session(runSession(kParserStart, 60)).lap({{lapf::startTime, i(kParserStart)}});
   EXPECT_THROW(parseFit(lapWithoutElapsed.bytes()), TrainingFileError);
 }
 
@@ -112,11 +112,11 @@ TEST(FitParserErrors, LargeFilesHaveTheOutcomesOfSmallOnesInTheSameOrder) {
     auto& bytes = written[{records, type, withSession}];
     if (!bytes.empty()) return bytes;
     FitFixture f;
-    f.fileId({{fid::type, i(type)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kStart)}});
-    if (withSession) f.session(runSession(kStart, records));
-    f.record(recordAt(kStart, {{rec::heartRate, i(100)}}));
+    f.fileId({{fid::type, i(type)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kParserStart)}});
+    if (withSession) f.session(runSession(kParserStart, records));
+    f.record(recordAt(kParserStart, {{rec::heartRate, i(100)}}));
     for (int k = 1; k < records; ++k)
-      f.record(recordAt(kStart + k * 1000LL, {{rec::heartRate, i(100 + k % 80)}, {rec::distance, r(k * 3.0)},
+      f.record(recordAt(kParserStart + k * 1000LL, {{rec::heartRate, i(100 + k % 80)}, {rec::distance, r(k * 3.0)},
                                               {rec::power, i(k % 1000)}, {rec::cadence, i(k % 200)}}));
     bytes = f.bytes();
     return bytes;
@@ -158,12 +158,12 @@ TEST(FitParserErrors, LargeFilesHaveTheOutcomesOfSmallOnesInTheSameOrder) {
           if (session) {
             const Lap& lap = session->sessions.front().laps.front();
             ASSERT_EQ(lap.hrSamples.size(), static_cast<std::size_t>(records));
-            const DateTime last = DateTime::utcFromMilliseconds(kStart + (records - 1) * 1000LL);
+            const DateTime last = DateTime::utcFromMilliseconds(kParserStart + (records - 1) * 1000LL);
             EXPECT_EQ(*lap.hrSamples.valueAt(last), 100 + (records - 1) % 80);
             EXPECT_EQ(*lap.distanceSamples.valueAt(last), (records - 1) * 3.0);
             EXPECT_EQ(*lap.powerSamples.valueAt(last), (records - 1) % 1000);
             EXPECT_EQ(*lap.cadenceSamples.valueAt(last), (records - 1) % 200);
-            EXPECT_FALSE(lap.powerSamples.valueAt(DateTime::utcFromMilliseconds(kStart)).has_value());
+            EXPECT_FALSE(lap.powerSamples.valueAt(DateTime::utcFromMilliseconds(kParserStart)).has_value());
           }
         } catch (const std::exception& e) {
           outcome = e.what();
@@ -183,23 +183,23 @@ TEST(FitParserIds, FromTheFileIdByManufacturer) {
   } cases[] = {
       {garminId(created), QString::number(created), "garmin"},
       {{{fid::type, i(4)}, {fid::manufacturer, i(123)}, {fid::timeCreated, i(created)}},
-       QStringLiteral("run_%1").arg(kStart), "polar"},
+       QStringLiteral("run_%1").arg(kParserStart), "polar"},
       {{{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(created)}, {fid::serialNumber, i(777)}},
        QStringLiteral("%1_777").arg(created), "unknown"},
       {{{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(created)}},
        QStringLiteral("%1_4").arg(created), "unknown"},
       // Without time_created the first record's timestamp stands in.
-      {{{fid::type, i(4)}, {fid::manufacturer, i(263)}}, QStringLiteral("%1_4").arg(kStart + 1000), "unknown"},
+      {{{fid::type, i(4)}, {fid::manufacturer, i(263)}}, QStringLiteral("%1_4").arg(kParserStart + 1000), "unknown"},
   };
   for (const auto& c : cases) {
     FitFixture f;
-    f.fileId(c.fileId).session(runSession(kStart, 60)).record(recordAt(kStart + 1000, {{rec::heartRate, i(100)}}));
+    f.fileId(c.fileId).session(runSession(kParserStart, 60)).record(recordAt(kParserStart + 1000, {{rec::heartRate, i(100)}}));
     const TrainingSession session = parsed(f);
     EXPECT_EQ(session.id, c.id);
     EXPECT_EQ(session.integration, c.integration);
   }
   FitFixture given;
-  given.fileId(garminId()).session(runSession(kStart, 60));
+  given.fileId(garminId()).session(runSession(kParserStart, 60));
   EXPECT_EQ(parsed(given, {QStringLiteral("export-42"), QStringLiteral("garmin")}).id, "export-42");
 }
 
@@ -207,7 +207,7 @@ TEST(FitParserIds, FilesWithoutAnyTimeGetDistinctIds) {
   // No time_created, no serial, no record: two different rides must not share an id.
   auto make = [](double seconds) {
     FitFixture f;
-    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}}).session(runSession(kStart, seconds));
+    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}}).session(runSession(kParserStart, seconds));
     return parsed(f).id;
   };
   const QString a = make(60), b = make(61);
@@ -218,7 +218,7 @@ TEST(FitParserIds, FilesWithoutAnyTimeGetDistinctIds) {
 
 TEST(FitParserDevice, ProductAndManufacturer) {
   FitFixture garmin;
-  garmin.fileId(garminId()).session(runSession(kStart, 60));
+  garmin.fileId(garminId()).session(runSession(kParserStart, 60));
   Device d = parsed(garmin).device.value();
   EXPECT_EQ(d.manufacturer, "garmin");
   EXPECT_EQ(d.product, "GarminProduct.fr945");
@@ -229,7 +229,7 @@ TEST(FitParserDevice, ProductAndManufacturer) {
   FitFields named = garminId();
   named.push_back({fid::productName, s("Forerunner X")});
   FitFixture withName;
-  withName.fileId(named).session(runSession(kStart, 60));
+  withName.fileId(named).session(runSession(kParserStart, 60));
   EXPECT_EQ(parsed(withName).device->product, "Forerunner X");
 
   // A ride computer is named by its product number too.
@@ -237,12 +237,12 @@ TEST(FitParserDevice, ProductAndManufacturer) {
   for (auto& [field, value] : edge)
     if (field == fid::product) value = i(3121);
   FitFixture ride;
-  ride.fileId(edge).session(runSession(kStart, 60));
+  ride.fileId(edge).session(runSession(kParserStart, 60));
   EXPECT_EQ(parsed(ride).device->product, "GarminProduct.edge530");
 
   FitFixture other;
-  other.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(kStart)}})
-      .session(runSession(kStart, 60));
+  other.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(kParserStart)}})
+      .session(runSession(kParserStart, 60));
   EXPECT_EQ(parsed(other).device->manufacturer, "unknown");
   EXPECT_EQ(parsed(other).device->product, "unknown");
 }
@@ -261,17 +261,17 @@ TEST(FitParserSession, TimesDateTypeAndDuration) {
   EXPECT_EQ(session.sessions.front().id, QStringLiteral("trail run_%1").arg(lateStart));
 
   FitFixture noSport;
-  noSport.fileId(garminId()).session({{ses::startTime, i(kStart)}, {ses::totalElapsedTime, r(60)}});
+  noSport.fileId(garminId()).session({{ses::startTime, i(kParserStart)}, {ses::totalElapsedTime, r(60)}});
   const TrainingSession unknown = parsed(noSport);
   EXPECT_EQ(unknown.sessions.front().type, "unknown");
-  EXPECT_EQ(unknown.sessions.front().id, QStringLiteral("Unknown_%1").arg(kStart));
+  EXPECT_EQ(unknown.sessions.front().id, QStringLiteral("Unknown_%1").arg(kParserStart));
 }
 
 TEST(FitParserSession, GarminSumsEffectsOthersDoNot) {
   FitFixture garmin;
   garmin.fileId(garminId())
-      .session(runSession(kStart, 600, {{ses::totalTrainingEffect, r(3.0)}, {ses::totalCalories, i(300)}}))
-      .session(runSession(kStart + 600'000, 600, {{ses::totalTrainingEffect, r(2.5)}, {ses::totalCalories, i(200)}}));
+      .session(runSession(kParserStart, 600, {{ses::totalTrainingEffect, r(3.0)}, {ses::totalCalories, i(300)}}))
+      .session(runSession(kParserStart + 600'000, 600, {{ses::totalTrainingEffect, r(2.5)}, {ses::totalCalories, i(200)}}));
   const TrainingSession g = parsed(garmin);
   EXPECT_EQ(g.type, "multisport");
   EXPECT_NEAR(g.aerobicTrainingEffect, 5.5, 1e-9);
@@ -279,8 +279,8 @@ TEST(FitParserSession, GarminSumsEffectsOthersDoNot) {
   EXPECT_EQ(g.duration, vadavuv::seconds(1200));
 
   FitFixture other;
-  other.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(kStart)}})
-      .session(runSession(kStart, 600, {{ses::totalTrainingEffect, r(3.2)}}));
+  other.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(kParserStart)}})
+      .session(runSession(kParserStart, 600, {{ses::totalTrainingEffect, r(3.2)}}));
   const TrainingSession o = parsed(other);
   EXPECT_EQ(o.aerobicTrainingEffect, 0.0);
   EXPECT_NEAR(o.sessions.front().aerobicTrainingEffect, 3.2, 1e-9);
@@ -289,14 +289,14 @@ TEST(FitParserSession, GarminSumsEffectsOthersDoNot) {
 TEST(FitParserLaps, RecordsGoToExactlyOneLap) {
   // Laps 10:00-10:05 and 10:05-10:10, then a third after a 60 s gap.
   FitFixture f;
-  f.fileId(garminId()).session(runSession(kStart, 1000));
-  f.lap(lapAt(kStart, 300)).lap(lapAt(kStart + 5 * kMin, 300)).lap(lapAt(kStart + 11 * kMin, 300));
-  const std::int64_t times[] = {kStart,                       // start of the first lap, no earlier lap
-                                kStart + 5 * kMin,            // shared boundary: the second lap only
-                                kStart + 7 * kMin,            // inside the second
-                                kStart + 10 * kMin + 10'000,  // 10 s after the second, 50 s before the third
-                                kStart + 10 * kMin + 30'000,  // halfway between the second and the third
-                                kStart + 12 * kMin};
+  f.fileId(garminId()).session(runSession(kParserStart, 1000));
+  f.lap(lapAt(kParserStart, 300)).lap(lapAt(kParserStart + 5 * kMin, 300)).lap(lapAt(kParserStart + 11 * kMin, 300));
+  const std::int64_t times[] = {kParserStart,                       // start of the first lap, no earlier lap
+                                kParserStart + 5 * kMin,            // shared boundary: the second lap only
+                                kParserStart + 7 * kMin,            // inside the second
+                                kParserStart + 10 * kMin + 10'000,  // 10 s after the second, 50 s before the third
+                                kParserStart + 10 * kMin + 30'000,  // halfway between the second and the third
+                                kParserStart + 12 * kMin};
   for (std::int64_t t : times) f.record(recordAt(t, {{rec::heartRate, i(120)}}));
   const TrainingSession session = parsed(f);
   ASSERT_EQ(session.sessions.size(), 1u);
@@ -305,7 +305,7 @@ TEST(FitParserLaps, RecordsGoToExactlyOneLap) {
   EXPECT_EQ(laps[0].hrSamples.size(), 1u);
   EXPECT_EQ(laps[1].hrSamples.size(), 4u);  // its start, and both out-of-lap records, the tie to the earlier lap
   EXPECT_EQ(laps[2].hrSamples.size(), 1u);
-  EXPECT_TRUE(laps[1].hrSamples.valueAt(DateTime::utcFromMilliseconds(kStart + 5 * kMin)).has_value());
+  EXPECT_TRUE(laps[1].hrSamples.valueAt(DateTime::utcFromMilliseconds(kParserStart + 5 * kMin)).has_value());
   std::size_t total = 0;
   for (const auto& l : laps) total += l.hrSamples.size();
   EXPECT_EQ(total, std::size(times));
@@ -313,9 +313,9 @@ TEST(FitParserLaps, RecordsGoToExactlyOneLap) {
 
 TEST(FitParserLaps, OverlappingLapsShareNoSample) {
   FitFixture f;
-  f.fileId(garminId()).session(runSession(kStart, 600));
-  f.lap(lapAt(kStart, 300)).lap(lapAt(kStart + 200'000, 300));
-  for (int k = 1; k <= 50; ++k) f.record(recordAt(kStart + k * 10'000, {{rec::heartRate, i(100 + k)}}));
+  f.fileId(garminId()).session(runSession(kParserStart, 600));
+  f.lap(lapAt(kParserStart, 300)).lap(lapAt(kParserStart + 200'000, 300));
+  for (int k = 1; k <= 50; ++k) f.record(recordAt(kParserStart + k * 10'000, {{rec::heartRate, i(100 + k)}}));
   const TrainingSession session = parsed(f);  // kept: the laps are read from it
   const auto& laps = session.sessions.front().laps;
   EXPECT_EQ(laps[0].hrSamples.size() + laps[1].hrSamples.size(), 50u);
@@ -325,25 +325,25 @@ TEST(FitParserLaps, AttachmentToOneSubSession) {
   // Two sub-sessions; lap ends 4.9 s after the first sub-session's end (belongs), another lap starts
   // 1 s before the second (belongs to neither).
   FitFixture f;
-  f.fileId(garminId()).session(runSession(kStart, 600)).session(runSession(kStart + 600'000, 600));
-  f.lap(lapAt(kStart, 604.9)).lap(lapAt(kStart + 599'000, 100)).lap(lapAt(kStart + 700'000, 300));
+  f.fileId(garminId()).session(runSession(kParserStart, 600)).session(runSession(kParserStart + 600'000, 600));
+  f.lap(lapAt(kParserStart, 604.9)).lap(lapAt(kParserStart + 599'000, 100)).lap(lapAt(kParserStart + 700'000, 300));
   const TrainingSession session = parsed(f);
   ASSERT_EQ(session.sessions.size(), 2u);
   ASSERT_EQ(session.sessions[0].laps.size(), 1u);
   EXPECT_EQ(session.sessions[0].laps[0].subSessionId, session.sessions[0].id);
   ASSERT_EQ(session.sessions[1].laps.size(), 1u);
-  EXPECT_EQ(session.sessions[1].laps[0].id, QString::number(kStart + 700'000));
+  EXPECT_EQ(session.sessions[1].laps[0].id, QString::number(kParserStart + 700'000));
 
   FitFixture late;
-  late.fileId(garminId()).session(runSession(kStart, 600)).lap(lapAt(kStart, 605));
+  late.fileId(garminId()).session(runSession(kParserStart, 600)).lap(lapAt(kParserStart, 605));
   EXPECT_TRUE(parsed(late).sessions[0].laps.empty());
 }
 
 TEST(FitParserLaps, SameLapInTwoSubSessionsIsAttachedOnce) {
   // Two session messages over the same span: the lap goes to the first only.
   FitFixture f;
-  f.fileId(garminId()).session(runSession(kStart, 600)).session(runSession(kStart, 600));
-  f.lap(lapAt(kStart, 600)).record(recordAt(kStart + 1000, {{rec::heartRate, i(100)}}));
+  f.fileId(garminId()).session(runSession(kParserStart, 600)).session(runSession(kParserStart, 600));
+  f.lap(lapAt(kParserStart, 600)).record(recordAt(kParserStart + 1000, {{rec::heartRate, i(100)}}));
   const TrainingSession session = parsed(f);
   EXPECT_EQ(session.sessions[0].laps.size(), 1u);
   EXPECT_TRUE(session.sessions[1].laps.empty());
@@ -353,9 +353,9 @@ TEST(FitParserLaps, SameLapInTwoSubSessionsIsAttachedOnce) {
 TEST(FitParserLaps, WithoutLapMessagesTheFirstSubSessionBecomesOneLap) {
   FitFixture f;
   f.fileId(garminId())
-      .session(runSession(kStart, 600, {{ses::enhancedAvgSpeed, r(3.0)}, {ses::totalDistance, r(1800)},
+      .session(runSession(kParserStart, 600, {{ses::enhancedAvgSpeed, r(3.0)}, {ses::totalDistance, r(1800)},
                                         {ses::totalCalories, i(80)}}))
-      .record(recordAt(kStart + 1000, {{rec::heartRate, i(100)}}));
+      .record(recordAt(kParserStart + 1000, {{rec::heartRate, i(100)}}));
   const TrainingSession session = parsed(f);
   const auto& laps = session.sessions.front().laps;
   ASSERT_EQ(laps.size(), 1u);
@@ -369,25 +369,25 @@ TEST(FitParserLaps, WithoutLapMessagesTheFirstSubSessionBecomesOneLap) {
 TEST(FitParserLaps, PolarClosingLap) {
   auto make = [](double lapSeconds) {
     FitFixture f;
-    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(123)}, {fid::timeCreated, i(kStart)}})
-        .session(runSession(kStart, 600))
-        .lap(lapAt(kStart, lapSeconds));
+    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(123)}, {fid::timeCreated, i(kParserStart)}})
+        .session(runSession(kParserStart, 600))
+        .lap(lapAt(kParserStart, lapSeconds));
     return parsed(f).sessions.front().laps;
   };
   const auto closed = make(590);
   ASSERT_EQ(closed.size(), 2u);
-  EXPECT_EQ(closed[1].id, QString::number(kStart + 590'000));
+  EXPECT_EQ(closed[1].id, QString::number(kParserStart + 590'000));
   EXPECT_EQ(closed[1].duration, vadavuv::seconds(10));
   EXPECT_EQ(make(598.9).size(), 1u);  // whole seconds: a 2 s gap
 }
 
 TEST(FitParserSamples, ConversionsAndUnits) {
   FitFixture f;
-  f.fileId(garminId()).session(runSession(kStart, 600, {{ses::enhancedAvgSpeed, r(3.0)}}));
-  f.lap(lapAt(kStart, 600, {{lapf::avgSpeed, r(2.5)}, {lapf::sport, i(1)}, {lapf::lapTrigger, i(7)}}));
-  f.record(recordAt(kStart + 1000, {{rec::speed, r(2.0)}, {rec::enhancedSpeed, r(2.5)}, {rec::stepLength, r(1200)},
+  f.fileId(garminId()).session(runSession(kParserStart, 600, {{ses::enhancedAvgSpeed, r(3.0)}}));
+  f.lap(lapAt(kParserStart, 600, {{lapf::avgSpeed, r(2.5)}, {lapf::sport, i(1)}, {lapf::lapTrigger, i(7)}}));
+  f.record(recordAt(kParserStart + 1000, {{rec::speed, r(2.0)}, {rec::enhancedSpeed, r(2.5)}, {rec::stepLength, r(1200)},
                                     {rec::leftTorqueEffectiveness, r(85)}, {rec::stanceTimeBalance, r(51.2)}}));
-  f.record(recordAt(kStart + 2000, {{rec::speed, r(0.0)}, {rec::positionLat, r(60.1699)}}));
+  f.record(recordAt(kParserStart + 2000, {{rec::speed, r(0.0)}, {rec::positionLat, r(60.1699)}}));
   const TrainingSession session = parsed(f);
   const TrainingSubSession& sub = session.sessions.front();
   EXPECT_NEAR(sub.speedAvg, 10.8, 1e-9);
@@ -397,8 +397,8 @@ TEST(FitParserSamples, ConversionsAndUnits) {
   EXPECT_EQ(lap.triggerMethod, "7");
   EXPECT_NEAR(lap.speedAvg, 2.5, 1e-9);
   EXPECT_NEAR(lap.paceAverage, 60.0 / 9.0, 1e-9);
-  const DateTime t1 = DateTime::utcFromMilliseconds(kStart + 1000);
-  const DateTime t2 = DateTime::utcFromMilliseconds(kStart + 2000);
+  const DateTime t1 = DateTime::utcFromMilliseconds(kParserStart + 1000);
+  const DateTime t2 = DateTime::utcFromMilliseconds(kParserStart + 2000);
   EXPECT_NEAR(*lap.speedSamples.valueAt(t1), 9.0, 1e-6);
   EXPECT_NEAR(*lap.paceSamples.valueAt(t1), 60.0 / 9.0, 1e-5);
   EXPECT_EQ(*lap.speedSamples.valueAt(t2), 0.0);
@@ -413,11 +413,11 @@ TEST(FitParserSamples, ConversionsAndUnits) {
 TEST(FitParserSamples, GarminAndOtherMakersStoreTheSameFigures) {
   auto make = [](int manufacturer) {
     FitFixture f;
-    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::timeCreated, i(kStart)},
+    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::timeCreated, i(kParserStart)},
               {fid::serialNumber, i(5)}})
-        .session(runSession(kStart, 120, {{ses::avgSpeed, r(2.5)}, {ses::maxSpeed, r(3.0)}}))
-        .lap(lapAt(kStart, 120, {{lapf::avgSpeed, r(2.5)}, {lapf::maxSpeed, r(3.0)}}));
-    for (int k = 1; k <= 3; ++k) f.record(recordAt(kStart + k * 1000, {{rec::speed, r(2.0 + k * 0.25)}}));
+        .session(runSession(kParserStart, 120, {{ses::avgSpeed, r(2.5)}, {ses::maxSpeed, r(3.0)}}))
+        .lap(lapAt(kParserStart, 120, {{lapf::avgSpeed, r(2.5)}, {lapf::maxSpeed, r(3.0)}}));
+    for (int k = 1; k <= 3; ++k) f.record(recordAt(kParserStart + k * 1000, {{rec::speed, r(2.0 + k * 0.25)}}));
     return parsed(f);
   };
   const TrainingSession garmin = make(1), other = make(263);
@@ -436,9 +436,9 @@ TEST(FitParserSamples, GarminAndOtherMakersStoreTheSameFigures) {
 
 TEST(FitParserSamples, SubSessionFillsFromLaps) {
   FitFixture f;
-  f.fileId(garminId()).session(runSession(kStart, 600, {{ses::totalCalories, i(0)}}));
-  f.lap(lapAt(kStart, 300, {{lapf::totalCalories, i(120)}})).lap(lapAt(kStart + 300'000, 300, {{lapf::totalCalories, i(80)}}));
-  f.record(recordAt(kStart + 1000, {{rec::altitude, r(100)}})).record(recordAt(kStart + 301'000, {{rec::altitude, r(140)}}));
+  f.fileId(garminId()).session(runSession(kParserStart, 600, {{ses::totalCalories, i(0)}}));
+  f.lap(lapAt(kParserStart, 300, {{lapf::totalCalories, i(120)}})).lap(lapAt(kParserStart + 300'000, 300, {{lapf::totalCalories, i(80)}}));
+  f.record(recordAt(kParserStart + 1000, {{rec::altitude, r(100)}})).record(recordAt(kParserStart + 301'000, {{rec::altitude, r(140)}}));
   const TrainingSession session = parsed(f);
   EXPECT_EQ(session.sessions[0].caloriesTotal, 200);
   EXPECT_EQ(session.caloriesTotal, 0);  // the session keeps the figure as read
@@ -453,11 +453,11 @@ TEST(FitParserSamples, SubSessionFillsFromLaps) {
 // record's value, and its pace follows.
 TEST(FitParserSamples, RecordsOutOfOrderAndRepeatedTimesKeepOneSortedSamplePerTime) {
   FitFixture f;
-  f.fileId(garminId()).session(runSession(kStart, 600));
+  f.fileId(garminId()).session(runSession(kParserStart, 600));
   const std::vector<std::pair<std::int64_t, std::int64_t>> records = {
       {3, 130}, {1, 110}, {2, 120}, {2, 125}, {5, 150}, {4, 140}, {5, 155}};
   for (const auto& [second, hr] : records)
-    f.record(recordAt(kStart + second * 1000, {{rec::heartRate, i(hr)}, {rec::speed, r(static_cast<double>(hr) / 50.0)}}));
+    f.record(recordAt(kParserStart + second * 1000, {{rec::heartRate, i(hr)}, {rec::speed, r(static_cast<double>(hr) / 50.0)}}));
   const TrainingSession session = parsed(f);
   const Lap& lap = session.sessions.front().laps.front();
   const std::vector<std::pair<std::int64_t, qint64>> expected = {{1, 110}, {2, 125}, {3, 130}, {4, 140}, {5, 155}};
@@ -466,11 +466,11 @@ TEST(FitParserSamples, RecordsOutOfOrderAndRepeatedTimesKeepOneSortedSamplePerTi
   ASSERT_EQ(lap.paceSamples.size(), expected.size());
   std::size_t k = 0;
   for (const auto& e : lap.hrSamples) {
-    EXPECT_EQ(e.us, (kStart + expected[k].first * 1000) * 1000) << k;
+    EXPECT_EQ(e.us, (kParserStart + expected[k].first * 1000) * 1000) << k;
     EXPECT_EQ(e.value, expected[k].second) << k;
     ++k;
   }
-  const DateTime two = DateTime::utcFromMilliseconds(kStart + 2000);
+  const DateTime two = DateTime::utcFromMilliseconds(kParserStart + 2000);
   EXPECT_NEAR(*lap.speedSamples.valueAt(two), 125.0 / 50.0 * 3.6, 1e-6);
   EXPECT_NEAR(*lap.paceSamples.valueAt(two), 60.0 / (125.0 / 50.0 * 3.6), 1e-6);
   EXPECT_TRUE(lap.hrSamples.isUtc());
@@ -485,17 +485,17 @@ TEST(FitParserSamples, LongFilesKeepEveryRecordInFileOrder) {
   const auto hrAt = [](int s) { return 100 + s % 80; };
   const auto hasPower = [](int s) { return s % 7 != 0; };
   FitFixture f;
-  f.fileId(garminId()).session(runSession(kStart, kSeconds));
-  for (int l = 0; l * kLapSeconds < kSeconds; ++l) f.lap(lapAt(kStart + l * kLapSeconds * 1000LL, kLapSeconds));
+  f.fileId(garminId()).session(runSession(kParserStart, kSeconds));
+  for (int l = 0; l * kLapSeconds < kSeconds; ++l) f.lap(lapAt(kParserStart + l * kLapSeconds * 1000LL, kLapSeconds));
   std::map<int, int> repeated;  // second -> heart rate of the later record
   for (int s = 1; s <= kSeconds; ++s) {
     FitFields values{{rec::heartRate, i(hrAt(s))}, {rec::distance, r(s * 3.0)}};
     if (hasPower(s)) values.push_back({rec::power, i(s % 1000)});
-    f.record(recordAt(kStart + s * 1000LL, values));
+    f.record(recordAt(kParserStart + s * 1000LL, values));
     if (s % (kSeconds / 4) == 10 && s > kSeconds / 4) {
       const int earlier = s - 2000;
       repeated[earlier] = 50;
-      f.record(recordAt(kStart + earlier * 1000LL, {{rec::heartRate, i(50)}, {rec::distance, r(earlier * 3.0)}}));
+      f.record(recordAt(kParserStart + earlier * 1000LL, {{rec::heartRate, i(50)}, {rec::distance, r(earlier * 3.0)}}));
     }
   }
   ASSERT_EQ(repeated.size(), 3u);
@@ -514,7 +514,7 @@ TEST(FitParserSamples, LongFilesKeepEveryRecordInFileOrder) {
     ASSERT_EQ(lap.hrSamples.size(), static_cast<std::size_t>(last - first + 1));
     int s = first;
     for (const auto& e : lap.hrSamples) {
-      ASSERT_EQ(e.us, (kStart + s * 1000LL) * 1000) << s;
+      ASSERT_EQ(e.us, (kParserStart + s * 1000LL) * 1000) << s;
       EXPECT_EQ(e.value, repeated.count(s) ? repeated.at(s) : hrAt(s)) << s;
       ++s;
     }
@@ -523,11 +523,11 @@ TEST(FitParserSamples, LongFilesKeepEveryRecordInFileOrder) {
     // The later record of a repeated time has no power: the earlier one's stays.
     ASSERT_EQ(lap.powerSamples.size(), powered);
     for (const auto& e : lap.powerSamples) {
-      const int t = static_cast<int>(e.us / 1000 - kStart) / 1000;
+      const int t = static_cast<int>(e.us / 1000 - kParserStart) / 1000;
       EXPECT_TRUE(hasPower(t)) << t;
       EXPECT_EQ(e.value, t % 1000) << t;
     }
-    EXPECT_EQ(*lap.distanceSamples.valueAt(DateTime::utcFromMilliseconds(kStart + last * 1000LL)), last * 3.0);
+    EXPECT_EQ(*lap.distanceSamples.valueAt(DateTime::utcFromMilliseconds(kParserStart + last * 1000LL)), last * 3.0);
   }
 }
 
@@ -563,12 +563,12 @@ TEST(FitParserSamples, CompressedTimestampRecordsKeepTheirInstants) {
 TEST(FitParserLaps, AFileOfMoreLapsThanAnyRecordingIsRefusedInWordsAndOneAtTheBoundIsRead) {
   const auto manyLaps = [](int laps) {
     FitFixture f;
-    f.fileId(garminId()).session(runSession(kStart, laps * 10));
-    std::int64_t t = kStart;
+    f.fileId(garminId()).session(runSession(kParserStart, laps * 10));
+    std::int64_t t = kParserStart;
     int step = 0;
     for (int n = 0; n < laps; ++n) {
-      f.lap(lapAt(kStart + n * 10'000LL, 10));
-      for (; t < kStart + (n + 1) * 10'000LL; t += (1 + step++ % 8) * 1000LL) f.record(recordAt(t, {{rec::heartRate, i(130 + n % 20)}}));
+      f.lap(lapAt(kParserStart + n * 10'000LL, 10));
+      for (; t < kParserStart + (n + 1) * 10'000LL; t += (1 + step++ % 8) * 1000LL) f.record(recordAt(t, {{rec::heartRate, i(130 + n % 20)}}));
     }
     return f;
   };

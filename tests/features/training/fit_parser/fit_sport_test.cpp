@@ -11,7 +11,7 @@ namespace {
 
 using namespace testing;
 
-const std::int64_t kRideStart = utcMs("2024-06-02T07:00:00Z");
+const std::int64_t kSportRideStart = utcMs("2024-06-02T07:00:00Z");
 constexpr std::int64_t kLeg = 600'000;
 
 // One session of `sport` with the profile name the user gave it (none: the field is absent), one
@@ -19,13 +19,13 @@ constexpr std::int64_t kLeg = 600'000;
 TrainingSession parsedWithProfile(std::int64_t sport, const char* profile, std::int64_t manufacturer = 1) {
   FitFixture f;
   f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::product, i(3113)},
-            {fid::timeCreated, i(kRideStart + 2 * kLeg)}});
-  FitFields session{{ses::startTime, i(kRideStart)}, {ses::totalElapsedTime, r(1200)}, {ses::sport, i(sport)}};
+            {fid::timeCreated, i(kSportRideStart + 2 * kLeg)}});
+  FitFields session{{ses::startTime, i(kSportRideStart)}, {ses::totalElapsedTime, r(1200)}, {ses::sport, i(sport)}};
   if (profile) session.push_back({ses::sportProfileName, s(profile)});
   f.session(session);
-  f.lap({{lapf::startTime, i(kRideStart)}, {lapf::totalElapsedTime, r(600)}, {lapf::sport, i(sport)}});
-  f.lap({{lapf::startTime, i(kRideStart + kLeg)}, {lapf::totalElapsedTime, r(600)}});
-  for (int k = 1; k <= 1200; k += 10) f.record({{rec::timestamp, i(kRideStart + k * 1000)}, {rec::power, i(180)}});
+  f.lap({{lapf::startTime, i(kSportRideStart)}, {lapf::totalElapsedTime, r(600)}, {lapf::sport, i(sport)}});
+  f.lap({{lapf::startTime, i(kSportRideStart + kLeg)}, {lapf::totalElapsedTime, r(600)}});
+  for (int k = 1; k <= 1200; k += 10) f.record({{rec::timestamp, i(kSportRideStart + k * 1000)}, {rec::power, i(180)}});
   auto parsed = fitparser::parseFit(f.bytes());
   EXPECT_TRUE(parsed.has_value());
   return parsed.value_or(TrainingSession{});
@@ -60,28 +60,28 @@ TEST(FitSport, TheSportFieldNamesTheSportWhateverTheProfileIsCalled) {
     ASSERT_EQ(session.sessions.size(), 1u);
     const TrainingSubSession& sub = session.sessions.front();
     EXPECT_EQ(sub.type, c.type) << what.toStdString();
-    EXPECT_EQ(sub.id, c.idText + QStringLiteral("_%1").arg(kRideStart)) << what.toStdString();
+    EXPECT_EQ(sub.id, c.idText + QStringLiteral("_%1").arg(kSportRideStart)) << what.toStdString();
     // The lap that names its sport and the one that does not: both the sport's name.
     ASSERT_EQ(sub.laps.size(), 2u);
     for (const Lap& lap : sub.laps) EXPECT_EQ(lap.type, c.type) << what.toStdString();
   }
   // A session without a sport stays unknown, as before.
   FitFixture f;
-  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kRideStart)}})
-      .session({{ses::startTime, i(kRideStart)}, {ses::totalElapsedTime, r(60)}, {ses::sportProfileName, s("Road")}});
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kSportRideStart)}})
+      .session({{ses::startTime, i(kSportRideStart)}, {ses::totalElapsedTime, r(60)}, {ses::sportProfileName, s("Road")}});
   const auto unknown = fitparser::parseFit(f.bytes());
   ASSERT_TRUE(unknown.has_value());
   EXPECT_EQ(unknown->type, "unknown");
-  EXPECT_EQ(unknown->sessions.front().id, QStringLiteral("Unknown_%1").arg(kRideStart));
+  EXPECT_EQ(unknown->sessions.front().id, QStringLiteral("Unknown_%1").arg(kSportRideStart));
   EXPECT_EQ(unknown->sessions.front().laps.front().type, "unknown");
 }
 
 TEST(FitSport, IdsStayTheProfileNamesSoStoredFilesAreRecognised) {
   // Garmin: time_created; Polar: the profile name and the start, in lower case; others: the
   // creation time and the file type.
-  EXPECT_EQ(parsedWithProfile(2, "Road").id, QString::number(kRideStart + 2 * kLeg));
-  EXPECT_EQ(parsedWithProfile(2, "Road", 123).id, QStringLiteral("road_%1").arg(kRideStart));
-  EXPECT_EQ(parsedWithProfile(2, nullptr, 123).id, QStringLiteral("cycling_%1").arg(kRideStart));
+  EXPECT_EQ(parsedWithProfile(2, "Road").id, QString::number(kSportRideStart + 2 * kLeg));
+  EXPECT_EQ(parsedWithProfile(2, "Road", 123).id, QStringLiteral("road_%1").arg(kSportRideStart));
+  EXPECT_EQ(parsedWithProfile(2, nullptr, 123).id, QStringLiteral("cycling_%1").arg(kSportRideStart));
   EXPECT_EQ(parsedWithProfile(2, "Indoor", 123).type, "cycling");
 }
 
@@ -95,9 +95,9 @@ TEST(FitSport, MultisportLegsTakeTheirOwnSportsAndTransitionsReadAsSuch) {
   const Leg legs[] = {{5, "Swim", "swimming"}, {3, "T1", "transition"}, {2, "Bike", "cycling"},
                       {3, "T2", "transition"}, {1, "Run", "running"}};
   FitFixture f;
-  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kRideStart)}});
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kSportRideStart)}});
   for (std::size_t k = 0; k < std::size(legs); ++k) {
-    const std::int64_t start = kRideStart + static_cast<std::int64_t>(k) * kLeg;
+    const std::int64_t start = kSportRideStart + static_cast<std::int64_t>(k) * kLeg;
     f.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(600)}, {ses::sport, i(legs[k].sport)},
                {ses::sportProfileName, s(legs[k].profile)}});
     // The transitions' laps name no sport: they take their leg's.

@@ -126,7 +126,7 @@ TEST(SessionEffortDataTest, RecommendationAndEffortTypeTables) {
   EXPECT_EQ(determineEffortType(TrainingSession{}).label, QStringLiteral("Effort Score"));
 }
 
-QStringList labelTexts(const QWidget* w) {
+QStringList effortLabelTexts(const QWidget* w) {
   QStringList out;
   for (const QLabel* l : w->findChildren<QLabel*>()) out << l->text();
   return out;
@@ -156,7 +156,7 @@ TEST(SessionEffortSectionTest, ImpactTilesShowOnlyWithBothSnapshots) {
   EXPECT_NE(tiles[0]->findChild<QWidget*>(QStringLiteral("trendUp")), nullptr);
   EXPECT_EQ(tiles[2]->property("label").toString(), QStringLiteral("TSB (Form)"));
   EXPECT_NE(tiles[2]->findChild<QWidget*>(QStringLiteral("trendDown")), nullptr);
-  EXPECT_TRUE(labelTexts(&section).contains(QStringLiteral("Impact on Fitness/Fatigue/Form")));
+  EXPECT_TRUE(effortLabelTexts(&section).contains(QStringLiteral("Impact on Fitness/Fatigue/Form")));
   EXPECT_TRUE(section.findChild<QLabel*>(QStringLiteral("recoveryText"))->text().endsWith(
       QStringLiteral(" High accumulated fatigue - prioritize recovery.")));
   EXPECT_EQ(ImpactTile::changeText(45, 40), QStringLiteral("-5.0"));
@@ -207,8 +207,8 @@ TEST(ZoneGraphTest, SectionShowsHeartRateAndPaceByTheirDataAndTheSettingsState) 
   EXPECT_TRUE(SessionZonesSection::hasHeartRateZoneData(s));
   EXPECT_FALSE(SessionZonesSection::hasPaceZoneData(s));
   SessionZonesSection section(s);
-  EXPECT_TRUE(labelTexts(&section).contains(QStringLiteral("HEART RATE ZONES")));
-  EXPECT_FALSE(labelTexts(&section).contains(QStringLiteral("PACE ZONES")));
+  EXPECT_TRUE(effortLabelTexts(&section).contains(QStringLiteral("HEART RATE ZONES")));
+  EXPECT_FALSE(effortLabelTexts(&section).contains(QStringLiteral("PACE ZONES")));
   EXPECT_EQ(section.findChild<HeartRateZoneGraph*>(), nullptr);  // settings still loading
   section.setAthleteState(false, QStringLiteral("unreadable"), std::nullopt);
   EXPECT_EQ(section.findChild<QLabel*>(QStringLiteral("zonesError"))->text(), QStringLiteral("Error: unreadable"));

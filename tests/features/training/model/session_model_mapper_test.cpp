@@ -18,7 +18,7 @@ using namespace vadavuv::training;
 namespace {
 
 // 2024-05-04 22:30:00 UTC: already 5 May in Helsinki, still 4 May in most of the west.
-constexpr qint64 kStart = 1714861800;
+constexpr qint64 kMapperStart = 1714861800;
 
 QDateTime rowTime(qint64 utcSeconds) {
   // Rows read back local date-times (machine zone) of the stored instant.
@@ -30,8 +30,8 @@ training::TrainingSessionEntity sessionRow(qint64 offset = 0) {
   r.id = QStringLiteral("s-1");
   r.type = QStringLiteral("Cycling");
   r.integration = QStringLiteral("garmin");
-  r.startTime = rowTime(kStart);
-  r.endTime = rowTime(kStart + 420);
+  r.startTime = rowTime(kMapperStart);
+  r.endTime = rowTime(kMapperStart + 420);
   r.durationSeconds = 420;
   r.startTimeUtcOffset = offset;
   r.totalDistance = 10000.0;
@@ -43,8 +43,8 @@ training::TrainingSessionSessionEntity subRow(const QString& id, qint64 from, qi
   r.id = id;
   r.sessionId = QStringLiteral("s-1");
   r.type = type;
-  r.startTime = rowTime(kStart + from);
-  r.endTime = rowTime(kStart + to);
+  r.startTime = rowTime(kMapperStart + from);
+  r.endTime = rowTime(kMapperStart + to);
   r.durationSeconds = to - from;
   return r;
 }
@@ -54,8 +54,8 @@ training::SessionLap lapRow(const QString& id, const QString& sub, qint64 from, 
   r.id = id;
   r.sessionId = QStringLiteral("s-1");
   r.subSessionId = sub;
-  r.startTime = rowTime(kStart + from);
-  r.endTime = rowTime(kStart + to);
+  r.startTime = rowTime(kMapperStart + from);
+  r.endTime = rowTime(kMapperStart + to);
   r.durationSeconds = to - from;
   return r;
 }
@@ -86,7 +86,7 @@ TrainingSession brick(qint64 offset, bool miles, const SamplesBySession* samples
 // The session's wall clock is its UTC instant plus its own offset, never the machine zone
 // (these tests run under Europe/Helsinki).
 TEST(SessionModelMapper, LocalWallClockUsesTheSessionsOwnOffset) {
-  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kStart, 420)}};
+  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kMapperStart, 420)}};
   struct Case {
     qint64 offset;
     const char* wallClock;  // of the start, as UTC fields
@@ -121,7 +121,7 @@ TEST(SessionModelMapper, LocalWallClockUsesTheSessionsOwnOffset) {
 // samples between two laps go to the nearer one (the earlier on a tie), those before the first
 // and after the last to those laps.
 TEST(SessionModelMapper, EverySampleBelongsToTheLapThatStartsAtItOrHoldsIt) {
-  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kStart, 420)}};
+  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kMapperStart, 420)}};
   const TrainingSession s = brick(0, false, &samples);
   ASSERT_EQ(s.getLaps().size(), 3u);
   const auto laps = s.getLaps();
@@ -160,10 +160,10 @@ TEST(SessionModelMapper, EverySampleBelongsToTheLapThatStartsAtItOrHoldsIt) {
 // back as it was; miles are for display only.
 TEST(SessionModelMapper, StoredUnitsAreKeptWithMilePaceZones) {
   TrainingSamplesData d;
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 10.0);
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 10), 0.0);
-  d.distanceSamples.insert(DateTime::utcFromSeconds(kStart), 0.0);
-  d.distanceSamples.insert(DateTime::utcFromSeconds(kStart + 10), 1000.0);
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart), 10.0);
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart + 10), 0.0);
+  d.distanceSamples.insert(DateTime::utcFromSeconds(kMapperStart), 0.0);
+  d.distanceSamples.insert(DateTime::utcFromSeconds(kMapperStart + 10), 1000.0);
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   for (const bool milePaceZones : {false, true}) {
     SCOPED_TRACE(milePaceZones ? "mile pace zones" : "kilometre pace zones");
@@ -214,8 +214,8 @@ TEST(SessionModelMapper, StoredUnitsAreKeptWithMilePaceZones) {
 // A lap's own speeds are m/s; one taken from the km/h samples is converted to m/s.
 TEST(SessionModelMapper, LapSpeedMaxFromSamplesIsInMetresPerSecond) {
   TrainingSamplesData d;
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 18.0);
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 10), 36.0);
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart), 18.0);
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart + 10), 36.0);
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   for (const bool milePaceZones : {false, true}) {
     SCOPED_TRACE(milePaceZones ? "mile pace zones" : "kilometre pace zones");
@@ -234,9 +234,9 @@ TEST(SessionModelMapper, LapSpeedMaxFromSamplesIsInMetresPerSecond) {
 // Per-mile zones are matched against per-mile paces, while the paces stay per kilometre.
 TEST(SessionModelMapper, MilePaceZonesCreditPerMilePaces) {
   TrainingSamplesData d;
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 12.0);       // 5:00 min/km, 8:02.8 min/mi
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 30), 10.0);  // 6:00 min/km, 9:39.4 min/mi
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 40), 10.0);
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart), 12.0);       // 5:00 min/km, 8:02.8 min/mi
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart + 30), 10.0);  // 6:00 min/km, 9:39.4 min/mi
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart + 40), 10.0);
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   const std::vector<PaceZoneBounds> zones = {{QStringLiteral("Z1"), 9.0, 10.0}, {QStringLiteral("Z2"), 7.5, 8.5},
                                              {QStringLiteral("Z3"), 4.5, 6.5}};
@@ -252,12 +252,12 @@ TEST(SessionModelMapper, MilePaceZonesCreditPerMilePaces) {
 
 TEST(SessionModelMapper, HeartRateZoneTime) {
   TrainingSamplesData d;
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart), 140);
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 5), 160);
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 15), 100);  // below every zone: lowest
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 35), 200);  // above every zone: highest
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 45), 175);  // in a gap: the zone below
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 60), 150);  // the last: one more interval
+  d.hrSamples.insert(DateTime::utcFromSeconds(kMapperStart), 140);
+  d.hrSamples.insert(DateTime::utcFromSeconds(kMapperStart + 5), 160);
+  d.hrSamples.insert(DateTime::utcFromSeconds(kMapperStart + 15), 100);  // below every zone: lowest
+  d.hrSamples.insert(DateTime::utcFromSeconds(kMapperStart + 35), 200);  // above every zone: highest
+  d.hrSamples.insert(DateTime::utcFromSeconds(kMapperStart + 45), 175);  // in a gap: the zone below
+  d.hrSamples.insert(DateTime::utcFromSeconds(kMapperStart + 60), 150);  // the last: one more interval
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   const std::vector<HeartRateZoneBounds> zones = {{QStringLiteral("Easy"), 120, 150},
                                                   {QStringLiteral("Hard"), 151, 170},
@@ -284,10 +284,10 @@ TEST(SessionModelMapper, HeartRateZoneTime) {
 
 TEST(SessionModelMapper, PaceZonesAndShares) {
   TrainingSamplesData d;
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 12.0);       // 5:00 min/km
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 30), 10.0);  // 6:00
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 40), 0.0);   // standing: the slowest zone
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 50), 10.0);
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart), 12.0);       // 5:00 min/km
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart + 30), 10.0);  // 6:00
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart + 40), 0.0);   // standing: the slowest zone
+  d.speedSamples.insert(DateTime::utcFromSeconds(kMapperStart + 50), 10.0);
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   const std::vector<PaceZoneBounds> zones = {{QStringLiteral("Z1"), 7.0, 5.5}, {QStringLiteral("Z2"), 4.0, 5.49}};
   const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
@@ -367,8 +367,8 @@ TEST(SessionModelMapper, BuildsFromGeneratedRows) {
   row.id = QStringLiteral("s-1");
   row.type = QStringLiteral("Running");
   row.integration = QStringLiteral("polar");
-  row.startTime = rowTime(kStart);
-  row.endTime = rowTime(kStart + 420);
+  row.startTime = rowTime(kMapperStart);
+  row.endTime = rowTime(kMapperStart + 420);
   row.durationSeconds = 420;
   row.startTimeUtcOffset = -4 * 3600;
   row.totalDistance = 4200.0;
@@ -376,15 +376,15 @@ TEST(SessionModelMapper, BuildsFromGeneratedRows) {
   sub.id = QStringLiteral("sub");
   sub.sessionId = QStringLiteral("s-1");
   sub.type = QStringLiteral("Running");
-  sub.startTime = rowTime(kStart);
-  sub.endTime = rowTime(kStart + 420);
+  sub.startTime = rowTime(kMapperStart);
+  sub.endTime = rowTime(kMapperStart + 420);
   training::SessionLap lap;
   lap.id = QStringLiteral("l1");
   lap.sessionId = QStringLiteral("s-1");
   lap.subSessionId = QStringLiteral("sub");
-  lap.startTime = rowTime(kStart);
-  lap.endTime = rowTime(kStart + 420);
-  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kStart, 420)}};
+  lap.startTime = rowTime(kMapperStart);
+  lap.endTime = rowTime(kMapperStart + 420);
+  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kMapperStart, 420)}};
   const Device device{3, QStringLiteral("SN"), std::nullopt, QStringLiteral("Polar"), QStringLiteral("Vantage"), QStringLiteral("watch")};
   auto r = mapTrainingSessionFromEntities(row, {sub}, {lap}, device, {}, {}, false, &samples);
   ASSERT_TRUE(r.isSuccess());
@@ -427,7 +427,7 @@ struct ConsoleCapture {
 TEST(SessionModelMapper, WarnsOncePerLapWhoseWindowMissesThePositions) {
   ConsoleCapture capture;
   TrainingSamplesData d;
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 10), 120);
+  d.hrSamples.insert(DateTime::utcFromSeconds(kMapperStart + 10), 120);
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   auto noEnd = lapRow(QStringLiteral("l3"), QStringLiteral("ride"), 300, 420);
   noEnd.endTime.reset();

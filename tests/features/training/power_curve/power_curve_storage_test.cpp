@@ -164,14 +164,14 @@ struct PeriodCase {
 };
 
 // Now is 2026-06-15 12:00:00.700 UTC; the table keeps whole seconds.
-const DateTime kNow = utc(2026, 6, 15, 12, 0, 0, 700);
+const DateTime kCurveNow = utc(2026, 6, 15, 12, 0, 0, 700);
 
 class PowerCurvePeriodTest : public PowerCurveStorageTest, public ::testing::WithParamInterface<PeriodCase> {};
 
 TEST_P(PowerCurvePeriodTest, SessionStartDecidesTheCurves) {
   const auto& c = GetParam();
   save(ride("s", c.start, 240));
-  const auto result = repository().getComparisonCurves("Cycling", kNow);
+  const auto result = repository().getComparisonCurves("Cycling", kCurveNow);
   EXPECT_EQ(result.allTime.points.size(), 4u);
   EXPECT_EQ(!result.last90Days.points.empty(), c.inLast90Days);
   EXPECT_EQ(!result.previousSeason.points.empty(), c.inPreviousSeason);
@@ -179,10 +179,10 @@ TEST_P(PowerCurvePeriodTest, SessionStartDecidesTheCurves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, PowerCurvePeriodTest,
-    ::testing::Values(PeriodCase{"exactlyNinetyDaysBefore", kNow.plusSeconds(-7'776'000), true, false},
-                      PeriodCase{"aSecondMoreThanNinetyDays", kNow.plusSeconds(-7'776'001), false, false},
-                      PeriodCase{"underASecondAfterNow", kNow.plus(std::chrono::milliseconds(500)), true, false},
-                      PeriodCase{"overASecondAfterNow", kNow.plus(std::chrono::milliseconds(1500)), false, false},
+    ::testing::Values(PeriodCase{"exactlyNinetyDaysBefore", kCurveNow.plusSeconds(-7'776'000), true, false},
+                      PeriodCase{"aSecondMoreThanNinetyDays", kCurveNow.plusSeconds(-7'776'001), false, false},
+                      PeriodCase{"underASecondAfterNow", kCurveNow.plus(std::chrono::milliseconds(500)), true, false},
+                      PeriodCase{"overASecondAfterNow", kCurveNow.plus(std::chrono::milliseconds(1500)), false, false},
                       PeriodCase{"lastNewYearsEve", utc(2025, 12, 31, 23, 30, 0), false, true},
                       PeriodCase{"newYearsDayMidnight", utc(2026, 1, 1, 0, 0, 0), false, false},
                       PeriodCase{"firstOfLastYear", utc(2025, 1, 1, 0, 0, 0), false, true}),

@@ -3,6 +3,7 @@
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/planning/usecases/phase_colors.h"
 #include "l10n/texts/planning_texts.h"
+#include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <algorithm>
@@ -100,11 +101,6 @@ void appendStep(const WorkoutStep& step, double& t, const QString& key, const at
   }
   point(t + d);
   t += d;
-}
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(alpha));
-  return c;
 }
 
 }  // namespace
@@ -270,13 +266,13 @@ std::vector<ui::ChartBand> previewZoneBands(const athlete::AthleteSettings* s, c
     for (std::size_t i = 0; i < s->heartRateZones.size(); ++i) {
       const auto& z = s->heartRateZones[i];
       const QColor c = i < 5 ? QColor::fromRgba(kHr[i]) : QColor::fromRgba(0xFF9E9E9E);
-      out.push_back(band(static_cast<double>(z.lowerBound), static_cast<double>(z.upperBound), withAlpha(c, 0.2), ui::zoneDisplayName(z.name)));
+      out.push_back(band(static_cast<double>(z.lowerBound), static_cast<double>(z.upperBound), ui::kit::withOpacity(c, 0.2), ui::zoneDisplayName(z.name)));
     }
   } else if (key == QLatin1String("pace") && showPace) {
     for (std::size_t i = 0; i < s->paceZones.size(); ++i) {
       const auto& z = s->paceZones[i];
       const QColor c = i < 5 ? QColor::fromRgba(kPace[i]) : QColor::fromRgba(0xFF9E9E9E);
-      out.push_back(band(z.lowerBound, z.upperBound, withAlpha(c, 0.3), ui::zoneDisplayName(z.name)));
+      out.push_back(band(z.lowerBound, z.upperBound, ui::kit::withOpacity(c, 0.3), ui::zoneDisplayName(z.name)));
     }
   }
   return out;

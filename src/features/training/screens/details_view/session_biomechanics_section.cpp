@@ -17,7 +17,7 @@ namespace vadavuv::training {
 
 namespace {
 
-const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kWarningOrange(0xFF, 0x98, 0x00);
 const QColor kGreen(0x4C, 0xAF, 0x50);
 const QColor kAmber(0xFF, 0xC1, 0x07);
 
@@ -36,7 +36,7 @@ ui::LucideIcon iconFor(BiomechanicsMetric metric) {
 
 QWidget* buildTile(const BiomechanicsTile& tile, QWidget* parent) {
   const auto& theme = ui::currentTheme();
-  const QColor color = tile.isWarning ? kOrange : tile.isGood ? kGreen : kAmber;
+  const QColor color = tile.isWarning ? kWarningOrange : tile.isGood ? kGreen : kAmber;
   auto* box = new RoundedBox(ui::withOpacity(color, 0.1), ui::withOpacity(color, 0.3), 8, parent);
   box->setObjectName(QStringLiteral("biomechanicsTile"));
   box->setProperty("metricLabel", tile.label);

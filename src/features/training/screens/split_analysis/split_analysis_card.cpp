@@ -18,13 +18,13 @@ namespace vadavuv::training {
 
 namespace {
 
-struct Look {
+struct SplitLook {
   QColor color;
   ui::LucideIcon icon;
   QString word;
 };
 
-Look lookOf(SplitType type) {
+SplitLook lookOf(SplitType type) {
   switch (type) {
     case SplitType::negative: return {QColor::fromRgba(0xFF22C55E), ui::LucideIcon::arrowDown, l10n::uiText(l10n::SessionText::splitNegative)};
     case SplitType::positive: return {QColor::fromRgba(0xFFEF4444), ui::LucideIcon::arrowUp, l10n::uiText(l10n::SessionText::splitPositive)};
@@ -48,7 +48,7 @@ QString splitHalvesText(const SplitAnalysis& split) {
 SplitAnalysisCard::SplitAnalysisCard(const SplitAnalysis& split, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("splitAnalysisCard"));
   const auto& theme = ui::currentTheme();
-  const Look look = lookOf(split.splitType);
+  const SplitLook look = lookOf(split.splitType);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);

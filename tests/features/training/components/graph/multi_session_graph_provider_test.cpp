@@ -14,7 +14,7 @@
 namespace vadavuv::training {
 namespace {
 
-using testing::SignalCount;
+using vadavuv::testing::SignalCount;
 
 namespace ms = multi_session;
 
@@ -29,7 +29,7 @@ Json samples(const std::vector<std::pair<qint64, double>>& values) {
   return list;
 }
 
-Json session(const std::string& id, const std::string& type,
+Json sessionRow(const std::string& id, const std::string& type,
              const std::vector<std::pair<std::string, Json>>& variables, const std::string& integration = "garmin") {
   Json m = Json::object();
   if (!id.empty()) m["id"] = id;
@@ -43,7 +43,7 @@ void flushGraphProviderEvents() { QCoreApplication::sendPostedEvents(); }
 
 TEST(MultiSessionData, XValuesFollowTheMode) {
   const qint64 start = localMs(2024, 6, 3, 7, 0, 0);
-  Json m = session("a", "running", {{"hr", samples({{start + 5900, 140}, {start, 120}})}});
+  Json m = sessionRow("a", "running", {{"hr", samples({{start + 5900, 140}, {start, 120}})}});
   const auto earliest = ms::earliestTimestamp(m);
   ASSERT_TRUE(earliest);
   EXPECT_EQ(earliest->milliseconds(), start);
@@ -61,7 +61,7 @@ TEST(MultiSessionData, XValuesFollowTheMode) {
 TEST(MultiSessionData, TimeOfDayFollowsTheLocalClockAcrossAZoneChange) {
   // Helsinki moves from +2 to +3 at 01:00 UTC on 31 March 2024.
   const qint64 change = QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
-  Json m = session("a", "run", {{"hr", samples({{change - 1000, 1}, {change, 2}, {change + 3600 * 1000, 3}})}});
+  Json m = sessionRow("a", "run", {{"hr", samples({{change - 1000, 1}, {change, 2}, {change + 3600 * 1000, 3}})}});
   const auto points =
       ms::standardPoints(m, "hr", "garmin", "a", TrainingGraphXAxisDisplayMode::timeOfDay, ms::earliestTimestamp(m));
   ASSERT_EQ(points.size(), 3u);
@@ -72,11 +72,11 @@ TEST(MultiSessionData, TimeOfDayFollowsTheLocalClockAcrossAZoneChange) {
 }
 
 TEST(MultiSessionData, EarliestTimeFallsBackToTimestampsThenStartTime) {
-  Json noTimes = session("a", "run", {{"hr", Json::array({Json{{"value", 1}}})}});
+  Json noTimes = sessionRow("a", "run", {{"hr", Json::array({Json{{"value", 1}}})}});
   noTimes["timestamps"] = Json::array({"2024-05-02T10:00:00.000Z", "2024-05-01T09:00:00.000Z", 17});
   EXPECT_EQ(ms::earliestTimestamp(noTimes)->milliseconds(), QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch());
 
-  Json startOnly = session("b", "run", {});
+  Json startOnly = sessionRow("b", "run", {});
   startOnly["garmin.training.start_time_text"] = "x";
   startOnly["garmin.training.start_time"] = 1714550400000LL;
   EXPECT_EQ(ms::earliestTimestamp(startOnly)->milliseconds(), 1714550400000LL);
@@ -85,7 +85,7 @@ TEST(MultiSessionData, EarliestTimeFallsBackToTimestampsThenStartTime) {
   noIntegration.erase("training.integration");
   EXPECT_FALSE(ms::earliestTimestamp(noIntegration));
 
-  Json badTime = session("c", "run", {{"hr", Json::array({Json{{"time", "soon"}, {"value", 1}}, Json{{"time", "1000"}, {"value", 2}}})}});
+  Json badTime = sessionRow("c", "run", {{"hr", Json::array({Json{{"time", "soon"}, {"value", 1}}, Json{{"time", "1000"}, {"value", 2}}})}});
   EXPECT_EQ(ms::earliestTimestamp(badTime)->milliseconds(), 1000);  // the bad sample is skipped
 }
 
@@ -109,8 +109,8 @@ TEST(MultiSessionData, TextsOfAxisTooltipAndSeriesNames) {
   EXPECT_EQ(ms::formatElapsed(3725), "01:02:05");
   EXPECT_EQ(ms::formatElapsed(360000), "100:00:00");
   EXPECT_EQ(ms::formatPaceValue(5.5), "05:30");
-  EXPECT_EQ(ms::seriesName(session("a", "RUNNING", {}), 0, "hr", false), "Running 1 - Hr");
-  EXPECT_EQ(ms::seriesName(session("a", "", {}), 2, "ftp_ratio", true), "Session 3 - Ftp_ratio (Custom)");
+  EXPECT_EQ(ms::seriesName(sessionRow("a", "RUNNING", {}), 0, "hr", false), "Running 1 - Hr");
+  EXPECT_EQ(ms::seriesName(sessionRow("a", "", {}), 2, "ftp_ratio", true), "Session 3 - Ftp_ratio (Custom)");
   EXPECT_EQ(ms::sessionIdOf(Json::object(), 0), "unknown_session_0");
 }
 
@@ -133,8 +133,8 @@ class ProviderTest : public ::testing::Test {
   const qint64 t1 = localMs(2024, 6, 4, 7, 0, 0);  // next day, same clock time
 
   std::vector<Json> twoSessions() {
-    return {session("a", "running", {{"hr", samples({{t0, 120}, {t0 + 1000, 130}})}, {"speed", samples({{t0, 10}})}}),
-            session("b", "cycling", {{"hr", samples({{t1, 140}, {t1 + 2000, 150}})}, {"power", samples({{t1, 200}})}})};
+    return {sessionRow("a", "running", {{"hr", samples({{t0, 120}, {t0 + 1000, 130}})}, {"speed", samples({{t0, 10}})}}),
+            sessionRow("b", "cycling", {{"hr", samples({{t1, 140}, {t1 + 2000, 150}})}, {"power", samples({{t1, 200}})}})};
   }
   TrainingMultiSessionGraphProvider provider;
 };
@@ -207,8 +207,8 @@ TEST_F(ProviderTest, InitializeRebuildsOnlyWhenIdsOrColoursChange) {
 }
 
 TEST_F(ProviderTest, SessionWithoutIntegrationOrIdIsNamedAndSkipped) {
-  Json anonymous = session("", "walk", {{"hr", samples({{t0, 90}})}});
-  Json noIntegration = session("z", "walk", {{"hr", samples({{t0, 90}})}});
+  Json anonymous = sessionRow("", "walk", {{"hr", samples({{t0, 90}})}});
+  Json noIntegration = sessionRow("z", "walk", {{"hr", samples({{t0, 90}})}});
   noIntegration.erase("training.integration");
   provider.initialize({anonymous, noIntegration}, std::nullopt);
   EXPECT_TRUE(provider.earliestTimestamps().contains("unknown_session_0"));
@@ -218,11 +218,11 @@ TEST_F(ProviderTest, SessionWithoutIntegrationOrIdIsNamedAndSkipped) {
 }
 
 TEST_F(ProviderTest, FirstSelectionFallsBackToSpeedThenPaceThenNothing) {
-  provider.initialize({session("a", "r", {{"pace", samples({{t0, 5}})}, {"cadence", samples({{t0, 80}})}})},
+  provider.initialize({sessionRow("a", "r", {{"pace", samples({{t0, 5}})}, {"cadence", samples({{t0, 80}})}})},
                       std::nullopt);
   EXPECT_EQ(provider.choices().selectedVariables(), QStringList{"pace"});
   TrainingMultiSessionGraphProvider other;
-  other.initialize({session("a", "r", {{"cadence", samples({{t0, 80}})}})}, std::nullopt);
+  other.initialize({sessionRow("a", "r", {{"cadence", samples({{t0, 80}})}})}, std::nullopt);
   EXPECT_TRUE(other.choices().selectedVariables().isEmpty());
   EXPECT_EQ(other.choices().availableChipVariables(), QStringList{"cadence"});
 }

@@ -16,7 +16,7 @@ namespace {
 // 10:00:00 UTC on a summer day; session times are stored wall clock in UTC fields.
 const DateTime kTen = DateTime::utcFromSeconds(1717236000);
 
-DateTime at(qint64 secondsAfterTen) { return DateTime::utcFromSeconds(1717236000 + secondsAfterTen); }
+DateTime afterTen(qint64 secondsAfterTen) { return DateTime::utcFromSeconds(1717236000 + secondsAfterTen); }
 
 TrainingSession sessionOf(std::vector<Lap> laps) {
   TrainingSession s;
@@ -29,16 +29,16 @@ TrainingSession sessionOf(std::vector<Lap> laps) {
 
 TEST(SessionChartRows, OneRowPerLapAndTimeSortedWithGapsWhereALapHasNoSample) {
   Lap first, second;
-  first.hrSamples.insert(at(0), 120);
-  first.hrSamples.insert(at(1), 121);
-  second.hrSamples.insert(at(1), 130);
-  second.speedSamples.insert(at(2), 11.5);
+  first.hrSamples.insert(afterTen(0), 120);
+  first.hrSamples.insert(afterTen(1), 121);
+  second.hrSamples.insert(afterTen(1), 130);
+  second.speedSamples.insert(afterTen(2), 11.5);
   const auto rows = prepareChartData(sessionOf({first, second}));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].timestamp, at(0));
-  EXPECT_EQ(rows[1].timestamp, at(1));
+  EXPECT_EQ(rows[0].timestamp, afterTen(0));
+  EXPECT_EQ(rows[1].timestamp, afterTen(1));
   EXPECT_EQ(rows[1].lapIndex, 0);
-  EXPECT_EQ(rows[2].timestamp, at(1));
+  EXPECT_EQ(rows[2].timestamp, afterTen(1));
   EXPECT_EQ(rows[2].lapIndex, 1);
   EXPECT_EQ(rows[2].value(QStringLiteral("hr")), 130.0);
   EXPECT_EQ(rows[3].value(QStringLiteral("hr")), std::nullopt);
@@ -81,7 +81,7 @@ TEST(SessionChartRows, TimeAxisIntervalBySpan) {
   for (const auto& [minutes, interval] : cases) {
     std::vector<ChartRow> rows(2);
     rows[0].timestamp = kTen;
-    rows[1].timestamp = at(minutes * 60);
+    rows[1].timestamp = afterTen(minutes * 60);
     EXPECT_EQ(calculateXAxisInterval(rows), interval) << minutes;
   }
   EXPECT_EQ(calculateXAxisInterval({}), 1);
@@ -89,7 +89,7 @@ TEST(SessionChartRows, TimeAxisIntervalBySpan) {
 
 TEST(SessionChartRows, TimeTexts) {
   const qint64 origin = kTen.microseconds() / 1000;
-  const qint64 label = at(75 * 60 + 3).microseconds() / 1000;
+  const qint64 label = afterTen(75 * 60 + 3).microseconds() / 1000;
   // 75 min 3 s after 10:00, past the first hour: the hours lead. A session with a stored offset
   // holds its own wall clock and reads the same whatever the machine's zone; one without (a
   // file's) reads the machine's clock, 13:00 in Helsinki for 10:00 UTC.
@@ -122,11 +122,11 @@ TEST(SessionChartRows, SnapshotOffersTheVariablesTheRowsHold) {
 
 TEST(SessionChartRows, RowsStrictlyInsideARange) {
   std::vector<ChartRow> rows(3);
-  rows[0].timestamp = at(0);
-  rows[1].timestamp = at(10);
-  rows[2].timestamp = at(20);
-  EXPECT_EQ(rowsStrictlyInside(rows, at(0), at(20)).size(), 1u);
-  EXPECT_TRUE(rowsStrictlyInside(rows, at(10), at(10)).empty());
+  rows[0].timestamp = afterTen(0);
+  rows[1].timestamp = afterTen(10);
+  rows[2].timestamp = afterTen(20);
+  EXPECT_EQ(rowsStrictlyInside(rows, afterTen(0), afterTen(20)).size(), 1u);
+  EXPECT_TRUE(rowsStrictlyInside(rows, afterTen(10), afterTen(10)).empty());
 }
 
 TEST(GraphUtilsTest, VariableNames) {
@@ -159,7 +159,7 @@ TEST(SelectionStatisticsTest, FiguresOfTheRowsWithValues) {
   for (int i = 0; i < 3; ++i) {
     auto& r = rows[static_cast<std::size_t>(i)];
     r.values.fill(std::nan(""));
-    r.timestamp = at(i * 60);
+    r.timestamp = afterTen(i * 60);
     r.values[0] = 140 + i * 10;       // hr 140, 150, 160
     r.values[2] = 5.0 - i * 0.5;      // pace 5.0, 4.5, 4.0
     r.values[5] = 1000.0 + i * 250;   // distance
@@ -187,7 +187,7 @@ TEST(SelectionStatisticsTest, EveryVariablesFiguresInOrderHonouringHiddenOnes) {
   for (int i = 0; i < 2; ++i) {
     auto& r = rows[static_cast<std::size_t>(i)];
     r.values.fill(std::nan(""));
-    r.timestamp = at(10 + i * 10);
+    r.timestamp = afterTen(10 + i * 10);
     r.values[1] = 10.0 + i * 2.6;   // speed 10.0, 12.6
     r.values[2] = i == 0 ? 5.25 : 4.999;  // pace
     r.values[3] = 200.0 + i * 51;   // power 200, 251

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/graph/graph_trackball_sync.h"
 #include "features/training/screens/components/graph/samples_graph.h"
 #include "features/training/screens/components/graph/session_charts.h"
@@ -19,6 +18,7 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "support/chart_lines.h"
+#include "support/training_storage_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,16 +39,6 @@ namespace vadavuv::training {
 namespace {
 
 const qint64 kStart = 1717236000;  // 10:00:00 in the stored wall clock
-
-class FixedSettings : public athlete::AbstractAthleteSettingsRepository {
- public:
-  explicit FixedSettings(athlete::AthleteSettings s) : settings_(std::move(s)) {}
-  athlete::AthleteSettings loadAthleteSettings() override { return settings_; }
-  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
-
- private:
-  athlete::AthleteSettings settings_;
-};
 
 // Half an hour in three laps, a sample every 5 s of heart rate, speed, pace and power.
 TrainingSession halfHourSession() {
@@ -106,7 +96,8 @@ class GraphTest : public ::testing::Test {
     auto athlete = athlete::AthleteSettings::defaultSettings();
     athlete.paceZones = {athlete::PaceZone(QStringLiteral("Easy"), 6.0, 7.0),
                          athlete::PaceZone(QStringLiteral("Fast"), 2.0, 3.2)};
-    repository = std::make_shared<FixedSettings>(athlete);
+    repository = std::make_shared<fixtures::DefaultAthleteSettingsRepository>();
+    repository->own = athlete;
     controller = new TrainingSessionDetailsController(session, repository, &window);
     controller->onInit();
     settings = new GraphSettingsNotifier(getAvailableVariables(session), &window);
@@ -139,7 +130,7 @@ class GraphTest : public ::testing::Test {
 
   TrainingSession session = halfHourSession();
   QWidget window;
-  std::shared_ptr<FixedSettings> repository;
+  std::shared_ptr<fixtures::DefaultAthleteSettingsRepository> repository;
   TrainingSessionDetailsController* controller = nullptr;
   GraphSettingsNotifier* settings = nullptr;
   SessionSelectionNotifier* selection = nullptr;
