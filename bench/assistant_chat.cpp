@@ -537,7 +537,7 @@ int main(int argc, char** argv) {
   body.setMarkdownText(answer);
   const int height = body.heightForWidth(700);
   report("10 KB with 30 formulas in one paragraph, laid out", ms(t), 20);
-  std::printf("  (%d formulas as images, %d px tall)\n", body.formulaImageCount(), height);
+  std::printf("  (%d px tall)\n", height);
   }
   // The same answer in paragraphs, as the message view cuts it.
   QString paragraphs = answer;
