@@ -15,6 +15,7 @@
 #include "core/query_row_sources.h"
 #include "core/query_table.h"
 #include "core/tag_source.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDate>
@@ -797,7 +798,7 @@ MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const Da
 
 QFuture<MetricQueryResult> VadavuvMetricQuery::queryAsync(const QStringList& metrics, const DateTimeRange& range,
                                                           const MetricQueryOptions& options) const {
-  return QtConcurrent::run([this, metrics, range, options] { return query(metrics, range, options); });
+  return QtConcurrent::run(workPool(), [this, metrics, range, options] { return query(metrics, range, options); });
 }
 
 }  // namespace vadavuv::core

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "utils/work_pool.h"
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -18,8 +20,8 @@ template <class T>
 void callInBackground(QObject* receiver, std::function<T()> work,
                       std::function<void(T)> done, std::function<void(std::exception_ptr)> failed) {
   QPointer<QObject> guard(receiver);
-  QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done),
-                                        failed = std::move(failed)]() mutable {
+  workPool()->start([guard, work = std::move(work), done = std::move(done),
+                     failed = std::move(failed)]() mutable {
     std::exception_ptr error;
     std::optional<T> value;
     try {

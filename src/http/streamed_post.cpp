@@ -1,6 +1,7 @@
 #include "http/streamed_post.h"
 
 #include "http/http_timers.h"
+#include "utils/work_pool.h"
 
 #include <QFutureWatcher>
 #include <QMetaObject>
@@ -200,7 +201,7 @@ void StreamedPost::refreshAndSendAgain(StreamedPostEnd unauthorized) {
     }
     end(unauthorized);
   });
-  watcher->setFuture(QtConcurrent::run([refresh = request_.refreshAfterUnauthorized, used = request_.bearerToken] {
+  watcher->setFuture(QtConcurrent::run(workPool(), [refresh = request_.refreshAfterUnauthorized, used = request_.bearerToken] {
     try {
       return refresh(used);
     } catch (...) {

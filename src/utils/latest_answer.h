@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "utils/work_pool.h"
+
 namespace vadavuv {
 
 // Work run off the window's thread of which only the newest answer shows: each ask replaces the
@@ -35,7 +37,7 @@ class LatestAnswer {
   // `fail` a throw goes on out of the event loop, as one of the window's own would.
   template <typename Work>
   void ask(Work work, Show show, Fail fail = {}) {
-    await(QtConcurrent::run(std::move(work)), std::move(show), std::move(fail));
+    await(QtConcurrent::run(workPool(), std::move(work)), std::move(show), std::move(fail));
   }
 
   // As ask, for work someone else started.

@@ -27,6 +27,7 @@
 #include "l10n/texts/settings_texts.h"
 #include "platform/preferences_store.h"
 #include "platform/settings_preferences_store.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
@@ -230,7 +231,7 @@ void openAnalyticalDatabaseAndWorkers(AppServices& root, DamagedDatabasePrompt* 
 // What an import killed mid-way left unpacked (gigabytes for a real export) goes, off the
 // window's thread; a running import's folder is locked and stays.
 void sweepLeftImportScratch() {
-  QThreadPool::globalInstance()->start([] {
+  workPool()->start([] {
     try {
       integrations::history::sweepExportScratch();
       // And the scratch folders of preferences reads a killed run left in the temporary folder.

@@ -11,6 +11,7 @@
 #include "features/assistant/screens/answer_layout.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "utils/quit_hold.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -47,7 +48,8 @@ bool tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOpt
   const bool layoutsEnded = assistant::AnswerLayout::stopAllAndWait(left());
   // Pooled threads end while the application still lives: a thread's network manager stops its
   // helper thread as the thread ends, which crashed inside the application's destructor.
-  const bool poolEnded = QThreadPool::globalInstance()->waitForDone(int(left().count()));
+  const bool poolEnded = waitForWorkPool(int(left().count())) &&
+                         QThreadPool::globalInstance()->waitForDone(int(left().count()));
   if (!layoutsEnded || !poolEnded) {
     getLogger().error(QStringLiteral("Quit: background work still running after %1 s; the process ends without it")
                           .arg(options.workBound.count() / 1000.0));
@@ -67,7 +69,8 @@ bool tearDownApplication(std::unique_ptr<QMainWindow>& window, const TeardownOpt
   QCoreApplication::sendPostedEvents();
   // The root's members in the reverse of their making: the stores last.
   releaseAppServices().reset();
-  return QThreadPool::globalInstance()->waitForDone(int(left().count()) + 1000);
+  return waitForWorkPool(int(left().count()) + 1000) &&
+         QThreadPool::globalInstance()->waitForDone(int(left().count()) + 1000);
 }
 
 }  // namespace vadavuv::app

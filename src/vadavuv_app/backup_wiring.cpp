@@ -1,4 +1,5 @@
 #include "vadavuv_app/backup_wiring.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/app_services.h"
 
 #include <QApplication>
@@ -273,7 +274,7 @@ void registerBackupCommands(AppServices& root) {
 void runBackupInBackground(const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context,
                            std::function<void(bool, QString)> done) {
   QPointer<QObject> target(context);
-  QThreadPool::globalInstance()->start([service, target, done = std::move(done)] {
+  workPool()->start([service, target, done = std::move(done)] {
     const bool ok = service->backupDatabaseToICloud();
     const QString error = ok ? QString() : service->lastError();
     if (!target) return;

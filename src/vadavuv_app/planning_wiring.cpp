@@ -1,4 +1,5 @@
 #include "vadavuv_app/planning_wiring.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/app_services.h"
 
 #include "authentication/auth_notifier.h"
@@ -104,7 +105,7 @@ void exportWorkoutAsFitFile(const WorkoutExportStores& stores, const QString& ap
     ui::showVadavuvSnackbar(where.data(), l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::NoticeText::noticeWorkoutSavedTo).arg(outcome.path),
                             ui::SnackbarType::success);
   });
-  watcher->setFuture(QtConcurrent::run([folder = planning::PlanningSettings::getGarminExportPath(appDirectory), transient,
+  watcher->setFuture(QtConcurrent::run(workPool(), [folder = planning::PlanningSettings::getGarminExportPath(appDirectory), transient,
                                         chosenTemplate = t, options]() -> WorkoutExportOutcome {
     try {
       const auto written =
@@ -169,7 +170,7 @@ void checkPlanningFilesAtStart(AppServices& root) {
   auto templates = root.planning.templateRepository;
   auto planned = root.planning.plannedSessionRepository;
   auto settings = root.planning.planningSettingsRepository;
-  QThreadPool::globalInstance()->start([templates, planned, settings] {
+  workPool()->start([templates, planned, settings] {
     try {
       if (templates) templates->getTemplates();
       if (planned) planned->getPlannedSessions();

@@ -1,4 +1,5 @@
 #include "vadavuv_app/training_wiring.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/registered_services.h"
 #include "navigation/dialog_host.h"
@@ -275,7 +276,7 @@ void healStoredSessionSports(AppServices& root) {
   auto stop = std::make_shared<std::atomic<bool>>(false);
   if (auto* app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, [stop] { stop->store(true); });
-  QThreadPool::globalInstance()->start([database, services, settings, stop] {
+  workPool()->start([database, services, settings, stop] {
     try {
       training::rescoreRecordedSessions(*database, services, settings, stop.get());
     } catch (const std::exception& e) {

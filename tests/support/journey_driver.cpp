@@ -61,6 +61,7 @@
 #include "support/event_driving.h"
 #include "support/fake_vadavuv_backend.h"
 #include "utils/refused_documents.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/app_objects.h"
 #include "vadavuv_app/app_teardown.h"
 #include "vadavuv_app/app_content.h"
@@ -264,7 +265,7 @@ void JourneyDriver::stopSyncsAndCloseDialogs() {
 JourneyDriver::~JourneyDriver() {
   // The loopback backend answers on this thread: a pooled request still waiting for it (the
   // last start's profile read) gets its answer before the teardown blocks on the pool.
-  waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+  waitFor([] { return workPool()->activeThreadCount() == 0; });
   stopSyncsAndCloseDialogs();
   // Nothing posted is delivered after the teardown: the services it could reach are gone.
   app::tearDownApplication(window_, journeyTeardown());
@@ -1065,7 +1066,7 @@ void JourneyDriver::settle() {
 void JourneyDriver::quiet() {
   for (int round = 0; round < 3; ++round) {
     if (auto workers = objects_.workerPool()) workers->waitForDone();
-    QThreadPool::globalInstance()->waitForDone();
+    waitForWorkPool();
     settle();
     fireTimers();
     // Home's reloads wait on timers of its controller, which no window holds: the tiles' fetch

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "utils/storage_folder.h"
+#include "utils/work_pool.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   // Pooled threads end while the application still lives: a thread's network manager stops its
   // helper thread as the thread ends, which crashed inside the application's destructor. A test
   // may leave work that ends only once that destruction has begun, so the wait is bounded.
+  vadavuv::waitForWorkPool(5000);
   QThreadPool::globalInstance()->waitForDone(5000);
   return result;
 }

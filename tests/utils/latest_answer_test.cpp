@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "utils/work_pool.h"
+
 namespace vadavuv {
 namespace {
 
@@ -22,7 +24,7 @@ void deliverPosted() {
 
 // Waits for the pool's work, then lets the answers in.
 void finishPool() {
-  QThreadPool::globalInstance()->waitForDone();
+  waitForWorkPool();
   deliverPosted();
 }
 

@@ -20,6 +20,7 @@
 #include "support/fake_http_server.h"
 #include "utils/quit_hold.h"
 #include "utils/uuid.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/app_teardown.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/worker_pool.h"
@@ -152,29 +153,32 @@ TEST(AppTeardown, ALongAnswerStillBeingLaidOutDoesNotHoldTheQuit) {
   EXPECT_FALSE(handedOver);
 }
 
-// Work on the global pool that does not end (a hung peer): the quit waits no longer than its
-// bound, leaves the services the work may reach standing and says so, so that main can end the
-// process.
+// Work that does not end (a hung peer), on the application's pool or on Qt's: the quit waits no
+// longer than its bound, leaves the services the work may reach standing and says so, so that
+// main can end the process.
 TEST(AppTeardown, WorkThatDoesNotEndHoldsTheQuitOnlyForItsBound) {
-  bool services = false;
-  watchTheRootsEnd([&] { services = true; });
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  QThreadPool::globalInstance()->start([released] { released.wait(); });
-  auto window = std::make_unique<QMainWindow>();
-  window->show();
-  TeardownOptions options;
-  options.workBound = std::chrono::milliseconds(50);
+  for (QThreadPool* pool : {workPool(), QThreadPool::globalInstance()}) {
+    SCOPED_TRACE(pool == workPool() ? "the application's pool" : "Qt's global pool");
+    bool services = false;
+    watchTheRootsEnd([&] { services = true; });
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    pool->start([released] { released.wait(); });
+    auto window = std::make_unique<QMainWindow>();
+    window->show();
+    TeardownOptions options;
+    options.workBound = std::chrono::milliseconds(50);
 
-  EXPECT_FALSE(tearDownApplication(window, options));
-  EXPECT_FALSE(services) << "the services went while work that may reach them still ran";
-  ASSERT_TRUE(window);
-  EXPECT_FALSE(window->isVisible()) << "the window stayed on the screen";
+    EXPECT_FALSE(tearDownApplication(window, options));
+    EXPECT_FALSE(services) << "the services went while work that may reach them still ran";
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible()) << "the window stayed on the screen";
 
-  release.set_value();
-  QThreadPool::globalInstance()->waitForDone();
-  releaseAppServices().reset();
-  EXPECT_TRUE(services);
+    release.set_value();
+    pool->waitForDone();
+    releaseAppServices().reset();
+    EXPECT_TRUE(services);
+  }
 }
 
 // The root's members go in the reverse of their making, the stores last, even where a member

@@ -14,6 +14,7 @@
 #include "l10n/number_format.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/settings_texts.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -56,7 +57,7 @@ void runRestore(const RestoreFlowOptions& options, const UnifiedBackupMetadata& 
     return;
   }
   QPointer<QObject> target(context);
-  QThreadPool::globalInstance()->start([work, target, done, service] {
+  workPool()->start([work, target, done, service] {
     bool ok = false;
     QString error;
     try {

@@ -1,6 +1,7 @@
 #include "common_components/editor_services/editor_services.h"
 
 #include "core/metric_value_suggestions_provider.h"
+#include "utils/work_pool.h"
 
 #include <QFutureWatcher>
 #include <QMutex>
@@ -31,7 +32,7 @@ class ThreadedValueSuggestions : public ValueSuggestionSource {
       watcher->deleteLater();
       done(values);
     });
-    watcher->setFuture(QtConcurrent::run([provider = provider_, mutex = mutex_, metric]() -> std::optional<QStringList> {
+    watcher->setFuture(QtConcurrent::run(workPool(), [provider = provider_, mutex = mutex_, metric]() -> std::optional<QStringList> {
       QMutexLocker lock(mutex.get());
       try {
         return provider->getDistinctValues(metric);

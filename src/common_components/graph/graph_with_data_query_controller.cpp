@@ -4,6 +4,7 @@
 #include "common_components/graph/data_processors/series_data_processor.h"
 #include "core/vadavuv_metric_query.h"
 #include "utils/uuid.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 #include "widget_spec/enum_json.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_model_mapper.h"
@@ -387,7 +388,7 @@ void GraphWithDataQueryController::fetchData() {
     watcher->deleteLater();
     finishFetch(*plan, watcher->result());
   });
-  watcher->setFuture(QtConcurrent::run(runAll));
+  watcher->setFuture(QtConcurrent::run(workPool(), runAll));
 }
 
 void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results) {

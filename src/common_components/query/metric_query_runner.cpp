@@ -1,4 +1,5 @@
 #include "common_components/query/metric_query_runner.h"
+#include "utils/work_pool.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -70,7 +71,7 @@ void runWidgetMetricQuery(QObject* context, std::shared_ptr<const core::VadavuvM
                      watcher->deleteLater();
                      done(watcher->result());
                    });
-  watcher->setFuture(QtConcurrent::run([engine, metrics, range, options = std::move(options)] {
+  watcher->setFuture(QtConcurrent::run(workPool(), [engine, metrics, range, options = std::move(options)] {
     return runNow(engine.get(), metrics, range, options);
   }));
 }

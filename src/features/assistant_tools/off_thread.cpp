@@ -1,4 +1,5 @@
 #include "features/assistant_tools/off_thread.h"
+#include "utils/work_pool.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -15,7 +16,7 @@ void runOffThread(std::function<void()> work, std::function<void()> then) {
     then();
     return;
   }
-  QThreadPool::globalInstance()->start([work = std::move(work), then = std::move(then), app]() mutable {
+  workPool()->start([work = std::move(work), then = std::move(then), app]() mutable {
     work();
     QMetaObject::invokeMethod(app, std::move(then), Qt::QueuedConnection);
   });

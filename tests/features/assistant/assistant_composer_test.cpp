@@ -5,6 +5,7 @@
 #include "features/assistant/screens/mention_text_editing_controller.h"
 #include "features/search/domain/attachment_converter.h"
 #include "support/event_driving.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QApplication>
@@ -376,7 +377,7 @@ TEST_F(ComposerMentions, AnAnswerForAnOlderTextIsDroppedAndAFailureOffersNothing
   search.releaseOne();
   // The stale answer for "a" arrives and changes nothing.
   for (int i = 0; i < 20; ++i) test::processPendingEvents();
-  QThreadPool::globalInstance()->waitForDone();
+  waitForWorkPool();
   test::processPendingEvents();
   ASSERT_EQ(rows().size(), 1u);
   EXPECT_EQ(rows()[0].first, "ab");

@@ -4,6 +4,7 @@
 #include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "support/event_driving.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 
@@ -604,7 +605,7 @@ TEST_F(HomePageControllerTest, ALoadReadsTheFolderOnceOffTheUiThread) {
   offUiThread = true;
   auto& c = start();
   EXPECT_TRUE(c.dashboards().isLoading());  // the files are being read elsewhere
-  QThreadPool::globalInstance()->waitForDone();
+  waitForWorkPool();
   test::processPendingEvents();
   EXPECT_FALSE(c.dashboards().isLoading());
   EXPECT_EQ(c.dashboards().names(), (std::vector<QString>{"Alpha", "Zeta"}));
@@ -615,7 +616,7 @@ TEST_F(HomePageControllerTest, ALoadReadsTheFolderOnceOffTheUiThread) {
 
   // A reload is one read too.
   c.dashboards().load();
-  QThreadPool::globalInstance()->waitForDone();
+  waitForWorkPool();
   test::processPendingEvents();
   EXPECT_EQ(repository->loads, 2);
   EXPECT_EQ(c.selectedDashboardName(), "Alpha");

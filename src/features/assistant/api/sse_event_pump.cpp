@@ -1,4 +1,5 @@
 #include "features/assistant/api/sse_event_pump.h"
+#include "utils/work_pool.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -6,7 +7,7 @@
 namespace vadavuv::assistant {
 
 WorkerRun globalPoolRun() {
-  return [](std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); };
+  return [](std::function<void()> job) { workPool()->start(std::move(job)); };
 }
 
 // A line of the body; one long enough goes to a worker, which fills in its event.

@@ -1,5 +1,6 @@
 #include "features/assistant/screens/agent_chat_search.h"
 
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QFutureWatcher>
@@ -36,7 +37,7 @@ namespace vadavuv::assistant {
 
 void loadChatDataInfo(QObject* receiver, ChatDataInfoTask task, std::function<void(const ChatDataInfo&)> done) {
   if (!task) return;
-  auto future = QtConcurrent::run([task = std::move(task)]() -> std::optional<ChatDataInfo> {
+  auto future = QtConcurrent::run(workPool(), [task = std::move(task)]() -> std::optional<ChatDataInfo> {
     try {
       return task();
     } catch (...) {

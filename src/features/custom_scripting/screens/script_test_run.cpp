@@ -1,5 +1,6 @@
 #include "features/custom_scripting/screens/script_test_run.h"
 
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QFutureWatcher>
@@ -39,7 +40,7 @@ void ScriptTestRun::start(const Execute& execute, const CustomVadavuvScript& rec
     watcher->deleteLater();
     Q_EMIT finished();
   });
-  watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+  watcher->setFuture(QtConcurrent::run(workPool(),
                                        [execute, record, inputs, stop = stop_] { return execute(record, inputs, stop.get()); }));
 }
 

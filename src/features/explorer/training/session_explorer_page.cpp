@@ -10,6 +10,7 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_workbench_data.h"
@@ -286,7 +287,7 @@ QWidget* buildSessionExplorerPage(SessionExplorerPageServices page, MyRoutesTabB
     };
     auto analytical = page.analytical;
     services.loadWorkbench = [database, analytical](const QStringList& ids) {
-      return QtConcurrent::run([database, analytical, ids] {
+      return QtConcurrent::run(workPool(), [database, analytical, ids] {
         WorkbenchLoadResult result;
         try {
           result.records = getTrainingSessionsForWorkbench(*database, analytical.get(), ids);

@@ -8,6 +8,7 @@
 #include "features/home/controllers/home_page_services.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/home_texts.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ void HomeDashboards::load() {
     return;
   }
   QPointer<HomeDashboards> self(this);
-  QThreadPool::globalInstance()->start([self, read] {
+  workPool()->start([self, read] {
     auto result = std::make_shared<Read>(read());
     // Back on the application's thread, which the controller lives on; dropped when the
     // controller is gone by then.

@@ -9,6 +9,7 @@
 #include "features/training/screens/components/map/route_map_widget.h"
 #include "l10n/texts/route_texts.h"
 #include "utils/uuid.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -224,7 +225,7 @@ void RouteDetailPage::exportToGarmin() {
     exporting_ = false;
     refreshCreation();
   });
-  watcher->setFuture(QtConcurrent::run(
+  watcher->setFuture(QtConcurrent::run(workPool(),
       [exporter = services_.exportToGarmin, points = state_.points, route = state_.route]() -> std::optional<GarminCourseExportResult> {
         try {
           return exporter(points, route);

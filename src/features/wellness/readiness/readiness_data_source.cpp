@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/load/training_load_repository.h"
 #include "utils/date_time.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QFuture>
@@ -136,7 +137,7 @@ std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDa
   // nothing shared. A wait that finds the job not started runs it here, so a full pool cannot
   // hold it back; the guard waits on every way out, a failed night read included.
   QFuture<std::optional<std::map<QDate, double>>> loads =
-      QtConcurrent::run([this, first, last] { return balances(first, last); });
+      QtConcurrent::run(workPool(), [this, first, last] { return balances(first, last); });
   struct WaitFor {
     QFuture<std::optional<std::map<QDate, double>>>& future;
     ~WaitFor() { future.waitForFinished(); }

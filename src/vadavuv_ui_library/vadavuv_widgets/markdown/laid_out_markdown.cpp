@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
+#include "utils/work_pool.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFutureWatcher>
@@ -22,7 +23,7 @@ void layOutMarkdownOffThread(QObject* context, const QString& markdown, const Va
     watcher->deleteLater();
     if (alive && done) done(std::move(document));
   });
-  watcher->setFuture(QtConcurrent::run([markdown, style, width, home] {
+  watcher->setFuture(QtConcurrent::run(workPool(), [markdown, style, width, home] {
     auto* document = new QTextDocument;
     document->setDocumentMargin(0);
     QFont font = style.body;

@@ -4,6 +4,7 @@
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 #include "support/event_driving.h"
 #include "support/trim_session_fixtures.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -56,7 +57,7 @@ class SessionTrimDialogTest : public ::testing::Test {
   void TearDown() override {
     release();
     // The saves' workers hold this fixture's records.
-    QThreadPool::globalInstance()->waitForDone();
+    waitForWorkPool();
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   }
 

@@ -8,6 +8,7 @@
 #include "features/training/screens/details_view/session_biomechanics_section.h"
 #include "l10n/app_localizations.h"
 #include "support/event_driving.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 #include <QAbstractButton>
@@ -341,7 +342,7 @@ TEST_F(SessionSearchWidgetTest, AnAnswerForAnOlderTextIsDropped) {
 
     w->field()->setText(QString::fromLatin1(c.then));
     release.set_value();
-    QThreadPool::globalInstance()->waitForDone();
+    waitForWorkPool();
     test::processPendingEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->results().size(), c.shownAfterHeld);
@@ -534,7 +535,7 @@ TEST(TrainingCardWithFutureTest, ACardClosedWhileItsReadRunsIsLeftAloneWhenTheRe
   while (!reading) QCoreApplication::processEvents();
   delete card;
   release.set_value();
-  QThreadPool::globalInstance()->waitForDone();
+  waitForWorkPool();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
 }

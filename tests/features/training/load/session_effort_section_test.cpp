@@ -8,6 +8,7 @@
 #include "support/event_driving.h"
 #include "support/signal_count.h"
 #include "support/training_session_fixtures.h"
+#include "utils/work_pool.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -22,7 +23,7 @@ namespace {
 
 // The background load has finished and its result has reached the section.
 void finishLoad() {
-  QThreadPool::globalInstance()->waitForDone();
+  waitForWorkPool();
   test::processPendingEvents();
 }
 

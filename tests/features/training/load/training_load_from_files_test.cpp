@@ -13,6 +13,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/number_format.h"
 #include "support/event_driving.h"
+#include "utils/work_pool.h"
 #include <QLabel>
 #include <QThreadPool>
 #include <tuple>
@@ -262,7 +263,7 @@ TEST_F(TrainingLoadFromFilesTest, AMultisportLoadSaysItIsMixedAndEachLegShowsIts
     SCOPED_TRACE(locale.toStdString());
     l10n::AppLocalizations::setCurrentLocale(locale);
     SessionEffortSection section(*loaded, {}, nullptr, scored);
-    QThreadPool::globalInstance()->waitForDone();
+    waitForWorkPool();
     test::processPendingEvents();
     ASSERT_NE(section.findChild<QLabel*>(QStringLiteral("effortType")), nullptr);
     EXPECT_EQ(section.findChild<QLabel*>(QStringLiteral("effortType"))->text(), mixed);

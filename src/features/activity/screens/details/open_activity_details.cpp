@@ -8,6 +8,7 @@
 #include "navigation/dialog_host.h"
 #include "navigation/vadavuv_navigator.h"
 #include "l10n/texts/common_texts.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
 #include <QtConcurrent>
@@ -34,7 +35,7 @@ ActivityDetailsWithQuery* buildActivityDetailsWithQuery(const ActivityDetailsSer
   // A day that does not parse finds nothing.
   if (database && day.isValid()) {
     loader = [database, analytical, day, provider] {
-      return QtConcurrent::run([database, analytical, day, provider] {
+      return QtConcurrent::run(workPool(), [database, analytical, day, provider] {
         ActivityDayLoad result;
         try {
           result.activities =
@@ -64,7 +65,7 @@ ActivityRangeLoader activityRangeLoaderFrom(const ActivityDetailsServices& servi
   if (!database) return {};
   auto analytical = upAnalyticalStore(services);
   return [database, analytical](const QDateTime& start, const QDateTime& end) {
-    return QtConcurrent::run([database, analytical, start, end] {
+    return QtConcurrent::run(workPool(), [database, analytical, start, end] {
       return getDailyActivitySummariesForRange(*database, analytical.get(), start, end);
     });
   };

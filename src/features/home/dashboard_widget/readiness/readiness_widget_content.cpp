@@ -2,6 +2,7 @@
 
 #include "features/assistant/screens/agent_chat_parts.h"
 #include "features/wellness/readiness/readiness_data_source.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/contrast.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -200,7 +201,7 @@ void ReadinessWidgetContent::load() {
   auto source = source_;
   const QDateTime now = QDateTime::currentDateTime();
   // Failures travel in the result: an exception would leave the worker as an unnamed one.
-  watcher_->setFuture(QtConcurrent::run([source, now] {
+  watcher_->setFuture(QtConcurrent::run(workPool(), [source, now] {
     ReadinessLoadResult result;
     try {
       if (!source) throw std::runtime_error("no readiness data source");

@@ -9,6 +9,7 @@
 #include "l10n/texts/sleep_texts.h"
 #include "navigation/dialog_host.h"
 #include "navigation/vadavuv_navigator.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
 #include <QtConcurrent>
@@ -22,7 +23,7 @@ QWidget* buildSleepDetailsById(const SleepDetailsServices& services, const QStri
   SleepLookupLoader loader;
   if (database) {
     loader = [database, analytical, id, integration] {
-      return QtConcurrent::run([database, analytical, id, integration] {
+      return QtConcurrent::run(workPool(), [database, analytical, id, integration] {
         SleepLookup result;
         try {
           result.sleep = getSleepByIdWithSamples(*database, analytical.get(), id, integration);

@@ -9,6 +9,7 @@
 #include "features/training/data/queries/session_queries.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/window/window_button_scaffold.h"
+#include "utils/work_pool.h"
 
 #include <QtConcurrent>
 
@@ -22,7 +23,7 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
   SleepAveragesLoader averages;
   if (database) {
     today = [database, analytical] {
-      return QtConcurrent::run([database, analytical] {
+      return QtConcurrent::run(workPool(), [database, analytical] {
         SleepDayLoad load;
         try {
           // The nights filed under today's calendar day: last night's, whatever the provider.
@@ -40,7 +41,7 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
       });
     };
     averages = [database] {
-      return QtConcurrent::run([database]() -> std::optional<std::map<QString, double>> {
+      return QtConcurrent::run(workPool(), [database]() -> std::optional<std::map<QString, double>> {
         try {
           const Json avg = getAverageForSleepFields(
               *database, {"hr_average", "hrv_average", "breathing_average", "sleep_score"}, QDateTime::currentDateTime());
@@ -61,7 +62,7 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
     if (database) {
       const training::TrainingServices training = services.training;
       sessions = [database, training](const QDateTime& start, const QDateTime&) {
-        return QtConcurrent::run([database, training, start] {
+        return QtConcurrent::run(workPool(), [database, training, start] {
           // Sessions starting from a day before the night up to the night's date.
           return training::getTrainingSessionsForRange(*database, training)(start, start, std::nullopt);
         });

@@ -1,6 +1,7 @@
 #include "features/training/screens/components/training_session_card.h"
 
 #include "features/training/screens/components/details_text.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/screens/components/session_key_figures.h"
@@ -199,7 +200,7 @@ void TrainingCardWithFuture::load() {
     showRead(read);
     if (readAgain_) load();
   });
-  watcher->setFuture(QtConcurrent::run([load = load_] { return readWeek(load); }));
+  watcher->setFuture(QtConcurrent::run(workPool(), [load = load_] { return readWeek(load); }));
 }
 
 void TrainingCardWithFuture::showRead(const WeekRead& read) {

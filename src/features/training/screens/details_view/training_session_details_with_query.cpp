@@ -1,6 +1,7 @@
 #include "features/training/screens/details_view/training_session_details_with_query.h"
 
 #include "features/training/screens/components/details_text.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -38,7 +39,7 @@ ui::LoadingPage<TrainingSession>::Load sessionLoad(const QString& sessionId, Ses
   return [sessionId, loader = std::move(loader)] {
     if (!loader) throw std::runtime_error("session storage is not available");
     SessionByIdRead read = loader(sessionId);
-    return QtConcurrent::run([sessionId, read = std::move(read)] {
+    return QtConcurrent::run(workPool(), [sessionId, read = std::move(read)] {
       try {
         return read ? read() : std::optional<TrainingSession>();
       } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "features/training/load/form_category.h"
 #include "features/training/model/session_model.h"
 #include "features/training/model/session_sports.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -144,7 +145,7 @@ SessionEffortSection::SessionEffortSection(const TrainingSession& session, Train
     }
     Q_EMIT loaded();
   });
-  watcher->setFuture(QtConcurrent::run(
+  watcher->setFuture(QtConcurrent::run(workPool(),
       [session = *session_, source = std::move(source)] { return loadSessionEffortData(session, source); }));
 }
 

@@ -1,6 +1,7 @@
 #include "features/training/screens/components/graph/multi_session_script_runs.h"
 
 #include "features/training/screens/components/graph/multi_session_graph_data.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ void MultiSessionScriptRuns::start(const SessionScript& script, const Json& map,
   if (pending_.contains(cacheKey)) return;
   pending_.insert(cacheKey);
   std::weak_ptr<bool> alive = alive_;
-  QThreadPool::globalInstance()->start([this, alive, source = source_, script, map, cacheKey] {
+  workPool()->start([this, alive, source = source_, script, map, cacheKey] {
     SessionScriptResult result;
     try {
       result = source->evaluateSingle(script, map);

@@ -1,6 +1,7 @@
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 
 #include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
+#include "utils/work_pool.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -92,7 +93,7 @@ void saveTrimmedSessionOffThread(QObject* owner, bool saveAsNew, TrimmedSessionS
                    });
   // Held, not copied, into the worker: a long ride's samples are megabytes.
   auto held = std::make_shared<TrainingSession>(std::move(trimmed));
-  watcher->setFuture(QtConcurrent::run([saveAsNew, saver = std::move(saver), held, keepsAnySubSession] {
+  watcher->setFuture(QtConcurrent::run(workPool(), [saveAsNew, saver = std::move(saver), held, keepsAnySubSession] {
     return saveTrimmedSession(saveAsNew, saver, *held, keepsAnySubSession);
   }));
 }

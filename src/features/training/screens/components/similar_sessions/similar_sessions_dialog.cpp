@@ -6,6 +6,7 @@
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/planning_texts.h"
 #include "l10n/texts/tag_texts.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -448,7 +449,7 @@ SimilarSessionsQueryBody::SimilarSessionsQueryBody(QString sessionId, std::vecto
     if (o.result) showResult(std::move(*o.result));
     else showError(o.error);
   });
-  watcher->setFuture(QtConcurrent::run([lookup, id]() -> Outcome {
+  watcher->setFuture(QtConcurrent::run(workPool(), [lookup, id]() -> Outcome {
     try {
       return {lookup(id), {}};
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 
 #include "features/training/screens/use_cases/manual_import_training_session/snackbar_import_notices.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/file_dialogs.h"
 
@@ -77,7 +78,7 @@ void ManualImportTrainingSession::startParse(const QString& path) {
     parsing_ = false;
     advance();
   });
-  watcher->setFuture(QtConcurrent::run([path] { return readTrainingFile(path); }));
+  watcher->setFuture(QtConcurrent::run(workPool(), [path] { return readTrainingFile(path); }));
 }
 
 void ManualImportTrainingSession::startSave(ParsedTrainingFile parsed) {
@@ -92,7 +93,7 @@ void ManualImportTrainingSession::startSave(ParsedTrainingFile parsed) {
   });
   // Held, not copied, into the worker: a long ride's samples are megabytes.
   auto held = std::make_shared<ParsedTrainingFile>(std::move(parsed));
-  watcher->setFuture(QtConcurrent::run([held, save = save_, isStored = isStored_] {
+  watcher->setFuture(QtConcurrent::run(workPool(), [held, save = save_, isStored = isStored_] {
     return saveParsedTrainingFile(std::move(*held), save, isStored);
   }));
 }
