@@ -4,12 +4,12 @@
 // of drawing empty plots with a legend of zeros.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
 
+#include "journeys/dropdown_steps.h"
 #include "journeys/language_steps.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
@@ -43,24 +43,9 @@ std::vector<std::pair<QString, std::size_t>> storedViews(JourneyDriver& app) {
   return out;
 }
 
-// The view picker set to `label`: its list on a desktop, the picker sheet on a phone.
+// The view picker set to `label`.
 ::testing::AssertionResult pickView(JourneyDriver& app, QWidget* page, const QString& label) {
-  auto* picker = app.find<ui::VadavuvDropdownButton>("metricsViewPicker", page);
-  if (!picker) return ::testing::AssertionFailure() << "the page shows no view picker";
-  if (picker->isPhoneForm()) {
-    return app.withModal([&] { ASSERT_TRUE(app.click(picker)); },
-                         [&](QWidget* sheet) { ASSERT_TRUE(app.click(label, sheet)); });
-  }
-  QComboBox* select = picker->select();
-  if (select->findText(label) < 0) return ::testing::AssertionFailure() << "the picker offers no " << label.toStdString();
-  const int steps = select->findText(label) - std::max(0, select->currentIndex());
-  // The list ignores a press sooner than a double click after it opened: keys pick the view.
-  return app.withModal([&] { ASSERT_TRUE(app.click(select)); },
-                       [&](QWidget*) {
-                         for (int i = 0; i < std::abs(steps); ++i)
-                           EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
-                         EXPECT_TRUE(app.press(Qt::Key_Return));
-                       });
+  return pickFromDropdown(app, app.find<ui::VadavuvDropdownButton>("metricsViewPicker", page), label, "the view picker");
 }
 
 class MetricsSavedViewJourney : public ::testing::TestWithParam<QSize> {};

@@ -13,6 +13,7 @@
 #include "features/training/screens/components/session_laps_table.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/account_export_steps.h"
+#include "journeys/dropdown_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
@@ -42,12 +43,6 @@ training::TrainingSessionDetails* openExplorersFirstRow(JourneyDriver& app) {
   return details;
 }
 
-int lapsColumn(QTableWidget* table, const QString& header) {
-  for (int c = 0; c < table->columnCount(); ++c)
-    if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == header) return c;
-  return -1;
-}
-
 class PolarLapSpeedJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(PolarLapSpeedJourney, TheLapsMaxSpeedIsTheRidesTopSpeed) {
@@ -67,17 +62,17 @@ TEST_P(PolarLapSpeedJourney, TheLapsMaxSpeedIsTheRidesTopSpeed) {
   app.settle();
   QTableWidget* table = laps->table();
   const QString maxSpeed = QStringLiteral("Max Speed (km/h)");
-  if (lapsColumn(table, maxSpeed) < 0) {
+  if (lapsColumnOf(table, maxSpeed) < 0) {
     // A phone starts with the fixed columns: the column is added from "Add column".
     auto* dropdown = app.find<ui::VadavuvDropdownButton>("addColumnDropdown", laps);
     ASSERT_TRUE(dropdown) << "the laps table offers no \"Add column\"";
     ASSERT_TRUE(dropdown->isPhoneForm());
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
                               [&](QWidget* sheet) { ASSERT_TRUE(app.click(maxSpeed, sheet)); }));
-    ASSERT_TRUE(app.waitFor([&] { return lapsColumn(table, maxSpeed) >= 0; }));
+    ASSERT_TRUE(app.waitFor([&] { return lapsColumnOf(table, maxSpeed) >= 0; }));
     app.settle();
   }
-  const int column = lapsColumn(table, maxSpeed);
+  const int column = lapsColumnOf(table, maxSpeed);
   ASSERT_GE(column, 0);
   ASSERT_GE(table->rowCount(), 1);
   EXPECT_EQ(table->item(0, column)->text(), QString::number(topKmh, 'f', 1));

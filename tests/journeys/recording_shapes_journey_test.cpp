@@ -26,7 +26,7 @@
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/screens/power_curve/session_power_curve_section.h"
-#include "journeys/session_laps_steps.h"
+#include "journeys/dropdown_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/texts/session_texts.h"
 #include "support/journey_driver.h"

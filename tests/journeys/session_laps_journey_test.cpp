@@ -17,7 +17,7 @@
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/screens/components/session_laps_table.h"
 #include "features/training/screens/details_view/training_session_details.h"
-#include "journeys/session_laps_steps.h"
+#include "journeys/dropdown_steps.h"
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
