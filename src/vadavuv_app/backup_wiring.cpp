@@ -1,5 +1,4 @@
 #include "vadavuv_app/backup_wiring.h"
-#include "utils/work_pool.h"
 #include "vadavuv_app/app_services.h"
 
 #include <QApplication>
@@ -34,6 +33,7 @@
 #include "navigation/main_navigation_controller.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_config/storage_names.h"

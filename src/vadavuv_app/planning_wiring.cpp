@@ -1,5 +1,4 @@
 #include "vadavuv_app/planning_wiring.h"
-#include "utils/work_pool.h"
 #include "vadavuv_app/app_services.h"
 
 #include "authentication/auth_notifier.h"
@@ -29,6 +28,7 @@
 #include "navigation/commands/global_command_service.h"
 #include "navigation/dialog_host.h"
 #include "utils/uuid.h"
+#include "utils/work_pool.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_logger/log_manager.h"

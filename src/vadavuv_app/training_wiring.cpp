@@ -1,5 +1,4 @@
 #include "vadavuv_app/training_wiring.h"
-#include "utils/work_pool.h"
 #include "vadavuv_app/app_services.h"
 #include "vadavuv_app/registered_services.h"
 #include "navigation/dialog_host.h"
@@ -29,6 +28,7 @@
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "utils/uuid.h"
+#include "utils/work_pool.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"

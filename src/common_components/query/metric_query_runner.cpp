@@ -1,11 +1,12 @@
 #include "common_components/query/metric_query_runner.h"
-#include "utils/work_pool.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+
+#include "utils/work_pool.h"
 
 namespace vadavuv::ui::components {
 

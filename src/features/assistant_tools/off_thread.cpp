@@ -1,11 +1,12 @@
 #include "features/assistant_tools/off_thread.h"
-#include "utils/work_pool.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
 
 #include <memory>
+
+#include "utils/work_pool.h"
 
 namespace vadavuv::assistant_tools {
 

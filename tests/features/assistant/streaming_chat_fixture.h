@@ -48,7 +48,7 @@ struct StreamingChat {
     options.baseUrl = server.baseUrl();
     options.accessToken = [] { return std::optional<QString>(QString::fromLatin1(test::FakeHttpServer::kFakeAccessToken)); };
     options.timers = timers;
-    options.runOnWorker = [this](std::function<void()> job) { (runOnWorker ? runOnWorker : globalPoolRun())(std::move(job)); };
+    options.runOnWorker = [this](std::function<void()> job) { (runOnWorker ? runOnWorker : workPoolRun())(std::move(job)); };
     AgentChatServices services;
     services.mcp = std::make_shared<MCPService>(mcp, std::make_shared<AssistantBackend>(std::move(options)));
     services.history = history;

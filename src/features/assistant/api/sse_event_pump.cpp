@@ -1,12 +1,13 @@
 #include "features/assistant/api/sse_event_pump.h"
-#include "utils/work_pool.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include "utils/work_pool.h"
+
 namespace vadavuv::assistant {
 
-WorkerRun globalPoolRun() {
+WorkerRun workPoolRun() {
   return [](std::function<void()> job) { workPool()->start(std::move(job)); };
 }
 
@@ -42,7 +43,7 @@ SseEventPump::SseEventPump(Options options, OnEvent onEvent, std::function<void(
       onEvent_(std::move(onEvent)),
       onStop_(std::move(onStop)),
       reader_(options_.maxLine) {
-  if (!options_.runOnWorker) options_.runOnWorker = globalPoolRun();
+  if (!options_.runOnWorker) options_.runOnWorker = workPoolRun();
 }
 
 void SseEventPump::feed(const QByteArray& bytes) {

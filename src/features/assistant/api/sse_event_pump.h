@@ -15,8 +15,8 @@ namespace vadavuv::assistant {
 
 // Runs a job on a worker thread.
 using WorkerRun = std::function<void(std::function<void()>)>;
-// The process's shared pool.
-WorkerRun globalPoolRun();
+// The application's work pool (utils/work_pool.h).
+WorkerRun workPoolRun();
 
 // The events of a streamed body, in the order of its lines, on the thread that feeds it. The
 // bytes are taken a piece per turn of the event loop, so a burst of events never holds the
@@ -28,7 +28,7 @@ class SseEventPump : public std::enable_shared_from_this<SseEventPump> {
   struct Options {
     // The turns run on its thread, and none once it is gone.
     QObject* context = nullptr;
-    // None: globalPoolRun().
+    // None: workPoolRun().
     WorkerRun runOnWorker;
     qsizetype longLine = 64 * 1024;
     qsizetype maxLine = 8 * 1024 * 1024;

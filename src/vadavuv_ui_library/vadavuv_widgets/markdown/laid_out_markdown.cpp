@@ -1,5 +1,4 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
-#include "utils/work_pool.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFutureWatcher>
@@ -9,6 +8,8 @@
 #include <QtConcurrent>
 
 #include <cmath>
+
+#include "utils/work_pool.h"
 
 namespace vadavuv::ui {
 
