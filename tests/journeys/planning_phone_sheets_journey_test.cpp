@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
@@ -31,12 +32,17 @@ namespace vadavuv::test {
 namespace {
 
 // Whether the field draws itself as one with `icon` and its own text and size does: the icon the
-// user sees. Each is drawn on its own, without the background behind it.
+// user sees. Each is drawn on its own, without the background behind it, and the twin hovered
+// when the field is (the pointer an earlier step left over it).
 bool pickerFieldDrawsIcon(ui::VadavuvPickerField* field, ui::LucideIcon icon) {
   ui::VadavuvPickerField twin(icon);
   twin.setFont(field->font());
   twin.setText(field->text());
   twin.resize(field->size());
+  if (field->underMouse()) {
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&twin, &enter);
+  }
   const auto drawn = [](QWidget& w) {
     QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
