@@ -52,9 +52,10 @@ function(vadavuv_use_pch target)
   endif()
 endfunction()
 
-# A target whose headers declare no Qt object has an empty mocs_compilation.cpp (a .cpp's own moc
-# output is included by that .cpp): reading the 200 MB header for it costs more than the file.
-# The headers looked at are those moc reads: the target's own and each source's namesake.
+# A target whose mocs_compilation.cpp is empty skips the precompiled header: reading the 200 MB
+# header costs more than the file. It is empty when no header moc reads (the target's own and
+# each source's namesake) declares a Qt object, or when each that does has its moc output
+# included by its namesake .cpp (the ctest MocIncludes.* keeps every such .cpp so).
 function(vadavuv_skip_pch_for_empty_mocs target)
   get_target_property(_automoc ${target} AUTOMOC)
   if(NOT _automoc)
@@ -74,7 +75,15 @@ function(vadavuv_skip_pch_for_empty_mocs target)
       if(EXISTS "${_h}")
         file(STRINGS "${_h}" _qt_objects REGEX "Q_(OBJECT|GADGET|GADGET_EXPORT|NAMESPACE|NAMESPACE_EXPORT)" LIMIT_COUNT 1)
         if(_qt_objects)
-          return()
+          string(REGEX REPLACE "\\.[^./]+$" "" _h_base "${_h}")
+          get_filename_component(_h_name "${_h_base}" NAME)
+          set(_folded "")
+          if(EXISTS "${_h_base}.cpp")
+            file(STRINGS "${_h_base}.cpp" _folded REGEX "^#include \"moc_${_h_name}\\.cpp\"$" LIMIT_COUNT 1)
+          endif()
+          if(NOT _folded)
+            return()
+          endif()
         endif()
       endif()
     endforeach()

@@ -365,3 +365,5 @@ void AppUpdateService::closeProgressDialog() {
 void AppUpdateService::exitNow() { platform::exitProcess(0); }
 
 }  // namespace vadavuv::app_update
+
+#include "moc_app_update_service.cpp"

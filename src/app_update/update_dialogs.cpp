@@ -114,3 +114,5 @@ bool UpdateDialogs::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::app_update
+
+#include "moc_update_dialogs.cpp"

@@ -50,3 +50,5 @@ QNetworkReply* UpdateHttpClient::getUrl(const QUrl& url) {
 }
 
 }  // namespace vadavuv::app_update
+
+#include "moc_update_http_client.cpp"

@@ -443,3 +443,5 @@ void AuthNotifier::deleteSelf(std::function<void(std::optional<QString>)> done) 
 bool AuthNotifier::keepsSessionBetweenRuns() const { return repository_->keepsSessionBetweenRuns(); }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_auth_notifier.cpp"

@@ -36,3 +36,5 @@ void AuthSignInState::signOut() {
 void AuthSignInState::showLoginView(QWidget* context) { authentication::showLoginView(context, services_); }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_auth_sign_in_state.cpp"

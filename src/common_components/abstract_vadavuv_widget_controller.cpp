@@ -13,3 +13,5 @@ void AbstractVadavuvWidgetController::updateWidget(const ui::VadavuvWidgetSpecV2
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_abstract_vadavuv_widget_controller.cpp"

@@ -94,3 +94,5 @@ void QueryableMetricsProvider::dispose() {
 }
 
 }  // namespace vadavuv::core
+
+#include "moc_queryable_metrics_provider.cpp"

@@ -11,3 +11,5 @@ void BackendReachability::reportReachable() {
 }
 
 }  // namespace vadavuv::http
+
+#include "moc_backend_reachability.cpp"

@@ -63,3 +63,5 @@ int RequestLogProvider::size() const {
 }
 
 }  // namespace vadavuv::http
+
+#include "moc_request_log.cpp"

@@ -233,3 +233,5 @@ void postAndCollect(StreamedPost* post, const StreamedPostRequest& request, std:
 }
 
 }  // namespace vadavuv::http
+
+#include "moc_streamed_post.cpp"

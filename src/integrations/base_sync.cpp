@@ -268,3 +268,5 @@ void SyncDispatcher::startSync(const QString& name, const QDateTime& start, cons
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_base_sync.cpp"

@@ -188,3 +188,5 @@ void SyncReporter::finishSync(const AvailableIntegration& integration, bool succ
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_sync_loading_controller.cpp"

@@ -68,3 +68,5 @@ void LocaleProvider::installQtTranslations(const QString& code) {
 }
 
 }  // namespace vadavuv::l10n
+
+#include "moc_locale_provider.cpp"

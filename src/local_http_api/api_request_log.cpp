@@ -17,3 +17,5 @@ QStringList ApiRequestLog::lines() const {
 }
 
 }  // namespace vadavuv::local_http_api
+
+#include "moc_api_request_log.cpp"

@@ -47,3 +47,5 @@ void LocalHttpApiServer::start() {
 int LocalHttpApiServer::openConnections() const { return transport_ ? transport_->openConnections() : 0; }
 
 }  // namespace vadavuv::local_http_api
+
+#include "moc_local_http_api_server.cpp"

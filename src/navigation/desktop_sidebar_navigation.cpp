@@ -593,3 +593,5 @@ void SubNavigationPopup::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_desktop_sidebar_navigation.cpp"

@@ -46,3 +46,5 @@ void EmptyFeaturePage::applyTheme() {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_empty_feature_page.cpp"

@@ -84,3 +84,5 @@ void LazyIndexedStack::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_lazy_indexed_stack.cpp"

@@ -451,3 +451,5 @@ void BaseNavigation::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_main_navigation.cpp"

@@ -274,3 +274,5 @@ void MainNavigationController::schedule(int ms, std::function<void()> task) {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_main_navigation_controller.cpp"

@@ -213,3 +213,5 @@ QWidget* PageNavigatorDialogHost::dialogParent() const { return pageNavigator();
 PageNavigator* PageNavigatorDialogHost::pageNavigator() const { return static_cast<PageNavigator*>(navigator_.data()); }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_page_navigator.cpp"

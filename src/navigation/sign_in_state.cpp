@@ -22,3 +22,5 @@ void showSignInPlaceholder(const QWidget* context) {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_sign_in_state.cpp"

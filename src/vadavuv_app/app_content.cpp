@@ -114,3 +114,5 @@ void AppContent::scheduleAuthenticationNotice() {
 }
 
 }  // namespace vadavuv::app
+
+#include "moc_app_content.cpp"

@@ -52,3 +52,5 @@ void AppLoadingPlaceholder::applyTheme() {
 }
 
 }  // namespace vadavuv::app
+
+#include "moc_app_loading_placeholder.cpp"

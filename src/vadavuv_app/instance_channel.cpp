@@ -235,3 +235,5 @@ HandOverOutcome handOverToFirstInstance(const QString& serverName, const Instanc
 }
 
 }  // namespace vadavuv::app
+
+#include "moc_instance_channel.cpp"

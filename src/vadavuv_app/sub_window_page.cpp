@@ -153,3 +153,5 @@ void SubWindowContent::setBody(QWidget* body, bool withCloseButton) {
 }
 
 }  // namespace vadavuv::app
+
+#include "moc_sub_window_page.cpp"

@@ -172,3 +172,5 @@ void VadavuvApp::applyTheme() {
 }
 
 }  // namespace vadavuv::app
+
+#include "moc_vadavuv_app.cpp"

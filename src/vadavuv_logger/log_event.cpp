@@ -70,3 +70,5 @@ QString fileText(const QStringList& lines) {
 }
 
 }  // namespace vadavuv
+
+#include "moc_log_event.cpp"

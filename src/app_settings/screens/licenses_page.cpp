@@ -161,3 +161,5 @@ void LicensesPage::exportLicensesToFile() {
 }
 
 }  // namespace vadavuv::licenses
+
+#include "moc_licenses_page.cpp"

@@ -69,3 +69,5 @@ void StorageFolderWatch::ask(const QString& root) {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_storage_folder_watch.cpp"

@@ -491,3 +491,5 @@ std::shared_ptr<SettingsNotifier> loadSettingsNotifier(std::shared_ptr<AbstractS
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_settings_notifier.cpp"

@@ -30,3 +30,5 @@ AuthFailure mapAuthException(const AuthException& exception) {
 }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_auth_repository.cpp"

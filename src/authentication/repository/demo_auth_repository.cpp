@@ -29,3 +29,5 @@ std::optional<QString> DemoAuthRepository::currentAccessToken() { return std::nu
 http::TokenRefreshOutcome DemoAuthRepository::refreshAccessToken() { return http::TokenRefreshOutcome::unreachable; }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_demo_auth_repository.cpp"

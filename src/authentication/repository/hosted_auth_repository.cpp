@@ -225,3 +225,5 @@ bool HostedAuthRepository::keepsSessionBetweenRuns() const { return credentials_
 std::optional<QString> HostedAuthRepository::currentAccessToken() { return getCurrentToken(); }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_hosted_auth_repository.cpp"

@@ -64,3 +64,5 @@ void AccountSection::rebuild() {
 }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_account_section.cpp"

@@ -310,3 +310,5 @@ void showLoginView(QWidget* context, const LoginServices& services) {
 }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_login_view.cpp"

@@ -311,3 +311,5 @@ void RegisterView::finishRegistered() {
 }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_register_view.cpp"

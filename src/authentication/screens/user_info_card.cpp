@@ -127,3 +127,5 @@ UserInfoCard::UserInfoCard(const VadavuvUserInfo& info, DisplayName displayNameO
 }
 
 }  // namespace vadavuv::authentication
+
+#include "moc_user_info_card.cpp"

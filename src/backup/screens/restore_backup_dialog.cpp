@@ -424,3 +424,5 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
 }
 
 }  // namespace vadavuv::backup
+
+#include "moc_restore_backup_dialog.cpp"

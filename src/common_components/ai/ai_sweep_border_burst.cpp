@@ -95,3 +95,5 @@ void AiSweepBorderBurst::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_ai_sweep_border_burst.cpp"

@@ -101,3 +101,5 @@ void SkeletonShimmer::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_skeleton_shimmer.cpp"

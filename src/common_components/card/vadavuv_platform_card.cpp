@@ -12,3 +12,5 @@ VadavuvPlatformCard::VadavuvPlatformCard(QWidget* child, int padding, int margin
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_vadavuv_platform_card.cpp"

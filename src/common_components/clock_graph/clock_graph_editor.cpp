@@ -198,3 +198,5 @@ void ClockGraphEditor::refreshControls() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_clock_graph_editor.cpp"

@@ -37,3 +37,5 @@ void ClockGraphWithQuery::refresh() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_clock_graph_with_query.cpp"

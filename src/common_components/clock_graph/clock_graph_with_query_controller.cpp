@@ -158,3 +158,5 @@ void ClockGraphWithQueryController::calculateClusteringStatistics() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_clock_graph_with_query_controller.cpp"

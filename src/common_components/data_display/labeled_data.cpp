@@ -152,3 +152,5 @@ void IntegrationChip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_labeled_data.cpp"

@@ -123,3 +123,5 @@ void WidgetStateView::showData() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_widget_state_view.cpp"

@@ -161,3 +161,5 @@ void DataTableWidgetEditor::refreshControls() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_data_table_widget_editor.cpp"

@@ -98,3 +98,5 @@ void DataTableWithDataQuery::refresh() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_data_table_with_data_query.cpp"

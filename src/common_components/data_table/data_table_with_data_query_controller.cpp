@@ -188,3 +188,5 @@ void DataTableWithDataQueryController::fetchData() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_data_table_with_data_query_controller.cpp"

@@ -49,3 +49,5 @@ void ListWidgetStateNotifier::refresh() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_list_widget_state_notifier.cpp"

@@ -76,3 +76,5 @@ const EditorServices& EditorServicesScope::of(const QWidget* widget) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_editor_services.cpp"

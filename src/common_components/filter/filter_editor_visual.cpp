@@ -361,3 +361,5 @@ bool FilterEditorVisual::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_filter_editor_visual.cpp"

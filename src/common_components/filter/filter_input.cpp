@@ -467,3 +467,5 @@ bool FilterInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_filter_input.cpp"

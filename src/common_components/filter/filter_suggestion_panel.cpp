@@ -75,3 +75,5 @@ void FilterSuggestionPanel::tap(int index) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_filter_suggestion_panel.cpp"

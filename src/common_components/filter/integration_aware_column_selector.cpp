@@ -150,3 +150,5 @@ void IntegrationAwareColumnSelector::rebuildChips() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_integration_aware_column_selector.cpp"

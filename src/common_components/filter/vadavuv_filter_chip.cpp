@@ -64,3 +64,5 @@ RemovableChip::Look VadavuvFilterChip::look() const {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_vadavuv_filter_chip.cpp"

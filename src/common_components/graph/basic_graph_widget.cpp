@@ -749,3 +749,5 @@ void BasicGraphWidget::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_basic_graph_widget.cpp"

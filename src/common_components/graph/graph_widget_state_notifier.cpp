@@ -20,3 +20,5 @@ GraphWidgetStateNotifier::GraphWidgetStateNotifier(WidgetControllerRegistry& con
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_widget_state_notifier.cpp"

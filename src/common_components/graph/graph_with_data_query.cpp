@@ -142,3 +142,5 @@ void GraphWithDataQuery::refresh() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_with_data_query.cpp"

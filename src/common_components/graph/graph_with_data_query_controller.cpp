@@ -591,3 +591,5 @@ void GraphWithDataQueryController::calculateCorrelationData() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_with_data_query_controller.cpp"

@@ -56,3 +56,5 @@ QString filterSyntaxHelpText() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_vadavuv_help_icon.cpp"

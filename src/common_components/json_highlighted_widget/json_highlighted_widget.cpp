@@ -195,3 +195,5 @@ void JsonHighlightedWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_json_highlighted_widget.cpp"

@@ -31,3 +31,5 @@ void NoteWidgetContent::refresh() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_note_widget_content.cpp"

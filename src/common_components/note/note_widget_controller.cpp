@@ -17,3 +17,5 @@ void NoteWidgetController::updateWidget(const ui::VadavuvWidgetSpecV2& newSpec) 
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_note_widget_controller.cpp"

@@ -187,3 +187,5 @@ void FloatingNotifications::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_floating_notifications.cpp"

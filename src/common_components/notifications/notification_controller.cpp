@@ -63,3 +63,5 @@ void NotificationController::dismissAll() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_notification_controller.cpp"

@@ -88,3 +88,5 @@ void OrderingSelector::onMaxItemsTextChanged(const QString& text) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_ordering_selector.cpp"

@@ -127,3 +127,5 @@ void ProgressBarController::finish() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_progress_bar_controller.cpp"

@@ -169,3 +169,5 @@ void ProgressBarEditor::saveTimeRange(const ui::VadavuvTimeRange& range) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_progress_bar_editor.cpp"

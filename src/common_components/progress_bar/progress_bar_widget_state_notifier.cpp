@@ -31,3 +31,5 @@ std::optional<ProgressBarData> ProgressBarWidgetStateNotifier::progressBarData()
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_progress_bar_widget_state_notifier.cpp"

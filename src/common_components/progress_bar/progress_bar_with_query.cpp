@@ -71,3 +71,5 @@ void ProgressBarWithQuery::refresh() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_progress_bar_with_query.cpp"

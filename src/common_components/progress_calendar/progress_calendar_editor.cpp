@@ -133,3 +133,5 @@ void ProgressCalendarEditor::saveCalendarType(CalendarType type) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_progress_calendar_editor.cpp"

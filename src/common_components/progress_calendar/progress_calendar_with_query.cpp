@@ -58,3 +58,5 @@ void ProgressCalendarWithQuery::refresh() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_progress_calendar_with_query.cpp"

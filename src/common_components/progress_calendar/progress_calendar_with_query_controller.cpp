@@ -188,3 +188,5 @@ void ProgressCalendarWithQueryController::fetchData() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_progress_calendar_with_query_controller.cpp"

@@ -113,3 +113,5 @@ void MobileBottomSheetContent::tapRow(int row) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_mobile_bottom_sheet_content.cpp"

@@ -513,3 +513,5 @@ void QueryableMetricsDropdown::showMobileBottomSheet() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_queryable_metrics_dropdown.cpp"

@@ -18,3 +18,5 @@ QueryValueWidgetStateNotifier::QueryValueWidgetStateNotifier(WidgetControllerReg
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_query_value_widget_state_notifier.cpp"

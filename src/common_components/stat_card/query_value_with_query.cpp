@@ -52,3 +52,5 @@ void QueryValueWithQuery::refresh() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_query_value_with_query.cpp"

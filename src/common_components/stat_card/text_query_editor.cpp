@@ -112,3 +112,5 @@ void TextQueryEditor::saveTimeRange(const ui::VadavuvTimeRange& range) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_text_query_editor.cpp"

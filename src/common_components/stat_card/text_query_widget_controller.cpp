@@ -185,3 +185,5 @@ void TextQueryWidgetController::handleOutcome(const MetricQueryOutcome& outcome,
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_text_query_widget_controller.cpp"

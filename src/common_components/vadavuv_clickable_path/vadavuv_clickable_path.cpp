@@ -168,3 +168,5 @@ void VadavuvClickablePath::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_vadavuv_clickable_path.cpp"

@@ -75,3 +75,5 @@ std::optional<ui::VadavuvQueryableMetric> catalogueMetric(const QString& key) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_widget_editor_frame.cpp"

@@ -80,3 +80,5 @@ void WidgetHeaderEditor::applyShowTitleField() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_widget_header_editor.cpp"

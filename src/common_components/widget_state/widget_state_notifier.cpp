@@ -16,3 +16,5 @@ void WidgetStateNotifier::dispose() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_widget_state_notifier.cpp"

@@ -14,3 +14,5 @@ void OpenedStores::setOpened(std::shared_ptr<Database> database, std::shared_ptr
 }
 
 }  // namespace vadavuv::db
+
+#include "moc_opened_stores.cpp"

@@ -35,3 +35,5 @@ void TableWatcher::deliver() {
 }
 
 }  // namespace vadavuv::db
+
+#include "moc_table_watcher.cpp"

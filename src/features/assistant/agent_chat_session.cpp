@@ -187,3 +187,5 @@ void AgentChatSessionStore::flushAll() {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_session.cpp"

@@ -172,3 +172,5 @@ void showAddDashboardDialog(QWidget* parent, CreateDashboardCallback onCreate) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_add_dashboard_dialog_content.cpp"

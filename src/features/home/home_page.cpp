@@ -288,3 +288,5 @@ void HomePage::refreshView() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_page.cpp"

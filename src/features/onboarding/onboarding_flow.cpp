@@ -204,3 +204,5 @@ void OnboardingFlow::completeOnboarding(const OnboardingNotice& notice) {
 }
 
 }  // namespace vadavuv::onboarding
+
+#include "moc_onboarding_flow.cpp"

@@ -196,3 +196,5 @@ QStringList HttpLogsController::filter(const QStringList& lines) const {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_advanced_settings_controller.cpp"

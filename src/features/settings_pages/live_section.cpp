@@ -41,3 +41,5 @@ void LiveSection::rebuild() {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_live_section.cpp"

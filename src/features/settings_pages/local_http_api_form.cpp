@@ -152,3 +152,5 @@ void LocalHttpApiForm::refresh() {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_local_http_api_form.cpp"

@@ -190,3 +190,5 @@ bool SettingsCustomMetricsPage::deleteMetric(const CustomMetric& metric) {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_settings_custom_metrics_page.cpp"

@@ -62,3 +62,5 @@ void SettingsHttpLogsPage::refresh() {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_settings_http_logs_page.cpp"

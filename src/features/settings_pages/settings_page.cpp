@@ -38,3 +38,5 @@ void SettingsPage::updateForm() {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_settings_page.cpp"

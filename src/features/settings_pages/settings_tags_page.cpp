@@ -102,3 +102,5 @@ void SettingsTagsPage::assignTags() {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_settings_tags_page.cpp"

@@ -86,3 +86,5 @@ void WidthSwitchedPage::showFormSheet(const FormSheet& sheet, std::function<QWid
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_width_switched_page.cpp"

@@ -54,3 +54,5 @@ void TagController::updateAbstractTag(const QString& id, const AbstractTag& type
 }
 
 }  // namespace vadavuv::tags
+
+#include "moc_tag_controller.cpp"

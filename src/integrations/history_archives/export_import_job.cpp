@@ -137,3 +137,5 @@ bool ExportImportJob::start(Run run) {
 }
 
 }  // namespace vadavuv::integrations::history
+
+#include "moc_export_import_job.cpp"

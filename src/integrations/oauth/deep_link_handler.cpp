@@ -94,3 +94,5 @@ void DeepLinkHandler::handleLink(const QUrl& link) {
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_deep_link_handler.cpp"

@@ -328,3 +328,5 @@ void OAuthCoordinator::failFlow(const std::shared_ptr<Flow>& flow, std::exceptio
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_oauth_coordinator.cpp"

@@ -459,3 +459,5 @@ QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_base_integration_info_page.cpp"

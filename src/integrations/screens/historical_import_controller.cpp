@@ -429,3 +429,5 @@ void HistoricalImportController::endSync(bool succeeded) {
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_historical_import_controller.cpp"

@@ -379,3 +379,5 @@ void showAccountExportImport(QWidget* context, HistoricalImportController* garmi
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_historical_import_dialog.cpp"

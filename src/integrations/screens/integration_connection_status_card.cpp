@@ -62,3 +62,5 @@ void IntegrationConnectionStatusCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_integration_connection_status_card.cpp"

@@ -119,3 +119,5 @@ PolarIntegrationInfoController::PolarIntegrationInfoController(std::shared_ptr<I
       import(HistoryImportProvider::polar, PolarIntegration(), services) {}
 
 }  // namespace vadavuv::integrations
+
+#include "moc_integration_info_controller.cpp"

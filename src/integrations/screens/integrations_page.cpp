@@ -396,3 +396,5 @@ void IntegrationsPage::updateWideSelection(bool animate) {
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_integrations_page.cpp"

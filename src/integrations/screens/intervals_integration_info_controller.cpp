@@ -198,3 +198,5 @@ void IntervalsIntegrationInfoController::disconnect(std::function<void(std::opti
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_intervals_integration_info_controller.cpp"

@@ -445,3 +445,5 @@ DelayedRunner qtDelayedRunner() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_command_dialog.cpp"

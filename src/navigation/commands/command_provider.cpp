@@ -21,3 +21,5 @@ CommandProvider* CommandProvider::of(const QWidget* widget) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_command_provider.cpp"

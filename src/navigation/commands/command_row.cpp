@@ -150,3 +150,5 @@ void CommandRow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_command_row.cpp"

@@ -40,3 +40,5 @@ QString SyncDataTypeProgress::getDisplayText() const {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_sync_progress_source.cpp"

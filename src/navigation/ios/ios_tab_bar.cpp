@@ -100,3 +100,5 @@ IOSSwipeBackDetector::IOSSwipeBackDetector(QWidget* child, QWidget* parent) : QW
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_ios_tab_bar.cpp"

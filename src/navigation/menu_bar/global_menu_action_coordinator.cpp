@@ -48,3 +48,5 @@ void GlobalMenuActionCoordinator::openHelpPlaceholder() {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_global_menu_action_coordinator.cpp"

@@ -202,3 +202,5 @@ void MacOSPlatformMenuBar::buildMenus() {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_macos_platform_menu_bar.cpp"

@@ -153,3 +153,5 @@ void DashboardPageView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_dashboard_page_view.cpp"

@@ -217,3 +217,5 @@ void DashboardTabStrip::scrollToActive(const QString& name) {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_dashboard_tab_strip.cpp"

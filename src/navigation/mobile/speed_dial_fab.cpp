@@ -160,3 +160,5 @@ void SpeedDialFab::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_speed_dial_fab.cpp"

@@ -122,3 +122,5 @@ FSidebarItemStyle FSidebarItem::style() const {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_sidebar.cpp"

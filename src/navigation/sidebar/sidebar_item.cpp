@@ -256,3 +256,5 @@ void FSidebarItem::paintRow(QWidget* row) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_sidebar_item.cpp"

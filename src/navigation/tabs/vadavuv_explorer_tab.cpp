@@ -83,3 +83,5 @@ void VadavuvExplorerTab::leaveEvent(QEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_vadavuv_explorer_tab.cpp"

@@ -255,3 +255,5 @@ void WindowTabBarWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_window_tab_bar_widget.cpp"

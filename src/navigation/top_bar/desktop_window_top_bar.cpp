@@ -262,3 +262,5 @@ void DesktopWindowTopBar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_desktop_window_top_bar.cpp"

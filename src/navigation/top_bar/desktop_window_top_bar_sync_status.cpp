@@ -283,3 +283,5 @@ QWidget* DesktopWindowTopBarSyncStatus::buildSyncProgressTooltip(const SyncProgr
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_desktop_window_top_bar_sync_status.cpp"

@@ -226,3 +226,5 @@ void WindowResizeHandle::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_vadavuv_resizable_window.cpp"

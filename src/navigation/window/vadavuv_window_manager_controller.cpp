@@ -337,3 +337,5 @@ void VadavuvWindowManagerController::onClose() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_vadavuv_window_manager_controller.cpp"

@@ -263,3 +263,5 @@ void VadavuvWindowManagerWidget::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_vadavuv_window_manager_widget.cpp"

@@ -38,3 +38,5 @@ void WindowButtonScaffold::pushPage(PageNavigator* navigator, QWidget* page, con
 }
 
 }  // namespace vadavuv::navigation
+
+#include "moc_window_button_scaffold.cpp"

@@ -211,3 +211,5 @@ QStringList WindowSnapMenu::labels() const {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_window_title_bar.cpp"

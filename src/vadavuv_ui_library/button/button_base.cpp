@@ -59,3 +59,5 @@ void ButtonBase::leaveEvent(QEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_button_base.cpp"

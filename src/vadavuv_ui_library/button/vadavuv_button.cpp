@@ -234,3 +234,5 @@ KitButtonMetrics VadavuvTextIconButton::metrics() const {
 QColor VadavuvTextIconButton::captionColor() const { return currentTheme().labelSmall.color; }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_button.cpp"

@@ -248,3 +248,5 @@ void VadavuvOutlinedIconButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_icon_button.cpp"

@@ -81,3 +81,5 @@ void VadavuvSegmentButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_segment_button.cpp"

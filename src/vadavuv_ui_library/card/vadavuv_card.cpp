@@ -87,3 +87,5 @@ void VadavuvCard::leaveEvent(QEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_card.cpp"

@@ -521,3 +521,5 @@ void ChartView::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_chart_view.cpp"

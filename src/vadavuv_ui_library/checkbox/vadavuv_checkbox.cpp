@@ -97,3 +97,5 @@ void VadavuvCheckbox::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_checkbox.cpp"

@@ -198,3 +198,5 @@ void VadavuvColorPicker::refresh() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_color_picker.cpp"

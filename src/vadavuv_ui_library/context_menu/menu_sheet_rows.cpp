@@ -134,3 +134,5 @@ QWidget* buildSheetRow(const VadavuvMenuItem& item, int indent, QWidget* parent,
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_menu_sheet_rows.cpp"

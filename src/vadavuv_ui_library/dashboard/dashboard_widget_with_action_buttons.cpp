@@ -175,3 +175,5 @@ void DashboardWidgetWithActionButtons::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_dashboard_widget_with_action_buttons.cpp"

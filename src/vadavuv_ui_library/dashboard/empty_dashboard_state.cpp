@@ -36,3 +36,5 @@ void EmptyDashboardState::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_empty_dashboard_state.cpp"

@@ -74,3 +74,5 @@ void DialogActionButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_dialog_button.cpp"

@@ -369,3 +369,5 @@ std::optional<bool> VadavuvDialog::confirmDestructive(QWidget* context, const QS
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_dialog.cpp"

@@ -198,3 +198,5 @@ bool WindowSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_window_sheet.cpp"

@@ -142,3 +142,5 @@ void VadavuvTextFilterChip::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_chips.cpp"

@@ -212,3 +212,5 @@ void VadavuvDropdownButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_dropdown_button.cpp"

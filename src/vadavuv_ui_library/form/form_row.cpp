@@ -44,3 +44,5 @@ void FormRow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_form_row.cpp"

@@ -123,3 +123,5 @@ void IosSettingsListTile::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_ios_settings_list_tile.cpp"

@@ -109,3 +109,5 @@ void IosSettingsSection::setSectionMargin(const QMargins& margin) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_ios_settings_section.cpp"

@@ -55,3 +55,5 @@ void VadavuvTextInfoBox::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_text_info_box.cpp"

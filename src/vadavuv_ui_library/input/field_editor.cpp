@@ -231,3 +231,5 @@ bool FieldEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_field_editor.cpp"

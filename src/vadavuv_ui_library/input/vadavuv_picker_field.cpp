@@ -215,3 +215,5 @@ QFrame* openTimePickerPopup(QWidget* anchor, const QTime& initial, std::function
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_picker_field.cpp"

@@ -157,3 +157,5 @@ bool VadavuvSaveableTextField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_saveable_text_field.cpp"

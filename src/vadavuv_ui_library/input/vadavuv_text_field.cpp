@@ -234,3 +234,5 @@ void VadavuvDenseTextField::applyMetrics() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_text_field.cpp"

@@ -91,3 +91,5 @@ void VadavuvTextFieldWithSave::save() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_text_field_with_save.cpp"

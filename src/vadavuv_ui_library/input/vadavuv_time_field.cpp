@@ -72,3 +72,5 @@ void VadavuvTimeField::setTime(const QTime& time) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_time_field.cpp"

@@ -181,3 +181,5 @@ void VadavuvProgressIndicator::applyTheme() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_progress_indicator.cpp"

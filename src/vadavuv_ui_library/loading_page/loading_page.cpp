@@ -21,3 +21,5 @@ void LoadingPageBase::present(LoadingState state, QWidget* content) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_loading_page.cpp"

@@ -317,3 +317,5 @@ bool showVadavuvInfoSnackbar(const QWidget* context, const QString& title, const
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_snackbar.cpp"

@@ -47,3 +47,5 @@ VadavuvMetricChipList::VadavuvMetricChipList(const QStringList& variables, doubl
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_metric_chip.cpp"

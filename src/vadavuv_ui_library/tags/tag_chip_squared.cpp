@@ -78,3 +78,5 @@ void TagColorContainer::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_tag_chip_squared.cpp"

@@ -76,3 +76,5 @@ QColor getGreen() { return getGreen(currentTheme()); }
 QColor getRed() { return getRed(currentTheme()); }
 
 }  // namespace vadavuv::ui
+
+#include "moc_theme_controller.cpp"

@@ -63,3 +63,5 @@ std::unique_ptr<VadavuvThemeNotifier> loadVadavuvThemeNotifier(
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_theme_notifier.cpp"

@@ -28,3 +28,5 @@ void VadavuvThemeProvider::follow(VadavuvThemeNotifier* notifier) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_theme_provider.cpp"

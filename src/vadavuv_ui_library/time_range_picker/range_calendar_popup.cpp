@@ -82,3 +82,5 @@ void RangeCalendarPopup::hideEvent(QHideEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_range_calendar_popup.cpp"

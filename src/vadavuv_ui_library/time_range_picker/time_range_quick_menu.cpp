@@ -45,3 +45,5 @@ void TimeRangeQuickMenu::openBy(QWidget* anchor) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_time_range_quick_menu.cpp"

@@ -92,3 +92,5 @@ void TimeRangeTextEntry::setCompact(bool compact) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_time_range_text_entry.cpp"

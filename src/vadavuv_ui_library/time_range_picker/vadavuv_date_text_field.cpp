@@ -73,3 +73,5 @@ void VadavuvDateTextField::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_date_text_field.cpp"

@@ -408,3 +408,5 @@ QString VadavuvWidgetTimeRangePickerWithSettings::dateFormat() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_time_range_picker.cpp"

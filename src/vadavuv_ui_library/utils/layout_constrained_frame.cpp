@@ -29,3 +29,5 @@ VadavuvConstrainedFrame::VadavuvConstrainedFrame(QWidget* child, QWidget* parent
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_layout_constrained_frame.cpp"

@@ -109,3 +109,5 @@ PopupPlacement placePopupOnScreen(QWidget* popup, const QWidget* anchor, int gap
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_layout_helpers.cpp"

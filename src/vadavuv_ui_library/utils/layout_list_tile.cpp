@@ -152,3 +152,5 @@ void VadavuvListTile::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_layout_list_tile.cpp"

@@ -43,3 +43,5 @@ void ScaleFadeEffect::draw(QPainter* painter) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_scale_fade_effect.cpp"

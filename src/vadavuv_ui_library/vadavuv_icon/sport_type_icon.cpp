@@ -64,3 +64,5 @@ void SportTypeIcon::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_sport_type_icon.cpp"

@@ -48,3 +48,5 @@ void VadavuvIcon::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_icon.cpp"

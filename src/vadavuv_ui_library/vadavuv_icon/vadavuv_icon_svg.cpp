@@ -158,3 +158,5 @@ void VadavuvIconSvgBouncySpinAnimated::startCycle() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_icon_svg.cpp"

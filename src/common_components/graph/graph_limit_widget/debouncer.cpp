@@ -25,3 +25,5 @@ void Debouncer::run(std::function<void()> action) {
 bool Debouncer::isPending() const { return timer_->isActive(); }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_debouncer.cpp"

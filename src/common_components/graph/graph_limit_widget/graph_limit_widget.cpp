@@ -523,3 +523,5 @@ void GraphLimitEditor::showEditDialog(int index) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_limit_widget.cpp"

@@ -378,3 +378,5 @@ void GraphDataSelector::moveRangeVariable(int index, int step) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_data_selector.cpp"

@@ -117,3 +117,5 @@ void GraphVariableList::rebuild() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_variable_list.cpp"

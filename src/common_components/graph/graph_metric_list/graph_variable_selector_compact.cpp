@@ -269,3 +269,5 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_variable_selector_compact.cpp"

@@ -132,3 +132,5 @@ void SeriesFilterPopover::useGlobalFilters() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_series_popovers.cpp"

@@ -345,3 +345,5 @@ void GraphWidgetEditor::applyWidth(int width) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_widget_editor.cpp"

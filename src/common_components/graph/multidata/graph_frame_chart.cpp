@@ -52,3 +52,5 @@ GraphFrameChart::GraphFrameChart(const GraphConfiguration& configuration,
 QString GraphFrameChart::emptyText() const { return emptyLabel_ ? emptyLabel_->text() : QString(); }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_frame_chart.cpp"

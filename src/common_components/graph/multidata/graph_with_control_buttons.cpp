@@ -406,3 +406,5 @@ void DataGraphWithControlButtons::showFullScreenGraph() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_with_control_buttons.cpp"

@@ -273,3 +273,5 @@ void DataGraphWithControlButtonsMobile::showFilterEditorBottomSheet() {
 void DataGraphWithControlButtonsMobile::showFullScreenGraph() { pushGraphFullScreenPage(this, in_); }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_graph_with_control_buttons_mobile.cpp"

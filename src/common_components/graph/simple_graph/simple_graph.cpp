@@ -212,3 +212,5 @@ void SimpleGraph::rebuild() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_simple_graph.cpp"

@@ -155,3 +155,5 @@ void SimpleGraphWithQuery::fetch() {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_simple_graph_with_query.cpp"

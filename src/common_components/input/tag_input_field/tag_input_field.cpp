@@ -266,3 +266,5 @@ bool TagInputField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_tag_input_field.cpp"

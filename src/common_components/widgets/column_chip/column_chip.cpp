@@ -47,3 +47,5 @@ RemovableChip::Look ColumnChip::look() const {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_column_chip.cpp"

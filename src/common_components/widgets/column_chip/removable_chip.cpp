@@ -100,3 +100,5 @@ void RemovableChip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui::components
+
+#include "moc_removable_chip.cpp"

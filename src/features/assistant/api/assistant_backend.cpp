@@ -625,3 +625,5 @@ void AssistantBackend::sendToolResult(const Json& result, const QString& session
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_assistant_backend.cpp"

@@ -553,3 +553,5 @@ void AgentMessageProcessor::cancelCurrentStreamingRequest() {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_message_processor.cpp"

@@ -64,3 +64,5 @@ int AgentProgressTracker::cleanupStuckProgressStates() {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_progress_tracker.cpp"

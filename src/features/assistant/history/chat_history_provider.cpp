@@ -120,3 +120,5 @@ std::vector<ConversationGroup> groupConversationsByDate(const std::vector<Conver
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_chat_history_provider.cpp"

@@ -422,3 +422,5 @@ void ChatHistoryRepository::deleteConversation(const QString& id, std::function<
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_chat_history_repository.cpp"

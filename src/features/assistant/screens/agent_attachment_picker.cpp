@@ -670,3 +670,5 @@ void AgentAttachmentPicker::showSheet(QWidget* context, ChatDomainSearch search,
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_attachment_picker.cpp"

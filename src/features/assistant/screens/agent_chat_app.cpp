@@ -500,3 +500,5 @@ void AgentChatApp::renderMessages() {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_app.cpp"

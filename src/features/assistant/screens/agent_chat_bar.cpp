@@ -134,3 +134,5 @@ QWidget* AgentChatBar::titled(AgentChatBar* actions, QWidget* parent) {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_bar.cpp"

@@ -88,3 +88,5 @@ void AgentChatCommands::clearAllConversations() {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_commands.cpp"

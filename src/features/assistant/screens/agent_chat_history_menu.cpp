@@ -224,3 +224,5 @@ void AgentChatHistoryMenu::showDialog() {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_history_menu.cpp"

@@ -213,3 +213,5 @@ bool AgentChatInputWidget::handleKey(QKeyEvent* event) {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_input_widget.cpp"

@@ -153,3 +153,5 @@ bool AgentChatMessageList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_message_list.cpp"

@@ -68,3 +68,5 @@ void AgentChatPrivacySheet::openPolicy(QWidget* host, const AgentChatAccess& acc
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_privacy_sheet.cpp"

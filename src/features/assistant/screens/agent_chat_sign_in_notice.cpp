@@ -57,3 +57,5 @@ void AgentChatSignInNotice::showQuestion(const QString& question) {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_sign_in_notice.cpp"

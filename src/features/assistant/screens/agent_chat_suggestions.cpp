@@ -40,3 +40,5 @@ void AgentChatSuggestions::fade() {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_suggestions.cpp"

@@ -472,3 +472,5 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_message_widget.cpp"

@@ -435,3 +435,5 @@ bool AgentPlanProgressHeader::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_plan_progress_header.cpp"

@@ -239,3 +239,5 @@ QWidget* makeSportTypesTooltipWidget(const QStringList& items, QWidget* parent) 
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_info_bar_tooltips.cpp"

@@ -175,3 +175,5 @@ void MentionTextEdit::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_mention_text_editing_controller.cpp"

@@ -270,3 +270,5 @@ VadavuvQueryParameterVisualizerWidget::VadavuvQueryParameterVisualizerWidget(con
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_query_parameter_visualizer.cpp"

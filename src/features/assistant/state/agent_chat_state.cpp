@@ -277,3 +277,5 @@ void AgentChatStateNotifier::updateCurrentTokenUsage(const Json& usage) {
 }
 
 }  // namespace vadavuv::assistant
+
+#include "moc_agent_chat_state.cpp"

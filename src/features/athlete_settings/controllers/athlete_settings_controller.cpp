@@ -361,3 +361,5 @@ void AthleteSettingsController::showError(const QString& message) {
 }
 
 }  // namespace vadavuv::athlete
+
+#include "moc_athlete_settings_controller.cpp"

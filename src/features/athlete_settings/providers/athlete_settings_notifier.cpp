@@ -87,3 +87,5 @@ void AthleteSettingsNotifier::updateSettings(const AthleteSettings& updated) {
 }
 
 }  // namespace vadavuv::athlete
+
+#include "moc_athlete_settings_notifier.cpp"

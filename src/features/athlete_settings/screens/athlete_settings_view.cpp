@@ -321,3 +321,5 @@ void AthleteSettingsView::syncFromController() {
 }
 
 }  // namespace vadavuv::athlete
+
+#include "moc_athlete_settings_view.cpp"

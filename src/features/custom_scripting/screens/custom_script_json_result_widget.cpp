@@ -154,3 +154,5 @@ void JsonTreeWidget::addNode(const Json& value, const QString& key, int depth) {
 }
 
 }  // namespace vadavuv::custom_scripting
+
+#include "moc_custom_script_json_result_widget.cpp"

@@ -439,3 +439,5 @@ void CustomScriptTextField::renderOutput() {
 }
 
 }  // namespace vadavuv::custom_scripting
+
+#include "moc_custom_script_text_field.cpp"

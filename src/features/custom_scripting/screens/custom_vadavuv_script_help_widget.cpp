@@ -97,3 +97,5 @@ CustomVadavuvScriptHelpWidget::CustomVadavuvScriptHelpWidget(QWidget* parent) : 
 QWidget* createCustomScriptHelpWidget() { return new CustomVadavuvScriptHelpWidget(); }
 
 }  // namespace vadavuv::custom_scripting
+
+#include "moc_custom_vadavuv_script_help_widget.cpp"

@@ -62,3 +62,5 @@ void ScriptEditorActions::setState(const std::optional<QString>& nameError, bool
 }
 
 }  // namespace vadavuv::custom_scripting
+
+#include "moc_script_editor_actions.cpp"

@@ -356,3 +356,5 @@ void ScriptMetricsForm::render() {
 }
 
 }  // namespace vadavuv::custom_scripting
+
+#include "moc_script_metrics_form.cpp"

@@ -206,3 +206,5 @@ void ScriptOutputPanel::render(ScriptType type, const ScriptTestRun& run) {
 }
 
 }  // namespace vadavuv::custom_scripting
+
+#include "moc_script_output_panel.cpp"

@@ -85,3 +85,5 @@ void ScriptPropertiesForm::showUsedMetrics(const QStringList& used) {
 }
 
 }  // namespace vadavuv::custom_scripting
+
+#include "moc_script_properties_form.cpp"

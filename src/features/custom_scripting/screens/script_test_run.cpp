@@ -45,3 +45,5 @@ void ScriptTestRun::start(const Execute& execute, const CustomVadavuvScript& rec
 }
 
 }  // namespace vadavuv::custom_scripting
+
+#include "moc_script_test_run.cpp"

@@ -463,3 +463,5 @@ void SleepExplorerPageWithDrawer::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_sleep_explorer_page.cpp"

@@ -370,3 +370,5 @@ void SleepExplorerSideList::showContextMenu(int row, const QPoint& globalPositio
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_sleep_explorer_side_list.cpp"

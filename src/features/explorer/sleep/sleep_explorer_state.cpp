@@ -196,3 +196,5 @@ std::optional<QColor> SleepExplorerState::getColorForSleep(const QString& id) co
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_sleep_explorer_state.cpp"

@@ -210,3 +210,5 @@ void SleepRowMotion::animateHeaderHover(const QString& month, double target) {
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_sleep_side_list_motion.cpp"

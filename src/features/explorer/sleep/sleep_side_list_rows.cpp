@@ -229,3 +229,5 @@ void SleepSideListDelegate::paint(QPainter* p, const QStyleOptionViewItem& shown
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_sleep_side_list_rows.cpp"

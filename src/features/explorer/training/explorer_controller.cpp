@@ -202,3 +202,5 @@ QFuture<core::MetricQueryResult> SessionExplorerState::querySessionIds(const QSt
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_explorer_controller.cpp"

@@ -140,3 +140,5 @@ void ExplorerSessionsColumn::showColumnGraph(const QString& column) {
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_explorer_sessions_column.cpp"

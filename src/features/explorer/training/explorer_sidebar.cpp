@@ -254,3 +254,5 @@ void ExplorerSidebar::position() {
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_explorer_sidebar.cpp"

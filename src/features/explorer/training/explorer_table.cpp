@@ -156,3 +156,5 @@ void ExplorerTable::removeTag(const QString& sessionId, const QString& tagId) {
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_explorer_table.cpp"

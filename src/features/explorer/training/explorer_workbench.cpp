@@ -96,3 +96,5 @@ void ExplorerWorkbench::toggleGraphCollapsed() {
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_explorer_workbench.cpp"

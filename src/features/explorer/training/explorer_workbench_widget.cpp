@@ -89,3 +89,5 @@ void SessionExplorerWorkbenchWidget::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_explorer_workbench_widget.cpp"

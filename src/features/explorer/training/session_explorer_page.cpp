@@ -334,3 +334,5 @@ QWidget* buildSessionExplorerPage(SessionExplorerPageServices page, MyRoutesTabB
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_session_explorer_page.cpp"

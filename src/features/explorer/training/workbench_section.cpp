@@ -249,3 +249,5 @@ void WorkbenchSection::handleMapHover(const std::optional<QString>& sessionId, c
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_workbench_section.cpp"

@@ -56,3 +56,5 @@ void WorkbenchSelection::syncWorkbench() {
 }
 
 }  // namespace vadavuv::explorer
+
+#include "moc_workbench_selection.cpp"

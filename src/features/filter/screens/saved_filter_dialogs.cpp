@@ -242,3 +242,5 @@ std::optional<std::vector<ui::VadavuvFilter>> SavedFilterDialogs::showSavedFilte
 }
 
 }  // namespace vadavuv::filter
+
+#include "moc_saved_filter_dialogs.cpp"

@@ -42,3 +42,5 @@ void AiComposerNotifier::toggleOverlayMode() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_ai_composer_notifier.cpp"

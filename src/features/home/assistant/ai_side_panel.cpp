@@ -187,3 +187,5 @@ void AiSidePanel::setupInitialAttachments() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_ai_side_panel.cpp"

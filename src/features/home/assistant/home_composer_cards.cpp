@@ -98,3 +98,5 @@ void HomeComposerCards::showCopyWithAdditions(const VadavuvWidgetSpecV2& source,
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_composer_cards.cpp"

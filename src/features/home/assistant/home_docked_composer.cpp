@@ -299,3 +299,5 @@ void HomeDockedComposer::attach(const VadavuvWidgetSpecV2& spec) {
 double HomeDockedComposer::padding() const { return docked_ ? height_ : 0.0; }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_docked_composer.cpp"

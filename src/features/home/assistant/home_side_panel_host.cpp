@@ -91,3 +91,5 @@ void HomeSidePanelHost::attach(const VadavuvWidgetSpecV2& spec) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_side_panel_host.cpp"

@@ -247,3 +247,5 @@ void OverlayManager::dispose() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_overlay_manager.cpp"

@@ -140,3 +140,5 @@ std::optional<VadavuvWidgetSpecV2> pickWidgetToAttach(QWidget* context, const st
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_widget_attachment_views.cpp"

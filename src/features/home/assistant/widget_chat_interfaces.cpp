@@ -230,3 +230,5 @@ void CopyWithAdditionsChatInterface::submit(const QString& raw) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_widget_chat_interfaces.cpp"

@@ -36,3 +36,5 @@ void HomeControllerSlot::whenReady(QObject* context,
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_controller_slot.cpp"

@@ -302,3 +302,5 @@ void HomeDashboards::replaceWidgets(Widgets widgets) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_dashboards.cpp"

@@ -75,3 +75,5 @@ void HomeDataRefresh::setPageShown(bool shown) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_data_refresh.cpp"

@@ -47,3 +47,5 @@ void HomePageController::refreshIntegrations(std::function<void(std::optional<QS
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_page_controller.cpp"

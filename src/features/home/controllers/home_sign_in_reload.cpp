@@ -20,3 +20,5 @@ void HomeSignInReload::signInChanged(bool signedIn) {
 void HomeSignInReload::stop() { timer_->stop(); }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_sign_in_reload.cpp"

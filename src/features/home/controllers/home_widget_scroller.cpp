@@ -75,3 +75,5 @@ void HomeWidgetScroller::scrollNow(const ui::VadavuvWidgetSpecV2& spec, bool pho
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_widget_scroller.cpp"

@@ -60,3 +60,5 @@ void VadavuvWidgetContent::openWidgetSubDataPointInDetail(const DashboardWidgetS
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_vadavuv_widget_content.cpp"

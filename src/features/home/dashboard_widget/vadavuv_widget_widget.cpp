@@ -313,3 +313,5 @@ void VadavuvWidgetWidget::setHovered(bool hovered) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_vadavuv_widget_widget.cpp"

@@ -149,3 +149,5 @@ void ExportWidgetDialog::show(QWidget* parent, const ui::VadavuvWidgetSpecV2& wi
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_export_dialogs.cpp"

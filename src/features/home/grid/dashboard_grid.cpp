@@ -146,3 +146,5 @@ void DashboardGrid::handlePositionChanged(const ui::DashboardGridItem& item) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_dashboard_grid.cpp"

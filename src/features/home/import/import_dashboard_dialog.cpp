@@ -194,3 +194,5 @@ void ImportDashboardDialog::show(QWidget* parent, std::function<void(const Dashb
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_import_dashboard_dialog.cpp"

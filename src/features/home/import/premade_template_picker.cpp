@@ -139,3 +139,5 @@ std::optional<std::pair<QString, std::vector<ui::VadavuvWidgetSpecV2>>> PremadeT
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_premade_template_picker.cpp"

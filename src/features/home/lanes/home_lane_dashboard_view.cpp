@@ -135,3 +135,5 @@ void HomeLaneDashboardView::refresh(bool onlyIfChanged) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_lane_dashboard_view.cpp"

@@ -28,3 +28,5 @@ void MeasureChildSize::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_measure_child_size.cpp"

@@ -145,3 +145,5 @@ bool ScrollHandoffToPrimary::event(QEvent* event) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_scroll_handoff_to_primary.cpp"

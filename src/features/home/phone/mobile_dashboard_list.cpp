@@ -440,3 +440,5 @@ void MobileDashboardList::applyCopySource() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_mobile_dashboard_list.cpp"

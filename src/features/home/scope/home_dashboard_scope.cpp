@@ -93,3 +93,5 @@ HomeDashboardLayoutNotifier::~HomeDashboardLayoutNotifier() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_dashboard_scope.cpp"

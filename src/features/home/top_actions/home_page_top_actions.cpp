@@ -195,3 +195,5 @@ void HomePageTopActions::openMoreMenu() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_page_top_actions.cpp"

@@ -530,3 +530,5 @@ void AddEditWidgetDialog::buildLayout() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_home_page_add_widget_dialog.cpp"

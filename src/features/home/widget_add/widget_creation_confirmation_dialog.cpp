@@ -115,3 +115,5 @@ WidgetConfirmationResult WidgetCreationConfirmationDialog::show(QWidget* context
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_widget_creation_confirmation_dialog.cpp"

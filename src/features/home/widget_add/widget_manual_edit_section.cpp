@@ -195,3 +195,5 @@ void PreviewWidgetWrapper::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_widget_manual_edit_section.cpp"

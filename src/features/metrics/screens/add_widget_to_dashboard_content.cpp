@@ -73,3 +73,5 @@ void showAddWidgetToDashboardDialog(QWidget* context, const Json& widget, const 
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_add_widget_to_dashboard_content.cpp"

@@ -192,3 +192,5 @@ void MetricsActionRow::showDeleteViewDialog(const SavedView& view) {
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_metrics_action_row.cpp"

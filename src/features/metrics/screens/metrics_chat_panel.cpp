@@ -165,3 +165,5 @@ void MetricsChatPanel::settle(bool open) {
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_metrics_chat_panel.cpp"

@@ -119,3 +119,5 @@ void MetricsExplorerPage::syncFrames() {
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_metrics_explorer_page.cpp"

@@ -192,3 +192,5 @@ void MetricsGraphFrames::showAddToDashboardDialog(const QString& graphId) {
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_metrics_graph_frames.cpp"

@@ -57,3 +57,5 @@ void OnboardingController::completeOnboarding(QWidget* context) {
 }
 
 }  // namespace vadavuv::onboarding
+
+#include "moc_onboarding_controller.cpp"

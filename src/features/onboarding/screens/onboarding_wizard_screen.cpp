@@ -105,3 +105,5 @@ void OnboardingWizardScreen::showStep() {
 }
 
 }  // namespace vadavuv::onboarding
+
+#include "moc_onboarding_wizard_screen.cpp"

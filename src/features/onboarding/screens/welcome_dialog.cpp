@@ -211,3 +211,5 @@ void showWelcomeDialog(QWidget* context, WelcomeDialogActions actions, bool phon
 }
 
 }  // namespace vadavuv::onboarding
+
+#include "moc_welcome_dialog.cpp"

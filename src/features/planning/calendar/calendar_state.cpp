@@ -260,3 +260,5 @@ void CalendarState::removePlannedSession(const QString& id) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_calendar_state.cpp"

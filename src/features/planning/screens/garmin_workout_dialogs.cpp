@@ -105,3 +105,5 @@ void GarminWorkoutDeleteConfirmationDialog::confirmDelete() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_garmin_workout_dialogs.cpp"

@@ -196,3 +196,5 @@ void GarminWorkoutsSection::showWorkoutMenu(QWidget* at, const GarminWorkout& wo
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_garmin_workouts_section.cpp"

@@ -342,3 +342,5 @@ void ManualSessionLinkingDialog::unlinkSession() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_manual_session_linking_dialog.cpp"

@@ -415,3 +415,5 @@ int DayDetailDialog::exec() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_month_calendar_view.cpp"

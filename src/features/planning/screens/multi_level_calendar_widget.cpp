@@ -318,3 +318,5 @@ void MultiLevelCalendarWidget::showMode() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_multi_level_calendar_widget.cpp"

@@ -328,3 +328,5 @@ bool PlannedSessionHoverOverlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_planned_session_hover_overlay.cpp"

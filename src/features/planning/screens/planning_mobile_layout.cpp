@@ -427,3 +427,5 @@ void PlanningMobileLayout::showSettingsSheet() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_planning_mobile_layout.cpp"

@@ -209,3 +209,5 @@ void PlanningPage::showTemplateContextMenu(QWidget* at, const TrainingSessionTem
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_planning_page.cpp"

@@ -259,3 +259,5 @@ PlanningSettingsSheet::PlanningSettingsSheet(PlanningSettings settings, QString 
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_planning_settings_dialog.cpp"

@@ -195,3 +195,5 @@ int TemplateAssignmentDialog::exec() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_assignment_dialog.cpp"

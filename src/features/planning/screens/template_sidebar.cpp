@@ -531,3 +531,5 @@ QWidget* buildFitExportPathCard(const QString& appDirectory, QWidget* parent) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_sidebar.cpp"

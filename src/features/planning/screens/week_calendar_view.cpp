@@ -633,3 +633,5 @@ void WeekCalendarView::rebuild() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_week_calendar_view.cpp"

@@ -36,3 +36,5 @@ void PlanningPageHoverState::dispose() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_planning_page_hover_state.cpp"

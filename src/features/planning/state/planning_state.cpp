@@ -540,3 +540,5 @@ bool PlanningState::removeSessionLink(const QString& linkId) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_planning_state.cpp"

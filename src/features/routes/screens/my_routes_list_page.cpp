@@ -323,3 +323,5 @@ void MyRoutesListPage::open(const SavedRoute& route) {
 }
 
 }  // namespace vadavuv::routes
+
+#include "moc_my_routes_list_page.cpp"

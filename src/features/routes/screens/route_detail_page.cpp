@@ -270,3 +270,5 @@ void RouteDetailPage::popSectionPage() {
 }
 
 }  // namespace vadavuv::routes
+
+#include "moc_route_detail_page.cpp"

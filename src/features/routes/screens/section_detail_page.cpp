@@ -323,3 +323,5 @@ QWidget* SectionDetailPage::buildBody(QWidget* parent) {
 }
 
 }  // namespace vadavuv::routes
+
+#include "moc_section_detail_page.cpp"

@@ -101,3 +101,5 @@ void MyRoutesController::setSelectedRoutePoints(std::vector<Coordinate> points) 
 }
 
 }  // namespace vadavuv::routes
+
+#include "moc_my_routes_controller.cpp"

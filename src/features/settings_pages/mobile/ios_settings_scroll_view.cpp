@@ -21,3 +21,5 @@ IosSettingsScrollView::IosSettingsScrollView(const std::vector<QWidget*>& childr
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_ios_settings_scroll_view.cpp"

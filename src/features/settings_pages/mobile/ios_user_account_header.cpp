@@ -95,3 +95,5 @@ IosUserAccountHeaderFromProvider::IosUserAccountHeaderFromProvider(std::optional
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_ios_user_account_header.cpp"

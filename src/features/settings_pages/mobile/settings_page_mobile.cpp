@@ -122,3 +122,5 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_settings_page_mobile.cpp"

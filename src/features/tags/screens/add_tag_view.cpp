@@ -162,3 +162,5 @@ bool AddTagView::save() {
 }
 
 }  // namespace vadavuv::tags
+
+#include "moc_add_tag_view.cpp"

@@ -408,3 +408,5 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
 }
 
 }  // namespace vadavuv::tags
+
+#include "moc_assign_tag_dialog.cpp"

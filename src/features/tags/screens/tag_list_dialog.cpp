@@ -213,3 +213,5 @@ void TagListDialog::showDialog(QWidget* context, AssignTagServices services) {
 }
 
 }  // namespace vadavuv::tags
+
+#include "moc_tag_list_dialog.cpp"

@@ -116,3 +116,5 @@ void GraphSettingsNotifier::toggleThresholdLines(bool on) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_graph_settings_notifier.cpp"

@@ -32,3 +32,5 @@ void SessionSelectionNotifier::clearSelection() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_selection_notifier.cpp"

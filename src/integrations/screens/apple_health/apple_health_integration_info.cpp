@@ -282,3 +282,5 @@ QWidget* AppleHealthIntegrationInfo::buildMetricsSection() {
 }
 
 }  // namespace vadavuv::integrations
+
+#include "moc_apple_health_integration_info.cpp"

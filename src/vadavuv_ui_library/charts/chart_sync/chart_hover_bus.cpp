@@ -230,3 +230,5 @@ QString ChartHoverEvent::toString() const {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_chart_hover_bus.cpp"

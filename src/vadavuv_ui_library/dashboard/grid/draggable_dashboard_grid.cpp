@@ -409,3 +409,5 @@ void DraggableDashboardGrid::endDrag() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_draggable_dashboard_grid.cpp"

@@ -491,3 +491,5 @@ void LaneArrowButtons::apply(const LaneMoveResult& result) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_lane_dashboard_view.cpp"

@@ -497,3 +497,5 @@ void BasicCalendarMonthDay::removeOverlay() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_basic_calendar_month_day.cpp"

@@ -638,3 +638,5 @@ void BasicCalendarWidget::previous() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_basic_calendar_widget.cpp"

@@ -308,3 +308,5 @@ void TagChipRow::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_day_page_parts.cpp"

@@ -93,3 +93,5 @@ void CircularProgressWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_circular_progress_widget.cpp"

@@ -235,3 +235,5 @@ QString ClockGraphWidget::hoverText() const {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_clock_graph_widget.cpp"

@@ -106,3 +106,5 @@ void CrumbTrailMap::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_crumb_trail_map.cpp"

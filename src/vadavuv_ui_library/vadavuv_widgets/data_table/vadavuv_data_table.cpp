@@ -382,3 +382,5 @@ bool VadavuvDataTable::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_data_table.cpp"

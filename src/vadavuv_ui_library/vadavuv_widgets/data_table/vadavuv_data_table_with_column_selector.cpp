@@ -104,3 +104,5 @@ void VadavuvDataTableWithColumnSelector::removeColumn(const QString& key) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_data_table_with_column_selector.cpp"

@@ -235,3 +235,5 @@ CorrelationDisplayWidget::CorrelationDisplayWidget(const CorrelationMatrix& matr
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_correlation_heatmap_widget.cpp"

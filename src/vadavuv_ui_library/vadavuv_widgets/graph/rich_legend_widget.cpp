@@ -288,3 +288,5 @@ QString RichLegendWidget::text() const {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_rich_legend_widget.cpp"

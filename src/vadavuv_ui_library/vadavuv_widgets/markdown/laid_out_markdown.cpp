@@ -84,3 +84,5 @@ void LaidOutDocumentView::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_laid_out_markdown.cpp"

@@ -293,3 +293,5 @@ void VadavuvMarkdownBody::fitHeight() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_vadavuv_markdown_body.cpp"

@@ -53,3 +53,5 @@ void NoteWidget::applyTheme() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_note_widget.cpp"

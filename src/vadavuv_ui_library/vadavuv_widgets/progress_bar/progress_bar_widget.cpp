@@ -129,3 +129,5 @@ void ProgressBarWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_progress_bar_widget.cpp"

@@ -525,3 +525,5 @@ void ProgressCalendarWidget::rebuildTitle() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_progress_calendar_widget.cpp"

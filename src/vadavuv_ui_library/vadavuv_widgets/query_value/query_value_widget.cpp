@@ -98,3 +98,5 @@ void QueryValueWidget::fitValue() {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_query_value_widget.cpp"

@@ -168,3 +168,5 @@ void NoPositionDataOverlay::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_map_overlays.cpp"

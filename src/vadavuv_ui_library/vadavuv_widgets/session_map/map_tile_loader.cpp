@@ -92,3 +92,5 @@ void MapTileLoader::finished(const QString& url, QNetworkReply* reply) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_map_tile_loader.cpp"

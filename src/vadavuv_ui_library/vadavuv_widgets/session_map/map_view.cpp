@@ -452,3 +452,5 @@ void MapView::onTileArrived(const QString& url) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_map_view.cpp"

@@ -455,3 +455,5 @@ void SessionMapWidget::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_session_map_widget.cpp"

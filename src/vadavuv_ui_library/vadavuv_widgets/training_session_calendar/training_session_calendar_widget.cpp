@@ -153,3 +153,5 @@ void TrainingSessionCalendarWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_training_session_calendar_widget.cpp"

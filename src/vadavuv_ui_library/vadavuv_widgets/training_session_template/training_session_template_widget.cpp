@@ -361,3 +361,5 @@ void TrainingSessionTemplateWidget::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_training_session_template_widget.cpp"

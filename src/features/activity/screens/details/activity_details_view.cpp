@@ -265,3 +265,5 @@ void ActivityDetailsView::showClassesFullScreen() {
 }
 
 }  // namespace vadavuv::activity
+
+#include "moc_activity_details_view.cpp"

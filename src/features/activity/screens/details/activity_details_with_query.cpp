@@ -271,3 +271,5 @@ void ActivityDetailsWithQuery::back() {
 void ActivityDetailsWithQuery::retry() { page_->reload(); }
 
 }  // namespace vadavuv::activity
+
+#include "moc_activity_details_with_query.cpp"

@@ -74,3 +74,5 @@ void ActivityCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace vadavuv::activity
+
+#include "moc_activity_card.cpp"

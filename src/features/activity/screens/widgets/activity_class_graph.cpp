@@ -159,3 +159,5 @@ ActivityClassGraph::ActivityClassGraph(const std::map<QDateTime, int>& classes, 
 }
 
 }  // namespace vadavuv::activity
+
+#include "moc_activity_class_graph.cpp"

@@ -177,3 +177,5 @@ AthleteSettings FileAthleteSettingsRepository::updateHeartRateZonesFromGarmin(co
 }
 
 }  // namespace vadavuv::athlete
+
+#include "moc_file_athlete_settings_repository.cpp"

@@ -179,3 +179,5 @@ void BasicCalendarEditor::removeMetric(const QString& key) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_basic_calendar_editor.cpp"

@@ -242,3 +242,5 @@ void BasicCalendarQueryController::finish(const DateTimeRange& range, ui::Sessio
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_basic_calendar_query_controller.cpp"

@@ -95,3 +95,5 @@ void BasicCalendarWithQuery::refresh() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_basic_calendar_with_query.cpp"

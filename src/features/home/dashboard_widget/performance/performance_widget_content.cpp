@@ -405,3 +405,5 @@ void PerformanceWidgetContent::buildPane() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_performance_widget_content.cpp"

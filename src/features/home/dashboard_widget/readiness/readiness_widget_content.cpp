@@ -310,3 +310,5 @@ QWidget* ReadinessWidgetContent::buildNoData() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_readiness_widget_content.cpp"

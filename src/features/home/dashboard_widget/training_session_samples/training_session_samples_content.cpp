@@ -47,3 +47,5 @@ TrainingSessionSamplesContent::TrainingSessionSamplesContent(const ui::VadavuvWi
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_training_session_samples_content.cpp"

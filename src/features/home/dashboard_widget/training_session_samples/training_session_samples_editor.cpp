@@ -57,3 +57,5 @@ void TrainingSessionSamplesEditor::chooseSession(std::size_t index) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_training_session_samples_editor.cpp"

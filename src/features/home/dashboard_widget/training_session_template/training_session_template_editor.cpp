@@ -73,3 +73,5 @@ void TrainingSessionTemplateEditor::chooseTemplate(const QString& id) {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_training_session_template_editor.cpp"

@@ -53,3 +53,5 @@ void TrainingSessionTemplateWithQuery::refresh() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_training_session_template_with_query.cpp"

@@ -114,3 +114,5 @@ void TrainingSessionTemplateWithQueryController::fetchData() {
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_training_session_template_with_query_controller.cpp"

@@ -63,3 +63,5 @@ QPushButton* SegmentedChoice::segment(int index) const { return qobject_cast<QPu
 int SegmentedChoice::count() const { return static_cast<int>(group_->buttons().size()); }
 
 }  // namespace vadavuv::home
+
+#include "moc_segmented_choice.cpp"

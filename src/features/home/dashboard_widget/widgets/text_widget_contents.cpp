@@ -87,3 +87,5 @@ UnavailableWidgetContent::UnavailableWidgetContent(QWidget* parent) : QWidget(pa
 }
 
 }  // namespace vadavuv::home
+
+#include "moc_text_widget_contents.cpp"

@@ -31,3 +31,5 @@ VadavuvErrorText::VadavuvErrorText(const QString& message, QWidget* parent) : QW
 QString VadavuvErrorText::message() const { return message_->text(); }
 
 }  // namespace vadavuv::home
+
+#include "moc_vadavuv_error_text.cpp"

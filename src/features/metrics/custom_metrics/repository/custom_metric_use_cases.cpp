@@ -210,3 +210,5 @@ void CustomMetricsNotifier::deleteCustomMetric(const CustomMetric& metric) {
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_custom_metric_use_cases.cpp"

@@ -388,3 +388,5 @@ bool MetricsPageController::deleteSavedView(const SavedView& view, QString* erro
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_metrics_page_controller.cpp"

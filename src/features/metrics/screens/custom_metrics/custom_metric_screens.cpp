@@ -512,3 +512,5 @@ void showCustomMetricInputDialog(QWidget* context, const CustomMetricScreenServi
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_custom_metric_screens.cpp"

@@ -193,3 +193,5 @@ bool CustomMetricTextInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vadavuv::metrics
+
+#include "moc_custom_metric_text_input.cpp"

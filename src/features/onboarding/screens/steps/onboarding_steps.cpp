@@ -721,3 +721,5 @@ AiIntroStep::AiIntroStep(OnboardingController& controller, QWidget* parent) : QW
 }
 
 }  // namespace vadavuv::onboarding
+
+#include "moc_onboarding_steps.cpp"

@@ -145,3 +145,5 @@ QLabel* bodyText(const QString& text, QWidget* parent) {
 }
 
 }  // namespace vadavuv::onboarding
+
+#include "moc_onboarding_widgets.cpp"

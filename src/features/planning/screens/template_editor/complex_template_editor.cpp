@@ -106,3 +106,5 @@ std::vector<WorkoutStep> ComplexTemplateEditor::phases() const { return structur
 std::vector<PhaseEditor*> ComplexTemplateEditor::phaseEditors() const { return structure_->phaseEditors(); }
 
 }  // namespace vadavuv::planning
+
+#include "moc_complex_template_editor.cpp"

@@ -84,3 +84,5 @@ void TemplateAssistantPane::setNarrow(bool narrow) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_assistant_pane.cpp"

@@ -75,3 +75,5 @@ void TemplateEditorBar::setState(bool canSave, bool saving, bool assistantShown)
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_editor_bar.cpp"

@@ -86,3 +86,5 @@ void TemplateEditorColumns::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_editor_columns.cpp"

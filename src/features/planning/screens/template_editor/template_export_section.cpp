@@ -59,3 +59,5 @@ TemplateExportSection::TemplateExportSection(QWidget* parent) : QWidget(parent) 
 void TemplateExportSection::setPathText(const QString& text) { path_->setText(text); }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_export_section.cpp"

@@ -125,3 +125,5 @@ void TemplatePropertiesForm::setTitleError(const QString& error) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_properties_form.cpp"

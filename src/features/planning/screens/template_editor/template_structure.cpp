@@ -343,3 +343,5 @@ void TemplateStructure::addSubPhase(int index) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_structure.cpp"

@@ -102,3 +102,5 @@ void TemplateTagsEditor::removeTagById(const QString& abstractTagId) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_template_tags_editor.cpp"

@@ -238,3 +238,5 @@ void TrainingTemplateGraphWidget::buildLegend() {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_training_template_graph_widget.cpp"

@@ -82,3 +82,5 @@ QWidget* horizontalDivider(QWidget* parent) {
 }
 
 }  // namespace vadavuv::routes
+
+#include "moc_route_widgets.cpp"

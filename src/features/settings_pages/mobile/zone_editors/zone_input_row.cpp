@@ -189,3 +189,5 @@ void ZoneInputRow::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_zone_input_row.cpp"

@@ -150,3 +150,5 @@ athlete::AthleteSettingsChanges ZoneEditorNotifier::changes() const {
 }
 
 }  // namespace vadavuv::settings
+
+#include "moc_zone_notifiers.cpp"

@@ -78,3 +78,5 @@ void SleepChartsController::onClose() {
 }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_charts_controller.cpp"

@@ -160,3 +160,5 @@ SleepHypnogramChart::SleepHypnogramChart(const std::map<QDateTime, SleepPhase>& 
 }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_hypnogram_chart.cpp"

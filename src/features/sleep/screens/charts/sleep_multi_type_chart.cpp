@@ -278,3 +278,5 @@ void SleepMultiTypeChart::rebuild() {
 }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_multi_type_chart.cpp"

@@ -111,3 +111,5 @@ void FullScreenSleep::refresh() {
 }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_full_screen_sleep.cpp"

@@ -184,3 +184,5 @@ void SleepDetails::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_details_view.cpp"

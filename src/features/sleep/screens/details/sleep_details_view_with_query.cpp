@@ -125,3 +125,5 @@ QWidget* SleepDetailsViewWithQuery::messageView(QWidget* parent, QLabel* icon, c
 void SleepDetailsViewWithQuery::retry() { page_->reload(); }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_details_view_with_query.cpp"

@@ -450,3 +450,5 @@ void SleepMultiSessionGraph::rebuildChart() {
 }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_multi_session_graph.cpp"

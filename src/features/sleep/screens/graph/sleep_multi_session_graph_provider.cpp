@@ -580,3 +580,5 @@ void SleepMultiSessionGraphProvider::clearHoverState() {
 }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_multi_session_graph_provider.cpp"

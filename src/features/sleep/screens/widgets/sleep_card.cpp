@@ -157,3 +157,5 @@ SleepCardWithFuture::SleepCardWithFuture(SleepDayLoader today, SleepAveragesLoad
 QString SleepCardWithFuture::statusText() const { return stack_->currentWidget() == status_ ? status_->text() : QString(); }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_card.cpp"

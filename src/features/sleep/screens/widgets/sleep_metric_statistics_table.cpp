@@ -124,3 +124,5 @@ SleepMetricStatisticsTable::SleepMetricStatisticsTable(const Sleep& sleep, QWidg
 }
 
 }  // namespace vadavuv::sleep
+
+#include "moc_sleep_metric_statistics_table.cpp"

@@ -189,3 +189,5 @@ void SessionComparisonView::chooseSessions() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_comparison_view.cpp"

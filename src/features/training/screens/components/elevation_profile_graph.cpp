@@ -134,3 +134,5 @@ void ElevationProfileGraph::leaveEvent(QEvent*) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_elevation_profile_graph.cpp"

@@ -235,3 +235,5 @@ void LinkedPlannedSessionWidget::unlinkSession() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_linked_planned_session_widget.cpp"

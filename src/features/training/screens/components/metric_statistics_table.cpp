@@ -178,3 +178,5 @@ MetricStatisticsTable::MetricStatisticsTable(const TrainingSession& session, con
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_metric_statistics_table.cpp"

@@ -16,3 +16,5 @@ void RoundedBox::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_rounded_box.cpp"

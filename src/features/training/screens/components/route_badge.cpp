@@ -55,3 +55,5 @@ void RouteBadge::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_route_badge.cpp"

@@ -143,3 +143,5 @@ QWidget* buildKeyFigures(const std::vector<KeyFigure>& figures, QWidget* parent)
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_key_figures.cpp"

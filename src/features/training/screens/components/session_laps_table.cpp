@@ -283,3 +283,5 @@ void SessionLapsTable::rebuild() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_laps_table.cpp"

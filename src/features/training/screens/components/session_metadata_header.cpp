@@ -120,3 +120,5 @@ void SessionMetadataHeader::saveNotes(const QString& text) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_metadata_header.cpp"

@@ -117,3 +117,5 @@ void SessionPageActions::assignTag(const QString& abstractTagId, const QString& 
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_page_actions.cpp"

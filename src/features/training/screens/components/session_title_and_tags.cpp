@@ -186,3 +186,5 @@ void SessionTitleAndTags::addTagToSession(const QString& name) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_title_and_tags.cpp"

@@ -261,3 +261,5 @@ void TrainingCardWithFuture::present(State state, QWidget* content) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_session_card.cpp"

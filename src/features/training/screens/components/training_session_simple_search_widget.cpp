@@ -282,3 +282,5 @@ void TrainingSessionSimpleSearchWidget::refreshPanel() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_session_simple_search_widget.cpp"

@@ -104,3 +104,5 @@ SessionBiomechanicsSection::SessionBiomechanicsSection(const TrainingSession& se
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_biomechanics_section.cpp"

@@ -458,3 +458,5 @@ void TrainingSessionDetails::refreshPlannedSessionBlock() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_session_details.cpp"

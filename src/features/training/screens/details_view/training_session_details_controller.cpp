@@ -95,3 +95,5 @@ void TrainingSessionDetailsController::loadAthleteSettings() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_session_details_controller.cpp"

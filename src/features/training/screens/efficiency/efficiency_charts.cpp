@@ -132,3 +132,5 @@ EfficiencyTrendChart::EfficiencyTrendChart(const std::vector<EfficiencyTrendPoin
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_efficiency_charts.cpp"

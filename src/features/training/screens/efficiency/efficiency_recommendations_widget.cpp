@@ -85,3 +85,5 @@ EfficiencyRecommendationsWidget::EfficiencyRecommendationsWidget(
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_efficiency_recommendations_widget.cpp"

@@ -105,3 +105,5 @@ OptimalZoneRecommendation::OptimalZoneRecommendation(const QString& sportType, s
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_optimal_zone_recommendation.cpp"

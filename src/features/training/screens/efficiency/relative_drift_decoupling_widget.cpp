@@ -161,3 +161,5 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_relative_drift_decoupling_widget.cpp"

@@ -260,3 +260,5 @@ void TrainingSessionEfficiencySection::showInfoDialog() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_session_efficiency_section.cpp"

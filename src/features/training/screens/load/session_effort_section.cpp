@@ -279,3 +279,5 @@ void SessionEffortSection::build() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_effort_section.cpp"

@@ -135,3 +135,5 @@ QString PowerCurveChart::tooltipAt(int durationSeconds) const {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_power_curve_chart.cpp"

@@ -137,3 +137,5 @@ void SessionPowerCurveSection::rebuildChart(bool perKilogram) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_power_curve_section.cpp"

@@ -364,3 +364,5 @@ void MultiSessionMapEditView::saveMapOptions() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_multi_session_map_with_query.cpp"

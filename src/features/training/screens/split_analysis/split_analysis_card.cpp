@@ -86,3 +86,5 @@ SplitAnalysisCard::SplitAnalysisCard(const SplitAnalysis& split, QWidget* parent
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_split_analysis_card.cpp"

@@ -67,3 +67,5 @@ void WeekCalendarDayHeaderRow::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_week_calendar_day_header_row.cpp"

@@ -41,3 +41,5 @@ void WeekCalendarTimeLabelsColumn::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::ui
+
+#include "moc_week_calendar_time_labels_column.cpp"

@@ -132,3 +132,5 @@ void disconnectChildrenFrom(QObject* receiver) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_phase_card_fields.cpp"

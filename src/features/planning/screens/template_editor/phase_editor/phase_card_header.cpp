@@ -83,3 +83,5 @@ void PhaseCardHeader::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_phase_card_header.cpp"

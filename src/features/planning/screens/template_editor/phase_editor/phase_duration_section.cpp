@@ -112,3 +112,5 @@ void PhaseDurationSection::chooseDistanceUnit(LengthUnit v) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_phase_duration_section.cpp"

@@ -314,3 +314,5 @@ void SubPhaseList::remove(int index) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_phase_editor.cpp"

@@ -62,3 +62,5 @@ void PhaseRepeatSection::chooseRepeatType(RepeatConditionType v) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_phase_repeat_section.cpp"

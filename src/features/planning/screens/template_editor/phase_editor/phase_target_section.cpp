@@ -209,3 +209,5 @@ void PhaseTargetSection::choosePaceZone(std::optional<int> index) {
 }
 
 }  // namespace vadavuv::planning
+
+#include "moc_phase_target_section.cpp"

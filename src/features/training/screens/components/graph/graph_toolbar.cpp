@@ -88,3 +88,5 @@ bool GraphToolbar::trigger(const QString& menuTitle, const QStringList& path) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_graph_toolbar.cpp"

@@ -72,3 +72,5 @@ void GraphTrackballSync::handleTrackballPositionChanging(const QString& chartId,
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_graph_trackball_sync.cpp"

@@ -262,3 +262,5 @@ SamplesGraphWrapper::SamplesGraphWrapper(std::vector<ChartRow> rows,
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_samples_graph.cpp"

@@ -63,3 +63,5 @@ void SessionSampleGraphSection::showGraphFullScreen() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_sample_graph_section.cpp"

@@ -404,3 +404,5 @@ void showThresholdLinesPanel(const QStringList& availableVariables, GraphSetting
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_threshold_lines_panel.cpp"

@@ -114,3 +114,5 @@ void TrainingGraphFullScreenDialog::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_graph_full_screen_dialog.cpp"

@@ -337,3 +337,5 @@ QString TrainingMultiSessionGraph::tooltipText(const ui::ChartTrackballInfo& inf
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_multi_session_graph.cpp"

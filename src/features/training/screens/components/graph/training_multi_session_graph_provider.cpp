@@ -260,3 +260,5 @@ void TrainingMultiSessionGraphProvider::showTrackballAtTimestamp(const QString& 
 void TrainingMultiSessionGraphProvider::hideTrackball() { trackball_.hide(); }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_multi_session_graph_provider.cpp"

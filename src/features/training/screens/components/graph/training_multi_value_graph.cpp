@@ -481,3 +481,5 @@ void TrainingMultiValueGraph::openSelectedAreaInDetailView(const DateTime& start
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_multi_value_graph.cpp"

@@ -87,3 +87,5 @@ void TrainingMultiValueGraphWithSettings::replaceContent(QWidget* content) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_multi_value_graph_with_settings.cpp"

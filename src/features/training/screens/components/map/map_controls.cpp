@@ -151,3 +151,5 @@ ui::VadavuvDropdownButton* IntensitySourceSelector::dropdown() const {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_map_controls.cpp"

@@ -243,3 +243,5 @@ void MultiSessionMap::showContextMenu(QWidget* context, const ui::SessionRoute& 
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_multi_session_map.cpp"

@@ -97,3 +97,5 @@ void RouteElevationGraph::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_route_elevation_graph.cpp"

@@ -140,3 +140,5 @@ void RouteMapWidget::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_route_map_widget.cpp"

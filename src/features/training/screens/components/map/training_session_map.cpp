@@ -277,3 +277,5 @@ void TrainingSessionMap::fitCameraToSession() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_training_session_map.cpp"

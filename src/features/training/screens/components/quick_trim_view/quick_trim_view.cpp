@@ -294,3 +294,5 @@ void QuickTrimView::refreshControls() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_quick_trim_view.cpp"

@@ -200,3 +200,5 @@ void TrimRangeSlider::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_trim_range_slider.cpp"

@@ -335,3 +335,5 @@ void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_trim_dialog.cpp"

@@ -575,3 +575,5 @@ SimilarSessionsDialog* showSimilarSessionsTaggingFlow(QWidget* screen, std::vect
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_similar_sessions_dialog.cpp"

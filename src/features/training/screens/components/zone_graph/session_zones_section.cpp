@@ -237,3 +237,5 @@ void SessionZonesSection::rebuild() {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_session_zones_section.cpp"

@@ -110,3 +110,5 @@ QStringList ZoneGraph::lines() const {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_zone_graph.cpp"

@@ -48,3 +48,5 @@ QString PowerZoneGraph::label(const athlete::PowerZone& zone) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_zone_graphs.cpp"

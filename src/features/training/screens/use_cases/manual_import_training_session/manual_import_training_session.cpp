@@ -257,3 +257,5 @@ void manualImportTrainingSession(ManualImportServices services) {
 }
 
 }  // namespace vadavuv::training
+
+#include "moc_manual_import_training_session.cpp"

@@ -1,0 +1,3 @@
+#include "folded.h"
+
+#include "moc_folded.cpp"

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QObject>
+
+class Folded : public QObject {
+  Q_OBJECT
+};

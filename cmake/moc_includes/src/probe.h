@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QObject>
+
+class Probe : public QObject {
+  Q_OBJECT
+};
