@@ -1,5 +1,6 @@
 #include "utils/util.h"
 
+#include "utils/date_time.h"
 #include "utils/iso8601.h"
 #include "utils/json_reader.h"
 
@@ -12,11 +13,8 @@
 namespace vadavuv {
 namespace {
 
-// Beyond this many milliseconds from the epoch a date-time is out of range.
-constexpr qint64 kMaxEpochMilliseconds = 8'640'000'000'000'000LL;
-
 QDateTime fromEpochMilliseconds(qint64 ms) {
-  if (ms > kMaxEpochMilliseconds || ms < -kMaxEpochMilliseconds)
+  if (ms > DateTime::maxMilliseconds || ms < -DateTime::maxMilliseconds)
     throw FormatError("Date value out of range: " + std::to_string(ms));
   return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
 }
@@ -52,7 +50,7 @@ QDateTime attemptToParseDateValue(const QString& text) {
 QDateTime attemptToParseDateValue(const Json& value) {
   if (value.is_string()) return attemptToParseDateValue(QString::fromStdString(value.get<std::string>()));
   if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxEpochMilliseconds))
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(DateTime::maxMilliseconds))
       throw FormatError("Date value out of range");
     return fromEpochMilliseconds(value.get<qint64>());
   }

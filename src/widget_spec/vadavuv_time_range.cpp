@@ -2,6 +2,7 @@
 
 #include "widget_spec/range_date_limits.h"
 
+#include "utils/date_time.h"
 #include "utils/util.h"
 #include "widget_spec/enum_json.h"
 #include "widget_spec/json_fields.h"
@@ -14,8 +15,6 @@ namespace {
 using Q = VadavuvTimeRangeQuickSelection;
 
 constexpr qint64 kDay = 24 * 3600;
-constexpr qint64 kMaxEpochMilliseconds = 8'640'000'000'000'000LL;
-
 QDateTime minusDays(const QDateTime& t, qint64 days) { return t.addSecs(-days * kDay); }
 
 // Local midnight of a calendar date whose month and day may overflow (13th month, 29 Feb).
@@ -39,9 +38,9 @@ bool isCustom(const std::optional<Q>& type) {
 QDateTime readDate(const Json& value, const QDateTime& fallback) {
   if (value.is_number_integer()) {
     const bool tooLarge = value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxEpochMilliseconds)
-                              : (value.get<std::int64_t>() > kMaxEpochMilliseconds ||
-                                 value.get<std::int64_t>() < -kMaxEpochMilliseconds);
+                              ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(DateTime::maxMilliseconds)
+                              : (value.get<std::int64_t>() > DateTime::maxMilliseconds ||
+                                 value.get<std::int64_t>() < -DateTime::maxMilliseconds);
     if (tooLarge) throw FormatError("Date value out of range: " + value.dump());
     return QDateTime::fromMSecsSinceEpoch(value.get<qint64>(), Qt::LocalTime);
   }

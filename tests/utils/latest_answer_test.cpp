@@ -6,7 +6,6 @@
 #include <QPromise>
 #include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 
 #include <memory>
 #include <stdexcept>

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
-#include <QThreadPool>
 
 #include <condition_variable>
 #include <mutex>

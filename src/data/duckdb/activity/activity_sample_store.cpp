@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/duckdb_util.h"
 #include "data/duckdb/mapping/duckdb_mapping.h"
+#include "utils/date_time.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -26,8 +27,6 @@ std::optional<qint64> parseInt(const QString& s) {
   if (!ok) return std::nullopt;
   return n;
 }
-
-constexpr int64_t kMaxMillis = 8'640'000'000'000'000LL;
 
 void storeDay(DuckDBService* service, const QString& provider, const QString& sourceName, const QString& key, const Rows& rows) {
   try {
@@ -112,7 +111,7 @@ void savePolarActivitySamples(DuckDBService* service, const QDateTime& day, cons
     if (p.size() != 2) continue;
     const auto ms = parseInt(p[0]);
     const auto steps = parseInt(p[1]);
-    if (!ms || !steps || *ms > kMaxMillis || *ms < -kMaxMillis) continue;
+    if (!ms || !steps || *ms > DateTime::maxMilliseconds || *ms < -DateTime::maxMilliseconds) continue;
     rows[*ms * 1000][kSteps] = DuckValue{int64_t{*steps}};
   }
   for (const QString& item : zoneText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -121,7 +120,7 @@ void savePolarActivitySamples(DuckDBService* service, const QDateTime& day, cons
     const auto ms = parseInt(p[0]);
     const auto zone = parseInt(p[1]);
     const auto duration = parseInt(p[2]);
-    if (!ms || !zone || !duration || *ms > kMaxMillis || *ms < -kMaxMillis) continue;
+    if (!ms || !zone || !duration || *ms > DateTime::maxMilliseconds || *ms < -DateTime::maxMilliseconds) continue;
     auto& row = rows[*ms * 1000];
     row[kZoneIndex] = DuckValue{int64_t{*zone}};
     row[kZoneDuration] = DuckValue{int64_t{*duration}};

@@ -2,6 +2,7 @@
 #include "data/duckdb/duckdb_util.h"
 #include "data/duckdb/mapping/duckdb_mapping.h"
 #include "data/duckdb/sleep/sleep_samples.h"
+#include "utils/date_time.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -19,9 +20,6 @@ namespace {
 enum SleepCol { kHeartRate, kHrv, kBreathing, kPhase, kSpo2, kStress, kMovement, kSleepColCount };
 using SleepRows = std::map<int64_t, std::array<DuckValue, kSleepColCount>>;  // UTC microseconds
 
-constexpr int64_t kMaxSleepMillis = 8'640'000'000'000'000LL;
-
-
 int64_t micros(const QDateTime& t) { return t.toMSecsSinceEpoch() * 1000; }
 
 void put(SleepRows& rows, int64_t us, SleepCol col, DuckValue v) { rows[us][col] = std::move(v); }
@@ -29,7 +27,7 @@ void put(SleepRows& rows, int64_t us, SleepCol col, DuckValue v) { rows[us][col]
 std::optional<int64_t> parseMillisKey(const std::string& key) {
   bool ok = false;
   const qlonglong ms = QString::fromStdString(key).trimmed().toLongLong(&ok);
-  if (!ok || ms > kMaxSleepMillis || ms < -kMaxSleepMillis) return std::nullopt;
+  if (!ok || ms > DateTime::maxMilliseconds || ms < -DateTime::maxMilliseconds) return std::nullopt;
   return ms;
 }
 
@@ -97,7 +95,7 @@ void parsePolarSeries(const std::optional<QString>& text, const QString& sampleE
     if (parts.size() != 2) continue;
     bool ok = false;
     const qlonglong ms = parts[0].trimmed().toLongLong(&ok);
-    const auto value = ok && ms <= kMaxSleepMillis && ms >= -kMaxSleepMillis ? parseText(parts[1].trimmed()) : std::nullopt;
+    const auto value = ok && ms <= DateTime::maxMilliseconds && ms >= -DateTime::maxMilliseconds ? parseText(parts[1].trimmed()) : std::nullopt;
     if (!value) {
       getLogger().debug(sampleError + item);
       continue;

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QThread>
-#include <QThreadPool>
 
 #include <chrono>
 #include <future>

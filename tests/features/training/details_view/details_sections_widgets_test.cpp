@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QThreadPool>
 
 #include <atomic>
 #include <cstring>

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,6 @@
 #include "support/event_driving.h"
 #include "utils/work_pool.h"
 #include <QLabel>
-#include <QThreadPool>
 #include <tuple>
 
 #include <gtest/gtest.h>
