@@ -236,17 +236,21 @@ TEST_P(AssistantAnswerJourney, ShowAllOnAnAnswerOfManyWidgetsShowsEveryWidget) {
   }
   EXPECT_TRUE(rest.contains(QStringLiteral("Week %1:").arg(kNotes)));
   EXPECT_TRUE(rest.contains("That was every week."));
-  // The file keeps the answer whole.
-  app.fireTimers();
+  // The file keeps the answer whole. The history writes it on a worker thread of its own.
   QString stored;
-  QDirIterator files(QDir(app.home()).filePath("chats"), {"*.json"}, QDir::Files);
-  while (files.hasNext()) {
-    QFile f(files.next());
-    if (!f.open(QIODevice::ReadOnly)) continue;
-    const Json file = Json::parse(f.readAll().toStdString(), nullptr, false);
-    if (file.is_object() && file.contains("messages") && file["messages"].size() == 2)
-      stored = QString::fromStdString(file["messages"][1].value("content", std::string()));
-  }
+  ASSERT_TRUE(app.waitFor([&] {
+    app.fireTimers();
+    QDirIterator files(QDir(app.home()).filePath("chats"), {"*.json"}, QDir::Files);
+    while (files.hasNext()) {
+      QFile f(files.next());
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const Json file = Json::parse(f.readAll().toStdString(), nullptr, false);
+      if (file.is_object() && file.contains("messages") && file["messages"].size() == 2 &&
+          file["messages"][1].value("status", std::string()) == "completed")
+        stored = QString::fromStdString(file["messages"][1].value("content", std::string()));
+    }
+    return !stored.isEmpty();
+  })) << "the answer was not saved";
   EXPECT_EQ(stored.count("@@widget[mw"), kNotes);
   EXPECT_TRUE(stored.endsWith("That was every week."));
 }
