@@ -357,9 +357,11 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   // The days of this year, so that the page's last 30 days hold some.
-  const std::int64_t threeDaysAgo =
-      QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
-  const bench::GeneratedExports exports = writeExport(app, QDate::currentDate().year(), threeDaysAgo);
+  const QDate today = QDate::currentDate();
+  const std::int64_t threeDaysAgo = QDateTime(today.addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+  // The export's years hold the page's last 30 days, in January last year's too.
+  const int firstYear = today.addDays(-31).year();
+  const bench::GeneratedExports exports = writeExport(app, firstYear, threeDaysAgo, today.year() - firstYear + 1);
 
   ASSERT_TRUE(goToExplorer(app, "Metrics"));
   auto* page = app.first<metrics::MetricsExplorerPage>();

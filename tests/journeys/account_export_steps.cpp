@@ -65,22 +65,23 @@ bool copyExportFiles(const QString& from, const QString& to) {
 // program and the others copy it. The folder is named by the program's build, the zone (the
 // export's days are local days) and the arguments: a rebuilt generator, another zone or another
 // day makes it anew.
-bench::GeneratedExports writeExport(JourneyDriver& app, int firstYear, std::int64_t firstActivityMs) {
+bench::GeneratedExports writeExport(JourneyDriver& app, int firstYear, std::int64_t firstActivityMs, int years) {
   const QString folder = QDir(app.home()).filePath(QStringLiteral("exports"));
   const QFileInfo program(QCoreApplication::applicationFilePath());
   const QDir cache(program.dir().filePath(QStringLiteral("journey_exports")));
   const QString build = QStringLiteral("%1-%2-").arg(program.lastModified().toMSecsSinceEpoch()).arg(program.size());
   const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId()).replace(QLatin1Char('/'), QLatin1Char('_'));
-  const QString made = cache.filePath(build + QStringLiteral("%1-%2-%3").arg(zone).arg(firstYear).arg(firstActivityMs));
+  const QString made =
+      cache.filePath(build + QStringLiteral("%1-%2-%3-%4").arg(zone).arg(firstYear).arg(years).arg(firstActivityMs));
   if (!QFileInfo::exists(made)) {
-    if (!QDir().mkpath(cache.path())) return bench::generateExports(folder, 1, 1, firstYear, firstActivityMs);
+    if (!QDir().mkpath(cache.path())) return bench::generateExports(folder, 1, years, firstYear, firstActivityMs);
     // What earlier builds of the program made is of no use any more.
     for (const QString& old : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
       if (!old.startsWith(build)) QDir(cache.filePath(old)).removeRecursively();
     const QString staging = made + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
     QDir(staging).removeRecursively();
     const auto generated =
-        bench::generateExports(QDir(staging).filePath(QStringLiteral("exports")), 1, 1, firstYear, firstActivityMs);
+        bench::generateExports(QDir(staging).filePath(QStringLiteral("exports")), 1, years, firstYear, firstActivityMs);
     QFile count(QDir(staging).filePath(QStringLiteral("sample_count")));
     if (count.open(QIODevice::WriteOnly)) count.write(QByteArray::number(generated.sampleCount));
     count.close();

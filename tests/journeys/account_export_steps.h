@@ -18,9 +18,9 @@ class JourneyDriver;
 ::testing::AssertionResult importAccountExport(JourneyDriver& app, const QString& archive, QString& report,
                                                bool allDates = true, const QString& provider = QStringLiteral("Polar"));
 
-// bench::generateExports(<home>/exports, 1, 1, firstYear, firstActivityMs): one session at
-// `firstActivityMs` and the nights and days of `firstYear`.
-bench::GeneratedExports writeExport(JourneyDriver& app, int firstYear, std::int64_t firstActivityMs);
+// bench::generateExports(<home>/exports, 1, years, firstYear, firstActivityMs): one session at
+// `firstActivityMs` and the nights and days of `years` years from `firstYear`.
+bench::GeneratedExports writeExport(JourneyDriver& app, int firstYear, std::int64_t firstActivityMs, int years = 1);
 
 // The export: one session three days ago, inside the sessions explorer's default four weeks,
 // and the nights and days of 2024.

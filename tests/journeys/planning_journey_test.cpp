@@ -191,6 +191,15 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
     auto* column = weekColumn(week, today);
     return column && weekSlot(column, QTime(10, 0)) && plannedBlocksIn(weekSlot(column, QTime(10, 0))).size() == 1;
   }));
+  // The timeline scrolled to put `widget` at its top: on a phone the speed dial stands over the
+  // bottom of the view, above the afternoons of the week's last days.
+  auto scrollToTop = [&](QWidget* widget) {
+    if (auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"))) {
+      timeline->verticalScrollBar()->setValue(widget->mapTo(timeline->widget(), QPoint(0, 0)).y() - 8);
+    }
+    app.settle();
+  };
+  scrollToTop(weekSlot(weekColumn(week, today), QTime(10, 0)));
   ASSERT_TRUE(app.drag(plannedBlocksIn(weekSlot(weekColumn(week, today), QTime(10, 0))).front(),
                        weekSlot(weekColumn(week, today), QTime(11, 0))));
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)[id] == QDateTime(today, QTime(11, 0)); }));
@@ -200,13 +209,7 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   // press outside the card closes it.
   auto* block = plannedBlocksIn(weekSlot(weekColumn(week, today), QTime(11, 0))).front();
   app.settle();
-  // The timeline scrolled to put the block at its top: on a phone the speed dial stands over
-  // the bottom of the view.
-  if (auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"))) {
-    const QPoint inTimeline = block->mapTo(timeline->widget(), QPoint(0, 0));
-    timeline->verticalScrollBar()->setValue(inTimeline.y() - 8);
-  }
-  app.settle();
+  scrollToTop(block);
   ASSERT_TRUE(app.moveMouseTo(block, QPoint(6, block->height() / 2)));
   app.settle();
   ASSERT_TRUE(block->findChild<QVariantAnimation*>(QStringLiteral("hoverScale")));

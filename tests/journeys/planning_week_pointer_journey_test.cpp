@@ -94,8 +94,8 @@ class PlanningWeekPointerJourney : public ::testing::TestWithParam<QSize> {
     app.settle();
     return week;
   }
-  HoverableSessionWidget* blockAt(WeekCalendarView* week, int hour) {
-    auto* column = weekColumn(week, QDate::currentDate());
+  HoverableSessionWidget* blockAt(WeekCalendarView* week, const QDate& day, int hour) {
+    auto* column = weekColumn(week, day);
     auto blocks = column ? plannedBlocksIn(weekSlot(column, QTime(hour, 0))) : std::vector<HoverableSessionWidget*>{};
     return blocks.empty() ? nullptr : blocks.front();
   }
@@ -117,7 +117,11 @@ TEST_P(PlanningWeekPointerJourney, ABlockDraggedSlowlyMovesPastItsHoverCard) {
   auto* week = openWeekAt(app, 10);
   ASSERT_TRUE(week);
   HoverableSessionWidget* block = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (block = blockAt(week, 10)) != nullptr; }));
+  ASSERT_TRUE(app.waitFor([&] { return (block = blockAt(week, today, 10)) != nullptr; }));
+  // Dropped on the week's first day: on a phone the speed dial stands over the last days'
+  // afternoons, where a user would not drop.
+  QDate first = today;
+  for (auto* column : week->findChildren<planning::WeekDayColumn*>()) first = std::min(first, column->date());
 
   // The card opened by a rest on the block, then the press and a slow pull: the drag wins.
   const QPoint grip(6, block->height() / 2);
@@ -125,25 +129,25 @@ TEST_P(PlanningWeekPointerJourney, ABlockDraggedSlowlyMovesPastItsHoverCard) {
   app.fireTimers(block);
   ASSERT_TRUE(block->openCard()) << "resting on the block opens no card";
   QPointer<HoverableSessionWidget> held = block;
-  auto* noon = weekSlot(weekColumn(week, today), QTime(12, 0));
+  auto* noon = weekSlot(weekColumn(week, first), QTime(12, 0));
   ASSERT_TRUE(app.slowDrag(block, grip, noon, noon->rect().center(), [&] { app.fireTimers(held.data()); }))
       << "a slow drag from under the open card moves nothing";
-  ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)["plan-1"].scheduledDate.toLocalTime() == QDateTime(today, QTime(12, 0)); }))
+  ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)["plan-1"].scheduledDate.toLocalTime() == QDateTime(first, QTime(12, 0)); }))
       << "the planned-sessions file does not hold the move to 12:00";
-  ASSERT_TRUE(app.waitFor([&] { return (block = blockAt(week, 12)) != nullptr; }));
+  ASSERT_TRUE(app.waitFor([&] { return (block = blockAt(week, first, 12)) != nullptr; }));
   EXPECT_FALSE(block->openCard());
 
   // Pressed at once and held while the hand rests longer than the card's delay: no card comes
   // between, and the block goes where it is dropped.
   held = block;
   bool cardWhileHeld = false;
-  auto* afternoon = weekSlot(weekColumn(week, today), QTime(14, 0));
+  auto* afternoon = weekSlot(weekColumn(week, first), QTime(14, 0));
   ASSERT_TRUE(app.slowDrag(block, grip, afternoon, afternoon->rect().center(), [&] {
     app.fireTimers(held.data());
     if (held && held->openCard()) cardWhileHeld = true;
   }));
   EXPECT_FALSE(cardWhileHeld) << "the hover card opened while the block was held";
-  ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)["plan-1"].scheduledDate.toLocalTime() == QDateTime(today, QTime(14, 0)); }))
+  ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)["plan-1"].scheduledDate.toLocalTime() == QDateTime(first, QTime(14, 0)); }))
       << "the planned-sessions file does not hold the move to 14:00";
   EXPECT_EQ(plannedFile(app).size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
@@ -191,6 +192,22 @@ class DragCatcher : public QObject {
   QList<QPointer<QObject>> children_;
   std::unique_ptr<QMimeData> data_;
   Qt::DropActions actions_ = Qt::IgnoreAction;
+};
+
+// While it lives, a modal dialog that opens is rejected at once.
+class ModalsRejected : public QObject {
+ public:
+  ModalsRejected() { qApp->installEventFilter(this); }
+  ~ModalsRejected() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal())
+        QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+    }
+    return false;
+  }
 };
 
 }  // namespace
@@ -668,14 +685,22 @@ AssertionResult JourneyDriver::dragWith(QWidget* from, QPoint fromPos, QWidget* 
     release(source, fromPos);
     return failure(QStringLiteral("%1 started no drag").arg(describe(source)));
   }
+  // A drag that cannot be dropped: the platform's drag would end it and no widget would see the
+  // release. The one sent so that no button stays held may reach a widget that opens a modal
+  // dialog on it (an hour of the week asks what to schedule); that dialog is closed at once, so
+  // the step fails instead of waiting on it.
+  auto abandon = [&] {
+    ModalsRejected closed;
+    release(source, fromPos);
+  };
   if (target) scrollIntoView(to);
   if (!target) {
-    release(source, fromPos);
+    abandon();
     return failure(QStringLiteral("the widget to drop onto went away during the drag"));
   }
   QWindow* window = to->window()->windowHandle();
   if (AssertionResult ok = reachable(to, toPos); !ok || !window) {
-    release(source, fromPos);
+    abandon();
     return !ok ? ok : failure(QStringLiteral("%1 has no window to drop into").arg(describe(to)));
   }
   // What the platform's drag delivers to the window under the pointer: enter and move there, then
@@ -693,7 +718,7 @@ AssertionResult JourneyDriver::dragWith(QWidget* from, QPoint fromPos, QWidget* 
   if (!move.isAccepted()) {
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(window, &leave);
-    release(source, fromPos);
+    abandon();
     return failure(QStringLiteral("nothing at (%1, %2) of %3 accepts the drag")
                        .arg(toPos.x()).arg(toPos.y()).arg(describe(target)));
   }
