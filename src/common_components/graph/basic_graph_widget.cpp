@@ -123,9 +123,10 @@ void BasicGraphWidget::setRotateXAxisLabels(bool rotate) {
 
 void BasicGraphWidget::setGraph(const ui::GraphConfiguration& configuration,
                                 const std::vector<ui::VadavuvVariableWithData>& series,
-                                const std::optional<DateTimeRange>& shownRange) {
+                                const std::optional<DateTimeRange>& shownRange, const std::optional<QDateTime>& now) {
   configuration_ = configuration;
   shownRange_ = shownRange;
+  now_ = now;
   // Drawn from the raw rows under this configuration, once per change of data.
   processed_.clear();
   for (const auto& entry : series) {
@@ -133,7 +134,8 @@ void BasicGraphWidget::setGraph(const ui::GraphConfiguration& configuration,
       std::vector<Json> raw = entry.data;
       try {
         processed_.push_back(SeriesDataProcessor::processVariableData(std::nullopt, configuration.showMissingPoints,
-                                                                      configuration, raw, entry.variable));
+                                                                      configuration, raw, entry.variable,
+                                                                      SeriesDataProcessor::Clock{now}));
       } catch (const GapFillLimitError&) {
         // The controller that fetched the rows has said so; this series draws nothing.
         ui::VadavuvVariableWithData empty;

@@ -52,9 +52,11 @@ class BasicGraphWidget : public QWidget {
   ~BasicGraphWidget() override;
 
   // `shownRange` spans the x axis of a time chart (so charts of one page line up); without one
-  // the axis spans the data.
+  // the axis spans the data. `now` is what the fetch resolved its ranges against ("this year"),
+  // the wall clock when not given.
   void setGraph(const ui::GraphConfiguration& configuration, const std::vector<ui::VadavuvVariableWithData>& series,
-                const std::optional<DateTimeRange>& shownRange = std::nullopt);
+                const std::optional<DateTimeRange>& shownRange = std::nullopt,
+                const std::optional<QDateTime>& now = std::nullopt);
   void setFeatures(GraphFeatureConfig features);
   // Date and category labels at 45 degrees (the metrics page and full-screen views).
   void setRotateXAxisLabels(bool rotate);
@@ -93,6 +95,7 @@ class BasicGraphWidget : public QWidget {
   std::vector<double> xs_;
   std::vector<Json> xBuckets_;  // the bucket value of each x
   std::optional<DateTimeRange> shownRange_;
+  std::optional<QDateTime> now_;
   bool rotateXAxisLabels_ = false;
 };
 

@@ -136,7 +136,7 @@ void GraphWithDataQuery::refresh() {
     drawnSeries_ = n.seriesWithData();
     drawnCorrelations_ = n.correlationData();
     graph_->setCorrelationData(correlationDisplayDataFrom(n.correlationData()));
-    graph_->setGraph(n.configuration(), n.seriesWithData(), n.dateRange());
+    graph_->setGraph(n.configuration(), n.seriesWithData(), n.dateRange(), n.controller()->now());
   }
   stack_->setCurrentWidget(graph_);
 }

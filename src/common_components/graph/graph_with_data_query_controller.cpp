@@ -245,7 +245,7 @@ GraphWithDataQueryController::GraphWithDataQueryController(ui::VadavuvWidgetSpec
 
 GraphWithDataQueryController::~GraphWithDataQueryController() = default;
 
-QDateTime GraphWithDataQueryController::now() const { return options_.now.value_or(QDateTime::currentDateTime()); }
+QDateTime GraphWithDataQueryController::now() const { return options_.currentTime(); }
 
 void GraphWithDataQueryController::onInit() {
   QTimer::singleShot(0, this, [this] { updateWidget(spec()); });

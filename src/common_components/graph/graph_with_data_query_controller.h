@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/query/metric_query_runner.h"
 #include "utils/date_time_range.h"
 #include "utils/json.h"
 #include "widget_spec/vadavuv_variable_with_data.h"
@@ -30,13 +31,9 @@ class GraphWithDataQueryController : public AbstractVadavuvWidgetController, pub
   Q_OBJECT
 
  public:
-  struct Options {
-    // Queries run on a worker thread and the results come back on this thread; tests run them
-    // in place.
-    bool runQueriesAsync = true;
-    // The local time ranges resolve against; the clock when not given.
-    std::optional<QDateTime> now = std::nullopt;
-  };
+  // As the other tiles' queries take them: the ranges resolve against `now`, else the clock
+  // (the dashboard's, which a journey pins), else the wall clock.
+  using Options = WidgetQueryOptions;
 
   GraphWithDataQueryController(ui::VadavuvWidgetSpecV2 spec, std::shared_ptr<const core::VadavuvMetricQuery> query,
                                Options options);
@@ -48,6 +45,8 @@ class GraphWithDataQueryController : public AbstractVadavuvWidgetController, pub
   void onInit() override;
   // Does nothing unless the widget document shows a chart.
   void updateWidget(const ui::VadavuvWidgetSpecV2& newSpec) override;
+  // What its ranges resolve against ("this year"): the options' time or clock, else the wall clock.
+  QDateTime now() const;
   // A fetch asked for while one runs is skipped.
   void fetchData() override;
 
@@ -75,7 +74,6 @@ class GraphWithDataQueryController : public AbstractVadavuvWidgetController, pub
  private:
   struct Plan;
   struct Results;
-  QDateTime now() const;
   void finishFetch(const Plan& plan, Results results);
   void calculateCorrelationData();
   void endFetch();

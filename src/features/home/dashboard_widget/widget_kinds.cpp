@@ -79,21 +79,11 @@ WidgetControllerPtr kindProvide(ui::components::WidgetControllerRegistry* contro
   return ui::components::getOrCreateWidgetController<T>(*controllers, *tag, std::function<std::shared_ptr<T>()>(make));
 }
 
-// The controllers that query through the metric engine: (document, engine).
+// The controllers that query through the metric engine: their ranges end at the services' clock.
 template <class T>
-WidgetControllerPtr kindEngineController(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
-    const ui::VadavuvWidgetSpecV2& spec,
-                                         const QString* tag) {
-  auto query = services.engine;
-  if (!query) return nullptr;
-  return kindProvide<T>(controllers, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
-}
-
-// The same for the controllers that take query options: their ranges end at the services' clock.
-template <class T>
-WidgetControllerPtr kindClockedEngineController(const DashboardWidgetServices& services,
-                                                ui::components::WidgetControllerRegistry* controllers,
-                                                const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+WidgetControllerPtr kindEngineController(const DashboardWidgetServices& services,
+                                         ui::components::WidgetControllerRegistry* controllers,
+                                         const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
   auto query = services.engine;
   if (!query) return nullptr;
   ui::components::WidgetQueryOptions options;
@@ -485,14 +475,14 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::statCard,
      .typeName = "Query Value",
      .icon = LucideIcon::info,
-     .controller = kindClockedEngineController<TextQueryWidgetController>,
+     .controller = kindEngineController<TextQueryWidgetController>,
      .canMakeController = kindNeedsEngine,
      .content = kindStatCardContent,
      .editor = kindStatCardEditor},
     {.view = WidgetView::progressBar,
      .typeName = "Progress Bar",
      .icon = LucideIcon::trendingUp,
-     .controller = kindClockedEngineController<ProgressBarController>,
+     .controller = kindEngineController<ProgressBarController>,
      .canMakeController = kindNeedsEngine,
      .content = kindControllerView<ProgressBarWithQuery, ProgressBarController>,
      .editor = kindProgressBarEditor,
@@ -511,7 +501,7 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::table,
      .typeName = "Data Table",
      .icon = LucideIcon::listFilter,
-     .controller = kindClockedEngineController<DataTableWithDataQueryController>,
+     .controller = kindEngineController<DataTableWithDataQueryController>,
      .canMakeController = kindNeedsEngine,
      .content = kindTableContent,
      .editor = kindTableEditor,
