@@ -47,9 +47,10 @@ TEST_P(PlanningTitleFitJourney, TheWeekAcrossNewYearIsTitledWholeInBothLanguages
     app.settle();
     auto* title = app.find<planning::CalendarTitleLabel>("calendarTitle");
     ASSERT_TRUE(title);
-    // On by weeks to the next week whose Sunday lies in another year.
+    // On by weeks to the next week whose Sunday lies in another year: up to two years ahead,
+    // since a year that starts on a Monday has no such week before it.
     QDate monday = page->findChild<planning::CalendarState*>()->currentWeek().date();
-    for (int k = 0; k < 54 && monday.year() == monday.addDays(6).year(); ++k) {
+    for (int k = 0; k < 110 && monday.year() == monday.addDays(6).year(); ++k) {
       ASSERT_TRUE(app.click(l10n::uiText(l10n::PlanningText::planningNext)));
       monday = monday.addDays(7);
     }

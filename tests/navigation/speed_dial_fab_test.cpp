@@ -118,5 +118,34 @@ TEST(SpeedDialFab, ItemGlyphsStandOutFromTheirCirclesInBothThemes) {
   ui::ThemeController::instance().setDarkMode(wasDark);
 }
 
+// Over a page, the dial takes only its buttons: beside them, in its box, the page's widget gets
+// the tap (an ignored press would go to the dial's parent, never to the widget under it).
+TEST(SpeedDialFab, TakesThePointerOnlyOnItsButtons) {
+  QWidget page;
+  page.resize(400, 600);
+  auto* day = new QWidget(&page);
+  day->setGeometry(page.rect());
+  auto* fab = new SpeedDialFab({{ui::LucideIcon::plus, [](QWidget*) {}, QStringLiteral("New template")},
+                                {ui::LucideIcon::calendarDays, [](QWidget*) {}, QStringLiteral("Schedule")}},
+                               &page);
+  fab->move(page.width() - fab->width(), page.height() - fab->height());
+  page.show();
+  const auto at = [&](const QPointF& inDial) { return page.childAt(fab->mapTo(&page, inDial.toPoint())); };
+  const QPointF main = fab->mainButtonCentre();
+  EXPECT_EQ(at(main), fab);
+  EXPECT_EQ(at(main - QPointF(0, 72)), day) << "a folded item's place takes the tap";
+  EXPECT_EQ(at(QPointF(20, 20)), day) << "the top of the box takes the tap";
+  EXPECT_EQ(at(main - QPointF(100, 0)), day) << "beside the button takes the tap";
+
+  pressAt(fab, main);
+  test::finishAnimations(fab);
+  EXPECT_EQ(at(fab->itemCentre(0)), fab);
+  EXPECT_EQ(at(fab->itemCentre(1)), fab);
+  EXPECT_EQ(at(fab->itemCentre(1) - QPointF(60, 0)), day);
+  fab->collapse();
+  test::finishAnimations(fab);
+  EXPECT_EQ(at(main - QPointF(0, 72)), day) << "folded again, the items' places take no tap";
+}
+
 }  // namespace
 }  // namespace vadavuv::navigation

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -42,7 +43,11 @@ SpeedDialFab::SpeedDialFab(std::vector<SpeedDialItem> items, QWidget* parent)
   animation_->setDuration(kAnimationMs);
   animation_->setStartValue(0.0);
   animation_->setEndValue(1.0);
-  connect(animation_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  connect(animation_, &QVariantAnimation::valueChanged, this, [this] {
+    updateHitArea();
+    update();
+  });
+  connect(animation_, &QVariantAnimation::finished, this, &SpeedDialFab::updateHitArea);
   itemDelay_->setObjectName(QStringLiteral("speedDialItemDelay"));
   itemDelay_->setSingleShot(true);
   itemDelay_->setInterval(kItemDelayMs);
@@ -52,6 +57,22 @@ SpeedDialFab::SpeedDialFab(std::vector<SpeedDialItem> items, QWidget* parent)
     if (index >= 0 && index < itemCount() && items_[std::size_t(index)].onTap) items_[std::size_t(index)].onTap(this);
   });
   setCursor(Qt::PointingHandCursor);
+  updateHitArea();
+}
+
+void SpeedDialFab::updateHitArea() {
+  // The dial's box is far larger than its buttons: outside the buttons and their shadows a tap
+  // reaches the widget under the box (a planning day, a timeline's hour), which an ignored press
+  // would not, since it goes to the dial's parent.
+  const QPointF main = mainButtonCentre();
+  QRegion area(QRect(int(main.x()) - 33, int(main.y()) - 33, 66, 70), QRegion::Ellipse);
+  if (expansion() > 0.0) {
+    for (int i = 0; i < itemCount(); ++i) {
+      const QPointF c = itemCentre(i);
+      area += QRegion(QRect(int(c.x()) - 25, int(c.y()) - 25, 50, 52), QRegion::Ellipse);
+    }
+  }
+  setMask(area);
 }
 
 double SpeedDialFab::expansion() const {

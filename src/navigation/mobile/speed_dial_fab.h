@@ -52,6 +52,8 @@ class SpeedDialFab : public QWidget {
 
  private:
   void run(bool forward);
+  // Only the buttons take the pointer.
+  void updateHitArea();
   int itemAt(const QPointF& point) const;
 
   std::vector<SpeedDialItem> items_;
