@@ -49,10 +49,12 @@ double bestMean(int seconds) {
   return best;
 }
 
+// Two days ago, so the ride counts in the last 90 days too (whole minutes, UTC milliseconds).
+std::int64_t rideStart() { return (QDateTime::currentDateTimeUtc().addDays(-2).toSecsSinceEpoch() / 60) * 60 * 1000; }
+
 QString writeRide(const QString& folder) {
   using namespace training::testing;
-  // Two days ago, so the ride counts in the last 90 days too.
-  const std::int64_t start = (QDateTime::currentDateTimeUtc().addDays(-2).toSecsSinceEpoch() / 60) * 60 * 1000;
+  const std::int64_t start = rideStart();
   FitFixture fit;
   fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
               {fid::timeCreated, i(start + kRideSeconds * 1000)}});
@@ -98,7 +100,10 @@ void expectDrawnCurves(training::PowerCurveChart* chart) {
   EXPECT_GT(chartViewOf(chart)->plotArea().height(), 40);
   QStringList names;
   for (int s = 0; s < chartViewOf(chart)->seriesCount(); ++s) names << chartViewOf(chart)->seriesSpec(s).name;
-  EXPECT_EQ(names, (QStringList{"All-Time", "Last 90d"}));
+  // In the first two days of a year the ride is last season's, which then has a curve too.
+  QStringList expected{"All-Time", "Last 90d"};
+  if (QDateTime::fromMSecsSinceEpoch(rideStart()).date().year() < QDate::currentDate().year()) expected << "Prev Season";
+  EXPECT_EQ(names, expected);
   EXPECT_GT(chartViewOf(chart)->drawnPointCount(0), 3u);
 }
 
