@@ -356,7 +356,6 @@ class AccountExportDaysJourney : public ::testing::TestWithParam<QSize> {};
 TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  // The days of this year, so that the page's last 30 days hold some.
   const QDate today = QDate::currentDate();
   const std::int64_t threeDaysAgo = QDateTime(today.addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
   // The export's years hold the page's last 30 days, in January last year's too.

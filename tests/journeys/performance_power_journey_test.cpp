@@ -52,9 +52,8 @@ double bestMean(int seconds) {
 // Two days ago, so the ride counts in the last 90 days too (whole minutes, UTC milliseconds).
 std::int64_t rideStart() { return (QDateTime::currentDateTimeUtc().addDays(-2).toSecsSinceEpoch() / 60) * 60 * 1000; }
 
-QString writeRide(const QString& folder) {
+QString writeRide(const QString& folder, std::int64_t start) {
   using namespace training::testing;
-  const std::int64_t start = rideStart();
   FitFixture fit;
   fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
               {fid::timeCreated, i(start + kRideSeconds * 1000)}});
@@ -93,7 +92,7 @@ ui::ChartView* chartViewOf(const training::PowerCurveChart* chart) {
 }
 
 // What a user sees of the chart: drawn tall enough to read, with the stored curves' series.
-void expectDrawnCurves(training::PowerCurveChart* chart) {
+void expectDrawnCurves(training::PowerCurveChart* chart, std::int64_t rideStartMs) {
   ASSERT_TRUE(chart);
   ASSERT_TRUE(chartViewOf(chart)) << "the power pane draws no curve";
   EXPECT_GE(chart->height(), 100) << "the chart is squeezed to " << chart->height() << " px";
@@ -102,7 +101,7 @@ void expectDrawnCurves(training::PowerCurveChart* chart) {
   for (int s = 0; s < chartViewOf(chart)->seriesCount(); ++s) names << chartViewOf(chart)->seriesSpec(s).name;
   // In the first two days of a year the ride is last season's, which then has a curve too.
   QStringList expected{"All-Time", "Last 90d"};
-  if (QDateTime::fromMSecsSinceEpoch(rideStart()).date().year() < QDate::currentDate().year()) expected << "Prev Season";
+  if (QDateTime::fromMSecsSinceEpoch(rideStartMs).date().year() < QDate::currentDate().year()) expected << "Prev Season";
   EXPECT_EQ(names, expected);
   EXPECT_GT(chartViewOf(chart)->drawnPointCount(0), 3u);
 }
@@ -115,7 +114,8 @@ TEST_P(PerformancePowerJourney, ThePowerPaneDrawsTheStoredCurvesInThePreviewAndT
   auto home = app.objects().homeController();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return !home->dashboards().isLoading(); }));
-  const QString ride = writeRide(app.home());
+  const std::int64_t start = rideStart();
+  const QString ride = writeRide(app.home(), start);
   ASSERT_FALSE(ride.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, ride));
   ASSERT_FALSE(storedSessionId(app).isEmpty());
@@ -130,7 +130,7 @@ TEST_P(PerformancePowerJourney, ThePowerPaneDrawsTheStoredCurvesInThePreviewAndT
     ASSERT_TRUE(app.waitFor([&] { return (preview = app.first<home::PerformanceWidgetContent>(dialog)) != nullptr; }))
         << "the dialog previews no performance widget";
     SCOPED_TRACE("the preview");
-    expectDrawnCurves(showPower(app, preview));
+    expectDrawnCurves(showPower(app, preview), start);
     ASSERT_TRUE(app.click("Save", dialog));
   });
   if (HasFatalFailure()) return;
@@ -143,7 +143,7 @@ TEST_P(PerformancePowerJourney, ThePowerPaneDrawsTheStoredCurvesInThePreviewAndT
   training::PowerCurveChart* chart = showPower(app, performance);
   {
     SCOPED_TRACE("the tile");
-    expectDrawnCurves(chart);
+    expectDrawnCurves(chart, start);
   }
   if (HasFatalFailure()) return;
 

@@ -67,8 +67,7 @@ TEST_P(PolarLapSpeedJourney, TheLapsMaxSpeedIsTheRidesTopSpeed) {
     auto* dropdown = app.find<ui::VadavuvDropdownButton>("addColumnDropdown", laps);
     ASSERT_TRUE(dropdown) << "the laps table offers no \"Add column\"";
     ASSERT_TRUE(dropdown->isPhoneForm());
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
-                              [&](QWidget* sheet) { ASSERT_TRUE(app.click(maxSpeed, sheet)); }));
+    ASSERT_TRUE(pickFromDropdown(app, dropdown, maxSpeed, "\"Add column\""));
     ASSERT_TRUE(app.waitFor([&] { return lapsColumnOf(table, maxSpeed) >= 0; }));
     app.settle();
   }

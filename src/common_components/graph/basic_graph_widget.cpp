@@ -126,7 +126,6 @@ void BasicGraphWidget::setGraph(const ui::GraphConfiguration& configuration,
                                 const std::optional<DateTimeRange>& shownRange, const std::optional<QDateTime>& now) {
   configuration_ = configuration;
   shownRange_ = shownRange;
-  now_ = now;
   // Drawn from the raw rows under this configuration, once per change of data.
   processed_.clear();
   for (const auto& entry : series) {

@@ -95,7 +95,6 @@ class BasicGraphWidget : public QWidget {
   std::vector<double> xs_;
   std::vector<Json> xBuckets_;  // the bucket value of each x
   std::optional<DateTimeRange> shownRange_;
-  std::optional<QDateTime> now_;
   bool rotateXAxisLabels_ = false;
 };
 

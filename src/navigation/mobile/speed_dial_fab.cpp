@@ -18,16 +18,31 @@
 namespace vadavuv::navigation {
 namespace {
 
-void paintShadowedCircle(QPainter& p, const QPointF& centre, double radius, const QColor& fill, int shadowAlpha,
-                         double offset, double blur) {
+// A circle's soft shadow: its rings reach `blur` / 2 beyond the circle, `offset` lower.
+struct Shadow {
+  int alpha;
+  double offset;
+  double blur;
+};
+constexpr Shadow kMainShadow{51, 4, 8};
+constexpr Shadow kItemShadow{38, 2, 4};
+
+// The circle with its shadow, as far as it is drawn: the part of the dial that takes the pointer.
+QRegion shadowedCircleArea(const QPointF& centre, double radius, const Shadow& shadow) {
+  const double reach = radius + shadow.blur / 2.0 + 1.0;  // and the antialiased edge
+  const QRectF drawn(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach + shadow.offset);
+  return QRegion(drawn.toAlignedRect(), QRegion::Ellipse);
+}
+
+void paintShadowedCircle(QPainter& p, const QPointF& centre, double radius, const QColor& fill, const Shadow& s) {
   // A soft shadow as a few widening rings under the circle.
   const int steps = 4;
   for (int i = steps; i >= 1; --i) {
-    QColor shadow(0, 0, 0, shadowAlpha / steps);
+    QColor shadow(0, 0, 0, s.alpha / steps);
     p.setBrush(shadow);
     p.setPen(Qt::NoPen);
-    const double spread = blur * i / steps / 2.0;
-    p.drawEllipse(centre + QPointF(0, offset), radius + spread, radius + spread);
+    const double spread = s.blur * i / steps / 2.0;
+    p.drawEllipse(centre + QPointF(0, s.offset), radius + spread, radius + spread);
   }
   p.setBrush(fill);
   p.drawEllipse(centre, radius, radius);
@@ -64,13 +79,9 @@ void SpeedDialFab::updateHitArea() {
   // The dial's box is far larger than its buttons: outside the buttons and their shadows a tap
   // reaches the widget under the box (a planning day, a timeline's hour), which an ignored press
   // would not, since it goes to the dial's parent.
-  const QPointF main = mainButtonCentre();
-  QRegion area(QRect(int(main.x()) - 33, int(main.y()) - 33, 66, 70), QRegion::Ellipse);
+  QRegion area = shadowedCircleArea(mainButtonCentre(), kMainSize / 2.0, kMainShadow);
   if (expansion() > 0.0) {
-    for (int i = 0; i < itemCount(); ++i) {
-      const QPointF c = itemCentre(i);
-      area += QRegion(QRect(int(c.x()) - 25, int(c.y()) - 25, 50, 52), QRegion::Ellipse);
-    }
+    for (int i = 0; i < itemCount(); ++i) area += shadowedCircleArea(itemCentre(i), kItemSize / 2.0, kItemShadow);
   }
   setMask(area);
 }
@@ -168,14 +179,14 @@ void SpeedDialFab::paintEvent(QPaintEvent*) {
     p.save();
     p.setOpacity(t);
     const QPointF centre = itemCentre(i);
-    paintShadowedCircle(p, centre, kItemSize / 2.0, itemFill, 38, 2, 4);
+    paintShadowedCircle(p, centre, kItemSize / 2.0, itemFill, kItemShadow);
     ui::paintLucideIcon(p, QRectF(centre - QPointF(10, 10), QSizeF(20, 20)), items_[std::size_t(i)].icon, itemGlyph, 20);
     p.restore();
   }
   const QColor mainFill = dark ? QColor(Qt::white) : c.primary;
   const QColor mainGlyph = dark ? QColor(Qt::black) : c.onPrimary;
   const QPointF centre = mainButtonCentre();
-  paintShadowedCircle(p, centre, kMainSize / 2.0, mainFill, 51, 4, 8);
+  paintShadowedCircle(p, centre, kMainSize / 2.0, mainFill, kMainShadow);
   ui::paintLucideIcon(p, QRectF(centre - QPointF(12, 12), QSizeF(24, 24)), expanded_ ? ui::LucideIcon::x : ui::LucideIcon::plus,
                       mainGlyph, 24);
 }
